@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs from Debian's packages everything the build, the program and the tests need.
+# Skips apt entirely when every package is already installed, so repeated runs stay fast.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ccache pkg-config
+    qtbase5-dev qttools5-dev-tools qttools5-dev libqt5svg5-dev libqt5x11extras5-dev
+    libqt5opengl5-dev
+    libapt-pkg-dev libarchive-dev libmd4c-dev libmd4c-html0-dev
+    libssl-dev zlib1g-dev libx11-dev libxcb1-dev libxlsxwriter-dev
+    dpkg-dev debconf fakeroot dpkg-repack rsync squashfs-tools lsof util-linux e2fsprogs
+    policykit-1 dbus dbus-x11 shared-mime-info desktop-file-utils
+    xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${missing[@]}"
