@@ -1,0 +1,29 @@
+#include "zelimitdata.h"
+
+#include "zerecordjson_p.h"
+
+using namespace zemo;
+
+QJsonObject ZeLimitData::to_json(const ZeLimitData &data)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("package_name"), data.package_name);
+    object.insert(QStringLiteral("limit_version"), data.limit_version);
+    object.insert(QStringLiteral("limit_type"), int(data.limit_type));
+    return object;
+}
+
+bool ZeLimitData::from_json(const QJsonObject &object, ZeLimitData &data)
+{
+    if (object.isEmpty())
+        return false;
+    data.package_name = recordjson::text(object.value(QLatin1String("package_name")));
+    data.limit_version = recordjson::text(object.value(QLatin1String("limit_version")));
+    data.limit_type = ZeMetaType::LimitType(recordjson::integer(object.value(QLatin1String("limit_type")), 0));
+    return true;
+}
+
+bool ZeLimitData::operator==(const ZeLimitData &other) const
+{
+    return package_name == other.package_name && limit_version == other.limit_version && limit_type == other.limit_type;
+}

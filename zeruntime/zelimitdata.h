@@ -1,0 +1,30 @@
+#ifndef ZELIMITDATA_H
+#define ZELIMITDATA_H
+
+#include "zemetatype.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// One term of a Debian relationship field: in "libc6 (>= 2.28)" the package libc6, the
+// relation greater-than-or-equal and the version 2.28. A package keeps each relationship
+// field as a list of or-groups of these terms.
+struct ZeLimitData
+{
+    QString package_name;
+    QString limit_version;
+    zemo::ZeMetaType::LimitType limit_type = zemo::ZeMetaType::LUT_None;
+
+    static QJsonObject to_json(const ZeLimitData &data);
+    // False only for an empty object, and then the target is left as it was.
+    static bool from_json(const QJsonObject &object, ZeLimitData &data);
+
+    bool operator==(const ZeLimitData &other) const;
+    bool operator!=(const ZeLimitData &other) const { return !(*this == other); }
+};
+
+namespace zemo {
+using ::ZeLimitData;
+}
+
+#endif

@@ -1,0 +1,71 @@
+#include "zeosmatchdata.h"
+
+#include "zerecordjson_p.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+using namespace zemo;
+
+QJsonObject ZeOsMatchData::to_json(const ZeOsMatchData &data)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("match"), data.match);
+    object.insert(QStringLiteral("os_type"), int(data.os_type));
+    object.insert(QStringLiteral("id_type"), int(data.id_type));
+    object.insert(QStringLiteral("match_type"), int(data.match_type));
+    object.insert(QStringLiteral("case_insensitive"), data.case_insensitive);
+    object.insert(QStringLiteral("match_file"), data.match_file);
+    return object;
+}
+
+bool ZeOsMatchData::from_json(const QJsonObject &object, ZeOsMatchData &data)
+{
+    if (object.isEmpty())
+        return false;
+    data.match = recordjson::text(object.value(QLatin1String("match")));
+    data.os_type = ZeMetaType::OsType(recordjson::integer(object.value(QLatin1String("os_type")), 0));
+    data.id_type = ZeMetaType::OsIdType(recordjson::integer(object.value(QLatin1String("id_type")), 0));
+    data.match_type = ZeMetaType::OsMatchType(recordjson::integer(object.value(QLatin1String("match_type")), 0));
+    data.case_insensitive = recordjson::flag(object.value(QLatin1String("case_insensitive")), false);
+    data.match_file = recordjson::text(object.value(QLatin1String("match_file")));
+    return true;
+}
+
+bool ZeOsMatchData::operator==(const ZeOsMatchData &other) const
+{
+    return match == other.match && os_type == other.os_type && id_type == other.id_type && match_type == other.match_type
+        && match_file == other.match_file && case_insensitive == other.case_insensitive;
+}
+
+uint qHash(const ZeOsMatchData &data, uint seed)
+{
+    return qHash(recordjson::indented(ZeOsMatchData::to_json(data)), seed);
+}
+
+QJsonArray os_match_set_to_json(const ZeOsMatchSet &set)
+{
+    QList<QPair<QByteArray, QJsonObject>> rules;
+    for (const ZeOsMatchData &rule : set) {
+        const QJsonObject object = ZeOsMatchData::to_json(rule);
+        rules.append({recordjson::indented(object), object});
+    }
+    std::sort(rules.begin(), rules.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QJsonArray array;
+    for (const auto &rule : qAsConst(rules))
+        array.append(rule.second);
+    return array;
+}
+
+bool os_match_set_from_json(const QJsonValue &value, ZeOsMatchSet &set)
+{
+    set.clear();
+    for (const QJsonValue element : value.toArray()) {
+        ZeOsMatchData rule;
+        if (!ZeOsMatchData::from_json(element.toObject(), rule))
+            return false;
+        set.insert(rule);
+    }
+    return true;
+}

@@ -1,0 +1,78 @@
+#ifndef ZEPACKAGEDATA_H
+#define ZEPACKAGEDATA_H
+
+#include "zeconfigtemplatedata.h"
+#include "zelimitdata.h"
+#include "zemetatype.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QMetaType>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace zemo {
+
+// A relationship field: the or-groups are all required, the terms of one or-group are
+// alternatives ("a (>= 1) | b, c" is [[a >= 1, b], [c]]).
+using ZeRelationList = QList<QList<ZeLimitData>>;
+
+// One Debian package as the system knows it: file name and checksum, control fields, the ten
+// relationship fields, sizes, file list, change log, debconf templates and preset answers,
+// feature tags and the force flag. Filled by the dpkg status and .deb readers, kept by the
+// system snapshot and, keyed by checksum, by the project record.
+struct ZePackageData
+{
+    QString filename;
+    bool valid = false;
+    ZeMetaType::PackagePlatform platform = ZeMetaType::PP_Dpkg;
+    QString name;
+    QString source;
+    QString version;
+    ZeMetaType::ArchType arch = ZeMetaType::AT_Other;
+    bool essential = false;
+    QString maintainer;
+    QString section;
+    ZeMetaType::PriorityType priority = ZeMetaType::PT_Optional;
+    QString homepage;
+    QString description;
+    QString description_short;
+    QString md5sum; // upper-case hexadecimal; the package's key in a project
+    double size = 0; // KiB
+    double size_installed = 0; // KiB
+    QStringList filelist;
+    // In the order of Deb822DependencyType.
+    ZeRelationList depends;
+    ZeRelationList depends_pre;
+    ZeRelationList depends_suggests;
+    ZeRelationList depends_recommends;
+    ZeRelationList depends_enhances;
+    ZeRelationList depends_conflicts;
+    ZeRelationList depends_replaces;
+    ZeRelationList depends_obsoletes;
+    ZeRelationList depends_breaks;
+    ZeRelationList provides;
+    QString changelog;
+    QString templates;
+    QList<ZeConfigTemplateData> config;
+    QSet<ZeMetaType::Deb822FeatureTag> tags;
+    bool force_installation = false;
+
+    static QJsonObject to_json(const ZePackageData &data);
+    // All or nothing: false for an empty object or an unreadable relationship term or
+    // template entry, and then the target is left as it was.
+    static bool from_json(const QJsonObject &object, ZePackageData &data);
+
+    bool operator==(const ZePackageData &other) const;
+    bool operator!=(const ZePackageData &other) const { return !(*this == other); }
+};
+
+// Hash of the record's indented JSON text, so equal records hash alike.
+uint qHash(const ZePackageData &data, uint seed = 0);
+
+}
+
+Q_DECLARE_METATYPE(zemo::ZePackageData)
+
+#endif

@@ -1,0 +1,88 @@
+#ifndef ZERECORDJSON_P_H
+#define ZERECORDJSON_P_H
+
+// Readers and writers shared by the JSON forms of the patch records. Every record follows one
+// rule: a value of the wrong JSON type reads as the field's missing-key value, never as an
+// error, and sets are written in a sorted order so that equal records give equal bytes in
+// every process (Qt seeds its hashes per process, and a legacy patch's uuid is a digest of
+// this text).
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSet>
+#include <QStringList>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace zemo {
+namespace recordjson {
+
+inline QString text(const QJsonValue &value)
+{
+    return value.isString() ? value.toString() : QString();
+}
+
+// Only an integral JSON number counts: 2.5 and "2" read as the fallback.
+inline int integer(const QJsonValue &value, int fallback)
+{
+    return value.isDouble() ? value.toInt(fallback) : fallback;
+}
+
+inline bool flag(const QJsonValue &value, bool fallback)
+{
+    return value.isBool() ? value.toBool() : fallback;
+}
+
+// With or without braces; anything else is the null uuid.
+inline QUuid uuid(const QJsonValue &value)
+{
+    return QUuid::fromString(text(value));
+}
+
+inline QJsonValue from_uuid(const QUuid &uuid)
+{
+    return uuid.toString(QUuid::WithoutBraces);
+}
+
+// The text the JSON layer makes of a date-time value; the reader takes it with or without
+// milliseconds.
+inline QDateTime datetime(const QJsonValue &value)
+{
+    return QDateTime::fromString(text(value), Qt::ISODateWithMs);
+}
+
+inline QJsonValue from_datetime(const QDateTime &datetime)
+{
+    return datetime.isValid() ? QJsonValue(datetime.toString(Qt::ISODateWithMs)) : QJsonValue();
+}
+
+inline QJsonArray sorted_texts(const QSet<QString> &set)
+{
+    QStringList values = set.values();
+    std::sort(values.begin(), values.end());
+    return QJsonArray::fromStringList(values);
+}
+
+// A non-string element reads as the empty text, which is a member too.
+inline QSet<QString> text_set(const QJsonValue &value)
+{
+    QSet<QString> set;
+    for (const QJsonValue element : value.toArray())
+        set.insert(text(element));
+    return set;
+}
+
+// Four spaces per level, keys of every object in ascending order.
+inline QByteArray indented(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+}
+}
+
+#endif
