@@ -121,6 +121,10 @@ QString ZeDefine::proc_cmdline_path() const { return d->proc_cmdline_path; }
 QString ZeDefine::dpkg_status_path() const { return d->dpkg_status_path; }
 QString ZeDefine::os_release_path() const { return d->os_release_path; }
 QString ZeDefine::security_module_status_path() const { return d->security_module_status_path; }
+QString ZeDefine::nosign_marker_path() const { return d->nosign_marker_path; }
+QString ZeDefine::core_file_lock_script_path() const { return d->core_file_lock_script_path; }
+QString ZeDefine::signing_tool_path() const { return d->signing_tool_path; }
+QString ZeDefine::signing_tool_aside_path() const { return d->signing_tool_aside_path; }
 QString ZeDefine::root_dir() const { return d->root_dir; }
 QString ZeDefine::backup_mount_point() const { return d->backup_mount_point; }
 QString ZeDefine::snapshot_root() const { return d->snapshot_root; }

@@ -119,6 +119,10 @@ public:
     QString dpkg_status_path() const;
     QString os_release_path() const;
     QString security_module_status_path() const;
+    QString nosign_marker_path() const;
+    QString core_file_lock_script_path() const;
+    QString signing_tool_path() const;
+    QString signing_tool_aside_path() const;
     QString root_dir() const;
     QString backup_mount_point() const;
     QString snapshot_root() const;

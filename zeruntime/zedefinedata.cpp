@@ -113,6 +113,10 @@ ZeDefineData::ZeDefineData(QObject *parent)
     dpkg_status_path = QStringLiteral("/var/lib/dpkg/status");
     os_release_path = QStringLiteral("/etc/os-release");
     security_module_status_path = QStringLiteral("/sys/kernel/security/drsec/fpro");
+    nosign_marker_path = QStringLiteral("/etc/drsec/tmp/nosign");
+    core_file_lock_script_path = QStringLiteral("/usr/bin/core-file-lock.sh");
+    signing_tool_path = QStringLiteral("/usr/bin/dravisigntool");
+    signing_tool_aside_path = QStringLiteral("/usr/bin/dravisigntool.zemo");
     root_dir = QStringLiteral("/");
     backup_mount_point = QStringLiteral("/backup/");
     snapshot_root = QStringLiteral("/backup/snapshots/");

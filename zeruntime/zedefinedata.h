@@ -105,6 +105,10 @@ public:
     QString dpkg_status_path;
     QString os_release_path;
     QString security_module_status_path;
+    QString nosign_marker_path;
+    QString core_file_lock_script_path;
+    QString signing_tool_path;
+    QString signing_tool_aside_path;
     QString root_dir;
     QString backup_mount_point;
     QString snapshot_root;
