@@ -1,5 +1,6 @@
 #include "zelimitdata.h"
 
+#include "zedefine.h"
 #include "zerecordjson_p.h"
 
 using namespace zemo;
@@ -26,4 +27,12 @@ bool ZeLimitData::from_json(const QJsonObject &object, ZeLimitData &data)
 bool ZeLimitData::operator==(const ZeLimitData &other) const
 {
     return package_name == other.package_name && limit_version == other.limit_version && limit_type == other.limit_type;
+}
+
+QString limit_display_text(const ZeLimitData &data)
+{
+    if (data.limit_type == ZeMetaType::LUT_None)
+        return data.package_name;
+    return data.package_name
+        + QStringLiteral("(%1%2)").arg(ZeDefine::instance()->limit_type_symbol(data.limit_type), data.limit_version);
 }

@@ -23,6 +23,9 @@ struct ZeLimitData
     bool operator!=(const ZeLimitData &other) const { return !(*this == other); }
 };
 
+// The term as a short display text: "libc6(≥2.28)", or the bare name without a relation.
+QString limit_display_text(const ZeLimitData &data);
+
 namespace zemo {
 using ::ZeLimitData;
 }

@@ -1,7 +1,9 @@
 #include "zeosmatchdata.h"
 
+#include "zedefine.h"
 #include "zerecordjson_p.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -68,4 +70,21 @@ bool os_match_set_from_json(const QJsonValue &value, ZeOsMatchSet &set)
         set.insert(rule);
     }
     return true;
+}
+
+QString os_match_rule_text(const ZeOsMatchData &data)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    const QString none = QStringLiteral("--");
+    QString target;
+    if (data.id_type == ZeMetaType::OIT_CustomId)
+        target = data.match_file.isEmpty() ? none : data.match_file.toHtmlEscaped();
+    else
+        target = define->os_id_type_text(data.id_type);
+    return QCoreApplication::translate("QObject",
+                                       "This rule applies to <b>%1</b> for <b>%2</b>, taking effect when its <b>%3</b> is "
+                                       "<b>'%4'</b>, matched fields are %5case sensitive.")
+        .arg(define->os_type_text(data.os_type), target, define->os_match_type_phrase(data.match_type),
+             data.match.isEmpty() ? none : data.match.toHtmlEscaped(),
+             data.case_insensitive ? QCoreApplication::translate("QObject", "not ") : QString());
 }

@@ -33,6 +33,9 @@ using ZeOsMatchSet = QSet<ZeOsMatchData>;
 // Hash of the rule's indented JSON text, so equal rules hash alike.
 uint qHash(const ZeOsMatchData &data, uint seed = 0);
 
+// The rule as a rich-text sentence for a label; the patch's own texts in it are escaped.
+QString os_match_rule_text(const ZeOsMatchData &data);
+
 // The rule set as a JSON array, sorted by each rule's text so that the bytes do not depend on
 // the process's hash seed.
 QJsonArray os_match_set_to_json(const ZeOsMatchSet &set);

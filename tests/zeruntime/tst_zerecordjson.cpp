@@ -1,4 +1,5 @@
 #include "zeconfigtemplatedata.h"
+#include "zegroupdata.h"
 #include "zelimitdata.h"
 #include "zeosmatchdata.h"
 #include "zepackagedata.h"
@@ -22,6 +23,10 @@ private slots:
     void recordsSurviveARoundTrip();
     void equalRulesAreOneSetMember();
     void setsAreWrittenSorted();
+    void limitDisplayText_data();
+    void limitDisplayText();
+    void ruleSentenceFillsGapsAndEscapes_data();
+    void ruleSentenceFillsGapsAndEscapes();
 };
 
 namespace {
@@ -72,6 +77,15 @@ ZePackageData package_sentinel()
     return package;
 }
 
+ZeGroupData group_sentinel()
+{
+    ZeGroupData group;
+    group.name = QStringLiteral("sentinel");
+    group.default_selected = false;
+    group.sources = {QStringLiteral("src")};
+    return group;
+}
+
 const QHash<QString, Reader> &readers()
 {
     static const QHash<QString, Reader> table = {
@@ -79,6 +93,7 @@ const QHash<QString, Reader> &readers()
         {QStringLiteral("template"), reader(template_sentinel())},
         {QStringLiteral("rule"), reader(rule_sentinel())},
         {QStringLiteral("package"), reader(package_sentinel())},
+        {QStringLiteral("group"), reader(group_sentinel())},
     };
     return table;
 }
@@ -130,6 +145,8 @@ void TestZeRecordJson::readerFollowsTheSharedRule_data()
                                               << QByteArray(R"({"tags": [0, 3, 17]})");
     QTest::newRow("package: single file name") << "package" << QByteArray(R"({"filelist": "/usr/bin/x"})") << true
                                                << QByteArray(R"({"filelist": ["/usr/bin/x"]})");
+    QTest::newRow("group: defaults and odd sources") << "group" << QByteArray(R"({"name": "g", "sources": ["x", 1]})") << true
+                                                     << QByteArray(R"({"default_selected": true, "sources": ["", "x"], "category": ""})");
 }
 
 void TestZeRecordJson::readerFollowsTheSharedRule()
@@ -191,6 +208,16 @@ void TestZeRecordJson::recordsSurviveARoundTrip()
     QCOMPARE(rule_read, rule);
     QCOMPARE(qHash(rule_read, 3), qHash(rule, 3));
 
+    ZeGroupData group = group_sentinel();
+    group.verified = true;
+    group.enabled = false;
+    group.state = QStringLiteral("not here");
+    ZeGroupData group_read;
+    QVERIFY(ZeGroupData::from_json(ZeGroupData::to_json(group), group_read));
+    QCOMPARE(group_read, group); // the runtime fields take no part in equality ...
+    QCOMPARE(group_read.enabled, true); // ... and reading resets them
+    QCOMPARE(group_read.verified, false);
+    QVERIFY(!ZeGroupData::to_json(group).contains(QLatin1String("icon")));
 }
 
 void TestZeRecordJson::equalRulesAreOneSetMember()
@@ -218,20 +245,81 @@ void TestZeRecordJson::setsAreWrittenSorted()
 {
     ZeOsMatchSet rules;
     ZePackageData package;
+    ZeGroupData group;
     for (int i = 0; i < 40; ++i) {
         ZeOsMatchData rule;
         rule.match = QString::number(i);
         rules.insert(rule);
+        group.sources.insert(QStringLiteral("src%1").arg(i));
         package.tags.insert(ZeMetaType::Deb822FeatureTag(i % 22));
     }
     const QJsonArray rule_array = os_match_set_to_json(rules);
     for (int i = 1; i < rule_array.size(); ++i) {
         QVERIFY(QJsonDocument(rule_array.at(i - 1).toObject()).toJson() < QJsonDocument(rule_array.at(i).toObject()).toJson());
     }
+    const QJsonArray sources = ZeGroupData::to_json(group).value(QLatin1String("sources")).toArray();
+    QCOMPARE(sources.size(), 40);
+    for (int i = 1; i < sources.size(); ++i)
+        QVERIFY(sources.at(i - 1).toString() < sources.at(i).toString());
     const QJsonArray tags = ZePackageData::to_json(package).value(QLatin1String("tags")).toArray();
     QCOMPARE(tags.size(), 22);
     for (int i = 0; i < tags.size(); ++i)
         QCOMPARE(tags.at(i).toInt(), i);
+}
+
+void TestZeRecordJson::limitDisplayText_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no relation hides the version") << int(ZeMetaType::LUT_None) << "1.0" << "libc6";
+    QTest::newRow("greater or equal") << int(ZeMetaType::LUT_GreaterThan_Or_EqualTo) << "2.28" << QString::fromUtf8("libc6(\u22652.28)");
+    QTest::newRow("not equal") << int(ZeMetaType::LUT_NotEqualTo) << "1.0" << QString::fromUtf8("libc6(\u22601.0)");
+    QTest::newRow("less than") << int(ZeMetaType::LUT_LessThan) << "3" << "libc6(<3)";
+}
+
+void TestZeRecordJson::limitDisplayText()
+{
+    QFETCH(int, type);
+    QFETCH(QString, version);
+    QFETCH(QString, expected);
+    QCOMPARE(limit_display_text({QStringLiteral("libc6"), version, ZeMetaType::LimitType(type)}), expected);
+}
+
+void TestZeRecordJson::ruleSentenceFillsGapsAndEscapes_data()
+{
+    QTest::addColumn<int>("idType");
+    QTest::addColumn<QString>("match");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("caseInsensitive");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("custom id without path or pattern")
+        << int(ZeMetaType::OIT_CustomId) << QString() << QString() << true
+        << "This rule applies to <b>Any OS</b> for <b>--</b>, taking effect when its <b>matches</b> is <b>'--'</b>, "
+           "matched fields are not case sensitive.";
+    QTest::newRow("patch texts are escaped")
+        << int(ZeMetaType::OIT_CustomId) << "<i>x&y</i>" << "/etc/<b>" << false
+        << "This rule applies to <b>Any OS</b> for <b>/etc/&lt;b&gt;</b>, taking effect when its <b>matches</b> is "
+           "<b>'&lt;i&gt;x&amp;y&lt;/i&gt;'</b>, matched fields are case sensitive.";
+    QTest::newRow("build id ignores the file")
+        << int(ZeMetaType::OIT_BuildId) << "v%1*" << "/etc/unused" << false
+        << "This rule applies to <b>Any OS</b> for <b>BuildId</b>, taking effect when its <b>matches</b> is "
+           "<b>'v%1*'</b>, matched fields are case sensitive.";
+}
+
+void TestZeRecordJson::ruleSentenceFillsGapsAndEscapes()
+{
+    QFETCH(int, idType);
+    QFETCH(QString, match);
+    QFETCH(QString, file);
+    QFETCH(bool, caseInsensitive);
+    QFETCH(QString, expected);
+    ZeOsMatchData rule;
+    rule.id_type = ZeMetaType::OsIdType(idType);
+    rule.match = match;
+    rule.match_file = file;
+    rule.case_insensitive = caseInsensitive;
+    QCOMPARE(os_match_rule_text(rule), expected);
 }
 
 QTEST_GUILESS_MAIN(TestZeRecordJson)
