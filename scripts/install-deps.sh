@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ccache pkg-config
-    qtbase5-dev qttools5-dev-tools qttools5-dev libqt5svg5-dev libqt5x11extras5-dev
+    qtbase5-dev qttools5-dev-tools qttools5-dev qttranslations5-l10n libqt5svg5-dev libqt5x11extras5-dev
     libqt5opengl5-dev
     libapt-pkg-dev libarchive-dev libmd4c-dev libmd4c-html0-dev
     libssl-dev zlib1g-dev libx11-dev libxcb1-dev libxlsxwriter-dev

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTranslator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,6 +47,11 @@ private slots:
     void passwordPattern();
     void snapshotDataDirKeepsTheUuidBraces();
     void componentInfosReportAMissingProgramAsNotInstalled();
+    void everyNamedIconIsInTheResources();
+    void installStepIconsLoad();
+    void translationCataloguesLoad_data();
+    void translationCataloguesLoad();
+    void textsAreTranslatedOnlyAfterReload();
 
 private:
     static ZeDefine *store() { return ZeDefine::instance(); }
@@ -448,6 +454,72 @@ void TestZeDefine::componentInfosReportAMissingProgramAsNotInstalled()
     QCOMPARE(infos.at(1).name, store()->app_name());
     QCOMPARE(infos.at(1).version, QStringLiteral("--"));
     QVERIFY(!infos.at(1).installed);
+}
+
+void TestZeDefine::everyNamedIconIsInTheResources()
+{
+    const QStringList icons{store()->app_icon(), store()->app_logo(), store()->brand_icon(), store()->package_icon(),
+                            store()->upgrade_app_icon()};
+    for (const QString &icon : icons)
+        QVERIFY2(!QPixmap(icon).isNull(), qPrintable(icon));
+    QVERIFY(!store()->component_infos().at(0).icon.isNull());
+    QVERIFY(!store()->component_infos().at(0).icon.pixmap(32).isNull());
+}
+
+void TestZeDefine::installStepIconsLoad()
+{
+    for (int step = ZeMetaType::IS_DeployEnvironment; step <= ZeMetaType::IS_GeneratReport; ++step)
+        QVERIFY2(!store()->install_step_icon(step).isNull(), qPrintable(store()->install_step_text(step)));
+    QVERIFY(store()->install_step_icon(6).isNull());
+    QVERIFY(store()->install_step_icon(-1).isNull());
+}
+
+void TestZeDefine::translationCataloguesLoad_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const QString &locale : store()->translation_locales()) {
+        for (const char *catalogue : {"qt", "zeruntime", "zepilex"}) {
+            const QString file = QStringLiteral(":/zemo/resource/%1_%2.qm").arg(QLatin1String(catalogue), locale);
+            QTest::newRow(qPrintable(file)) << file;
+        }
+    }
+}
+
+void TestZeDefine::translationCataloguesLoad()
+{
+    QFETCH(QString, file);
+    QTranslator translator;
+    QVERIFY(translator.load(file));
+    QVERIFY(!translator.isEmpty());
+    // The windowed start installs only the program's catalogue, which must carry the
+    // runtime's texts too.
+    if (!file.contains(QLatin1String("/qt_")))
+        QVERIFY(!translator.translate("QObject", "The task has been terminated intentionally.").isEmpty());
+}
+
+void TestZeDefine::textsAreTranslatedOnlyAfterReload()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/zemo/resource/zeruntime_zh_CN.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+
+    QCOMPARE(store()->app_title(), QStringLiteral("Dravi Security Update Pilex"));
+    QCOMPARE(store()->install_step_text(ZeMetaType::IS_InstallPatch), QStringLiteral("Install Patch"));
+    // Fallbacks are translated at each call, not when the record is built.
+    QCOMPARE(store()->arch_type_text(99), QStringLiteral("未知类型。"));
+
+    store()->reload();
+    QCOMPARE(store()->app_title(), QStringLiteral("德拉维安全更新引擎"));
+    QCOMPARE(store()->install_step_text(ZeMetaType::IS_InstallPatch), QStringLiteral("安装补丁"));
+    QVERIFY(store()->backup_strategy_description(ZeMetaType::BS_Minimum).contains(store()->default_backup_savepath()));
+    QCOMPARE(store()->default_patch_description(), QStringLiteral("Dravi Security Update"));
+    QCOMPARE(store()->log_level_text(ZeMetaType::Error), QStringLiteral("Error"));
+    // Architecture words also name the resources of the prebuilt copy tools: never translated.
+    QCOMPARE(store()->arch_type_text(ZeMetaType::AT_Arm64), QStringLiteral("arm64"));
+
+    QCoreApplication::removeTranslator(&translator);
+    store()->reload();
+    QCOMPARE(store()->app_title(), QStringLiteral("Dravi Security Update Pilex"));
 }
 
 QTEST_MAIN(TestZeDefine)
