@@ -1,4 +1,28 @@
-int main()
+#include "zepilexcommandline.h"
+#include "zepilexentry.h"
+
+#include <csignal>
+#include <cstdlib>
+
+using zemo::ZePilexCommandLine;
+
+int main(int argc, char *argv[])
 {
-    return 1;
+    std::signal(SIGHUP, SIG_IGN);
+    std::signal(SIGTERM, SIG_IGN);
+    // The table (and the definitions it reads) exists before the exit handler is registered,
+    // so both are destroyed only after the handler has run.
+    ZePilexCommandLine *command_line = ZePilexCommandLine::instance();
+    std::atexit(zemo::cleanup_selfgz_dir);
+    command_line->set_arguments(argc, argv);
+
+    if (!command_line->parse())
+        return zemo::print_parse_error();
+    if (!command_line->any_option_set())
+        return zemo::print_help();
+    if (command_line->is_set(ZePilexCommandLine::Version))
+        return zemo::print_version();
+    if (command_line->is_set(ZePilexCommandLine::Help))
+        return zemo::print_help();
+    return zemo::process_exit_status(zemo::dispatch_mode(argc, argv));
 }

@@ -1,0 +1,220 @@
+#include "zepilexentry.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace zemo;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the real program the way a user types it. Each entry of `environment` is NAME=VALUE
+// to set or NAME alone to unset.
+Run runProgram(const QStringList &arguments, const QStringList &environment = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &entry : environment) {
+        const int equals = entry.indexOf('=');
+        if (equals < 0)
+            env.remove(entry);
+        else
+            env.insert(entry.left(equals), entry.mid(equals + 1));
+    }
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ZEPILEX_BINARY), arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+const QString help_start = QStringLiteral("Dravi Security Update Pilex\nUsage: ");
+const QString parse_hint = QStringLiteral("Try running \"{patch filepath} --help\" for more information.\n");
+const QString no_display = QStringLiteral("No graphical display environment detected.\n");
+const QString internal_error = QStringLiteral("Internal error: The current working directory cannot be set.\n");
+const QStringList no_session { "XDG_SESSION_TYPE", "DISPLAY", "WAYLAND_DISPLAY" };
+
+} // namespace
+
+class TestZePilexCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commandLineAsTyped_data();
+    void commandLineAsTyped();
+    void helpListsEighteenOptionsPadded();
+    void workingDirectoryOption_data();
+    void workingDirectoryOption();
+    void exitStatusIsResultModulo256_data();
+    void exitStatusIsResultModulo256();
+    void selfExtractorDirectory_data();
+    void selfExtractorDirectory();
+};
+
+void TestZePilexCommandLine::commandLineAsTyped_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("outStart");
+    QTest::addColumn<QStringList>("errParts");
+
+    const QStringList tty = QStringList { "XDG_SESSION_TYPE=tty" };
+    QTest::newRow("no option") << QStringList() << tty << 0 << help_start << QStringList();
+    QTest::newRow("only non-options") << QStringList { "patch.pp", "more" } << tty << 0 << help_start << QStringList();
+    QTest::newRow("help") << QStringList { "--help" } << tty << 0 << help_start << QStringList();
+    QTest::newRow("version") << QStringList { "--version" } << tty << 0 << "3.3.27\n" << QStringList();
+    QTest::newRow("version wins over help") << QStringList { "--help", "--version" } << tty << 0 << "3.3.27\n" << QStringList();
+    QTest::newRow("help with nogui") << QStringList { "--help", "--nogui" } << tty << 0 << help_start << QStringList();
+    QTest::newRow("unknown option") << QStringList { "--bogus", "--help" } << tty << 1 << ""
+                                    << QStringList { "Unknown option 'bogus'.\n", parse_hint };
+    QTest::newRow("single-dash word") << QStringList { "-nogui" } << tty << 1 << "" << QStringList { "Unknown option", parse_hint };
+    QTest::newRow("missing value") << QStringList { "--nogui", "--install" } << tty << 1 << ""
+                                   << QStringList { "Missing value after '--install'.\n", parse_hint };
+    QTest::newRow("tty refused") << QStringList { "--install", "p.pp" } << tty << 1 << ""
+                                 << QStringList { no_display, QStringLiteral("Try running \"%1 --help\" for more information.\n").arg(ZEPILEX_BINARY) };
+    QTest::newRow("x11 without DISPLAY") << QStringList { "--history" } << QStringList { "XDG_SESSION_TYPE=x11", "DISPLAY" } << 1 << ""
+                                         << QStringList { no_display };
+    QTest::newRow("x11 with empty DISPLAY") << QStringList { "--history" } << QStringList { "XDG_SESSION_TYPE=x11", "DISPLAY=" } << 1 << ""
+                                            << QStringList { no_display };
+    QTest::newRow("wayland without display") << QStringList { "--history" } << QStringList { "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY" } << 1 << ""
+                                             << QStringList { no_display };
+    // A start that passes the display check goes on to the working-directory option; a
+    // directory that cannot be entered ends it there, whichever mode would follow.
+    const QString nowhere = QStringLiteral("--curpath=/nonexistent-zepilex-directory");
+    QTest::newRow("x11 with DISPLAY passes") << QStringList { "--history", nowhere } << QStringList { "XDG_SESSION_TYPE=x11", "DISPLAY=:0" }
+                                             << 1 << "" << QStringList { internal_error };
+    QTest::newRow("no session type passes") << QStringList { "--history", nowhere } << no_session << 1 << "" << QStringList { internal_error };
+    QTest::newRow("other session type passes") << QStringList { "--history", nowhere } << QStringList { "XDG_SESSION_TYPE=mir", "DISPLAY" }
+                                               << 1 << "" << QStringList { internal_error };
+    QTest::newRow("tty with nogui passes") << QStringList { "--nogui", nowhere } << tty << 1 << "" << QStringList { internal_error };
+    QTest::newRow("hidden options accepted") << QStringList { "--jumpout", "--nogui", nowhere } << tty << 1 << "" << QStringList { internal_error };
+}
+
+void TestZePilexCommandLine::commandLineAsTyped()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(QString, outStart);
+    QFETCH(QStringList, errParts);
+    const Run run = runProgram(arguments, environment);
+    QFETCH(int, exitCode);
+    QCOMPARE(run.exitCode, exitCode);
+    if (outStart.isEmpty())
+        QCOMPARE(run.out, QString());
+    else
+        QVERIFY2(run.out.startsWith(outStart), qPrintable(run.out));
+    if (errParts.isEmpty())
+        QCOMPARE(run.err, QString());
+    for (const QString &part : errParts)
+        QVERIFY2(run.err.contains(part), qPrintable(run.err));
+    if (outStart.startsWith("3.3.27"))
+        QCOMPARE(run.out, outStart);
+}
+
+void TestZePilexCommandLine::helpListsEighteenOptionsPadded()
+{
+    const Run run = runProgram({});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.endsWith('\n'));
+    QStringList lines = run.out.chopped(1).split('\n');
+    QCOMPARE(lines.mid(0, 4), (QStringList { "Dravi Security Update Pilex", QStringLiteral("Usage: %1 [options]").arg(ZEPILEX_BINARY), "", "Options: " }));
+    const QStringList options = lines.mid(4);
+    QCOMPARE(options.size(), 18);
+    QCOMPARE(options.first(), QStringLiteral("  --nogui                       Disable the Graphical User Interface (No-GUI)."));
+    QVERIFY(options.contains(QStringLiteral("  --extract-to-package <patch>  Extract all packages in the patch.")));
+    QVERIFY(options.contains(QStringLiteral("  --install <patch>             Install patch file to local system.")));
+    QCOMPARE(options.last(), QStringLiteral("  --help                        Display help information."));
+    for (const QString &line : options) {
+        QVERIFY2(line.startsWith("  --") && line.at(31) == ' ' && line.at(32) != ' ', qPrintable(line));
+        QVERIFY(!line.contains("jumpout") && !line.contains("curpath"));
+    }
+}
+
+void TestZePilexCommandLine::workingDirectoryOption_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("entered");
+    QTest::newRow("colon read as blank") << "My:Dir" << true;
+    QTest::newRow("literal colon cannot be entered") << "Only:Colon" << false;
+    QTest::newRow("missing directory") << "Nowhere" << false;
+    QTest::newRow("empty value") << "" << false;
+}
+
+// A directory that cannot be entered ends the start with the internal error; one that can
+// lets the console start run.
+void TestZePilexCommandLine::workingDirectoryOption()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, entered);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir().mkpath(dir.filePath("My Dir")));
+    QVERIFY(QDir().mkpath(dir.filePath("Only:Colon")));
+    const QString argument = "--curpath=" + (value.isEmpty() ? QString() : dir.filePath(value));
+    const Run run = runProgram({ "--nogui", argument }, { "XDG_SESSION_TYPE=tty" });
+    if (!entered) {
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+    }
+    if (entered)
+        QVERIFY2(!run.err.contains(internal_error), qPrintable(run.err));
+    else
+        QCOMPARE(run.err, internal_error);
+}
+
+void TestZePilexCommandLine::exitStatusIsResultModulo256_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("status");
+    QTest::newRow("success") << 0 << 0;
+    QTest::newRow("refusal") << 1 << 1;
+    QTest::newRow("terminated task") << -254 << 2;
+    QTest::newRow("minus one") << -1 << 255;
+    QTest::newRow("unfinished task") << -255 << 1;
+    QTest::newRow("wraps") << 300 << 44;
+    QTest::newRow("256") << 256 << 0;
+}
+
+void TestZePilexCommandLine::exitStatusIsResultModulo256()
+{
+    QFETCH(int, result);
+    QFETCH(int, status);
+    QCOMPARE(process_exit_status(result), status);
+}
+
+void TestZePilexCommandLine::selfExtractorDirectory_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("directory");
+    QTest::newRow("launcher's copy") << "/tmp/selfgzA1b2C3/zepilex" << "/tmp/selfgzA1b2C3";
+    QTest::newRow("deeper") << "/tmp/selfgzX/bin/zepilex" << "/tmp/selfgzX";
+    QTest::newRow("deleted while running") << "/tmp/selfgzX/zepilex (deleted)" << "/tmp/selfgzX";
+    QTest::newRow("installed program") << "/usr/bin/zepilex" << "";
+    QTest::newRow("other temporary directory") << "/tmp/other/zepilex" << "";
+    QTest::newRow("case differs") << "/tmp/SelfgzX/zepilex" << "";
+    QTest::newRow("file directly in tmp") << "/tmp/selfgzfile" << "";
+    QTest::newRow("not under tmp") << "/opt/tmp/selfgzX/zepilex" << "";
+}
+
+void TestZePilexCommandLine::selfExtractorDirectory()
+{
+    QFETCH(QString, executable);
+    QFETCH(QString, directory);
+    QCOMPARE(selfgz_dir_of(executable), directory);
+}
+
+QTEST_GUILESS_MAIN(TestZePilexCommandLine)
+#include "tst_zepilexcommandline.moc"

@@ -1,0 +1,276 @@
+#include "zedefine.h"
+#include "zeutility.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace zemo;
+
+class TestZeUtility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void uuidTexts_data();
+    void uuidTexts();
+    void optionValueDecodesColonsOnlyForTheWorkingDirectory_data();
+    void optionValueDecodesColonsOnlyForTheWorkingDirectory();
+    void processorArchitectureOfThisMachine();
+    void processorArchitectureFallsBackFromUnknown_data();
+    void processorArchitectureFallsBackFromUnknown();
+    void commandExistsNeverRunsTheName_data();
+    void commandExistsNeverRunsTheName();
+    void protectedPaths_data();
+    void protectedPaths();
+    void protectedPathsThroughLinks();
+    void forceRemovePathOfMissingPathSucceeds();
+    void forceRemovePathRemovesTree();
+    void forceClearDirectoryKeepsDotEntries();
+    void writeFileAtomically();
+    void writeFileAtomicallyKeepsPermissions();
+    void writeFileAtomicallyFailsOnBadTarget();
+    void sandboxRunLeavesHostOptUntouched();
+
+private:
+    // Holds the fake uname that leads PATH while a case runs.
+    QTemporaryDir m_fakeTools;
+};
+
+void TestZeUtility::uuidTexts_data()
+{
+    QTest::addColumn<QUuid>("uuid");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hex");
+    QTest::newRow("null") << QUuid() << "00000000-0000-0000-0000-000000000000" << QString(32, QLatin1Char('0'));
+    QTest::newRow("upper-case input") << QUuid(QStringLiteral("{67C8770B-44F1-410A-AB9A-F9B5446F13EE}"))
+                                      << "67c8770b-44f1-410a-ab9a-f9b5446f13ee" << "67c8770b44f1410aab9af9b5446f13ee";
+}
+
+void TestZeUtility::uuidTexts()
+{
+    QFETCH(QUuid, uuid);
+    QFETCH(QString, text);
+    QCOMPARE(uuid_text(uuid), text);
+    QFETCH(QString, hex);
+    QCOMPARE(uuid_hex(uuid), hex);
+}
+
+void TestZeUtility::optionValueDecodesColonsOnlyForTheWorkingDirectory_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("working directory") << QStringList { "--curpath=a:b::c" } << "curpath" << "a b  c";
+    QTest::newRow("patch key kept exactly") << QStringList { "--patch-key", "a:b::c" } << "patch-key" << "a:b::c";
+    QTest::newRow("last of repeated") << QStringList { "--patch-key=x", "--patch-key=y:z" } << "patch-key" << "y:z";
+    QTest::newRow("absent") << QStringList { "--patch-key=x" } << "curpath" << "";
+}
+
+void TestZeUtility::optionValueDecodesColonsOnlyForTheWorkingDirectory()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, option);
+    const QCommandLineOption curpath(working_directory_option_name(), QString(), QStringLiteral("dir"));
+    const QCommandLineOption patch_key(QStringLiteral("patch-key"), QString(), QStringLiteral("key"));
+    QCommandLineParser parser;
+    parser.addOptions({ curpath, patch_key });
+    QVERIFY(parser.parse(QStringList { "zepilex" } + arguments));
+    QFETCH(QString, value);
+    QCOMPARE(option_value(parser, option == "curpath" ? curpath : patch_key), value);
+}
+
+void TestZeUtility::processorArchitectureOfThisMachine()
+{
+    QProcess dpkg;
+    dpkg.start("dpkg", { "--print-architecture" });
+    QVERIFY(dpkg.waitForFinished());
+    if (dpkg.readAllStandardOutput().trimmed() != "amd64")
+        QSKIP("this check knows only amd64 machines");
+    QCOMPARE(ZeDefine::instance()->arch_type_from_string(processor_architecture()), ZeMetaType::AT_Amd64);
+}
+
+void TestZeUtility::processorArchitectureFallsBackFromUnknown_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("processor known") << "[ \"$1\" = -p ] && echo ' sw_64 '; [ \"$1\" = -m ] && echo bad; exit 0" << "sw_64";
+    QTest::newRow("unknown falls back to machine") << "[ \"$1\" = -p ] && echo unknown; [ \"$1\" = -m ] && echo aarch64; exit 0" << "aarch64";
+    QTest::newRow("failure gives empty") << "echo x86_64; exit 1" << "";
+}
+
+void TestZeUtility::processorArchitectureFallsBackFromUnknown()
+{
+    QFETCH(QString, script);
+    QVERIFY(m_fakeTools.isValid());
+    const QString uname = m_fakeTools.filePath("uname");
+    QFile file(uname);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(("#!/bin/sh\n" + script + "\n").toUtf8());
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(m_fakeTools.path()) + ':' + path);
+    const QString architecture = processor_architecture();
+    qputenv("PATH", path);
+    QFETCH(QString, expected);
+    QCOMPARE(architecture, expected);
+}
+
+void TestZeUtility::commandExistsNeverRunsTheName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("program") << "ls" << true;
+    QTest::newRow("builtin") << "cd" << true;
+    QTest::newRow("missing") << "zepilex-no-such-program" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("command list") << "x; touch PWNED" << false;
+    QTest::newRow("substitution") << "$(touch PWNED)" << false;
+    QTest::newRow("option-like") << "-p" << false;
+}
+
+void TestZeUtility::commandExistsNeverRunsTheName()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    name.replace("PWNED", dir.filePath("PWNED"));
+    QFETCH(bool, exists);
+    QCOMPARE(command_exists(name), exists);
+    QVERIFY(!QFile::exists(dir.filePath("PWNED")));
+}
+
+void TestZeUtility::protectedPaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("root") << "/" << true;
+    QTest::newRow("doubled root") << "//" << true;
+    QTest::newRow("usr") << "/usr" << true;
+    QTest::newRow("usr with slash") << "/usr/" << true;
+    QTest::newRow("opt through dots") << "/opt/x/.." << true;
+    QTest::newRow("root through dots") << "/home/u/../.." << true;
+    QTest::newRow("var lib") << "/var/lib" << true;
+    QTest::newRow("tmp") << "/tmp" << true;
+    QTest::newRow("etc") << "/etc" << true;
+    QTest::newRow("a package's directory") << "/usr/share/zaredaver" << false;
+    QTest::newRow("patch cache") << "/var/cache/zemo/cache/0f" << false;
+    QTest::newRow("self-extractor") << "/tmp/selfgzA1b2" << false;
+}
+
+void TestZeUtility::protectedPaths()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, refused);
+    QCOMPARE(is_protected_path(path), refused);
+}
+
+void TestZeUtility::protectedPathsThroughLinks()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::link("/", dir.filePath("to-root")));
+    QVERIFY(QFile::link("/usr/bin", dir.filePath("to-bin")));
+    QVERIFY(is_protected_path(dir.filePath("to-root/usr")));
+    QVERIFY(is_protected_path(dir.filePath("to-root/srv/")));
+    QVERIFY(is_protected_path(dir.filePath("to-bin/..")));
+    // rm removes a link given as the last component, never what it points to.
+    QVERIFY(!is_protected_path(dir.filePath("to-root")));
+}
+
+void TestZeUtility::forceRemovePathOfMissingPathSucceeds()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(force_remove_path(dir.filePath("missing/deeper")));
+}
+
+void TestZeUtility::forceRemovePathRemovesTree()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString tree = dir.filePath("-tree with blanks");
+    QVERIFY(QDir().mkpath(tree + "/a/b"));
+    QVERIFY(write_file_atomically(tree + "/a/b/f", "x"));
+    QVERIFY(QFile::link("/usr", tree + "/a/usr"));
+    QVERIFY(force_remove_path(tree));
+    QVERIFY(!QFileInfo::exists(tree));
+    QVERIFY(QFileInfo::exists("/usr/bin"));
+}
+
+void TestZeUtility::forceClearDirectoryKeepsDotEntries()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir().mkpath(dir.filePath("a/sub")));
+    QVERIFY(write_file_atomically(dir.filePath("b"), "b"));
+    QVERIFY(write_file_atomically(dir.filePath(".hidden"), "h"));
+    QVERIFY(QFile::link(dir.filePath("gone"), dir.filePath("dangling")));
+    QVERIFY(force_clear_directory(dir.path()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList { ".hidden" });
+    QVERIFY(force_clear_directory(dir.path()));
+}
+
+void TestZeUtility::writeFileAtomically()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("history");
+    QVERIFY(write_file_atomically(path, "first\n"));
+    QVERIFY(write_file_atomically(path, "second\n"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("second\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "history" });
+}
+
+void TestZeUtility::writeFileAtomicallyKeepsPermissions()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("conf");
+    QVERIFY(write_file_atomically(path, "a"));
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(path, mode));
+    QVERIFY(write_file_atomically(path, "b"));
+    QCOMPARE(QFile::permissions(path) & 0x7077, mode);
+}
+
+void TestZeUtility::writeFileAtomicallyFailsOnBadTarget()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(!write_file_atomically(dir.filePath("missing/file"), "x"));
+    QVERIFY(QDir().mkpath(dir.filePath("a-directory")));
+    QVERIFY(!write_file_atomically(dir.filePath("a-directory"), "x"));
+    QVERIFY(QFileInfo(dir.filePath("a-directory")).isDir());
+}
+
+// The throwaway root must keep the host's /opt as it was, whatever the test inside wrote.
+void TestZeUtility::sandboxRunLeavesHostOptUntouched()
+{
+    const QString sandboxTest = QStringLiteral(ZE_TEST_BUILD_DIR "/tst_zeutility_sandbox");
+    QVERIFY2(QFileInfo(sandboxTest).isExecutable(), qPrintable(sandboxTest));
+    const QStringList before = QDir("/opt").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+    QProcess sandbox;
+    sandbox.setProcessChannelMode(QProcess::MergedChannels);
+    sandbox.start(QStringLiteral(ZE_SANDBOX_SCRIPT), { QStringLiteral(ZE_TEST_BUILD_DIR), sandboxTest, "removesImmutableTreeInOpt" });
+    QVERIFY(sandbox.waitForFinished(120000));
+    QVERIFY2(sandbox.exitStatus() == QProcess::NormalExit && sandbox.exitCode() == 0, sandbox.readAll().constData());
+
+    const QString leftInside = QStringLiteral("/opt/zepilex-sandbox-left-behind");
+    const bool leaked = QFileInfo::exists(leftInside);
+    if (leaked)
+        QFile::remove(leftInside);
+    QVERIFY(!leaked);
+    QCOMPARE(QDir("/opt").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
+}
+
+QTEST_GUILESS_MAIN(TestZeUtility)
+#include "tst_zeutility.moc"

@@ -1,0 +1,59 @@
+#ifndef ZEPILEXCOMMANDLINE_H
+#define ZEPILEXCOMMANDLINE_H
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QScopedPointer>
+#include <QString>
+#include <QStringList>
+
+namespace zemo {
+
+class ZePilexCommandLinePrivate;
+
+// The program's command line: the option table, the parser and the argument list, one per
+// process. The entry point fills and parses it once; the console and windowed starts read
+// options through is_set() and value().
+class ZePilexCommandLine
+{
+public:
+    // In table order, which is also the order of the help.
+    enum Option {
+        NoGui, Debug, Info, ExtractToPackage, ExtractToProject, ExtractKey, ExtractSavepath,
+        Install, PatchKey, BackupSavepath, SkipAllCheck, SkipEnvCheck, SkipMatchRuleCheck,
+        SkipControllerCheck, History, Restore, Version, Help, JumpOut, CurPath
+    };
+
+    static ZePilexCommandLine *instance();
+    ~ZePilexCommandLine();
+
+    const QCommandLineOption &option(Option which) const;
+    QList<QCommandLineOption> options() const;
+
+    // The process's arguments as received, the program path first.
+    void set_arguments(int argc, char **argv);
+    QStringList arguments() const;
+
+    // False on a parse error (unknown option, missing value); parse_error_text() says why.
+    bool parse();
+    QString parse_error_text() const;
+    // True when at least one option of the table was given.
+    bool any_option_set() const;
+    bool is_set(Option which) const;
+    // The option's value as option_value() reads it.
+    QString value(Option which) const;
+
+    // The help: description, usage line, empty line, "Options: " and one line per option
+    // that is not hidden, its names and value name padded to 30 characters.
+    QString help_text() const;
+
+private:
+    ZePilexCommandLine();
+    Q_DISABLE_COPY(ZePilexCommandLine)
+    QScopedPointer<ZePilexCommandLinePrivate> d;
+};
+
+} // namespace zemo
+
+#endif // ZEPILEXCOMMANDLINE_H

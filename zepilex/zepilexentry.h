@@ -1,0 +1,35 @@
+#ifndef ZEPILEXENTRY_H
+#define ZEPILEXENTRY_H
+
+#include <QString>
+
+// What the program does before it commits to console or windowed mode: the help, version
+// and parse-error outputs, the dispatcher, the exit clean-up of the self-extractor's
+// directory, and the console output convention every front end shares.
+namespace zemo {
+
+// Each prints its text and returns the exit status: 0, 0 and 1.
+int print_help();
+int print_version();
+int print_parse_error();
+
+// Checks for a graphical display (unless --nogui), enters the --curpath directory, then
+// runs the console or the windowed start. Returns the mode's status, or 1 when it refuses.
+int dispatch_mode(int argc, char **argv);
+
+// The self-extractor's directory (the one directly under /tmp whose name begins with
+// "selfgz") holding the executable, empty when the executable lies elsewhere.
+QString selfgz_dir_of(const QString &executable);
+// Exit handler: removes the self-extractor's directory the program runs from, if any.
+void cleanup_selfgz_dir();
+
+// The process exit status of a result: the result modulo 256 (-254 gives 2, -1 gives 255).
+int process_exit_status(int result);
+
+// One console message: "\n" appended unless present, UTF-8, written at once.
+void print_out(const QString &text);
+void print_err(const QString &text);
+
+} // namespace zemo
+
+#endif // ZEPILEXENTRY_H

@@ -1,0 +1,254 @@
+#include "zeutility.h"
+
+#include "zedefine.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QFileInfo>
+#include <QGraphicsDropShadowEffect>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSet>
+#include <QUrl>
+#include <QWidget>
+
+namespace zemo {
+
+namespace {
+
+// A forced removal never reaches these, whatever the caller computed: the root, the
+// top-level system directories, and the directories below /usr and /var that hold the
+// installed system. Paths below them (a package's own directory) stay removable.
+const QSet<QString> &protected_paths()
+{
+    static const QSet<QString> paths {
+        QStringLiteral("/"),
+        QStringLiteral("/bin"), QStringLiteral("/boot"), QStringLiteral("/dev"),
+        QStringLiteral("/etc"), QStringLiteral("/home"), QStringLiteral("/lib"),
+        QStringLiteral("/lib32"), QStringLiteral("/lib64"), QStringLiteral("/libx32"),
+        QStringLiteral("/lost+found"), QStringLiteral("/media"), QStringLiteral("/mnt"),
+        QStringLiteral("/opt"), QStringLiteral("/proc"), QStringLiteral("/root"),
+        QStringLiteral("/run"), QStringLiteral("/sbin"), QStringLiteral("/snap"),
+        QStringLiteral("/srv"), QStringLiteral("/sys"), QStringLiteral("/tmp"),
+        QStringLiteral("/usr"), QStringLiteral("/var"),
+        QStringLiteral("/usr/bin"), QStringLiteral("/usr/games"), QStringLiteral("/usr/include"),
+        QStringLiteral("/usr/lib"), QStringLiteral("/usr/lib32"), QStringLiteral("/usr/lib64"),
+        QStringLiteral("/usr/libexec"), QStringLiteral("/usr/libx32"), QStringLiteral("/usr/local"),
+        QStringLiteral("/usr/sbin"), QStringLiteral("/usr/share"), QStringLiteral("/usr/src"),
+        QStringLiteral("/var/backups"), QStringLiteral("/var/cache"), QStringLiteral("/var/lib"),
+        QStringLiteral("/var/local"), QStringLiteral("/var/lock"), QStringLiteral("/var/log"),
+        QStringLiteral("/var/mail"), QStringLiteral("/var/opt"), QStringLiteral("/var/run"),
+        QStringLiteral("/var/spool"), QStringLiteral("/var/tmp"),
+    };
+    return paths;
+}
+
+// Used when the calling process has no PATH of its own to hand down.
+const char *const system_search_path = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin";
+
+struct RunResult
+{
+    bool started = false;
+    bool exited_normally = false;
+    int exit_code = -1;
+    QByteArray output;
+
+    bool succeeded() const { return started && exited_normally && exit_code == 0; }
+};
+
+RunResult run_and_wait(QProcess &process, const QString &program, const QStringList &arguments)
+{
+    RunResult result;
+    process.start(program, arguments);
+    result.started = process.waitForStarted(-1);
+    if (!result.started)
+        return result;
+    process.waitForFinished(-1);
+    result.exited_normally = process.exitStatus() == QProcess::NormalExit;
+    result.exit_code = process.exitCode();
+    result.output = process.readAllStandardOutput();
+    return result;
+}
+
+RunResult run_and_wait(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    return run_and_wait(process, program, arguments);
+}
+
+QString output_text(QByteArray bytes)
+{
+    bytes = bytes.trimmed();
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    return QString::fromUtf8(bytes);
+}
+
+QString uname_text(const QString &option)
+{
+    const RunResult run = run_and_wait(ZeDefine::instance()->uname_program(), { option });
+    return run.succeeded() ? output_text(run.output) : QString();
+}
+
+// chattr's status is not looked at (a file system without attributes refuses it); rm's
+// status is the result. One process object serves both steps.
+bool remove_targets(const QStringList &targets)
+{
+    QProcess process;
+    process.setProcessEnvironment(removal_environment());
+    const ZeDefine *define = ZeDefine::instance();
+    run_and_wait(process, define->chattr_program(), QStringList { QStringLiteral("-iR"), QStringLiteral("--") } + targets);
+    const RunResult removal = run_and_wait(process, define->rm_program(),
+        QStringList { QStringLiteral("-rf"), QStringLiteral("--one-file-system"), QStringLiteral("--") } + targets);
+    return removal.succeeded();
+}
+
+bool call_file_manager(const QString &method, const QString &path)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    QDBusInterface manager(define->file_manager_service(), define->file_manager_path(),
+                           define->file_manager_interface(), QDBusConnection::sessionBus());
+    if (!manager.isValid())
+        return false;
+    const QStringList uris { QUrl::fromLocalFile(path).toDisplayString() };
+    const QDBusMessage reply = manager.call(method, uris, QString());
+    return reply.type() != QDBusMessage::ErrorMessage;
+}
+
+} // namespace
+
+QString uuid_text(const QUuid &uuid)
+{
+    return uuid.toString(QUuid::WithoutBraces);
+}
+
+QString uuid_hex(const QUuid &uuid)
+{
+    return uuid.toString(QUuid::Id128);
+}
+
+QString working_directory_option_name()
+{
+    return QStringLiteral("curpath");
+}
+
+QString option_value(const QCommandLineParser &parser, const QCommandLineOption &option)
+{
+    const QStringList values = parser.values(option);
+    if (values.isEmpty())
+        return QString();
+    QString value = values.constLast();
+    if (option.names().contains(working_directory_option_name()))
+        value.replace(ZeDefine::instance()->colon_separator(), QStringLiteral(" "), Qt::CaseSensitive);
+    return value;
+}
+
+QDir temp_dir()
+{
+    return QDir(QDir::tempPath());
+}
+
+QString processor_architecture()
+{
+    const QString processor = uname_text(QStringLiteral("-p"));
+    if (processor == QLatin1String("unknown"))
+        return uname_text(QStringLiteral("-m"));
+    return processor;
+}
+
+bool command_exists(const QString &name)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    const QString script = define->command_program() + QStringLiteral(" -v -- \"$1\"");
+    const QString bash = define->bash_program();
+    return run_and_wait(bash, { QStringLiteral("-c"), script, bash, name }).succeeded();
+}
+
+bool is_protected_path(const QString &path)
+{
+    if (path.isEmpty())
+        return true;
+    const QFileInfo info(path);
+    if (protected_paths().contains(QDir::cleanPath(info.absoluteFilePath())))
+        return true;
+    // The last component is what rm acts on (a link there is removed, not followed); the
+    // components before it are resolved by the kernel, so judge them with links resolved.
+    const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (parent.isEmpty())
+        return false;
+    return protected_paths().contains(QDir::cleanPath(parent + QLatin1Char('/') + info.fileName()));
+}
+
+QProcessEnvironment removal_environment()
+{
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("'en_US.utf8'"));
+    const QByteArray path = qgetenv("PATH");
+    environment.insert(QStringLiteral("PATH"), path.isEmpty() ? QString::fromLatin1(system_search_path)
+                                                              : QString::fromLocal8Bit(path));
+    return environment;
+}
+
+bool force_remove_path(const QString &path)
+{
+    if (is_protected_path(path))
+        return false;
+    return remove_targets({ path });
+}
+
+bool force_clear_directory(const QString &directory)
+{
+    if (is_protected_path(directory))
+        return false;
+    const QDir dir(directory);
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList targets;
+    for (const QString &name : names) {
+        const QString target = dir.filePath(name);
+        if (is_protected_path(target))
+            return false;
+        targets.append(target);
+    }
+    if (targets.isEmpty())
+        return true;
+    return remove_targets(targets);
+}
+
+bool show_items_in_file_manager(const QString &path)
+{
+    return call_file_manager(ZeDefine::instance()->file_manager_show_items_method(), path);
+}
+
+bool show_folders_in_file_manager(const QString &path)
+{
+    return call_file_manager(ZeDefine::instance()->file_manager_show_folders_method(), path);
+}
+
+void apply_drop_shadow(QWidget *widget, const QColor &color)
+{
+    if (!widget)
+        return;
+    auto *shadow = new QGraphicsDropShadowEffect(widget);
+    shadow->setBlurRadius(5);
+    shadow->setColor(color);
+    shadow->setOffset(0, 0);
+    widget->setGraphicsEffect(shadow);
+}
+
+bool write_file_atomically(const QString &path, const QByteArray &data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace zemo

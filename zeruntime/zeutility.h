@@ -1,0 +1,78 @@
+#ifndef ZEUTILITY_H
+#define ZEUTILITY_H
+
+#include <QByteArray>
+#include <QColor>
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QUuid>
+
+class QCommandLineOption;
+class QCommandLineParser;
+class QWidget;
+
+// Small system chores shared by every part of the program: uuid texts, command-line option
+// values, the processor name, forced removal of trees that may hold immutable files, the
+// desktop's file manager, drop shadows and atomic file writes. The functions keep no state,
+// run their child processes synchronously and report by their result only.
+namespace zemo {
+
+// The uuid's text without braces: 8-4-4-4-12 lower-case hex digits.
+QString uuid_text(const QUuid &uuid);
+// The uuid's 32 lower-case hex digits, without braces or dashes.
+QString uuid_hex(const QUuid &uuid);
+
+// The parser's value of the option (its last value when repeated, empty when absent).
+// Only the working-directory option carries blanks encoded as ":" (the privilege relaunch
+// writes it that way); its ":" are read back as blanks. Every other value is returned
+// exactly, so a patch key or path holding ":" stays intact.
+QString option_value(const QCommandLineParser &parser, const QCommandLineOption &option);
+// The name of the hidden option that carries the working directory across the privilege
+// relaunch, the one option whose value has its blanks encoded as ":".
+QString working_directory_option_name();
+
+// The system temporary directory ($TMPDIR, else /tmp).
+QDir temp_dir();
+
+// The processor name as `uname -p` prints it; where that is "unknown" (as on Debian) the
+// machine name of `uname -m`. Empty when uname fails or cannot start.
+QString processor_architecture();
+
+// True when bash's builtin `command -v` finds the name. The name is handed to the shell as
+// an argument, never as script text.
+bool command_exists(const QString &name);
+
+// True for paths that a forced removal must never touch: the empty path, "/", the
+// top-level system directories and the main directories below /usr and /var, judged on
+// the cleaned absolute path and on the path with its links resolved.
+bool is_protected_path(const QString &path);
+// The environment of the removal runners: LANG='en_US.utf8' and an explicit PATH.
+QProcessEnvironment removal_environment();
+
+// Clears the immutable attribute below the path (`chattr -iR`) and removes it
+// (`rm -rf --one-file-system`). True when the removal exits 0, which includes a path that
+// does not exist; false for a protected path or when rm cannot start.
+bool force_remove_path(const QString &path);
+// The same for the entries of the directory that do not begin with a dot; the directory
+// itself stays. A directory without such entries gives true.
+bool force_clear_directory(const QString &directory);
+
+// Ask the desktop's file manager over the session bus to show the file selected, or to
+// open the folder. False when no file manager answers.
+bool show_items_in_file_manager(const QString &path);
+bool show_folders_in_file_manager(const QString &path);
+
+// Gives the widget a drop shadow (blur 5, offset 0) in the colour, replacing any earlier
+// graphics effect.
+void apply_drop_shadow(QWidget *widget, const QColor &color);
+
+// Writes the data to the path through a temporary file in the same directory that replaces
+// the path only once everything is written and synced, so readers never see a partial
+// file. An existing file keeps its permissions. False when any step fails; the old file is
+// then left as it was.
+bool write_file_atomically(const QString &path, const QByteArray &data);
+
+} // namespace zemo
+
+#endif // ZEUTILITY_H
