@@ -288,8 +288,8 @@ QList<AppComponentInfo> ZeDefine::component_infos() const
     if (QFileInfo::exists(d->app_binary_path)) {
         QProcess probe;
         probe.start(d->app_binary_path, {QStringLiteral("--version")});
-        if (probe.waitForStarted(5000) && probe.waitForFinished(5000) && probe.exitStatus() == QProcess::NormalExit
-            && probe.exitCode() == 0) {
+        // waitForFinished also fails when the program could not start, which is "not installed".
+        if (probe.waitForFinished(5000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) {
             program.installed = true;
             program.version = QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed();
         } else {
