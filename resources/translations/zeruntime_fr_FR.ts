@@ -739,5 +739,13 @@
         <source>restricted</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>This rule applies to &lt;b&gt;%1&lt;/b&gt; for &lt;b&gt;%2&lt;/b&gt;, taking effect when its &lt;b&gt;%3&lt;/b&gt; is &lt;b&gt;&apos;%4&apos;&lt;/b&gt;, matched fields are %5case sensitive.</source>
+        <translation>Cette règle s&apos;applique à &lt;b&gt;%1&lt;/b&gt; pour &lt;b&gt;%2&lt;/b&gt; et prend effet lorsque son &lt;b&gt;%3&lt;/b&gt; vaut &lt;b&gt;&apos;%4&apos;&lt;/b&gt; ; la comparaison des champs est %5sensible à la casse.</translation>
+    </message>
+    <message>
+        <source>not </source>
+        <translation>in</translation>
+    </message>
 </context>
 </TS>

@@ -739,5 +739,13 @@
         <source>restricted</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>This rule applies to &lt;b&gt;%1&lt;/b&gt; for &lt;b&gt;%2&lt;/b&gt;, taking effect when its &lt;b&gt;%3&lt;/b&gt; is &lt;b&gt;&apos;%4&apos;&lt;/b&gt;, matched fields are %5case sensitive.</source>
+        <translation>此规则适用于 &lt;b&gt;%1&lt;/b&gt; 的 &lt;b&gt;%2&lt;/b&gt;，当其 &lt;b&gt;%3&lt;/b&gt; 为 &lt;b&gt;&apos;%4&apos;&lt;/b&gt; 时生效，匹配字段%5区分大小写。</translation>
+    </message>
+    <message>
+        <source>not </source>
+        <translation>不</translation>
+    </message>
 </context>
 </TS>
