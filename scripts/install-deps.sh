@@ -12,6 +12,7 @@ packages=(
     dpkg-dev debconf fakeroot dpkg-repack rsync squashfs-tools lsof util-linux e2fsprogs
     policykit-1 sudo dbus dbus-x11 shared-mime-info desktop-file-utils
     xvfb xauth
+    libxml2-utils poppler-utils
 )
 
 missing=()

@@ -1,0 +1,397 @@
+#include "zetask.h"
+
+#include "zedefine.h"
+#include "zeruntime.h"
+#include "zetaskreport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QTextStream>
+
+#include <atomic>
+#include <cstdio>
+
+namespace zemo {
+
+namespace {
+
+const char *const log_file_time_format = "yyyyMMddhhmmsszzz";
+const char *const log_line_time_format = "yyyyMMdd hh:mm:ss.zzz";
+
+}
+
+// The result and the log are written by the task's thread (and by a child's thread relaying
+// entries) and read by the creator's thread, so they sit behind a mutex; the interruption
+// flag and the progress are atomics. No lock is held while a signal is emitted: views take
+// the entries through blocking queued connections and call the getters meanwhile.
+struct ZeTask::Private
+{
+    mutable QMutex mutex;
+    QString name;
+    QUuid uuid = QUuid::createUuid();
+    int code = ZeTask::unfinished_code;
+    QString message;
+    QString suggestion;
+    bool settled = false;
+    QList<ZeTaskLog> logs;
+    QSharedPointer<ZeTaskReport> report;
+    QDateTime start_time;
+    QDateTime finish_time;
+    QString log_file_path;
+
+    std::atomic<double> progress{0};
+    std::atomic<bool> interruption{false};
+    std::atomic<int> log_printing{0};
+
+    // Serialises the file and console lines of the task's own entries and relayed ones.
+    QMutex output_mutex;
+    QSharedPointer<QFile> log_file;
+    QSharedPointer<QTextStream> file_stream;
+    QSharedPointer<QTextStream> console_stream;
+
+    void write_console_line(const ZeTaskLog &entry, const QString &level, const QString &progress);
+    void write_file_line(const ZeTaskLog &entry, const QString &level, const QString &progress);
+};
+
+void ZeTask::Private::write_console_line(const ZeTaskLog &entry, const QString &level, const QString &progress)
+{
+    if (!console_stream) {
+        console_stream.reset(new QTextStream(stdout, QIODevice::ReadWrite));
+        console_stream->setCodec("UTF-8");
+    }
+    *console_stream << QStringLiteral("%1 %2% %3").arg(level, progress, entry.text) << Qt::endl;
+}
+
+void ZeTask::Private::write_file_line(const ZeTaskLog &entry, const QString &level, const QString &progress)
+{
+    if (!log_file) {
+        const QString dir = ZeDefine::instance()->log_dir();
+        if (!QDir().mkpath(dir))
+            return;
+        QString path;
+        {
+            QMutexLocker locker(&mutex);
+            log_file_path = dir + QLatin1Char('/') + name + QLatin1Char('_') + start_time.toString(QLatin1String(log_file_time_format))
+                            + QStringLiteral(".log");
+            path = log_file_path;
+        }
+        log_file.reset(new QFile(path));
+    }
+    if (!log_file->isOpen() && !log_file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return;
+    if (!file_stream) {
+        file_stream.reset(new QTextStream(log_file.data()));
+        file_stream->setCodec("UTF-8");
+    }
+    *file_stream << QStringLiteral("%1 %2 %3% %4").arg(entry.time.toString(QLatin1String(log_line_time_format)), level, progress, entry.text)
+                 << Qt::endl;
+}
+
+ZeTask::ZeTask(const QString &name, QObject *parent)
+    : QThread(parent)
+    , d(new Private)
+{
+    d->name = name;
+    if (ZeRuntime *runtime = ZeRuntime::instance())
+        runtime->apply_log_printing(this);
+    // Direct: the registry then follows the thread itself, also for a child task whose
+    // owning thread (its parent's) runs no event loop while it waits.
+    connect(this, &QThread::started, this, &ZeTask::on_started, Qt::DirectConnection);
+    connect(this, &QThread::finished, this, &ZeTask::on_finished, Qt::DirectConnection);
+}
+
+ZeTask::~ZeTask() = default;
+
+QString ZeTask::name() const
+{
+    return d->name;
+}
+
+QUuid ZeTask::uuid() const
+{
+    return d->uuid;
+}
+
+int ZeTask::code() const
+{
+    QMutexLocker locker(&d->mutex);
+    return d->code;
+}
+
+QString ZeTask::message() const
+{
+    QMutexLocker locker(&d->mutex);
+    return d->message;
+}
+
+QString ZeTask::suggestion() const
+{
+    QMutexLocker locker(&d->mutex);
+    return d->suggestion;
+}
+
+QString ZeTask::log_file_path() const
+{
+    QMutexLocker locker(&d->mutex);
+    return d->log_file_path;
+}
+
+bool ZeTask::is_settled() const
+{
+    QMutexLocker locker(&d->mutex);
+    return d->settled;
+}
+
+QSharedPointer<ZeTaskReport> ZeTask::report() const
+{
+    QMutexLocker locker(&d->mutex);
+    return d->report;
+}
+
+double ZeTask::progress() const
+{
+    return d->progress;
+}
+
+bool ZeTask::is_interruption_requested() const
+{
+    return d->interruption;
+}
+
+QDateTime ZeTask::start_datetime() const
+{
+    QMutexLocker locker(&d->mutex);
+    return d->start_time;
+}
+
+QDateTime ZeTask::finish_datetime() const
+{
+    const bool running = isRunning();
+    QMutexLocker locker(&d->mutex);
+    return running ? d->start_time : d->finish_time;
+}
+
+int ZeTask::log_printing() const
+{
+    return d->log_printing;
+}
+
+QList<ZeTaskLog> ZeTask::logs() const
+{
+    QMutexLocker locker(&d->mutex);
+    return d->logs;
+}
+
+void ZeTask::log(int level, const QString &text)
+{
+    QStringList parts;
+    if (level == ZeMetaType::Error)
+        parts << text;
+    else
+        parts = text.trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &part : qAsConst(parts)) {
+        ZeTaskLog entry;
+        entry.name = d->name;
+        entry.level = level;
+        entry.time = QDateTime::currentDateTime();
+        entry.progress = d->progress;
+        entry.text = part.trimmed();
+        write_log_entry(entry);
+    }
+}
+
+void ZeTask::write_log_entry(const ZeTaskLog &entry)
+{
+    if (!isRunning())
+        return;
+    {
+        QMutexLocker locker(&d->mutex);
+        d->logs.append(entry);
+    }
+    emit log_changed(entry);
+
+    const int flags = d->log_printing;
+    if (flags == 0)
+        return;
+    const QString level = ZeDefine::instance()->log_level_text(entry.level);
+    const QString progress = QString::number(double(d->progress), 'f', 2);
+    QMutexLocker locker(&d->output_mutex);
+    if (flags & ZeMetaType::TLPPT_StandardOutput)
+        d->write_console_line(entry, level, progress);
+    if (flags & ZeMetaType::TLPPT_LogFile)
+        d->write_file_line(entry, level, progress);
+}
+
+void ZeTask::set_log_printing(ZeMetaType::ZeTaskLogPrintingPipeTypes type)
+{
+    d->log_printing = int(type);
+}
+
+void ZeTask::start(QThread::Priority priority)
+{
+    // Resetting under a running thread would pull its log file and report away from it.
+    if (isRunning())
+        return;
+    {
+        QMutexLocker locker(&d->mutex);
+        d->code = unfinished_code;
+        d->message.clear();
+        d->suggestion.clear();
+        d->settled = false;
+        d->logs.clear();
+        d->report.reset(new ZeTaskReport);
+        d->start_time = QDateTime::currentDateTime();
+        d->finish_time = d->start_time;
+        d->log_file_path.clear();
+    }
+    d->progress = 0;
+    d->interruption = false;
+    {
+        QMutexLocker locker(&d->output_mutex);
+        d->file_stream.reset();
+        d->log_file.reset();
+        d->console_stream.reset();
+    }
+    QThread::start(priority);
+}
+
+void ZeTask::quit()
+{
+    if (isFinished())
+        return;
+    d->interruption = true;
+    emit interruption_requested();
+}
+
+bool ZeTask::export_report(const QString &filepath, QString &error)
+{
+    if (filepath.trimmed().isEmpty()) {
+        error = tr("File save path is empty.");
+        return false;
+    }
+    const QSharedPointer<ZeTaskReport> report = this->report();
+    if (!report) {
+        error = tr("No Report Found.");
+        return false;
+    }
+    if (filepath.endsWith(QLatin1String(".html")))
+        return report->export_html(filepath, error);
+    if (filepath.endsWith(QLatin1String(".md")))
+        return report->export_markdown(filepath, error);
+    if (filepath.endsWith(QLatin1String(".pdf")))
+        return report->export_pdf(filepath, error);
+    const QFileInfo info(filepath);
+    return report->export_html(info.absolutePath() + QLatin1Char('/') + info.baseName() + QStringLiteral(".html"), error);
+}
+
+void ZeTask::set_progress(double percent)
+{
+    const double value = percent < 0 ? 0 : percent;
+    d->progress = value;
+    emit progress_changed(value);
+}
+
+void ZeTask::finish(int code, const QString &message, const QString &suggestion)
+{
+    if (!isRunning())
+        return;
+    QString stored_message;
+    QSharedPointer<ZeTaskReport> report;
+    {
+        QMutexLocker locker(&d->mutex);
+        if (d->settled)
+            return;
+        d->code = code;
+        if (!message.isEmpty())
+            d->message = message;
+        d->suggestion = suggestion;
+        d->settled = true;
+        stored_message = d->message;
+        report = d->report;
+    }
+    if (code != 0) {
+        if (stored_message.isEmpty())
+            log(ZeMetaType::Error, tr("Unexpectedly triggered an error and the task was not completed."));
+        else
+            log(ZeMetaType::Error, tr("%1:%2").arg(QString::number(code), stored_message));
+    } else {
+        set_progress(100);
+        log(ZeMetaType::Info, tr("Task accomplished."));
+    }
+    if (report) {
+        if (!suggestion.isEmpty())
+            report->append_item(tr("Suggestion"), ZeMetaType::MIT_Paragraph, suggestion);
+        report->finalize(this);
+    }
+    exit(code);
+}
+
+void ZeTask::report_append(const QString &section, ZeMetaType::MarkdownItemType type, const QString &text)
+{
+    if (const QSharedPointer<ZeTaskReport> report = this->report())
+        report->append_item(section, type, text);
+}
+
+void ZeTask::report_append_list(const QString &section, ZeMetaType::MarkdownItemType type, const QStringList &texts)
+{
+    if (const QSharedPointer<ZeTaskReport> report = this->report())
+        report->append_items(section, type, texts);
+}
+
+void ZeTask::forward_child_log(ZeTask *child)
+{
+    if (!child)
+        return;
+    connect(child, &ZeTask::log_changed, this, [this](const ZeTaskLog &entry) { relog_child_entry(entry); }, Qt::DirectConnection);
+}
+
+int ZeTask::run_child_task(ZeTask *child, bool relay_log)
+{
+    if (!child)
+        return unfinished_code;
+    const QMetaObject::Connection stop = connect(this, &ZeTask::interruption_requested, child, &ZeTask::quit, Qt::DirectConnection);
+    QMetaObject::Connection relay;
+    if (relay_log)
+        relay = connect(child, &ZeTask::log_changed, this, [this](const ZeTaskLog &entry) { relog_child_entry(entry); }, Qt::DirectConnection);
+    child->start();
+    // start() clears the child's flag, so a request that came before it is passed on here.
+    if (is_interruption_requested())
+        child->quit();
+    child->wait();
+    disconnect(stop);
+    disconnect(relay);
+    return child->code();
+}
+
+void ZeTask::relog_child_entry(const ZeTaskLog &entry)
+{
+    ZeTaskLog copy = entry;
+    if (entry.progress != 0)
+        copy.text = QStringLiteral("%1% %2").arg(QString::number(entry.progress, 'f', 2), entry.text);
+    copy.progress = d->progress;
+    write_log_entry(copy);
+}
+
+void ZeTask::on_started()
+{
+    {
+        QMutexLocker locker(&d->mutex);
+        d->start_time = QDateTime::currentDateTime();
+    }
+    if (ZeRuntime *runtime = ZeRuntime::instance())
+        runtime->declare_task(this);
+}
+
+void ZeTask::on_finished()
+{
+    if (ZeRuntime *runtime = ZeRuntime::instance())
+        runtime->withdraw_task(this);
+    QMutexLocker locker(&d->mutex);
+    d->finish_time = QDateTime::currentDateTime();
+}
+
+}

@@ -1,0 +1,98 @@
+#ifndef ZETASK_H
+#define ZETASK_H
+
+#include "zemetatype.h"
+#include "zetasklog.h"
+
+#include <QList>
+#include <QScopedPointer>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QThread>
+#include <QUuid>
+
+namespace zemo {
+
+class ZeTaskReport;
+
+// Base of every long operation: a thread with a name, a uuid, a progress, a log, a report and
+// a result (code, message, suggestion).
+//
+// A subclass passes its name to this constructor, takes its inputs through its own
+// constructor and setters, and implements run(): it logs with log(), reports progress with
+// set_progress(), polls is_interruption_requested() between steps, runs commands through
+// ZeTaskProcess and child tasks through run_child_task(), and settles its result once with
+// finish(). The creator connects to the signals, calls start(), and reads the getters once
+// the thread has finished. quit() may be called from any thread.
+class ZeTask : public QThread
+{
+    Q_OBJECT
+
+public:
+    static constexpr int unfinished_code = -255;
+    static constexpr int terminated_code = -254;
+
+    explicit ZeTask(const QString &name, QObject *parent = nullptr);
+    ~ZeTask() override;
+
+    QString name() const;
+    QUuid uuid() const;
+    int code() const;
+    QString message() const;
+    QString suggestion() const;
+    QString log_file_path() const;
+    bool is_settled() const;
+    QSharedPointer<ZeTaskReport> report() const;
+    double progress() const;
+    bool is_interruption_requested() const;
+    QDateTime start_datetime() const;
+    QDateTime finish_datetime() const;
+    int log_printing() const;
+    QList<ZeTaskLog> logs() const;
+
+    // Below Error a text becomes one entry per non-empty line; an Error text stays one entry.
+    // Entries made while the thread is not running are dropped. For run() and for the helpers
+    // that act for this task in its thread.
+    void log(int level, const QString &text);
+
+signals:
+    void progress_changed(double value);
+    void log_changed(zemo::ZeTaskLog log);
+    void interruption_requested();
+
+public slots:
+    void set_log_printing(zemo::ZeMetaType::ZeTaskLogPrintingPipeTypes type);
+    // Resets the result, log and report and starts the thread; does nothing while it runs.
+    void start(QThread::Priority priority = QThread::InheritPriority);
+    // Asks the task to stop: sets the flag and emits interruption_requested in the caller's
+    // thread. Does nothing once the thread has finished; start() clears an earlier request.
+    void quit();
+    // Chooses the format by the path's ending (.html, .md, .pdf; anything else is written as
+    // HTML next to it under its base name).
+    bool export_report(const QString &filepath, QString &error);
+
+protected:
+    void set_progress(double percent);
+    // Settles the result; later calls, and calls outside the running thread, change nothing.
+    void finish(int code, const QString &message = QString(), const QString &suggestion = QString());
+    void report_append(const QString &section, ZeMetaType::MarkdownItemType type, const QString &text);
+    void report_append_list(const QString &section, ZeMetaType::MarkdownItemType type, const QStringList &texts);
+    // Re-logs every entry of the child into this task's log, prefixed with the child's progress.
+    void forward_child_log(ZeTask *child);
+    // Runs a child task to its end from this task's thread: this task's interruption reaches
+    // the child, and its entries are re-logged here when relay_log is set. Returns its code.
+    int run_child_task(ZeTask *child, bool relay_log = true);
+    void write_log_entry(const ZeTaskLog &entry);
+
+private:
+    void relog_child_entry(const ZeTaskLog &entry);
+    void on_started();
+    void on_finished();
+
+    struct Private;
+    QScopedPointer<Private> d;
+};
+
+}
+
+#endif

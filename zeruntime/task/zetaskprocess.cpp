@@ -1,0 +1,192 @@
+#include "zetaskprocess.h"
+
+#include "zetask.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QProcess>
+
+namespace zemo {
+
+namespace {
+
+const QString english_locale = QStringLiteral("en_US.utf8");
+const QStringList locale_variables = {QStringLiteral("LANG"), QStringLiteral("LANGUAGE"), QStringLiteral("LC_CTYPE"),
+                                      QStringLiteral("LC_MESSAGES"), QStringLiteral("LC_ALL")};
+const QString debconf_front_end = QStringLiteral("passthrough");
+const QString minimal_search_path = QStringLiteral("/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin");
+
+}
+
+struct ZeTaskProcess::Private
+{
+    QPointer<ZeTask> task;
+    QString working_directory;
+    bool log_output = true;
+    std::function<void(const QByteArray &)> output_handler;
+
+    QByteArray output;
+    QByteArray error;
+    QString error_text;
+    QByteArray pending_output;
+    QByteArray pending_error;
+
+    // Logs the complete lines of a channel; a partial line waits for its end.
+    void log_lines(QByteArray &pending, int level, bool flush)
+    {
+        int end;
+        while ((end = pending.indexOf('\n')) >= 0 || (flush && !pending.isEmpty())) {
+            const QByteArray line = end >= 0 ? pending.left(end) : pending;
+            pending.remove(0, end >= 0 ? end + 1 : pending.size());
+            const QString text = QString::fromUtf8(line).trimmed();
+            if (!text.isEmpty() && task)
+                task->log(level, text);
+        }
+    }
+};
+
+ZeTaskProcess::ZeTaskProcess(ZeTask *task)
+    : d(new Private)
+{
+    d->task = task;
+}
+
+ZeTaskProcess::~ZeTaskProcess() = default;
+
+void ZeTaskProcess::set_working_directory(const QString &directory)
+{
+    d->working_directory = directory;
+}
+
+void ZeTaskProcess::set_log_output(bool log)
+{
+    d->log_output = log;
+}
+
+void ZeTaskProcess::set_output_handler(const std::function<void(const QByteArray &)> &handler)
+{
+    d->output_handler = handler;
+}
+
+int ZeTaskProcess::run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    d->output.clear();
+    d->error.clear();
+    d->error_text.clear();
+    d->pending_output.clear();
+    d->pending_error.clear();
+
+    ZeTask *task = d->task;
+    if (task && task->is_interruption_requested()) {
+        d->error_text = QStringLiteral("interrupted before start");
+        return not_started;
+    }
+
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(d->working_directory);
+    process.setStandardInputFile(QProcess::nullDevice());
+
+    const bool log_output = d->log_output && task;
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, [this, &process, log_output] {
+        const QByteArray chunk = process.readAllStandardOutput();
+        d->output.append(chunk);
+        if (d->output_handler)
+            d->output_handler(chunk);
+        if (log_output) {
+            d->pending_output.append(chunk);
+            d->log_lines(d->pending_output, ZeMetaType::Info, false);
+        }
+    });
+    QObject::connect(&process, &QProcess::readyReadStandardError, [this, &process, log_output] {
+        const QByteArray chunk = process.readAllStandardError();
+        d->error.append(chunk);
+        if (log_output) {
+            d->pending_error.append(chunk);
+            d->log_lines(d->pending_error, ZeMetaType::Error, false);
+        }
+    });
+
+    // Queued into this thread, where the wait below runs an event loop: the kill then never
+    // races with the process object's own bookkeeping, and it still lands at once.
+    QMetaObject::Connection kill;
+    if (task)
+        kill = QObject::connect(task, &ZeTask::interruption_requested, &process, &QProcess::kill, Qt::QueuedConnection);
+
+    process.start();
+    if (!process.waitForStarted(-1)) {
+        QObject::disconnect(kill);
+        d->error_text = process.errorString();
+        return not_started;
+    }
+    if (task) {
+        QEventLoop loop;
+        QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
+        // A request that came between the check above and the connection is honoured here.
+        if (task->is_interruption_requested())
+            process.kill();
+        if (process.state() != QProcess::NotRunning)
+            loop.exec();
+    } else {
+        process.waitForFinished(-1);
+    }
+    QObject::disconnect(kill);
+
+    if (log_output) {
+        d->log_lines(d->pending_output, ZeMetaType::Info, true);
+        d->log_lines(d->pending_error, ZeMetaType::Error, true);
+    }
+    if (process.exitStatus() == QProcess::CrashExit)
+        return crashed;
+    return process.exitCode();
+}
+
+QByteArray ZeTaskProcess::standard_output() const
+{
+    return d->output;
+}
+
+QByteArray ZeTaskProcess::standard_error() const
+{
+    return d->error;
+}
+
+QString ZeTaskProcess::error_text() const
+{
+    return d->error_text;
+}
+
+QProcessEnvironment ZeTaskProcess::inherited_environment()
+{
+    return QProcessEnvironment::systemEnvironment();
+}
+
+QProcessEnvironment ZeTaskProcess::english_environment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : locale_variables)
+        environment.insert(name, english_locale);
+    return environment;
+}
+
+QProcessEnvironment ZeTaskProcess::package_environment(const QString &debconf_socket)
+{
+    QProcessEnvironment environment = english_environment();
+    environment.insert(QStringLiteral("DEBIAN_FRONTEND"), debconf_front_end);
+    environment.insert(QStringLiteral("DEBCONF_PIPE"), debconf_socket);
+    return environment;
+}
+
+QProcessEnvironment ZeTaskProcess::minimal_environment()
+{
+    QProcessEnvironment environment;
+    // The quotes belong to the value: the helpers that get this environment have always been
+    // given it in this form.
+    environment.insert(QStringLiteral("LANG"), QLatin1Char('\'') + english_locale + QLatin1Char('\''));
+    environment.insert(QStringLiteral("PATH"), minimal_search_path);
+    return environment;
+}
+
+}

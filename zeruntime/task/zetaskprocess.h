@@ -1,0 +1,69 @@
+#ifndef ZETASKPROCESS_H
+#define ZETASKPROCESS_H
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QScopedPointer>
+#include <QStringList>
+
+#include <functional>
+
+namespace zemo {
+
+class ZeTask;
+
+// Runs one child process on behalf of a task and waits for it, in the calling thread (the
+// task's own). The arguments are a list, never shell text; the environment is always given by
+// the caller, normally one of the *_environment() sets below. Standard output is logged at
+// Info and standard error at Error, one entry per non-empty line, and both are kept for the
+// caller to parse. The task's quit() kills the child and ends the wait; once the task's
+// interruption has been requested, nothing more is started. Standard input is empty.
+//
+//     ZeTaskProcess process(this);
+//     const int status = process.run(program, {"-i", path}, ZeTaskProcess::package_environment(socket));
+//     if (is_interruption_requested()) { finish(terminated_code, ...); return; }
+//     if (status != 0) { finish(-5, QString::fromUtf8(process.standard_error()).trimmed(), ...); return; }
+//
+// Without a task (null) the child is only run and waited for: nothing is logged or killed.
+class ZeTaskProcess
+{
+public:
+    // Results of run() besides the child's exit status (0 to 255).
+    static constexpr int not_started = -1; // the program could not start, or the task was already interrupted
+    static constexpr int crashed = -2;     // killed (the task's interruption included) or crashed
+
+    explicit ZeTaskProcess(ZeTask *task);
+    ~ZeTaskProcess();
+
+    void set_working_directory(const QString &directory);
+    // Off for commands whose output is data (JSON, progress counters) rather than a message.
+    void set_log_output(bool log);
+    // Called in the waiting thread with each piece of standard output as it arrives.
+    void set_output_handler(const std::function<void(const QByteArray &)> &handler);
+
+    int run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment);
+
+    QByteArray standard_output() const;
+    QByteArray standard_error() const;
+    // Why the last run did not start, for messages.
+    QString error_text() const;
+
+    // The program's own environment.
+    static QProcessEnvironment inherited_environment();
+    // The program's environment with every locale variable set to English UTF-8, so that the
+    // output parsed or shown is the same on every system.
+    static QProcessEnvironment english_environment();
+    // As english_environment(), plus the debconf passthrough front end on the given socket:
+    // dpkg and the patch's scripts ask their questions there.
+    static QProcessEnvironment package_environment(const QString &debconf_socket);
+    // Nothing of the program's environment: the English locale and a fixed search path.
+    static QProcessEnvironment minimal_environment();
+
+private:
+    struct Private;
+    QScopedPointer<Private> d;
+};
+
+}
+
+#endif
