@@ -1,0 +1,686 @@
+#include "deb822/deb822.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <apt-pkg/deblistparser.h>
+#include <apt-pkg/fileutl.h>
+#include <apt-pkg/pkgcache.h>
+#include <apt-pkg/tagfile.h>
+
+using zemo::Deb822;
+using zemo::ZeMetaType;
+using zemo::ZePackageData;
+using zemo::ZeRelationList;
+
+Q_DECLARE_METATYPE(ZeRelationList)
+
+namespace {
+
+struct Run
+{
+    bool ok = false;
+    QByteArray out;
+};
+
+Run run(const QString &program, const QStringList &arguments, const QString &directory = QString())
+{
+    QProcess process;
+    if (!directory.isEmpty())
+        process.setWorkingDirectory(directory);
+    process.start(program, arguments);
+    if (!process.waitForStarted() || !process.waitForFinished(120000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, process.readAllStandardOutput()};
+}
+
+ZeLimitData term(const QString &name, ZeMetaType::LimitType type = ZeMetaType::LUT_None, const QString &version = QString())
+{
+    ZeLimitData t;
+    t.package_name = name;
+    t.limit_type = type;
+    t.limit_version = version;
+    return t;
+}
+
+// Debian's own spelling of a relation list, operators through libapt-pkg's table.
+QString render(const ZeRelationList &groups)
+{
+    QStringList rendered;
+    for (const auto &group : groups) {
+        QStringList alternatives;
+        for (const ZeLimitData &t : group) {
+            alternatives << (t.limit_type == ZeMetaType::LUT_None
+                                 ? t.package_name
+                                 : QStringLiteral("%1 (%2 %3)").arg(t.package_name,
+                                                                  QString::fromLatin1(pkgCache::CompTypeDeb(t.limit_type)),
+                                                                  t.limit_version));
+        }
+        rendered << alternatives.join(QStringLiteral(" | "));
+    }
+    return rendered.join(QStringLiteral(", "));
+}
+
+// The same field as libapt-pkg groups it itself, terms its architecture qualifiers exclude left out.
+QString libapt_render(const std::string &field)
+{
+    QStringList rendered;
+    QStringList alternatives;
+    const char *position = field.data();
+    const char *const end = position + field.size();
+    while (position && position != end) {
+        std::string name;
+        std::string version;
+        unsigned int op = 0;
+        position = debListParser::ParseDepends(position, end, name, version, op, true, true, true);
+        if (!position)
+            break;
+        if (!name.empty()) {
+            alternatives << ((op & 0x0F) == pkgCache::Dep::NoOp
+                                 ? QString::fromStdString(name)
+                                 : QStringLiteral("%1 (%2 %3)").arg(QString::fromStdString(name),
+                                                                  QString::fromLatin1(pkgCache::CompTypeDeb(op)),
+                                                                  QString::fromStdString(version)));
+        }
+        if (!(op & pkgCache::Dep::Or) && !alternatives.isEmpty()) {
+            rendered << alternatives.join(QStringLiteral(" | "));
+            alternatives.clear();
+        }
+    }
+    if (!alternatives.isEmpty())
+        rendered << alternatives.join(QStringLiteral(" | "));
+    return rendered.join(QStringLiteral(", "));
+}
+
+const char *const kRelationFieldNames[] = {"Depends", "Pre-Depends", "Suggests", "Recommends", "Enhances",
+                                           "Conflicts", "Replaces", "Obsoletes", "Breaks", "Provides"};
+
+QString native_architecture()
+{
+    return QString::fromLatin1(run(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}).out.trimmed());
+}
+
+bool write_file(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// A package built by dpkg-deb from a control text, optional debconf templates and one file.
+QString build_deb(const QString &root, const QString &name, const QByteArray &control,
+                  const QByteArray &templates = QByteArray())
+{
+    const QString tree = root + QLatin1Char('/') + name;
+    if (!QDir().mkpath(tree + QStringLiteral("/DEBIAN")) || !QDir().mkpath(tree + QStringLiteral("/usr/share/doc/") + name))
+        return QString();
+    if (!write_file(tree + QStringLiteral("/DEBIAN/control"), control))
+        return QString();
+    if (!templates.isEmpty() && !write_file(tree + QStringLiteral("/DEBIAN/templates"), templates))
+        return QString();
+    if (!write_file(tree + QStringLiteral("/usr/share/doc/") + name + QStringLiteral("/README"), "readme\n"))
+        return QString();
+    const QString deb = tree + QStringLiteral(".deb");
+    if (!run(QStringLiteral("dpkg-deb"), {QStringLiteral("--nocheck"), QStringLiteral("--root-owner-group"),
+                                          QStringLiteral("--build"), tree, deb})
+             .ok)
+        return QString();
+    return deb;
+}
+
+QString file_md5(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    hash.addData(&file);
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+}
+
+class TestDeb822 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void classifiesStatusValues_data();
+    void classifiesStatusValues();
+
+    void parsesRelationships_data();
+    void parsesRelationships();
+    void relationshipsOfThisSystemAgreeWithLibapt();
+
+    void readsSyntheticStatusFile();
+    void leavesOutTheMaintainerScriptPackage();
+    void replacesTheOutputList();
+    void refusesUnreadableStatusFiles();
+
+    void readsBuiltPackage();
+    void formatsPackageDescription_data();
+    void formatsPackageDescription();
+    void readsDefaultsOfSparseControl();
+    void refusesFilesThatAreNoPackage();
+    void ignoresLinkedTemplates();
+    void readsRealDebianPackages();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_arch;
+};
+
+void TestDeb822::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_arch = native_architecture();
+    QVERIFY(!m_arch.isEmpty());
+    qunsetenv("DPKG_MAINTSCRIPT_PACKAGE");
+}
+
+void TestDeb822::classifiesStatusValues_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("state");
+    QTest::newRow("installed") << "install ok installed" << 1;
+    QTest::newRow("held") << "hold ok installed" << 1;
+    QTest::newRow("deinstalled config") << "deinstall ok config-files" << 0;
+    QTest::newRow("purged config") << "purge ok config-files" << 0;
+    QTest::newRow("install config") << "install ok config-files" << -1;
+    QTest::newRow("purged") << "purge ok not-installed" << 0;
+    QTest::newRow("to install") << "install ok not-installed" << -1;
+    QTest::newRow("unpacked") << "install ok unpacked" << -1;
+    QTest::newRow("triggers") << "install ok triggers-pending" << -1;
+    QTest::newRow("reinstreq") << "install reinstreq installed" << -1;
+    QTest::newRow("two blanks") << "install  ok installed" << -1;
+    QTest::newRow("two words") << "install installed" << -1;
+    QTest::newRow("unknown word") << "install ok broken" << -1;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("capitalised") << "Install ok installed" << -1;
+}
+
+void TestDeb822::classifiesStatusValues()
+{
+    QFETCH(QString, status);
+    QFETCH(int, state);
+    QCOMPARE(Deb822::status_state(status), state);
+}
+
+void TestDeb822::parsesRelationships_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<ZeRelationList>("expected");
+    const QString arch = native_architecture();
+    QTest::newRow("alternatives") << "a (>= 1.0) | b, c"
+                                  << ZeRelationList{{term("a", ZeMetaType::LUT_GreaterThan_Or_EqualTo, "1.0"), term("b")},
+                                                    {term("c")}};
+    QTest::newRow("every operator") << "a (<= 1), b (>= 2), c (<< 3), d (>> 4), e (= 5)"
+                                    << ZeRelationList{{term("a", ZeMetaType::LUT_LessThan_Or_EqualTo, "1")},
+                                                      {term("b", ZeMetaType::LUT_GreaterThan_Or_EqualTo, "2")},
+                                                      {term("c", ZeMetaType::LUT_LessThan, "3")},
+                                                      {term("d", ZeMetaType::LUT_GreaterThan, "4")},
+                                                      {term("e", ZeMetaType::LUT_EqualTo, "5")}};
+    QTest::newRow("any suffix") << "foo:any (= 2)" << ZeRelationList{{term("foo", ZeMetaType::LUT_EqualTo, "2")}};
+    QTest::newRow("native suffix") << "foo:" + arch << ZeRelationList{{term("foo")}};
+    QTest::newRow("foreign suffix kept") << "foo:s390x" << ZeRelationList{{term("foo:s390x")}};
+    QTest::newRow("empty term ends") << "a, , b" << ZeRelationList{{term("a")}};
+    QTest::newRow("malformed term ends") << "a, b (>> 1" << ZeRelationList{{term("a")}};
+    QTest::newRow("empty") << "" << ZeRelationList{};
+    QTest::newRow("blank") << "   " << ZeRelationList{};
+    QTest::newRow("nul ends field") << QString("a, b") + QChar(0) + ", c" << ZeRelationList{{term("a")}, {term("b")}};
+    QTest::newRow("trailing bar") << "a |" << ZeRelationList{{term("a")}};
+    QTest::newRow("qualifier matches") << "a [" + arch + "], b [!" + arch + "]" << ZeRelationList{{term("a")}};
+    QTest::newRow("excluded first alternative") << "x [!" + arch + "] | y, z"
+                                                << ZeRelationList{{term("y")}, {term("z")}};
+    QTest::newRow("excluded middle alternative") << "x | y [!" + arch + "] | w, z"
+                                                 << ZeRelationList{{term("x"), term("w")}, {term("z")}};
+    QTest::newRow("whole group excluded") << "x [!" + arch + "] | y [!" + arch + "], z" << ZeRelationList{{term("z")}};
+    QTest::newRow("build profile") << "x <!nocheck>, y <nocheck>" << ZeRelationList{{term("x")}};
+    QTest::newRow("utf-8 name") << QString::fromUtf8("pkg-\u00e9 (>= 1\u00e9)")
+                                << ZeRelationList{{term(QString::fromUtf8("pkg-\u00e9"), ZeMetaType::LUT_GreaterThan_Or_EqualTo,
+                                                        QString::fromUtf8("1\u00e9"))}};
+}
+
+void TestDeb822::parsesRelationships()
+{
+    QFETCH(QString, field);
+    QFETCH(ZeRelationList, expected);
+    QCOMPARE(Deb822::parse_depends(field), expected);
+}
+
+void TestDeb822::relationshipsOfThisSystemAgreeWithLibapt()
+{
+    const QString statusPath = QStringLiteral("/var/lib/dpkg/status");
+    QList<ZePackageData> packages;
+    QString error;
+    QVERIFY2(Deb822::parse_status_file(statusPath, &packages, &error), qPrintable(error));
+    QVERIFY(!packages.isEmpty());
+
+    FileFd fd(statusPath.toStdString(), FileFd::ReadOnly);
+    pkgTagFile tags(&fd);
+    pkgTagSection section;
+    int index = 0;
+    int fieldsCompared = 0;
+    while (tags.Step(section)) {
+        const QString status = QString::fromStdString(section.FindS("Status")).trimmed().toLower();
+        if (Deb822::status_state(status) == 0)
+            continue;
+        QVERIFY(index < packages.size());
+        const ZePackageData &package = packages.at(index++);
+        QCOMPARE(package.name, QString::fromStdString(section.FindS("Package")));
+        QCOMPARE(package.version, QString::fromStdString(section.FindS("Version")));
+        for (std::size_t kind = 0; kind < zemo::DependencyFieldTable.size(); ++kind) {
+            const std::string field = section.FindS(kRelationFieldNames[kind]);
+            QCOMPARE(render(package.*zemo::DependencyFieldTable[kind]), libapt_render(field));
+            fieldsCompared += !field.empty();
+        }
+    }
+    QCOMPARE(index, packages.size());
+    QVERIFY(fieldsCompared > 0);
+}
+
+namespace {
+
+QByteArray synthetic_status(const QString &arch)
+{
+    QByteArray text = R"(Package: full
+Status: install ok installed
+Priority: important
+Section: non-free/net
+Installed-Size: 2048
+Maintainer: Ann Example <ann@example.org>
+Architecture: ARCH
+Multi-Arch: foreign
+Source: bar (1.0-1)
+Version: 1:2.0-1
+Essential: yes
+Depends: libc6 (>= 2.28), a [ARCH] | b [!ARCH] | c
+Pre-Depends: dpkg (>= 1.15)
+Enhances: editor
+Provides: virtual-thing (= 1)
+Conffiles:
+ /etc/full.conf 0123456789abcdef0123456789abcdef
+Description: short
+ first
+ .
+ second
+X-Python3-Version: >= 3.9
+Conffiles:
+ /etc/after.conf 0123456789abcdef0123456789abcdef
+Homepage: https://example.org/
+
+Package: removed
+Status: deinstall ok config-files
+Version: 1.0
+
+Package: halfway
+Status: install ok half-configured
+Version: 2.0
+Installed-Size: 12x
+Depends:
+
+Package: nostatus
+Description: one line only
+
+
+Package: emptystatus
+Status:
+Version: 3
+
+Package: purged
+Status: purge ok not-installed
+Description: never read
+
+Package: held
+Status: Hold OK Installed
+Version: 0.9
+Priority: optional
+Source: holdsrc
+Architecture: all
+)";
+    text.replace("ARCH", arch.toLatin1());
+    return text;
+}
+
+}
+
+void TestDeb822::readsSyntheticStatusFile()
+{
+    const QString path = m_dir.filePath(QStringLiteral("status"));
+    QVERIFY(write_file(path, synthetic_status(m_arch)));
+    QList<ZePackageData> packages;
+    QVERIFY(Deb822::parse_status_file(path, &packages, nullptr));
+
+    QStringList names;
+    for (const ZePackageData &p : packages)
+        names << p.name;
+    QCOMPARE(names, (QStringList{"full", "halfway", "nostatus", "held"}));
+
+    const ZePackageData &full = packages.at(0);
+    QVERIFY(full.valid);
+    QCOMPARE(full.platform, ZeMetaType::PP_Dpkg);
+    QCOMPARE(full.priority, ZeMetaType::PT_Important);
+    QCOMPARE(full.section, QStringLiteral("non-free/net"));
+    QCOMPARE(full.size_installed, 2048.0);
+    QCOMPARE(full.maintainer, QStringLiteral("Ann Example <ann@example.org>"));
+    QCOMPARE(full.arch, ZeMetaType::AT_Amd64);
+    QCOMPARE(full.source, QStringLiteral("bar"));
+    QCOMPARE(full.version, QStringLiteral("1:2.0-1"));
+    QVERIFY(full.essential);
+    QCOMPARE(full.homepage, QStringLiteral("https://example.org/"));
+    QCOMPARE(full.description_short, QStringLiteral("short"));
+    // Field lines after the description end it, however their names are spelled.
+    QCOMPARE(full.description, QStringLiteral("short first\n second"));
+    QCOMPARE(full.depends, (ZeRelationList{{term("libc6", ZeMetaType::LUT_GreaterThan_Or_EqualTo, "2.28")},
+                                           {term("a"), term("c")}}));
+    QCOMPARE(full.depends_pre, (ZeRelationList{{term("dpkg", ZeMetaType::LUT_GreaterThan_Or_EqualTo, "1.15")}}));
+    QCOMPARE(full.depends_enhances, (ZeRelationList{{term("editor")}}));
+    QCOMPARE(full.provides, (ZeRelationList{{term("virtual-thing", ZeMetaType::LUT_EqualTo, "1")}}));
+    QVERIFY(full.depends_breaks.isEmpty());
+    QCOMPARE(full.tags, (QSet<ZeMetaType::Deb822FeatureTag>{ZeMetaType::DFT_Network}));
+    QVERIFY(full.md5sum.isEmpty());
+    QCOMPARE(full.size, 0.0);
+
+    const ZePackageData &halfway = packages.at(1);
+    QVERIFY(!halfway.valid);
+    QCOMPARE(halfway.size_installed, 0.0);
+    QVERIFY(halfway.depends.isEmpty());
+    QCOMPARE(halfway.arch, ZeMetaType::AT_Other);
+
+    const ZePackageData &nostatus = packages.at(2);
+    QVERIFY(!nostatus.valid);
+    QVERIFY(nostatus.version.isEmpty());
+    QCOMPARE(nostatus.source, QStringLiteral("nostatus"));
+    QCOMPARE(nostatus.description, QStringLiteral("one line only"));
+
+    const ZePackageData &held = packages.at(3);
+    QVERIFY(held.valid);
+    QCOMPARE(held.source, QStringLiteral("holdsrc"));
+    QCOMPARE(held.arch, ZeMetaType::AT_Any);
+    QCOMPARE(held.priority, ZeMetaType::PT_Optional);
+}
+
+void TestDeb822::leavesOutTheMaintainerScriptPackage()
+{
+    const QString path = m_dir.filePath(QStringLiteral("status-maintscript"));
+    QVERIFY(write_file(path, synthetic_status(m_arch)));
+    QList<ZePackageData> packages;
+    qputenv("DPKG_MAINTSCRIPT_PACKAGE", "halfway");
+    const bool ok = Deb822::parse_status_file(path, &packages, nullptr);
+    qunsetenv("DPKG_MAINTSCRIPT_PACKAGE");
+    QVERIFY(ok);
+    QStringList names;
+    for (const ZePackageData &p : packages)
+        names << p.name;
+    QCOMPARE(names, (QStringList{"full", "nostatus", "held"}));
+}
+
+void TestDeb822::replacesTheOutputList()
+{
+    const QString path = m_dir.filePath(QStringLiteral("status-empty"));
+    QVERIFY(write_file(path, "\n\nPackage: gone\nStatus: purge ok not-installed\n\n"));
+    QList<ZePackageData> packages{ZePackageData(), ZePackageData()};
+    QVERIFY(Deb822::parse_status_file(path, &packages, nullptr));
+    QVERIFY(packages.isEmpty());
+}
+
+void TestDeb822::refusesUnreadableStatusFiles()
+{
+    const QList<ZePackageData> before{ZePackageData()};
+    const struct
+    {
+        QString path;
+        QString message;
+    } cases[] = {
+        {QString(), QStringLiteral("Empty file path.")},
+        {m_dir.filePath(QStringLiteral("missing")), QStringLiteral("File not found.")},
+        {m_dir.path(), QStringLiteral("File cannot be opened.")},
+    };
+    for (const auto &c : cases) {
+        QList<ZePackageData> packages = before;
+        QString error;
+        QVERIFY(!Deb822::parse_status_file(c.path, &packages, &error));
+        QCOMPARE(error, c.message);
+        QCOMPARE(packages.size(), 1);
+        QVERIFY(!Deb822::parse_status_file(c.path, &packages, nullptr));
+    }
+}
+
+void TestDeb822::readsBuiltPackage()
+{
+    const QByteArray templates = "Template: full/question\nType: boolean\nDefault: true\nDescription: Ask?\n Long text.\n\n";
+    const QString deb = build_deb(m_dir.path(), QStringLiteral("fullpkg"), R"(Package: fullpkg
+Version: 2:1.5-3
+Architecture: all
+Maintainer: Ann Example <ann@example.org>
+Source: fullsrc (1.5-1)
+Section: contrib/libdevel
+Priority: required
+Essential: no
+Homepage: https://example.org/full
+Installed-Size: 321
+Depends: libc6 (>= 2.28), foo | bar (<< 2)
+Enhances: editor
+Breaks: old (<< 1)
+Provides: thing
+Description: tool
+ Line one
+ line two
+)",
+                                  templates);
+    QVERIFY(!deb.isEmpty());
+
+    ZePackageData package;
+    QString error;
+    QVERIFY2(Deb822::parse_deb_file(deb, &package, &error), qPrintable(error));
+    QVERIFY(error.isEmpty());
+    const auto field = [&](const char *name) {
+        return QString::fromUtf8(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QString::fromLatin1(name)}).out).trimmed();
+    };
+    QCOMPARE(package.filename, QStringLiteral("fullpkg.deb"));
+    QVERIFY(package.valid);
+    QCOMPARE(package.platform, ZeMetaType::PP_Dpkg);
+    QCOMPARE(package.name, field("Package"));
+    QCOMPARE(package.version, field("Version"));
+    QCOMPARE(package.maintainer, field("Maintainer"));
+    QCOMPARE(package.section, field("Section"));
+    QCOMPARE(package.homepage, field("Homepage"));
+    QCOMPARE(package.source, QStringLiteral("fullsrc"));
+    QCOMPARE(package.arch, ZeMetaType::AT_Any);
+    QCOMPARE(package.priority, ZeMetaType::PT_Required);
+    QVERIFY(!package.essential);
+    QCOMPARE(package.size_installed, field("Installed-Size").toDouble());
+    QCOMPARE(render(package.depends), field("Depends"));
+    QCOMPARE(render(package.depends_enhances), field("Enhances"));
+    QCOMPARE(render(package.depends_breaks), field("Breaks"));
+    QCOMPARE(render(package.provides), field("Provides"));
+    QVERIFY(package.depends_conflicts.isEmpty());
+    QCOMPARE(package.description_short, QStringLiteral("tool"));
+    QCOMPARE(package.description, QStringLiteral(" Line one line two"));
+    QCOMPARE(package.md5sum, file_md5(deb).toUpper());
+    QCOMPARE(package.size, QFileInfo(deb).size() / 1024.0);
+    QCOMPARE(package.templates, QString::fromUtf8(templates).trimmed() + QLatin1Char('\n'));
+    QVERIFY(package.filelist.isEmpty());
+    QCOMPARE(package.tags, (QSet<ZeMetaType::Deb822FeatureTag>{ZeMetaType::DFT_Runtime, ZeMetaType::DFT_DevelopmentLibrary}));
+
+    ZePackageData again;
+    again.force_installation = true;
+    again.filelist = QStringList{"/leftover"};
+    QVERIFY(Deb822::parse_deb_file(deb, &again, nullptr));
+    QCOMPARE(again, package);
+}
+
+void TestDeb822::formatsPackageDescription_data()
+{
+    QTest::addColumn<QByteArray>("description");
+    QTest::addColumn<QString>("synopsis");
+    QTest::addColumn<QString>("formatted");
+    QTest::newRow("paragraphs and bullets") << QByteArray("tool\n Line one\n line two\n .\n Para\n * item")
+                                            << "tool" << QString::fromUtf8(" Line one line two\n\n Para\n \u2022 item");
+    QTest::newRow("dash bullets on a new paragraph") << QByteArray("tool\n Intro\n .\n - one\n - two")
+                                                     << "tool" << QString::fromUtf8(" Intro\n \u2022 one\n \u2022 two");
+    QTest::newRow("one line") << QByteArray("just this") << "just this" << "just this";
+    QTest::newRow("synopsis repeated later") << QByteArray("tool\n tool\n more") << "tool" << " tool more";
+    QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9\n na\xc3\xafve  text") << QString::fromUtf8("café")
+                           << QString::fromUtf8(" naïve text");
+}
+
+void TestDeb822::formatsPackageDescription()
+{
+    QFETCH(QByteArray, description);
+    QFETCH(QString, synopsis);
+    QFETCH(QString, formatted);
+    const QString deb = build_deb(m_dir.path(), QStringLiteral("desc%1").arg(QTest::currentDataTag()).remove(' '),
+                                  "Package: desc\nVersion: 1\nArchitecture: all\nDescription: " + description + "\n");
+    QVERIFY(!deb.isEmpty());
+    ZePackageData package;
+    QVERIFY(Deb822::parse_deb_file(deb, &package, nullptr));
+    QCOMPARE(package.description_short, synopsis);
+    QCOMPARE(package.description, formatted);
+}
+
+void TestDeb822::readsDefaultsOfSparseControl()
+{
+    const QString deb = build_deb(m_dir.path(), QStringLiteral("sparse"), "Package: sparse\nVersion: 1\n");
+    QVERIFY(!deb.isEmpty());
+    ZePackageData package;
+    QString error;
+    QVERIFY(Deb822::parse_deb_file(deb, &package, &error));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(package.priority, ZeMetaType::PT_Extra);
+    QCOMPARE(package.arch, ZeMetaType::AT_Other);
+    QCOMPARE(package.source, QStringLiteral("sparse"));
+    QVERIFY(package.templates.isEmpty());
+    QVERIFY(package.description.isEmpty());
+}
+
+void TestDeb822::refusesFilesThatAreNoPackage()
+{
+    const QString text = m_dir.filePath(QStringLiteral("note.deb"));
+    QVERIFY(write_file(text, "not a package\n"));
+    const QString arOnly = m_dir.filePath(QStringLiteral("other.deb"));
+    QVERIFY(run(QStringLiteral("ar"), {QStringLiteral("rc"), arOnly, text}).ok);
+
+    ZePackageData kept;
+    kept.name = QStringLiteral("kept");
+    const struct
+    {
+        QString path;
+        QString message;
+    } cases[] = {
+        {QString(), QStringLiteral("Empty file path.")},
+        {text, QStringLiteral("File Read Failure.")},
+        {arOnly, QStringLiteral("File Read Failure.")},
+        {m_dir.filePath(QStringLiteral("missing.deb")), QStringLiteral("File Read Failure.")},
+    };
+    for (const auto &c : cases) {
+        ZePackageData package = kept;
+        QString error;
+        QVERIFY(!Deb822::parse_deb_file(c.path, &package, &error));
+        QCOMPARE(error, c.message);
+        QCOMPARE(package, kept);
+    }
+
+    QString error;
+    QVERIFY(Deb822::read_templates(text, &error).isEmpty());
+    QVERIFY(error.startsWith(QStringLiteral("'dpkg -e' command returned an error: ")));
+    QVERIFY(error.size() > int(qstrlen("'dpkg -e' command returned an error: ")));
+}
+
+void TestDeb822::ignoresLinkedTemplates()
+{
+    // A hand-made package whose control archive carries "templates" as a link to a file of
+    // this machine: dpkg -e extracts the link, and reading must not follow it.
+    const QString secret = m_dir.filePath(QStringLiteral("secret"));
+    QVERIFY(write_file(secret, "root-only secret\n"));
+    const QString work = m_dir.filePath(QStringLiteral("linked"));
+    QVERIFY(QDir().mkpath(work + QStringLiteral("/control")));
+    QVERIFY(write_file(work + QStringLiteral("/control/control"), "Package: linked\nVersion: 1\nArchitecture: all\n"));
+    QVERIFY(QFile::link(secret, work + QStringLiteral("/control/templates")));
+    QVERIFY(QDir().mkpath(work + QStringLiteral("/data")));
+    QVERIFY(write_file(work + QStringLiteral("/debian-binary"), "2.0\n"));
+    QVERIFY(run(QStringLiteral("tar"), {QStringLiteral("-czf"), QStringLiteral("control.tar.gz"), QStringLiteral("-C"),
+                                        QStringLiteral("control"), QStringLiteral(".")},
+                work)
+                .ok);
+    QVERIFY(run(QStringLiteral("tar"), {QStringLiteral("-czf"), QStringLiteral("data.tar.gz"), QStringLiteral("-C"),
+                                        QStringLiteral("data"), QStringLiteral(".")},
+                work)
+                .ok);
+    const QString deb = work + QStringLiteral(".deb");
+    QVERIFY(run(QStringLiteral("ar"), {QStringLiteral("rc"), deb, QStringLiteral("debian-binary"),
+                                       QStringLiteral("control.tar.gz"), QStringLiteral("data.tar.gz")},
+                work)
+                .ok);
+
+    ZePackageData package;
+    QString error;
+    QVERIFY2(Deb822::parse_deb_file(deb, &package, &error), qPrintable(error));
+    QCOMPARE(package.name, QStringLiteral("linked"));
+    QVERIFY(package.templates.isEmpty());
+    QVERIFY(!package.templates.contains(QStringLiteral("secret")));
+}
+
+void TestDeb822::readsRealDebianPackages()
+{
+    const QString cache = QStringLiteral(ZE_TEST_BUILD_DIR "/debian-packages");
+    QVERIFY(QDir().mkpath(cache));
+    const QStringList wanted{"hello", "ucf", "libpam-runtime", "sensible-utils"};
+    QStringList debs;
+    for (const QString &name : wanted) {
+        QStringList found = QDir(cache).entryList({name + QStringLiteral("_*.deb")}, QDir::Files);
+        if (found.isEmpty()) {
+            QProcess apt;
+            apt.setWorkingDirectory(cache);
+            apt.start(QStringLiteral("apt-get"), {QStringLiteral("download"), QStringLiteral("-q"), name});
+            if (!apt.waitForStarted() || !apt.waitForFinished(60000) || apt.exitCode() != 0) {
+                apt.kill();
+                apt.waitForFinished();
+                QSKIP("The Debian archive cannot be reached.");
+            }
+            found = QDir(cache).entryList({name + QStringLiteral("_*.deb")}, QDir::Files);
+        }
+        QVERIFY(!found.isEmpty());
+        debs << QDir(cache).filePath(found.first());
+    }
+
+    int withTemplates = 0;
+    for (const QString &deb : qAsConst(debs)) {
+        ZePackageData package;
+        QString error;
+        QVERIFY2(Deb822::parse_deb_file(deb, &package, &error), qPrintable(deb + QLatin1Char(' ') + error));
+        const auto field = [&](const char *name) {
+            return QString::fromUtf8(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QString::fromLatin1(name)}).out).trimmed();
+        };
+        QCOMPARE(package.name, field("Package"));
+        QCOMPARE(package.version, field("Version"));
+        QCOMPARE(package.maintainer, field("Maintainer"));
+        QCOMPARE(package.section, field("Section"));
+        QCOMPARE(package.homepage, field("Homepage"));
+        QCOMPARE(package.size_installed, field("Installed-Size").toDouble());
+        QCOMPARE(package.description_short, field("Description").section(QLatin1Char('\n'), 0, 0));
+        for (std::size_t kind = 0; kind < zemo::DependencyFieldTable.size(); ++kind) {
+            QString expected = field(kRelationFieldNames[kind]).simplified();
+            expected.remove(QStringLiteral(":any"));
+            QCOMPARE(render(package.*zemo::DependencyFieldTable[kind]), expected);
+        }
+        QCOMPARE(package.md5sum,
+                 QString::fromLatin1(run(QStringLiteral("md5sum"), {deb}).out.left(32)).toUpper());
+        QCOMPARE(package.size, QFileInfo(deb).size() / 1024.0);
+
+        const Run templates = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--info"), deb, QStringLiteral("templates")});
+        if (templates.ok) {
+            ++withTemplates;
+            QCOMPARE(package.templates, QString::fromUtf8(templates.out).trimmed() + QLatin1Char('\n'));
+        } else {
+            QVERIFY(package.templates.isEmpty());
+        }
+    }
+    QVERIFY(withTemplates >= 2);
+}
+
+QTEST_GUILESS_MAIN(TestDeb822)
+#include "tst_deb822.moc"

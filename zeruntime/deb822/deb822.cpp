@@ -1,0 +1,521 @@
+#include "deb822/deb822.h"
+
+#include "deb822/deb822feature.h"
+#include "zedefine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegExp>
+#include <QStringView>
+#include <QTemporaryDir>
+
+#include <apt-pkg/configuration.h>
+#include <apt-pkg/debfile.h>
+#include <apt-pkg/deblistparser.h>
+#include <apt-pkg/error.h>
+#include <apt-pkg/fileutl.h>
+#include <apt-pkg/hashes.h>
+#include <apt-pkg/init.h>
+#include <apt-pkg/pkgcache.h>
+#include <apt-pkg/pkgsystem.h>
+#include <apt-pkg/tagfile.h>
+
+#include <mutex>
+
+namespace zemo {
+
+namespace {
+
+// libapt-pkg resolves architecture qualifiers and ":native" suffixes against APT::Architecture;
+// before its configuration is loaded every qualified term comes back excluded (empty name).
+void ensure_apt_initialised()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        pkgInitConfig(*_config);
+        pkgInitSystem(*_config, _system);
+        _error->Discard();
+    });
+}
+
+// libapt-pkg queues its messages per thread; nothing here reports them, and left alone they
+// would pile up in a long-running task thread.
+void discard_apt_errors()
+{
+    if (!_error->empty())
+        _error->Discard();
+}
+
+void set_error(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+}
+
+QString text_up_to_nul(const QByteArray &bytes)
+{
+    const int nul = bytes.indexOf('\0');
+    return QString::fromUtf8(bytes.constData(), nul < 0 ? bytes.size() : nul);
+}
+
+QString first_word(const QString &value)
+{
+    const QVector<QStringRef> words = value.splitRef(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return words.isEmpty() ? QString() : words.first().toString();
+}
+
+double installed_size(const QString &value)
+{
+    bool ok = false;
+    const qlonglong size = value.toLongLong(&ok, 10);
+    return ok ? double(size) : 0;
+}
+
+const QLatin1String kWantWords[] = {QLatin1String("unknown"), QLatin1String("install"), QLatin1String("hold"),
+                                    QLatin1String("deinstall"), QLatin1String("purge")};
+const QLatin1String kErrorFlagWords[] = {QLatin1String("ok"), QLatin1String("reinstreq")};
+const QLatin1String kStatusWords[] = {QLatin1String("not-installed"), QLatin1String("config-files"),
+                                      QLatin1String("half-installed"), QLatin1String("unpacked"),
+                                      QLatin1String("half-configured"), QLatin1String("triggers-awaited"),
+                                      QLatin1String("triggers-pending"), QLatin1String("installed")};
+
+template<std::size_t N>
+bool is_one_of(const QStringRef &word, const QLatin1String (&list)[N])
+{
+    for (const QLatin1String &w : list) {
+        if (word == w)
+            return true;
+    }
+    return false;
+}
+
+// The control fields whose values are relationship lists, with the kind that names their list
+// in a package record.
+struct RelationField
+{
+    QLatin1String name;
+    ZeMetaType::Deb822DependencyType kind;
+};
+
+const RelationField kRelationFields[] = {
+    {QLatin1String("Depends"), ZeMetaType::DDT_General},
+    {QLatin1String("Pre-Depends"), ZeMetaType::DDT_Previous},
+    {QLatin1String("Suggests"), ZeMetaType::DDT_Suggests},
+    {QLatin1String("Recommends"), ZeMetaType::DDT_Recommends},
+    {QLatin1String("Enhances"), ZeMetaType::DDT_Enhances},
+    {QLatin1String("Conflicts"), ZeMetaType::DDT_Conflicts},
+    {QLatin1String("Replaces"), ZeMetaType::DDT_Replaces},
+    {QLatin1String("Obsoletes"), ZeMetaType::DDT_Obsoletes},
+    {QLatin1String("Breaks"), ZeMetaType::DDT_Breaks},
+    {QLatin1String("Provides"), ZeMetaType::DDT_Provides},
+};
+
+// A fresh record as both readers start it; priority keeps the record's own initial value.
+ZePackageData new_record()
+{
+    ZePackageData package;
+    package.valid = false;
+    package.platform = ZeMetaType::PP_Dpkg;
+    package.arch = ZeMetaType::AT_Other;
+    return package;
+}
+
+enum class StatusField {
+    Package,
+    Status,
+    Source,
+    Version,
+    Architecture,
+    Essential,
+    Maintainer,
+    Section,
+    Priority,
+    Homepage,
+    Description,
+    InstalledSize,
+    Relation,
+    Other
+};
+
+struct StatusFieldName
+{
+    QLatin1String name;
+    StatusField field;
+};
+
+const StatusFieldName kStatusFields[] = {
+    {QLatin1String("Package"), StatusField::Package},
+    {QLatin1String("Status"), StatusField::Status},
+    {QLatin1String("Source"), StatusField::Source},
+    {QLatin1String("Version"), StatusField::Version},
+    {QLatin1String("Architecture"), StatusField::Architecture},
+    {QLatin1String("Essential"), StatusField::Essential},
+    {QLatin1String("Maintainer"), StatusField::Maintainer},
+    {QLatin1String("Section"), StatusField::Section},
+    {QLatin1String("Priority"), StatusField::Priority},
+    {QLatin1String("Homepage"), StatusField::Homepage},
+    {QLatin1String("Description"), StatusField::Description},
+    {QLatin1String("Installed-Size"), StatusField::InstalledSize},
+};
+
+StatusField status_field(QStringView name, ZeMetaType::Deb822DependencyType *kind)
+{
+    for (const StatusFieldName &f : kStatusFields) {
+        if (name == f.name)
+            return f.field;
+    }
+    for (const RelationField &f : kRelationFields) {
+        if (name == f.name) {
+            *kind = f.kind;
+            return StatusField::Relation;
+        }
+    }
+    return StatusField::Other;
+}
+
+// Reads one stanza of the status file into *package; false when dpkg counts the package as
+// not present (the rest of the stanza is then not read).
+bool read_status_stanza(QStringView stanza, ZePackageData *package)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    bool inDescription = false;
+    qsizetype start = 0;
+    while (start <= stanza.size()) {
+        qsizetype end = start;
+        while (end < stanza.size() && stanza[end] != QLatin1Char('\n'))
+            ++end;
+        const QStringView line = stanza.mid(start, end - start);
+        start = end + 1;
+
+        // deb822 continuation lines start with a blank or a tab; any other line is a field
+        // line and ends the description, whether or not its name looks like a usual one
+        // (X-Python3-Version) and whether or not a value follows (Conffiles:).
+        const bool continuation = line.isEmpty() || line[0] == QLatin1Char(' ') || line[0] == QLatin1Char('\t');
+        if (!continuation)
+            inDescription = false;
+
+        const qsizetype colon = continuation ? -1 : line.indexOf(QLatin1Char(':'));
+        ZeMetaType::Deb822DependencyType kind = ZeMetaType::DDT_General;
+        const StatusField field = colon < 0 ? StatusField::Other : status_field(line.left(colon), &kind);
+        if (field == StatusField::Other) {
+            if (inDescription) {
+                if (line == QLatin1String(" ."))
+                    package->description += QLatin1Char('\n');
+                else
+                    package->description += line;
+            }
+            continue;
+        }
+
+        const QString value = line.mid(colon + 1).trimmed().toString();
+        switch (field) {
+        case StatusField::Package:
+            package->name = value;
+            break;
+        case StatusField::Status:
+            switch (Deb822::status_state(value.toLower())) {
+            case 0:
+                return false;
+            case 1:
+                package->valid = true;
+                break;
+            default:
+                package->valid = false;
+                break;
+            }
+            break;
+        case StatusField::Source:
+            package->source = first_word(value.isEmpty() ? package->name : value);
+            break;
+        case StatusField::Version:
+            package->version = value;
+            break;
+        case StatusField::Architecture:
+            package->arch = define->arch_type_from_string(value);
+            break;
+        case StatusField::Essential:
+            package->essential = define->is_yes(value);
+            break;
+        case StatusField::Maintainer:
+            package->maintainer = value;
+            break;
+        case StatusField::Section:
+            package->section = value;
+            break;
+        case StatusField::Priority:
+            package->priority = define->priority_from_string(value);
+            break;
+        case StatusField::Homepage:
+            package->homepage = value;
+            break;
+        case StatusField::Description:
+            package->description = value;
+            package->description_short = value;
+            inDescription = true;
+            break;
+        case StatusField::InstalledSize:
+            package->size_installed = installed_size(value);
+            break;
+        case StatusField::Relation:
+            (*package).*DependencyFieldTable[kind] = Deb822::parse_depends(value);
+            break;
+        case StatusField::Other:
+            break;
+        }
+    }
+    return true;
+}
+
+QString control_value(const pkgTagSection &section, const char *field)
+{
+    const APT::StringView value = section.Find(APT::StringView(field));
+    return QString::fromUtf8(value.data(), int(value.size()));
+}
+
+// A package file's Description without its synopsis, paragraphs separated by a blank line and
+// list items as bullets on lines of their own.
+QString format_description(QString text)
+{
+    const int synopsisEnd = text.indexOf(QLatin1Char('\n'));
+    if (synopsisEnd >= 0)
+        text.remove(0, synopsisEnd + 1);
+
+    static const QString bullet = QStringLiteral("\n\r \u2022");
+    const QRegExp listMarker(QStringLiteral("\n( |\t)+(-|\\*)"));
+    const QRegExp blankRun(QStringLiteral("\\ \\ +"));
+    const QString bulletStart = QStringLiteral("\n \u2022 ");
+    QString result;
+    const QStringList pieces = text.split(QStringLiteral("\n ."));
+    for (int i = 0; i < pieces.size(); ++i) {
+        QString piece = pieces.at(i);
+        piece.replace(listMarker, bullet);
+        piece.remove(QLatin1Char('\n'));
+        piece.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        piece.replace(blankRun, QStringLiteral(" "));
+        if (i == 0 || piece.startsWith(bulletStart))
+            result += piece;
+        else
+            result += QLatin1String("\n\n") + piece;
+    }
+    return result;
+}
+
+}
+
+int Deb822::status_state(const QString &status)
+{
+    if (status.isEmpty())
+        return 0;
+    const QVector<QStringRef> words = status.splitRef(QLatin1Char(' '));
+    if (words.size() != 3)
+        return -1;
+    const QStringRef &want = words.at(0);
+    const QStringRef &flag = words.at(1);
+    const QStringRef &state = words.at(2);
+    if (!is_one_of(want, kWantWords) || !is_one_of(flag, kErrorFlagWords) || !is_one_of(state, kStatusWords))
+        return -1;
+    if (flag == QLatin1String("reinstreq"))
+        return -1;
+    if (state == QLatin1String("installed"))
+        return 1;
+    if (state == QLatin1String("config-files") && (want == QLatin1String("purge") || want == QLatin1String("deinstall")))
+        return 0;
+    if (state == QLatin1String("not-installed") && want != QLatin1String("install"))
+        return 0;
+    return -1;
+}
+
+ZeRelationList Deb822::parse_depends(const QString &value)
+{
+    ensure_apt_initialised();
+    QByteArray bytes = value.toUtf8();
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+
+    ZeRelationList groups;
+    QList<ZeLimitData> alternatives;
+    const char *position = bytes.constData();
+    const char *const end = position + bytes.size();
+    while (position && position != end) {
+        APT::StringView name;
+        APT::StringView version;
+        unsigned int op = 0;
+        position = debListParser::ParseDepends(position, end, name, version, op, true, true, true, std::string());
+        if (!position)
+            break;
+        // A term that an architecture qualifier or build profile excludes comes back nameless
+        // but keeps its "|": the alternatives around it still form one group.
+        if (!name.empty()) {
+            ZeLimitData term;
+            term.package_name = QString::fromUtf8(name.data(), int(name.size()));
+            term.limit_version = QString::fromUtf8(version.data(), int(version.size()));
+            term.limit_type = ZeMetaType::LimitType(op & 0x0F);
+            alternatives.append(term);
+        }
+        if (!(op & pkgCache::Dep::Or) && !alternatives.isEmpty()) {
+            groups.append(alternatives);
+            alternatives.clear();
+        }
+    }
+    if (!alternatives.isEmpty())
+        groups.append(alternatives);
+    discard_apt_errors();
+    return groups;
+}
+
+bool Deb822::parse_status_file(const QString &path, QList<ZePackageData> *packages, QString *error)
+{
+    if (path.isEmpty()) {
+        set_error(error, tr("Empty file path."));
+        return false;
+    }
+    if (!QFileInfo::exists(path)) {
+        set_error(error, tr("File not found."));
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        set_error(error, tr("File cannot be opened."));
+        return false;
+    }
+    const QString text = text_up_to_nul(file.readAll());
+    file.close();
+
+    const bool skipSet = qEnvironmentVariableIsSet("DPKG_MAINTSCRIPT_PACKAGE");
+    const QString skipName = QString::fromLatin1(qgetenv("DPKG_MAINTSCRIPT_PACKAGE").constData());
+    const QStringView all(text);
+    const QLatin1String separator("\n\n");
+    QList<ZePackageData> result;
+    qsizetype start = 0;
+    while (start < all.size()) {
+        qsizetype end = text.indexOf(separator, int(start));
+        if (end < 0)
+            end = all.size();
+        const QStringView stanza = all.mid(start, end - start);
+        start = end + separator.size();
+        if (stanza.isEmpty())
+            continue;
+
+        ZePackageData package = new_record();
+        if (!read_status_stanza(stanza, &package))
+            continue;
+        if (package.source.isEmpty())
+            package.source = package.name;
+        Deb822Feature::instance()->detect_features(package);
+        // The package whose maintainer script runs this program is being changed right now.
+        if (skipSet && package.name == skipName)
+            continue;
+        result.append(package);
+    }
+    *packages = result;
+    return true;
+}
+
+bool Deb822::parse_deb_file(const QString &path, ZePackageData *package, QString *error)
+{
+    if (path.isEmpty()) {
+        set_error(error, tr("Empty file path."));
+        return false;
+    }
+    ensure_apt_initialised();
+    const std::string nativePath = QFile::encodeName(path).toStdString();
+    const ZeDefine *define = ZeDefine::instance();
+
+    ZePackageData record = new_record();
+    try {
+        FileFd fd(nativePath, FileFd::ReadOnly);
+        debDebFile deb(fd);
+        debDebFile::MemControlExtract extract("control");
+        if (!extract.Read(deb)) {
+            discard_apt_errors();
+            set_error(error, tr("File Read Failure."));
+            return false;
+        }
+        const pkgTagSection &section = extract.Section;
+        record.filename = QFileInfo(path).fileName();
+        record.valid = true;
+        record.name = control_value(section, "Package");
+        const QString source = control_value(section, "Source");
+        record.source = first_word(source.isEmpty() ? record.name : source);
+        record.version = control_value(section, "Version");
+        record.arch = define->arch_type_from_string(control_value(section, "Architecture"));
+        record.essential = define->is_yes(control_value(section, "Essential"));
+        record.maintainer = control_value(section, "Maintainer");
+        record.section = control_value(section, "Section");
+        record.priority = define->priority_from_string(control_value(section, "Priority"));
+        record.homepage = control_value(section, "Homepage");
+        const QString description = control_value(section, "Description");
+        const int synopsisEnd = description.indexOf(QLatin1Char('\n'));
+        record.description_short = synopsisEnd < 0 ? description : description.left(synopsisEnd);
+        record.description = format_description(description);
+        record.size_installed = installed_size(control_value(section, "Installed-Size"));
+        for (const RelationField &f : kRelationFields)
+            record.*DependencyFieldTable[f.kind] = parse_depends(control_value(section, f.name.data()));
+    } catch (...) {
+        discard_apt_errors();
+        set_error(error, tr("The file is invalid."));
+        return false;
+    }
+
+    // The checksum keys the package in a project, so a file that cannot be hashed is not read.
+    FileFd fd(nativePath, FileFd::ReadOnly);
+    Hashes hashes(Hashes::MD5SUM);
+    const unsigned long long fileSize = fd.FileSize();
+    if (!fd.IsOpen() || !hashes.AddFD(fd, fileSize)) {
+        discard_apt_errors();
+        set_error(error, tr("File Read Failure."));
+        return false;
+    }
+    record.md5sum = QString::fromStdString(hashes.GetHashString(Hashes::MD5SUM).HashValue()).toUpper();
+    record.size = double(fileSize) / 1024.0;
+
+    record.templates = read_templates(path, error);
+    Deb822Feature::instance()->detect_features(record);
+    *package = record;
+    return true;
+}
+
+QString Deb822::read_templates(const QString &path, QString *error)
+{
+    QTemporaryDir directory;
+    if (!directory.isValid()) {
+        set_error(error, tr("Unable to generate temporary cache directory."));
+        return QString();
+    }
+
+    // An absolute path never starts with "-", so dpkg cannot take the package for an option.
+    QProcess dpkg;
+    dpkg.start(ZeDefine::instance()->dpkg_program(),
+               {QStringLiteral("-e"), QFileInfo(path).absoluteFilePath(), directory.path()});
+    const bool started = dpkg.waitForStarted(-1);
+    if (started)
+        dpkg.waitForFinished(-1);
+    if (!started || dpkg.exitStatus() != QProcess::NormalExit || dpkg.exitCode() != 0) {
+        const QString reason = started ? QString::fromLocal8Bit(dpkg.readAllStandardError()).trimmed() : dpkg.errorString();
+        set_error(error, tr("'dpkg -e' command returned an error: ") + reason);
+        return QString();
+    }
+
+    // The control member comes from an untrusted package: a "templates" that is a link must not
+    // make root read a file outside the directory.
+    QString templates;
+    const QDir dir(directory.path());
+    const QFileInfoList entries = dir.entryInfoList({QStringLiteral("*.templates"), QStringLiteral("templates")},
+                                                    QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Unsorted);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() || !entry.isFile())
+            continue;
+        QFile file(entry.filePath());
+        if (!file.open(QIODevice::ReadOnly)) {
+            set_error(error, tr("File cannot be opened."));
+            break;
+        }
+        templates += text_up_to_nul(file.readAll()).trimmed() + QLatin1Char('\n');
+    }
+    return templates;
+}
+
+}

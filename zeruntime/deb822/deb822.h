@@ -1,0 +1,54 @@
+#ifndef DEB822_H
+#define DEB822_H
+
+#include "zemetatype.h"
+#include "zepackagedata.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+namespace zemo {
+
+// The relation list of a package record that holds each kind of relationship, indexed by
+// ZeMetaType::Deb822DependencyType: package.*DependencyFieldTable[ZeMetaType::DDT_Breaks].
+inline constexpr std::array<ZeRelationList ZePackageData::*, 10> DependencyFieldTable = {
+    &ZePackageData::depends,
+    &ZePackageData::depends_pre,
+    &ZePackageData::depends_suggests,
+    &ZePackageData::depends_recommends,
+    &ZePackageData::depends_enhances,
+    &ZePackageData::depends_conflicts,
+    &ZePackageData::depends_replaces,
+    &ZePackageData::depends_obsoletes,
+    &ZePackageData::depends_breaks,
+    &ZePackageData::provides,
+};
+
+// Debian control data read into package records: the dpkg status file, ".deb" package files
+// and relationship fields. Every operation is static, keeps no state and may run in several
+// threads at once; failures come back as the result plus a message in *error (when given).
+class Deb822 : public QObject
+{
+    Q_OBJECT
+
+public:
+    Deb822() = delete;
+
+    // Every package dpkg still counts as present, in file order; *packages is replaced.
+    static bool parse_status_file(const QString &path, QList<ZePackageData> *packages, QString *error = nullptr);
+    // "a (>= 1) | b, c" gives [[a >= 1, b], [c]]; a malformed term ends the list.
+    static ZeRelationList parse_depends(const QString &value);
+    // Of a Status value already trimmed and lower-cased: 1 installed, 0 not installed, -1 invalid.
+    static int status_state(const QString &status);
+
+    // On success *package is overwritten whole. A failure to read the debconf templates leaves
+    // its message in *error while the result stays true.
+    static bool parse_deb_file(const QString &path, ZePackageData *package, QString *error = nullptr);
+    static QString read_templates(const QString &path, QString *error = nullptr);
+};
+
+}
+
+#endif
