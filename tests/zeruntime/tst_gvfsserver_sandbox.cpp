@@ -1,0 +1,166 @@
+#include "gvfsserver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace
+{
+const QString backend_path = QStringLiteral("/usr/libexec/gvfsd-computer");
+
+void write_script(const QString &path, const QByteArray &body)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("#!/bin/sh\n" + body);
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+// Processes whose command line mentions the text, this test process left out.
+QStringList processes_mentioning(const QString &text)
+{
+    QStringList found;
+    const QStringList pids = QDir("/proc").entryList({ "[0-9]*" }, QDir::Dirs);
+    for (const QString &pid : pids) {
+        if (pid.toLongLong() == getpid())
+            continue;
+        QFile cmdline("/proc/" + pid + "/cmdline");
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().replace('\0', ' ').contains(text.toUtf8()))
+            found << pid;
+    }
+    return found;
+}
+}
+
+// Runs in the throwaway root: the stand-in backend is written to /usr/libexec.
+class TestGVFSServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void realBackendServesComputerLocation();
+    void nonRootCallerChangesNothing();
+    void startsPrivateBusAndStopsEverything();
+    void failedProbeTearsDown();
+    void missingBackendTearsDown();
+
+private:
+    QTemporaryDir work;
+    QByteArray saved_path;
+};
+
+void TestGVFSServer::initTestCase()
+{
+    if (qEnvironmentVariableIsEmpty("ZE_IN_SANDBOX"))
+        QSKIP("runs only inside tests/sandbox.sh");
+    QVERIFY(work.isValid());
+    saved_path = qgetenv("PATH");
+    // A stand-in gio that asks the private bus itself: it passes only when the daemon listens
+    // at the address handed to the program's environment.
+    write_script(work.filePath("gio"),
+                 "[ \"$1 $2\" = \"list computer:///\" ] || exit 2\n"
+                 "[ -n \"$XDG_RUNTIME_DIR\" ] && [ \"$(stat -c %a \"$XDG_RUNTIME_DIR\")\" = 700 ] || exit 3\n"
+                 "exec dbus-send --session --dest=org.freedesktop.DBus --print-reply / org.freedesktop.DBus.ListNames\n");
+}
+
+void TestGVFSServer::init()
+{
+    qunsetenv("XDG_RUNTIME_DIR");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+void TestGVFSServer::cleanup()
+{
+    GVFSServer::instance()->stop();
+    qputenv("PATH", saved_path);
+}
+
+void TestGVFSServer::realBackendServesComputerLocation()
+{
+    if (!QFile::exists(backend_path))
+        QSKIP("gvfsd-computer is not installed (package gvfs-daemons, not part of a minimal Debian)");
+    GVFSServer server;
+    QVERIFY(server.start());
+    const QString runtime_dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    server.stop();
+    QVERIFY(!QFileInfo::exists(runtime_dir));
+    QVERIFY(processes_mentioning(runtime_dir).isEmpty());
+}
+
+void TestGVFSServer::nonRootCallerChangesNothing()
+{
+    QCOMPARE(seteuid(65534), 0);
+    const bool started = GVFSServer::instance()->start();
+    QCOMPARE(seteuid(0), 0);
+    QVERIFY(!started);
+    QVERIFY(qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"));
+    QVERIFY(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"));
+}
+
+void TestGVFSServer::startsPrivateBusAndStopsEverything()
+{
+    write_script(backend_path, "echo $$ > " + work.filePath("backend.pid").toUtf8() + "\nexec sleep 600\n");
+    qputenv("PATH", work.path().toUtf8() + ":" + saved_path);
+
+    GVFSServer *server = GVFSServer::instance();
+    QVERIFY(server->start());
+    const QString runtime_dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QVERIFY(runtime_dir.startsWith(QDir::tempPath() + "/zemo-gvfs-root-"));
+    QVERIFY(runtime_dir != QDir::tempPath() + "/zemo-gvfs-root-" + QString::number(getpid()));
+    QCOMPARE(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + runtime_dir + "/bus");
+    QCOMPARE(processes_mentioning(runtime_dir).size(), 1);
+
+    QVERIFY(!server->start());
+    QCOMPARE(qEnvironmentVariable("XDG_RUNTIME_DIR"), runtime_dir);
+
+    QFile pid_file(work.filePath("backend.pid"));
+    QVERIFY(pid_file.open(QIODevice::ReadOnly));
+    const pid_t backend_pid = pid_file.readAll().trimmed().toInt();
+    QVERIFY(backend_pid > 0);
+
+    server->stop();
+    QVERIFY(!QFileInfo::exists(runtime_dir));
+    QVERIFY(processes_mentioning(runtime_dir).isEmpty());
+    QVERIFY(kill(backend_pid, 0) != 0);
+
+    // Stopped, it may start again, on a new directory.
+    QVERIFY(server->start());
+    QVERIFY(qEnvironmentVariable("XDG_RUNTIME_DIR") != runtime_dir);
+}
+
+void TestGVFSServer::failedProbeTearsDown()
+{
+    write_script(backend_path, "exec sleep 600\n");
+    write_script(work.filePath("gio"), "exit 1\n");
+    qputenv("PATH", work.path().toUtf8() + ":" + saved_path);
+
+    QVERIFY(!GVFSServer::instance()->start());
+    const QString runtime_dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QVERIFY(!runtime_dir.isEmpty());
+    QVERIFY(!QFileInfo::exists(runtime_dir));
+    QCOMPARE(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + runtime_dir + "/bus");
+    QVERIFY(processes_mentioning(runtime_dir).isEmpty());
+    QVERIFY(processes_mentioning("sleep 600").isEmpty());
+}
+
+void TestGVFSServer::missingBackendTearsDown()
+{
+    QFile::remove(backend_path);
+    QVERIFY(!GVFSServer::instance()->start());
+    const QString runtime_dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QVERIFY(!QFileInfo::exists(runtime_dir));
+    QVERIFY(processes_mentioning(runtime_dir).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestGVFSServer)
+#include "tst_gvfsserver_sandbox.moc"
