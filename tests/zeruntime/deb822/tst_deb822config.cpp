@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -63,6 +62,25 @@ public:
 
 private:
     QLocalSocket socket;
+};
+
+// The front end emits from its serving thread: a receiver in the test thread gets the
+// signals queued, so the lists are only touched by this thread.
+struct Received : QObject
+{
+    QList<QPair<QString, QStringList>> go;
+    QStringList progress;
+    QList<bool> backup;
+    int finished = 0;
+
+    explicit Received(Deb822Config *config)
+    {
+        connect(config, &Deb822Config::go, this,
+                [this](const QString &title, const QStringList &input) { go.append({title, input}); });
+        connect(config, &Deb822Config::progress, this, [this](const QString &param) { progress << param; });
+        connect(config, &Deb822Config::backup, this, [this](bool capable) { backup << capable; });
+        connect(config, &Deb822Config::finished, this, [this] { ++finished; });
+    }
 };
 
 const QString kernel_question = QStringLiteral("linux-base/removing-running-kernel");
@@ -190,7 +208,7 @@ void TestDeb822Config::withoutAutoAnsweringGoWaitsForTheReceiver()
     templates.close();
 
     Deb822Config config;
-    QSignalSpy go(&config, &Deb822Config::go);
+    Received received(&config);
     Client client(config.socket_path());
     QCOMPARE(client.talk("X_LOADTEMPLATEFILE " + templates.fileName()), QString("0 ok"));
     QCOMPARE(client.talk("SUBST zt/restart name web"), QString("0 ok"));
@@ -198,16 +216,16 @@ void TestDeb822Config::withoutAutoAnsweringGoWaitsForTheReceiver()
     QCOMPARE(client.talk("INPUT high zt/restart"), QString("0 will ask"));
     QCOMPARE(client.talk("INPUT high zt/other"), QString("0 will ask"));
     client.send("GO\n");
-    QTRY_COMPARE(go.count(), 1);
-    QCOMPARE(go.at(0).at(0).toString(), QString("Restart web now?"));
-    QCOMPARE(go.at(0).at(1).toStringList(), QStringList({"zt/restart", "zt/other"}));
+    QTRY_COMPARE(received.go.size(), 1);
+    QCOMPARE(received.go.at(0).first, QString("Restart web now?"));
+    QCOMPARE(received.go.at(0).second, QStringList({"zt/restart", "zt/other"}));
     QCOMPARE(client.reply(300), no_reply);
 
     config.call_back();
     QCOMPARE(client.reply(), QString("30 go back"));
     client.send("GO\n");
-    QTRY_COMPARE(go.count(), 2);
-    QVERIFY(go.at(1).at(1).toStringList().isEmpty());
+    QTRY_COMPARE(received.go.size(), 2);
+    QVERIFY(received.go.at(1).second.isEmpty());
     config.call_next();
     QCOMPARE(client.reply(), QString("0 ok, got the answers"));
 }
@@ -215,19 +233,14 @@ void TestDeb822Config::withoutAutoAnsweringGoWaitsForTheReceiver()
 void TestDeb822Config::signalsCarryProgressAndBackup()
 {
     Deb822Config config;
-    QSignalSpy progress(&config, &Deb822Config::progress);
-    QSignalSpy backup(&config, &Deb822Config::backup);
+    Received received(&config);
     Client client(config.socket_path());
     QCOMPARE(client.talk("PROGRESS START 0 100 zt/progress"), QString("0 ok"));
     QCOMPARE(client.talk("CAPB backup"), QString("0 backup"));
     QCOMPARE(client.talk("CAPB multiselect, backup"), QString("0 backup"));
     QCOMPARE(client.talk("CAPB backup multiselect"), QString("0 backup"));
-    QTRY_COMPARE(backup.count(), 3);
-    QCOMPARE(progress.count(), 1);
-    QCOMPARE(progress.at(0).at(0).toString(), QString("START 0 100 zt/progress"));
-    QCOMPARE(backup.at(0).at(0).toBool(), true);
-    QCOMPARE(backup.at(1).at(0).toBool(), true);
-    QCOMPARE(backup.at(2).at(0).toBool(), false);
+    QTRY_COMPARE(received.backup, QList<bool>({true, true, false}));
+    QCOMPARE(received.progress, QStringList{"START 0 100 zt/progress"});
 }
 
 void TestDeb822Config::partialLinesWaitForTheirLineFeed()
@@ -247,7 +260,7 @@ void TestDeb822Config::partialLinesWaitForTheirLineFeed()
 void TestDeb822Config::secondClientWaitsItsTurnAndStartsAfresh()
 {
     Deb822Config config;
-    QSignalSpy finished(&config, &Deb822Config::finished);
+    Received received(&config);
     Client first(config.socket_path());
     QCOMPARE(first.talk("SET zt/a first"), QString("0 ok"));
 
@@ -260,7 +273,7 @@ void TestDeb822Config::secondClientWaitsItsTurnAndStartsAfresh()
     first.close();
     QCOMPARE(second.reply(), QString("0 "));
     QCOMPARE(second.talk("X_PING"), QString("0 pong"));
-    QTRY_COMPARE(finished.count(), 1);
+    QTRY_COMPARE(received.finished, 1);
 }
 
 void TestDeb822Config::peerThatIsNotRootIsRefused()
@@ -271,7 +284,7 @@ void TestDeb822Config::peerThatIsNotRootIsRefused()
     // The private directory keeps other users out already; the capability lets this client
     // through it so that the peer check itself is what refuses it.
     const QString client_script = QStringLiteral(
-            "use IO::Socket::UNIX; $SIG{ALRM} = sub { print \"timeout\\n\"; exit 0 }; alarm 5;"
+            "use IO::Socket::UNIX; $SIG{PIPE} = 'IGNORE'; $SIG{ALRM} = sub { print \"timeout\\n\"; exit 0 }; alarm 5;"
             "my $s = IO::Socket::UNIX->new(Type => SOCK_STREAM, Peer => $ARGV[0]) or do { print \"noconnect\\n\"; exit 0 };"
             "print $s \"X_PING\\n\"; my $r = <$s>; print defined $r ? $r : \"refused\\n\";");
     const auto run = [&](const QStringList &prefix) {
