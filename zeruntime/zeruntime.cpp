@@ -54,6 +54,7 @@ void register_meta_types()
 {
     qRegisterMetaType<ZeTaskLog>("zemo::ZeTaskLog");
     register_alias<ZeTaskLog>("ZeTaskLog");
+    qRegisterMetaType<QPointer<ZeTask>>();
 
     register_alias<ZeMetaType::ArchType>("ArchType");
     register_alias<ZeMetaType::OsType>("OsType");

@@ -1,0 +1,166 @@
+#include "support/scriptedtask.h"
+#include "task/zetaskprocess.h"
+
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using zemo::ZeMetaType;
+using zemo::ZeTask;
+using zemo::ZeTaskLog;
+using zemo::ZeTaskProcess;
+
+namespace {
+
+struct Outcome
+{
+    int status = 12345;
+    QByteArray output;
+    QByteArray error;
+    QString error_text;
+};
+
+// Runs the command through a ZeTaskProcess inside a task's thread.
+Outcome run_in_task(ScriptedTask &task, const QString &program, const QStringList &arguments,
+                    const QProcessEnvironment &environment = ZeTaskProcess::inherited_environment())
+{
+    Outcome outcome;
+    task.set_script([&](ScriptedTask &self) {
+        ZeTaskProcess process(&self);
+        outcome.status = process.run(program, arguments, environment);
+        outcome.output = process.standard_output();
+        outcome.error = process.standard_error();
+        outcome.error_text = process.error_text();
+    });
+    task.start();
+    if (!task.wait(30000))
+        qFatal("task did not end");
+    return outcome;
+}
+
+QStringList entries(const ZeTask &task, int level)
+{
+    QStringList texts;
+    const QList<ZeTaskLog> logs = task.logs();
+    for (const ZeTaskLog &entry : logs) {
+        if (entry.level == level)
+            texts << entry.text;
+    }
+    return texts;
+}
+
+}
+
+class TestZeTaskProcess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void outputIsLoggedLineByLineAndKept();
+    void lineSplitAcrossReadsIsOneEntry();
+    void environmentIsExactlyTheGivenOne();
+    void programThatCannotStartIsAFailure();
+    void quitFromAnotherThreadKillsTheChild();
+    void nothingStartsOnceInterrupted();
+    void runsWithoutATask();
+};
+
+void TestZeTaskProcess::outputIsLoggedLineByLineAndKept()
+{
+    ScriptedTask task(QStringLiteral("Runner"));
+    const Outcome outcome = run_in_task(task, QStringLiteral("bash"),
+                                        {QStringLiteral("-c"), QStringLiteral("echo out one; echo; echo err one >&2; printf 'no newline'; exit 3")});
+    QCOMPARE(outcome.status, 3);
+    QCOMPARE(entries(task, ZeMetaType::Info), (QStringList{"out one", "no newline"}));
+    QCOMPARE(entries(task, ZeMetaType::Error), QStringList{"err one"});
+    QCOMPARE(outcome.output, QByteArray("out one\n\nno newline"));
+    QCOMPARE(outcome.error, QByteArray("err one\n"));
+}
+
+void TestZeTaskProcess::lineSplitAcrossReadsIsOneEntry()
+{
+    ScriptedTask task(QStringLiteral("Runner"));
+    run_in_task(task, QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("printf 'ab'; sleep 0.3; printf 'c\\nd\\n'")});
+    QCOMPARE(entries(task, ZeMetaType::Info), (QStringList{"abc", "d"}));
+}
+
+void TestZeTaskProcess::environmentIsExactlyTheGivenOne()
+{
+    ScriptedTask task(QStringLiteral("Runner"));
+    qputenv("ZE_SHOULD_NOT_LEAK", "1");
+    const Outcome outcome = run_in_task(task, QStringLiteral("env"), {}, ZeTaskProcess::minimal_environment());
+    QStringList lines = QString::fromUtf8(outcome.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.sort();
+    QCOMPARE(lines, (QStringList{"LANG='en_US.utf8'", "PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"}));
+
+    const Outcome package = run_in_task(task, QStringLiteral("env"), {}, ZeTaskProcess::package_environment(QStringLiteral("/tmp/x/sock")));
+    const QString text = QString::fromUtf8(package.output);
+    for (const char *line : {"DEBIAN_FRONTEND=passthrough\n", "DEBCONF_PIPE=/tmp/x/sock\n", "LC_ALL=en_US.utf8\n", "LANGUAGE=en_US.utf8\n",
+                             "ZE_SHOULD_NOT_LEAK=1\n"})
+        QVERIFY2(text.contains(QLatin1String(line)), line);
+}
+
+void TestZeTaskProcess::programThatCannotStartIsAFailure()
+{
+    ScriptedTask task(QStringLiteral("Runner"));
+    const Outcome outcome = run_in_task(task, QStringLiteral("/nonexistent/zemo-program"), {});
+    QCOMPARE(outcome.status, ZeTaskProcess::not_started);
+    QVERIFY(!outcome.error_text.isEmpty());
+}
+
+void TestZeTaskProcess::quitFromAnotherThreadKillsTheChild()
+{
+    QSemaphore started;
+    ScriptedTask task(QStringLiteral("Runner"));
+    connect(&task, &ZeTask::log_changed, &task, [&started](const ZeTaskLog &entry) {
+        if (entry.text == QLatin1String("sleeping"))
+            started.release();
+    }, Qt::DirectConnection);
+    int status = 0;
+    task.set_script([&status](ScriptedTask &self) {
+        ZeTaskProcess process(&self);
+        status = process.run(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("echo sleeping; exec sleep 60")},
+                             ZeTaskProcess::inherited_environment());
+    });
+    QElapsedTimer clock;
+    clock.start();
+    task.start();
+    QVERIFY(started.tryAcquire(1, 20000));
+    task.quit();
+    QVERIFY(task.wait(20000));
+    QVERIFY(clock.elapsed() < 20000);
+    QCOMPARE(status, ZeTaskProcess::crashed);
+}
+
+void TestZeTaskProcess::nothingStartsOnceInterrupted()
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("ran"));
+    QSemaphore running;
+    QSemaphore go;
+    int status = 0;
+    ScriptedTask task(QStringLiteral("Runner"), [&](ScriptedTask &self) {
+        running.release();
+        go.acquire();
+        ZeTaskProcess process(&self);
+        status = process.run(QStringLiteral("touch"), {marker}, ZeTaskProcess::inherited_environment());
+    });
+    task.start();
+    QVERIFY(running.tryAcquire(1, 20000));
+    task.quit();
+    go.release();
+    QVERIFY(task.wait(20000));
+    QCOMPARE(status, ZeTaskProcess::not_started);
+    QVERIFY(!QFile::exists(marker));
+}
+
+void TestZeTaskProcess::runsWithoutATask()
+{
+    ZeTaskProcess process(nullptr);
+    QCOMPARE(process.run(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("echo hi; exit 4")}, ZeTaskProcess::inherited_environment()), 4);
+    QCOMPARE(process.standard_output(), QByteArray("hi\n"));
+}
+
+QTEST_GUILESS_MAIN(TestZeTaskProcess)
+#include "tst_zetaskprocess.moc"

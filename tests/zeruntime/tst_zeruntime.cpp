@@ -1,0 +1,186 @@
+#include "support/scriptedtask.h"
+#include "zedefine.h"
+#include "zeruntime.h"
+
+#include <QMetaType>
+#include <QProcess>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using zemo::ZeMetaType;
+using zemo::ZeRuntime;
+using zemo::ZeTask;
+
+namespace {
+
+// Set in a copy of this program that only tries the single-installation guard and reports
+// the outcome through its exit status (0 taken, 1 refused).
+const char *const guard_probe_variable = "ZE_TEST_GUARD_PROBE";
+
+int guard_probe_in_another_process()
+{
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(guard_probe_variable), QStringLiteral("1"));
+    probe.setProcessEnvironment(environment);
+    probe.start(QCoreApplication::applicationFilePath(), QStringList());
+    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return probe.exitCode();
+}
+
+void touch(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot create %s", qPrintable(path));
+}
+
+}
+
+class TestZeRuntime : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sharedTypesAreKnownByTheirShortNames();
+    void taskIsDeclaredOnce();
+    void runningTaskIsRegisteredUntilItsThreadEnds();
+    void logPrintingAppliesToListedTasksAtConstruction();
+    void temporaryResourcesAreRemoved();
+    void singleInstanceGuardRefusesASecondProcess();
+    void guardListensDespiteAStaleSocketFile();
+};
+
+void TestZeRuntime::sharedTypesAreKnownByTheirShortNames()
+{
+    ZeRuntime::instance();
+    for (const char *name : {"ZeTaskLog", "zemo::ZeTaskLog", "InstallFlow", "LogLevel", "PackagePlatforms", "ZeTaskLogPrintingPipeType", "AptComponent"})
+        QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
+    QCOMPARE(QMetaType::type("InstallFlow"), qMetaTypeId<ZeMetaType::InstallFlow>());
+}
+
+void TestZeRuntime::taskIsDeclaredOnce()
+{
+    ZeRuntime *runtime = ZeRuntime::instance();
+    ScriptedTask task(QStringLiteral("Declared"));
+    QSignalSpy declared(runtime, &ZeRuntime::task_declared);
+    QVERIFY(runtime->declare_task(&task));
+    QVERIFY(!runtime->declare_task(&task));
+    QCOMPARE(declared.count(), 1);
+    QVERIFY(runtime->withdraw_task(&task));
+    QVERIFY(!runtime->withdraw_task(&task));
+    QVERIFY(!runtime->declare_task(nullptr));
+    QVERIFY(!runtime->withdraw_task(nullptr));
+}
+
+void TestZeRuntime::runningTaskIsRegisteredUntilItsThreadEnds()
+{
+    ZeRuntime *runtime = ZeRuntime::instance();
+    QSemaphore running;
+    QSemaphore release;
+    ScriptedTask task(QStringLiteral("Registered"), [&](ScriptedTask &) {
+        running.release();
+        release.acquire();
+    });
+    task.start();
+    QVERIFY(running.tryAcquire(1, 20000));
+    QVERIFY(runtime->tasks().contains(&task));
+    release.release();
+    QVERIFY(task.wait(20000));
+    QVERIFY(!runtime->tasks().contains(&task));
+}
+
+void TestZeRuntime::logPrintingAppliesToListedTasksAtConstruction()
+{
+    ZeRuntime *runtime = ZeRuntime::instance();
+    runtime->set_log_printing_tasks({QStringLiteral("InstallPatch")});
+    runtime->set_log_printing(ZeMetaType::TLPPT_LogFile | ZeMetaType::TLPPT_StandardOutput);
+    ScriptedTask install(QStringLiteral("InstallPatch"));
+    ScriptedTask load(QStringLiteral("LoadPatch"));
+    runtime->set_log_printing(ZeMetaType::TLPPT_LogFile);
+    QCOMPARE(install.log_printing(), 3);
+    QCOMPARE(load.log_printing(), 0);
+    runtime->set_log_printing_tasks({});
+    runtime->set_log_printing(0);
+}
+
+void TestZeRuntime::temporaryResourcesAreRemoved()
+{
+    ZeRuntime *runtime = ZeRuntime::instance();
+    QTemporaryDir base;
+    const QString file = base.filePath(QStringLiteral("script.sh"));
+    const QString tree = base.filePath(QStringLiteral("tree"));
+    const QString retyped = base.filePath(QStringLiteral("retyped"));
+    const QString inside = tree + QStringLiteral("/inner.txt");
+    const QString kept = base.filePath(QStringLiteral("kept.txt"));
+    touch(file);
+    QVERIFY(QDir().mkpath(tree + QStringLiteral("/sub")));
+    touch(inside);
+    QVERIFY(QDir().mkpath(retyped + QStringLiteral("/sub")));
+    touch(kept);
+
+    runtime->declare_temporary_resource(file, ZeMetaType::TRT_FILE);
+    runtime->declare_temporary_resource(tree, ZeMetaType::TRT_DIR);
+    runtime->declare_temporary_resource(inside, ZeMetaType::TRT_FILE);
+    runtime->declare_temporary_resource(retyped, ZeMetaType::TRT_FILE);
+    runtime->declare_temporary_resource(retyped, ZeMetaType::TRT_DIR);
+    runtime->declare_temporary_resource(kept, ZeMetaType::TRT_FILE);
+    runtime->withdraw_temporary_resource(kept);
+    runtime->withdraw_temporary_resource(base.filePath(QStringLiteral("never-declared")));
+    runtime->clean_temporary_resources();
+
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(!QFile::exists(tree));
+    QVERIFY(!QFile::exists(retyped));
+    QVERIFY(QFile::exists(kept));
+    for (const QString &path : {file, tree, inside, retyped})
+        runtime->withdraw_temporary_resource(path);
+}
+
+void TestZeRuntime::singleInstanceGuardRefusesASecondProcess()
+{
+    ZeRuntime *runtime = ZeRuntime::instance();
+    QVERIFY(runtime->acquire_single_instance());
+    QCOMPARE(guard_probe_in_another_process(), 1);
+    // Asking again from the holder is refused but keeps the hold.
+    QVERIFY(!runtime->acquire_single_instance());
+    QCOMPARE(guard_probe_in_another_process(), 1);
+    runtime->release_single_instance();
+    QCOMPARE(guard_probe_in_another_process(), 0);
+    QVERIFY(runtime->acquire_single_instance());
+    runtime->release_single_instance();
+}
+
+void TestZeRuntime::guardListensDespiteAStaleSocketFile()
+{
+    ZeRuntime *runtime = ZeRuntime::instance();
+    const zemo::ZeDefine *define = zemo::ZeDefine::instance();
+    touch(QDir(QDir::tempPath()).filePath(define->single_instance_name()));
+    touch(QDir(QDir::tempPath()).filePath(define->single_instance_name_2()));
+    QVERIFY(runtime->acquire_single_instance());
+    // Take the lock file away: only the listening names still refuse the other process.
+    QVERIFY(QFile::remove(define->engine_lock_path()));
+    QCOMPARE(guard_probe_in_another_process(), 1);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Could not remove our own lock file")));
+    runtime->release_single_instance();
+}
+
+int main(int argc, char *argv[])
+{
+    // Every process of this test keeps its lock file and guard sockets in one private
+    // directory, away from a real installer and from other tests.
+    if (qEnvironmentVariableIsSet(guard_probe_variable)) {
+        QCoreApplication application(argc, argv);
+        return ZeRuntime::instance()->acquire_single_instance() ? 0 : 1;
+    }
+    QTemporaryDir private_temp;
+    qputenv("TMPDIR", QFile::encodeName(private_temp.path()));
+    QCoreApplication application(argc, argv);
+    TestZeRuntime test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_zeruntime.moc"
