@@ -1,0 +1,329 @@
+#include "zehistory.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+using namespace zemo;
+
+// The installed-patch history: its text format, shared with the older patcher, and the object
+// that keeps a history file. Every case here works on a file in a private temporary directory;
+// the process-wide history over the system's file is tested in the sandbox.
+class TestZeHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileIsDividedAtOpeningLines_data();
+    void fileIsDividedAtOpeningLines();
+    void recordParsing_data();
+    void recordParsing();
+    void recordText_data();
+    void recordText();
+    void multiLineValueSurvives();
+    void installedPatches_data();
+    void installedPatches();
+    void commitKeepsOlderRecordsUnchanged();
+    void failedWriteKeepsTheFile();
+    void concurrentCommitsAllLand();
+    void watcherSeesChangesAndRemoval();
+
+private:
+    QString write_history(const QByteArray &content);
+    QTemporaryDir m_dir;
+};
+
+namespace {
+
+using Values = QMap<QString, QString>;
+
+ZeHistoryUnitData unit(ZeMetaType::HistoryAction action, const Values &values)
+{
+    ZeHistoryUnitData unit;
+    unit.action = action;
+    unit.values = values;
+    return unit;
+}
+
+ZeHistoryUnitData parsed(const QString &record)
+{
+    ZeHistoryUnitData unit;
+    history_unit_from_text(unit, record);
+    return unit;
+}
+
+// Two records of the older patcher around one of this system's.
+const QByteArray mixed_file = "[update]\n"
+                              "patch=kernel-fix\n"
+                              "md5sum=aa11\n"
+                              "version=1.0\n"
+                              "type=BAT_SecurityFixPatch\n"
+                              "datetime=2023-01-02 10:00:00\n"
+                              "modules=core,extra\n"
+                              "failed=\n"
+                              "whatsnew=First line\n"
+                              " second line\n"
+                              " .\n"
+                              " fourth line\n"
+                              "\n"
+                              "name=zemo-patch\n"
+                              "version=2.0\n"
+                              "uuid=6f1c8f4e-1c2a-4a4e-9a57-0e7f3b9d2c11\n"
+                              "type=BAT_SecurityFixPatch\n"
+                              "installdatetime=2024-05-17T08:30:15\n"
+                              "whatsnew=Fixes\n"
+                              "\n"
+                              "[rollback]\n"
+                              "patch=kernel-fix\n"
+                              "md5sum=aa11\n"
+                              "version=1.0\n"
+                              "datetime_install=2023-01-02 10:00:00\n"
+                              "datetime_restore=2023-02-01 09:00:00\n"
+                              "modules=core,extra\n"
+                              "failed=\n";
+
+}
+
+QString TestZeHistory::write_history(const QByteArray &content)
+{
+    static int count = 0;
+    const QString path = m_dir.filePath(QStringLiteral("patchinfo%1").arg(++count));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write the fixture %s", qPrintable(path));
+    return path;
+}
+
+void TestZeHistory::fileIsDividedAtOpeningLines_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("records");
+    QTest::newRow("stray line dropped")
+        << QByteArray("stray\nname=a\nversion=1\n\n[update]\npatch=p\n")
+        << QStringList{"name=a\nversion=1\n", "[update]\npatch=p\n"};
+    QTest::newRow("no blank line between records")
+        << QByteArray("[rollback]\npatch=p\nname=a\n") << QStringList{"[rollback]\npatch=p\n", "name=a\n"};
+    QTest::newRow("header with a tail still opens")
+        << QByteArray("name=a\n[update]extra\npatch=p") << QStringList{"name=a\n", "[update]extra\npatch=p\n"};
+    QTest::newRow("surrounding white space and blank runs")
+        << QByteArray("\n\n  \t\nname=a\n\n\n\n[extension]\n\n") << QStringList{"name=a\n", "[extension]\n"};
+    QTest::newRow("content ends at a NUL byte")
+        << QByteArray("name=a\nversion=1\n\0name=b\n", 25) << QStringList{"name=a\nversion=1\n"};
+    QTest::newRow("headers are case-sensitive") << QByteArray("name=a\n[Update]\nName=b\n") << QStringList{"name=a\n[Update]\nName=b\n"};
+}
+
+void TestZeHistory::fileIsDividedAtOpeningLines()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, records);
+    ZeHistory history(write_history(content));
+    // The record texts are not public; their parsed form and re-written text show them.
+    QCOMPARE(history.units().size(), records.size());
+    for (int i = 0; i < records.size(); ++i)
+        QCOMPARE(history.units().at(i), parsed(records.at(i)));
+}
+
+void TestZeHistory::recordParsing_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<Values>("values");
+    QTest::newRow("older update with what's new")
+        << "[update]\npatch=p\nwhatsnew=first\n second\n .\n third\n" << int(ZeMetaType::HAT_InstallByZaredaver)
+        << Values{{"patch", "p"}, {"type", "BAT_SecurityFixPatch"}, {"whatsnew", "first\nsecond\n\nthird"}};
+    QTest::newRow("older extension") << "[extension]\npatch=p\n" << int(ZeMetaType::HAT_InstallByZaredaver)
+                                     << Values{{"patch", "p"}, {"type", "BAT_FeatureExtensionPacks"}};
+    QTest::newRow("older rollback") << "[rollback]\npatch=p\n" << int(ZeMetaType::HAT_RestoreByZaredaver)
+                                    << Values{{"patch", "p"}};
+    QTest::newRow("own install") << "name=n\ninstalldatetime=t\n" << int(ZeMetaType::HAT_InstallByZemo)
+                                 << Values{{"name", "n"}, {"installdatetime", "t"}};
+    QTest::newRow("own restore under an update header")
+        << "[update]\nname=n\ninstalldatetime=t\nrollbackdatetime=r\n" << int(ZeMetaType::HAT_RestoreByZemo)
+        << Values{{"name", "n"}, {"installdatetime", "t"}, {"rollbackdatetime", "r"}, {"type", "BAT_SecurityFixPatch"}};
+    QTest::newRow("odd lines") << "name = spaced = value \nlonely\nwhatsnew\n continued\nname=again\n"
+                               << int(ZeMetaType::HAT_InstallByZemo)
+                               << Values{{"name", "again"}, {"lonely", ""}, {"whatsnew", "\ncontinued"}};
+    QTest::newRow("continuation without what's new") << "name=n\n more\n" << int(ZeMetaType::HAT_InstallByZemo)
+                                                     << Values{{"name", "n"}, {"whatsnew", "\nmore"}};
+}
+
+void TestZeHistory::recordParsing()
+{
+    QFETCH(QString, record);
+    QFETCH(int, action);
+    QFETCH(Values, values);
+    ZeHistoryUnitData unit;
+    unit.values.insert(QStringLiteral("stale"), QStringLiteral("x"));
+    history_unit_from_text(unit, record);
+    QCOMPARE(int(unit.action), action);
+    QCOMPARE(unit.values, values);
+}
+
+void TestZeHistory::recordText_data()
+{
+    QTest::addColumn<ZeHistoryUnitData>("unit");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("own install with only a name")
+        << unit(ZeMetaType::HAT_InstallByZemo, {{"name", "n"}, {"extra", "not written"}})
+        << "name=n\nversion=\nuuid=\ntype=\nformat=\nsize=\npublishdatetime=\ninstalldatetime=\nbackupsavepath=\n"
+           "logsavepath=\nreportsavepath=\nlasterror=\nwhatsnew=";
+    QTest::newRow("older update")
+        << unit(ZeMetaType::HAT_InstallByZaredaver, {{"patch", "p"}, {"type", "BAT_SecurityFixPatch"}, {"whatsnew", "a\n\nb"}})
+        << "[update]\npatch=p\nmd5sum=\nversion=\ntype=BAT_SecurityFixPatch\ndatetime=\nmodules=\nfailed=\nwhatsnew=a\n .\n b";
+    QTest::newRow("older install of unknown kind has no header")
+        << unit(ZeMetaType::HAT_InstallByZaredaver, {{"type", "other"}})
+        << "patch=\nmd5sum=\nversion=\ntype=other\ndatetime=\nmodules=\nfailed=\nwhatsnew=";
+    QTest::newRow("older rollback") << unit(ZeMetaType::HAT_RestoreByZaredaver, {})
+                                    << "[rollback]\npatch=\nmd5sum=\nversion=\ndatetime_install=\ndatetime_restore=\nmodules=\nfailed=";
+    QTest::newRow("action outside the enumeration") << unit(ZeMetaType::HistoryAction(9), {{"name", "n"}}) << "";
+}
+
+void TestZeHistory::recordText()
+{
+    QFETCH(ZeHistoryUnitData, unit);
+    QFETCH(QString, text);
+    QCOMPARE(history_unit_to_text(unit), text);
+}
+
+void TestZeHistory::multiLineValueSurvives()
+{
+    const QString whatsnew = QStringLiteral("Security fixes\nfor the kernel\n\n[update]\nname=injected");
+    const ZeHistoryUnitData written = unit(ZeMetaType::HAT_InstallByZemo, {{"name", "n"}, {"installdatetime", "t"}, {"whatsnew", whatsnew}});
+    ZeHistory history(write_history(mixed_file));
+    QVERIFY(history.commit(written));
+    // A value line can neither open a record nor set a key of its own.
+    QCOMPARE(history.units().size(), 4);
+    QCOMPARE(history.units().last().values.value(QStringLiteral("whatsnew")), whatsnew);
+    QCOMPARE(history.units().last().values.value(QStringLiteral("name")), QStringLiteral("n"));
+}
+
+void TestZeHistory::installedPatches_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("restore by uuid drops the install")
+        << QByteArray("name=a\nuuid=u1\ntype=BAT_SecurityFixPatch\ninstalldatetime=t\n"
+                      "name=a\nuuid=u1\ntype=BAT_SecurityFixPatch\ninstalldatetime=t\nrollbackdatetime=r\n")
+        << QStringList();
+    QTest::newRow("reinstall keeps the later one at its place")
+        << QByteArray("name=a\nuuid=u1\ntype=BAT_SecurityFixPatch\ninstalldatetime=t1\n"
+                      "name=b\nuuid=u2\ntype=BAT_SecurityFixPatch\ninstalldatetime=t\n"
+                      "name=a2\nuuid=u1\ntype=BAT_SecurityFixPatch\ninstalldatetime=t2\n")
+        << QStringList{"b", "a2"};
+    QTest::newRow("rollback without type is skipped")
+        << QByteArray("[update]\npatch=p\nmd5sum=m1\n[rollback]\npatch=p\nmd5sum=m1\n") << QStringList{"p"};
+    QTest::newRow("older records: update, then rollback typed by the restore")
+        << mixed_file << QStringList{"kernel-fix", "zemo-patch"};
+    QTest::newRow("extensions are not listed")
+        << QByteArray("[extension]\npatch=e\nmd5sum=m2\nname=c\ntype=BAT_FeatureExtensionPacks\ninstalldatetime=t\n") << QStringList();
+}
+
+void TestZeHistory::installedPatches()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, names);
+    ZeHistory history(write_history(content));
+    QStringList found;
+    const ZeHistoryMimeData installed = history.installed_patches();
+    for (const ZeHistoryUnitData &unit : installed)
+        found.append(unit.values.value(QStringLiteral("name"), unit.values.value(QStringLiteral("patch"))));
+    QCOMPARE(found, names);
+}
+
+void TestZeHistory::commitKeepsOlderRecordsUnchanged()
+{
+    const QString path = write_history(mixed_file);
+    ZeHistory history(path);
+    const ZeHistoryMimeData before = history.units();
+    QCOMPARE(before.size(), 3);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+
+    const ZeHistoryUnitData added = unit(ZeMetaType::HAT_InstallByZemo,
+                                         {{"name", "new"}, {"uuid", "u9"}, {"type", "BAT_SecurityFixPatch"}, {"installdatetime", "t"}});
+    QSignalSpy changed(&history, &ZeHistory::history_changed);
+    QVERIFY(history.commit(added));
+    QCOMPARE(changed.count(), 1);
+    const ZeHistoryMimeData after = history.units();
+    QCOMPARE(after.mid(0, 3), before);
+    QCOMPARE(after.last().values.value(QStringLiteral("name")), QStringLiteral("new"));
+    QCOMPARE(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                           | QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+    // Another reader of the file sees the older patcher's lines exactly as they were.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    for (const QByteArray &line : mixed_file.split('\n'))
+        QVERIFY2(written.contains(line + '\n'), line.constData());
+    QVERIFY(!QFile::exists(path + QStringLiteral(".lock")));
+
+    QVERIFY(history.remove(after.last()));
+    QCOMPARE(history.units(), before);
+    QVERIFY(history.remove(after.last())); // nothing matches: the same records are written again
+    QCOMPARE(history.units(), before);
+    ZeHistory reread(path);
+    QCOMPARE(reread.units(), before);
+}
+
+void TestZeHistory::failedWriteKeepsTheFile()
+{
+    ZeHistory history(m_dir.filePath(QStringLiteral("missing/patchinfo")));
+    QVERIFY(history.last_error().first.isNull());
+    QVERIFY(!history.commit(unit(ZeMetaType::HAT_InstallByZemo, {{"name", "n"}})));
+    QVERIFY(history.units().isEmpty());
+    QVERIFY(!history.last_error().first.isEmpty());
+    QVERIFY(history.last_error().second.startsWith(QLatin1String("Unable to open the .patchinfo file for writing.")));
+}
+
+void TestZeHistory::concurrentCommitsAllLand()
+{
+    const QString path = write_history(mixed_file);
+    ZeHistory history(path);
+    const int per_thread = 15;
+    QAtomicInt failures = 0;
+    auto committer = [&](const QString &prefix) {
+        return QThread::create([&, prefix] {
+            for (int i = 0; i < per_thread; ++i) {
+                if (!history.commit(unit(ZeMetaType::HAT_InstallByZemo, {{"name", prefix + QString::number(i)}})))
+                    failures.ref();
+                history.units();
+            }
+        });
+    };
+    QScopedPointer<QThread> first(committer(QStringLiteral("a")));
+    QScopedPointer<QThread> second(committer(QStringLiteral("b")));
+    first->start();
+    second->start();
+    QVERIFY(first->wait(60000) && second->wait(60000));
+    QCOMPARE(failures.loadRelaxed(), 0);
+    ZeHistory reread(path);
+    QCOMPARE(reread.units().size(), 3 + 2 * per_thread);
+}
+
+void TestZeHistory::watcherSeesChangesAndRemoval()
+{
+    const QString path = write_history("name=first\n");
+    ZeHistory history(path);
+    QSignalSpy changed(&history, &ZeHistory::history_changed);
+
+    QSaveFile replacement(path);
+    QVERIFY(replacement.open(QIODevice::WriteOnly));
+    replacement.write("name=first\n\nname=second\n");
+    QVERIFY(replacement.commit());
+    QVERIFY(changed.wait(5000));
+    QCOMPARE(history.units().size(), 2);
+
+    // Watched again after the replacement.
+    changed.clear();
+    QVERIFY(QFile::remove(path));
+    QVERIFY(changed.wait(5000));
+    QTest::qWait(200);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(history.units().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestZeHistory)
+#include "tst_zehistory.moc"

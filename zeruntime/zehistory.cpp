@@ -1,0 +1,226 @@
+#include "zehistory.h"
+
+#include "zedefine.h"
+#include "zeutility.h"
+
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QLockFile>
+#include <QMetaEnum>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRecursiveMutex>
+#include <QStringList>
+
+#include <cerrno>
+#include <memory>
+
+namespace zemo {
+
+class ZeHistoryPrivate
+{
+public:
+    QString path;
+    QFileSystemWatcher *watcher = nullptr;
+
+    // Guards the fields below: the watcher re-reads in the object's thread while installation
+    // tasks commit from theirs.
+    mutable QMutex data_mutex;
+    QStringList records;
+    QString error_text;
+    QString error_message;
+
+    // Makes each read-modify-write of the file one step within this process; the lock file
+    // beside the history does the same between processes.
+    QRecursiveMutex write_mutex;
+};
+
+namespace {
+
+const QStringList opening_lines = {QStringLiteral("[update]"), QStringLiteral("[extension]"),
+                                   QStringLiteral("[rollback]"), QStringLiteral("name=")};
+
+// Record texts in file order, each with a line feed after every line. Only opening lines
+// divide records; blank lines mean nothing, and text before the first record is dropped.
+// A missing or unreadable file holds no records.
+QStringList read_records(const QString &path)
+{
+    QFile file(path);
+    QStringList records;
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return records;
+    QByteArray bytes = file.readAll().trimmed();
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        for (const QString &opening : opening_lines) {
+            if (line.startsWith(opening)) {
+                records.append(QString());
+                break;
+            }
+        }
+        if (!records.isEmpty())
+            records.last().append(line + QLatin1Char('\n'));
+    }
+    return records;
+}
+
+// Long enough for another instance to finish its own rewrite of the small file.
+const int lock_timeout_ms = 10000;
+
+const QString key_type = QStringLiteral("type");
+const QString key_uuid = QStringLiteral("uuid");
+const QString key_md5sum = QStringLiteral("md5sum");
+
+}
+
+ZeHistory *ZeHistory::instance()
+{
+    static const std::unique_ptr<ZeHistory> history(new ZeHistory(ZeDefine::instance()->patchinfo_path()));
+    return history.get();
+}
+
+ZeHistory::ZeHistory(const QString &path, QObject *parent)
+    : QObject(parent)
+    , d(new ZeHistoryPrivate)
+{
+    d->path = path;
+    d->watcher = new QFileSystemWatcher(this);
+    // A watcher drops a file that is replaced or removed, so every notice re-adds it.
+    connect(d->watcher, &QFileSystemWatcher::fileChanged, this, [this] {
+        update();
+        watch();
+    });
+    watch();
+    update();
+}
+
+ZeHistory::~ZeHistory() = default;
+
+QString ZeHistory::path() const
+{
+    return d->path;
+}
+
+void ZeHistory::watch()
+{
+    if (QFile::exists(d->path) && !d->watcher->files().contains(d->path))
+        d->watcher->addPath(d->path);
+}
+
+void ZeHistory::update()
+{
+    const QStringList records = read_records(d->path);
+    {
+        QMutexLocker locker(&d->data_mutex);
+        if (records == d->records)
+            return;
+        d->records = records;
+    }
+    emit history_changed();
+}
+
+ZeHistoryMimeData ZeHistory::units() const
+{
+    QStringList records;
+    {
+        QMutexLocker locker(&d->data_mutex);
+        records = d->records;
+    }
+    ZeHistoryMimeData units;
+    for (const QString &record : qAsConst(records)) {
+        ZeHistoryUnitData unit;
+        history_unit_from_text(unit, record);
+        units.append(unit);
+    }
+    return units;
+}
+
+ZeHistoryMimeData ZeHistory::installed_patches() const
+{
+    const QString security_fix = QString::fromLatin1(
+        QMetaEnum::fromType<ZeMetaType::BuildAsType>().valueToKey(ZeMetaType::BAT_SecurityFixPatch));
+    ZeHistoryMimeData installed;
+    const ZeHistoryMimeData all = units();
+    for (const ZeHistoryUnitData &unit : all) {
+        if (unit.values.value(key_type) != security_fix)
+            continue;
+        const QString uuid = unit.values.value(key_uuid);
+        const QString md5sum = unit.values.value(key_md5sum);
+        installed.erase(std::remove_if(installed.begin(), installed.end(),
+                                       [&](const ZeHistoryUnitData &earlier) {
+                                           return (!uuid.isEmpty() && earlier.values.value(key_uuid) == uuid)
+                                               || (!md5sum.isEmpty() && earlier.values.value(key_md5sum) == md5sum);
+                                       }),
+                        installed.end());
+        if (unit.action != ZeMetaType::HAT_RestoreByZemo && unit.action != ZeMetaType::HAT_RestoreByZaredaver)
+            installed.append(unit);
+    }
+    return installed;
+}
+
+QPair<QString, QString> ZeHistory::last_error() const
+{
+    QMutexLocker locker(&d->data_mutex);
+    return {d->error_text, d->error_message};
+}
+
+bool ZeHistory::commit(const ZeHistoryUnitData &unit)
+{
+    const QString text = history_unit_to_text(unit);
+    return rewrite([&text](QStringList &records) { records.append(text); });
+}
+
+bool ZeHistory::remove(const ZeHistoryUnitData &unit)
+{
+    // The form in which records read from the file are held.
+    const QString text = history_unit_to_text(unit) + QLatin1Char('\n');
+    return rewrite([&text](QStringList &records) { records.removeAll(text); });
+}
+
+// Re-reads the file right before changing it, so records that another program wrote since the
+// last read are kept; the lock beside the file keeps two writers of this system apart.
+bool ZeHistory::rewrite(const std::function<void(QStringList &)> &change)
+{
+    QMutexLocker writing(&d->write_mutex);
+    QLockFile lock(d->path + QStringLiteral(".lock"));
+    errno = 0;
+    const bool locked = lock.tryLock(lock_timeout_ms);
+    const int lock_errno = lock.error() == QLockFile::LockFailedError ? EAGAIN : errno;
+    update();
+    QStringList records;
+    {
+        QMutexLocker locker(&d->data_mutex);
+        records = d->records;
+    }
+    change(records);
+    const bool written = locked ? write_file(records) : fail(lock_errno);
+    update();
+    return written;
+}
+
+// The file holds every patch ever installed and other programs read it: it is replaced whole
+// or not at all, and a failed write keeps the old file.
+bool ZeHistory::write_file(const QStringList &records)
+{
+    errno = 0;
+    if (!write_file_atomically(d->path, (records.join(QStringLiteral("\n\n")) + QLatin1Char('\n')).toUtf8()))
+        return fail(errno);
+    // A file made by this write is not watched yet, and only the object's thread may touch
+    // the watcher.
+    QMetaObject::invokeMethod(this, [this] { watch(); }, Qt::QueuedConnection);
+    return true;
+}
+
+bool ZeHistory::fail(int error)
+{
+    QMutexLocker locker(&d->data_mutex);
+    d->error_text = qt_error_string(error);
+    d->error_message = tr("Unable to open the .patchinfo file for writing. Please check if the file path is correct and "
+                          "you have write permissions.");
+    return false;
+}
+
+}

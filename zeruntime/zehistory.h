@@ -1,0 +1,64 @@
+#ifndef ZEHISTORY_H
+#define ZEHISTORY_H
+
+#include "zehistoryunitdata.h"
+
+#include <QObject>
+#include <QPair>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace zemo {
+
+class ZeHistoryPrivate;
+
+// The installed-patch history of the computer, kept in a text file shared with the system's
+// older patcher. The object holds the file's record texts, re-reads them when the file changes,
+// and rewrites the whole file atomically when a record is committed or removed. units() and
+// installed_patches() answer from memory; call update() first for the file's present content.
+// commit() and remove() may be called from any thread.
+class ZeHistory : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The process-wide history over the definitions' history file.
+    static ZeHistory *instance();
+
+    // A history over another file (the process-wide one uses the definitions' path).
+    explicit ZeHistory(const QString &path, QObject *parent = nullptr);
+    ~ZeHistory() override;
+
+    QString path() const;
+    ZeHistoryMimeData units() const;
+    // For each security-fix patch, its latest installation record, unless a later restore
+    // record of the same patch (same uuid or md5sum) followed it.
+    ZeHistoryMimeData installed_patches() const;
+    // (system error text, message) of the last write that failed.
+    QPair<QString, QString> last_error() const;
+
+signals:
+    void history_changed();
+
+public slots:
+    void update();
+    // Both re-read the file, change it and write it back whole; false when it could not be
+    // written, and then the file keeps its old content and last_error() says why.
+    bool commit(const zemo::ZeHistoryUnitData &unit);
+    bool remove(const zemo::ZeHistoryUnitData &unit);
+
+private:
+    bool rewrite(const std::function<void(QStringList &)> &change);
+    bool write_file(const QStringList &records);
+    bool fail(int error);
+    void watch();
+
+    QSharedPointer<ZeHistoryPrivate> d;
+};
+
+}
+
+#endif
