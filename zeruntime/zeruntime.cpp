@@ -1,8 +1,12 @@
 #include "zeruntime.h"
 
+#include "appcomponentinfo.h"
 #include "task/zetask.h"
 #include "task/zetaskprocess.h"
 #include "zedefine.h"
+#include "zepackagedata.h"
+#include "zepatch.h"
+#include "zepatchfreedata.h"
 #include "zetasklog.h"
 #include "zeutility.h"
 
@@ -50,10 +54,22 @@ void register_alias(const char *name)
     qRegisterMetaType<T>(name);
 }
 
+// Records travel through queued connections under their qualified names and are also known
+// by their short ones.
+template <typename T>
+void register_record(const char *name)
+{
+    qRegisterMetaType<T>();
+    register_alias<T>(name);
+}
+
 void register_meta_types()
 {
-    qRegisterMetaType<ZeTaskLog>("zemo::ZeTaskLog");
-    register_alias<ZeTaskLog>("ZeTaskLog");
+    register_record<AppComponentInfo>("AppComponentInfo");
+    register_record<ZeTaskLog>("ZeTaskLog");
+    register_record<ZePackageData>("ZePackageData");
+    register_record<ZePatchFreeData>("ZePatchFreeData");
+    register_record<ZePatchData>("ZePatchData");
     qRegisterMetaType<QPointer<ZeTask>>();
 
     register_alias<ZeMetaType::ArchType>("ArchType");

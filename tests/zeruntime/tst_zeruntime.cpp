@@ -1,4 +1,5 @@
 #include "support/scriptedtask.h"
+#include "task/zetaskprocess.h"
 #include "zedefine.h"
 #include "zeruntime.h"
 
@@ -18,6 +19,27 @@ namespace {
 // Set in a copy of this program that only tries the single-installation guard and reports
 // the outcome through its exit status (0 taken, 1 refused).
 const char *const guard_probe_variable = "ZE_TEST_GUARD_PROBE";
+// Set in a copy of this program that leaves main while a task runs a long command; the task
+// writes the named file once it has seen the interruption and its command has ended.
+const char *const exit_marker_variable = "ZE_TEST_EXIT_MARKER";
+
+int exit_while_a_task_runs()
+{
+    const QString marker = qEnvironmentVariable(exit_marker_variable);
+    QSemaphore running;
+    auto *task = new ScriptedTask(QStringLiteral("InstallPatch"), [marker, &running](ScriptedTask &self) {
+        zemo::ZeTaskProcess process(&self);
+        running.release();
+        const int status = process.run(QStringLiteral("sleep"), {QStringLiteral("60")}, zemo::ZeTaskProcess::inherited_environment());
+        QFile file(marker);
+        if (self.is_interruption_requested() && file.open(QIODevice::WriteOnly))
+            file.write(QByteArray::number(status));
+    });
+    task->start();
+    running.acquire();
+    QThread::msleep(200);
+    return 0;
+}
 
 int guard_probe_in_another_process()
 {
@@ -52,12 +74,13 @@ private slots:
     void temporaryResourcesAreRemoved();
     void singleInstanceGuardRefusesASecondProcess();
     void guardListensDespiteAStaleSocketFile();
+    void exitStopsRunningTasksBeforeLeaving();
 };
 
 void TestZeRuntime::sharedTypesAreKnownByTheirShortNames()
 {
     ZeRuntime::instance();
-    for (const char *name : {"ZeTaskLog", "zemo::ZeTaskLog", "InstallFlow", "LogLevel", "PackagePlatforms", "ZeTaskLogPrintingPipeType", "AptComponent"})
+    for (const char *name : {"ZeTaskLog", "zemo::ZeTaskLog", "ZePackageData", "ZePatchData", "AppComponentInfo", "InstallFlow", "LogLevel", "PackagePlatforms", "ZeTaskLogPrintingPipeType", "AptComponent"})
         QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
     QCOMPARE(QMetaType::type("InstallFlow"), qMetaTypeId<ZeMetaType::InstallFlow>());
 }
@@ -168,6 +191,25 @@ void TestZeRuntime::guardListensDespiteAStaleSocketFile()
     runtime->release_single_instance();
 }
 
+void TestZeRuntime::exitStopsRunningTasksBeforeLeaving()
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("stopped"));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(exit_marker_variable), marker);
+    child.setProcessEnvironment(environment);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(clock.elapsed() < 20000);
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QFile file(marker);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().toInt(), int(zemo::ZeTaskProcess::crashed));
+}
+
 int main(int argc, char *argv[])
 {
     // Every process of this test keeps its lock file and guard sockets in one private
@@ -175,6 +217,10 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsSet(guard_probe_variable)) {
         QCoreApplication application(argc, argv);
         return ZeRuntime::instance()->acquire_single_instance() ? 0 : 1;
+    }
+    if (qEnvironmentVariableIsSet(exit_marker_variable)) {
+        QCoreApplication application(argc, argv);
+        return exit_while_a_task_runs();
     }
     QTemporaryDir private_temp;
     qputenv("TMPDIR", QFile::encodeName(private_temp.path()));
