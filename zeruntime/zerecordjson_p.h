@@ -7,6 +7,8 @@
 // every process (Qt seeds its hashes per process, and a legacy patch's uuid is a digest of
 // this text).
 
+#include "zeutility.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,7 +47,7 @@ inline QUuid uuid(const QJsonValue &value)
 
 inline QJsonValue from_uuid(const QUuid &uuid)
 {
-    return uuid.toString(QUuid::WithoutBraces);
+    return uuid_text(uuid);
 }
 
 // The text the JSON layer makes of a date-time value; the reader takes it with or without

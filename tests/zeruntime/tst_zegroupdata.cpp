@@ -63,7 +63,7 @@ void TestZeGroupData::groupsAreMadeInWorkerThreads()
         ZeGroupData made;
         ZeGroupData read;
         ok = ZeGroupData::from_json(object, read) && read.name == QLatin1String("g")
-            && made.icon.userType() == QMetaType::QImage;
+            && made.icon.userType() == QMetaType::QImage && !made.icon.value<QImage>().isNull();
     }));
     thread->start();
     QVERIFY(thread->wait(10000));

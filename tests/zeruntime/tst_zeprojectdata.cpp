@@ -27,6 +27,7 @@ private slots:
     void freeDataReading();
     void recordsSurviveARoundTrip();
     void freeDataTakesTheProjectsSharedFields();
+    void sharedRecordIsCopiedOnWrite();
     void textIsTheSameInEveryProcess();
 };
 
@@ -278,6 +279,20 @@ void TestZeProjectData::freeDataTakesTheProjectsSharedFields()
     project.passwd = QStringLiteral("x");
     free.assign_from_project(project);
     QVERIFY(free.encrypted);
+}
+
+void TestZeProjectData::sharedRecordIsCopiedOnWrite()
+{
+    QSharedDataPointer<ZeProjectData> original(new ZeProjectData(fixture()));
+    QSharedDataPointer<ZeProjectData> copy = original;
+    copy->name = QStringLiteral("changed");
+    QCOMPARE(original->name, QStringLiteral("kernel-fix"));
+    QCOMPARE(original->ref.loadRelaxed(), 1);
+
+    ZeProjectData assigned;
+    assigned = *copy; // a patch's full part is assigned whole
+    QCOMPARE(assigned, *copy);
+    QCOMPARE(copy->ref.loadRelaxed(), 1);
 }
 
 void TestZeProjectData::textIsTheSameInEveryProcess()
