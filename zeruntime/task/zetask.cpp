@@ -346,7 +346,7 @@ void ZeTask::forward_child_log(ZeTask *child)
 {
     if (!child)
         return;
-    connect(child, &ZeTask::log_changed, this, [this](const ZeTaskLog &entry) { relog_child_entry(entry); }, Qt::DirectConnection);
+    connect(child, &ZeTask::log_changed, this, &ZeTask::relog_child_entry, Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
 }
 
 int ZeTask::run_child_task(ZeTask *child, bool relay_log)
@@ -354,16 +354,16 @@ int ZeTask::run_child_task(ZeTask *child, bool relay_log)
     if (!child)
         return unfinished_code;
     const QMetaObject::Connection stop = connect(this, &ZeTask::interruption_requested, child, &ZeTask::quit, Qt::DirectConnection);
-    QMetaObject::Connection relay;
     if (relay_log)
-        relay = connect(child, &ZeTask::log_changed, this, [this](const ZeTaskLog &entry) { relog_child_entry(entry); }, Qt::DirectConnection);
+        forward_child_log(child);
     child->start();
     // start() clears the child's flag, so a request that came before it is passed on here.
     if (is_interruption_requested())
         child->quit();
     child->wait();
     disconnect(stop);
-    disconnect(relay);
+    if (relay_log)
+        disconnect(child, &ZeTask::log_changed, this, &ZeTask::relog_child_entry);
     return child->code();
 }
 

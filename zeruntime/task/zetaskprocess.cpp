@@ -1,6 +1,7 @@
 #include "zetaskprocess.h"
 
 #include "zetask.h"
+#include "zeutility.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -14,7 +15,6 @@ const QString english_locale = QStringLiteral("en_US.utf8");
 const QStringList locale_variables = {QStringLiteral("LANG"), QStringLiteral("LANGUAGE"), QStringLiteral("LC_CTYPE"),
                                       QStringLiteral("LC_MESSAGES"), QStringLiteral("LC_ALL")};
 const QString debconf_front_end = QStringLiteral("passthrough");
-const QString minimal_search_path = QStringLiteral("/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin");
 
 }
 
@@ -181,12 +181,7 @@ QProcessEnvironment ZeTaskProcess::package_environment(const QString &debconf_so
 
 QProcessEnvironment ZeTaskProcess::minimal_environment()
 {
-    QProcessEnvironment environment;
-    // The quotes belong to the value: the helpers that get this environment have always been
-    // given it in this form.
-    environment.insert(QStringLiteral("LANG"), QLatin1Char('\'') + english_locale + QLatin1Char('\''));
-    environment.insert(QStringLiteral("PATH"), minimal_search_path);
-    return environment;
+    return removal_environment();
 }
 
 }

@@ -56,7 +56,8 @@ public:
     // As english_environment(), plus the debconf passthrough front end on the given socket:
     // dpkg and the patch's scripts ask their questions there.
     static QProcessEnvironment package_environment(const QString &debconf_socket);
-    // Nothing of the program's environment: the English locale and a fixed search path.
+    // Nothing of the program's environment but its search path, plus the English locale in
+    // the quoted form LANG='en_US.utf8' (the same set as the forced removals).
     static QProcessEnvironment minimal_environment();
 
 private:

@@ -92,7 +92,7 @@ void TestZeTaskProcess::environmentIsExactlyTheGivenOne()
     const Outcome outcome = run_in_task(task, QStringLiteral("env"), {}, ZeTaskProcess::minimal_environment());
     QStringList lines = QString::fromUtf8(outcome.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     lines.sort();
-    QCOMPARE(lines, (QStringList{"LANG='en_US.utf8'", "PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"}));
+    QCOMPARE(lines, (QStringList{"LANG='en_US.utf8'", QStringLiteral("PATH=") + qEnvironmentVariable("PATH")}));
 
     const Outcome package = run_in_task(task, QStringLiteral("env"), {}, ZeTaskProcess::package_environment(QStringLiteral("/tmp/x/sock")));
     const QString text = QString::fromUtf8(package.output);
