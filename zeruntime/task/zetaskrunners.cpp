@@ -1,0 +1,222 @@
+#include "zetaskrunners.h"
+
+#include "zetask.h"
+#include "zetaskprocess.h"
+#include "zedefine.h"
+#include "zemetatype.h"
+#include "zeutility.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <QVector>
+
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zemo {
+
+namespace {
+
+bool interrupted(ZeTask *task)
+{
+    return task && task->is_interruption_requested();
+}
+
+// The removal step decides the result. An interruption kills the step that runs; a removal
+// that follows an interrupted attribute step still runs, detached from the task, so that a
+// cancelled clean-up still takes away whatever is not immutable.
+bool remove_interruptible(const QStringList &targets, ZeTask *task)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    const QProcessEnvironment environment = removal_environment();
+    ZeTaskProcess attributes(task);
+    attributes.set_log_output(false);
+    attributes.run(define->chattr_program(), QStringList { QStringLiteral("-iR"), QStringLiteral("--") } + targets,
+                   environment);
+    ZeTaskProcess removal(interrupted(task) ? nullptr : task);
+    removal.set_log_output(false);
+    return removal.run(define->rm_program(),
+                       QStringList { QStringLiteral("-rf"), QStringLiteral("--one-file-system"), QStringLiteral("--") } + targets,
+                       environment) == 0;
+}
+
+// Closes the descriptor when the last entry that needs it as its parent is done.
+using SharedFd = std::shared_ptr<int>;
+
+SharedFd share_fd(int fd)
+{
+    return SharedFd(new int(fd), [](int *descriptor) {
+        ::close(*descriptor);
+        delete descriptor;
+    });
+}
+
+struct WalkEntry
+{
+    SharedFd parent; // null for the starting path, which is then opened from the working directory
+    QByteArray name;
+};
+
+bool change_through_descriptor(int fd, gid_t group, mode_t mode)
+{
+    const bool group_changed = ::fchownat(fd, "", static_cast<uid_t>(-1), group, AT_EMPTY_PATH) == 0;
+    // fchmod refuses an O_PATH descriptor; its /proc link reaches the very inode it holds, so
+    // an entry swapped for a link after it was opened is still not followed.
+    const QByteArray fd_link = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+    const bool mode_changed = ::chmod(fd_link.constData(), mode) == 0;
+    return group_changed && mode_changed;
+}
+
+bool is_walked_entry(int directory_fd, const dirent *entry)
+{
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN) {
+        struct stat status;
+        if (::fstatat(directory_fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+        type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : DT_UNKNOWN;
+    }
+    if (type != DT_DIR && type != DT_REG)
+        return false;
+    return ::faccessat(directory_fd, entry->d_name, R_OK, AT_EACCESS) == 0;
+}
+
+// Posix record locks are what dpkg and apt take on their lock files.
+bool lock_file_held(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+} // namespace
+
+bool force_remove_path_interruptible(const QString &path, ZeTask *task)
+{
+    if (is_protected_path(path))
+        return false;
+    return remove_interruptible(QStringList { path }, task);
+}
+
+bool force_clear_directory_interruptible(const QString &directory, ZeTask *task)
+{
+    if (is_protected_path(directory))
+        return false;
+    const QDir dir(directory);
+    QStringList targets;
+    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString target = dir.filePath(name);
+        if (is_protected_path(target))
+            return false;
+        targets.append(target);
+    }
+    if (targets.isEmpty())
+        return true;
+    return remove_interruptible(targets, task);
+}
+
+bool change_group_and_mode(const QString &path, gid_t group, mode_t mode, ZeTask *task)
+{
+    bool result = true;
+    QVector<WalkEntry> work { WalkEntry { SharedFd(), QFile::encodeName(path) } };
+    while (!work.isEmpty()) {
+        if (interrupted(task))
+            return false;
+        const WalkEntry entry = work.takeLast();
+        const int fd = ::openat(entry.parent ? *entry.parent : AT_FDCWD, entry.name.constData(),
+                                O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            result = false;
+            continue;
+        }
+        const SharedFd self = share_fd(fd);
+        struct stat status;
+        if (::fstat(fd, &status) != 0) {
+            result = false;
+            continue;
+        }
+        // A link is never changed: one given as the path itself is a refusal, one met in the
+        // walk is left out, like anything but directories and files that took an entry's place
+        // after the listing.
+        if (S_ISLNK(status.st_mode)) {
+            if (!entry.parent)
+                result = false;
+            continue;
+        }
+        if (entry.parent && !S_ISDIR(status.st_mode) && !S_ISREG(status.st_mode))
+            continue;
+        if (!change_through_descriptor(fd, group, mode))
+            result = false;
+        if (!S_ISDIR(status.st_mode))
+            continue;
+        const int list_fd = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (list_fd < 0)
+            continue;
+        DIR *listing = ::fdopendir(list_fd);
+        if (!listing) {
+            ::close(list_fd);
+            continue;
+        }
+        while (const dirent *child = ::readdir(listing)) {
+            const QByteArray name(child->d_name);
+            if (name == "." || name == ".." || !is_walked_entry(fd, child))
+                continue;
+            if (interrupted(task)) {
+                ::closedir(listing);
+                return false;
+            }
+            work.append(WalkEntry { self, name });
+        }
+        ::closedir(listing);
+    }
+    return result;
+}
+
+bool wait_for_dpkg_unlock(ZeTask *task)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    const QStringList locks { define->apt_archives_lock_path(), define->dpkg_frontend_lock_path(),
+                              define->dpkg_lock_path() };
+    ZeTaskProcess probe(task);
+    probe.set_log_output(false);
+    bool logged = false;
+    for (;;) {
+        if (interrupted(task))
+            return false;
+        // lsof answers 0 only when every file it is given is open somewhere, so each lock is
+        // asked about on its own: any one held means dpkg cannot start.
+        bool held = false;
+        for (const QString &lock : locks) {
+            const int status = probe.run(define->lsof_program(), QStringList { lock }, ZeTaskProcess::inherited_environment());
+            if (interrupted(task))
+                return false;
+            // Without a working lsof the lock is asked directly rather than waited on for ever.
+            if (status == ZeTaskProcess::not_started || status == ZeTaskProcess::crashed)
+                held = lock_file_held(lock);
+            else
+                held = status == 0;
+            if (held)
+                break;
+        }
+        if (!held)
+            return true;
+        if (!logged && task) {
+            task->log(ZeMetaType::Info, define->dpkg_lock_waiting_text());
+            logged = true;
+        }
+        QThread::msleep(1000);
+    }
+}
+
+} // namespace zemo
