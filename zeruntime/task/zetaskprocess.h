@@ -17,7 +17,9 @@ class ZeTask;
 // the caller, normally one of the *_environment() sets below. Standard output is logged at
 // Info and standard error at Error, one entry per non-empty line, and both are kept for the
 // caller to parse. The task's quit() kills the child and ends the wait; once the task's
-// interruption has been requested, nothing more is started. Standard input is empty.
+// interruption has been requested, nothing more is started. Standard input is empty. With a
+// task the wait runs an event loop of the calling thread, so that thread's timers (progress
+// polling) keep firing meanwhile.
 //
 //     ZeTaskProcess process(this);
 //     const int status = process.run(program, {"-i", path}, ZeTaskProcess::package_environment(socket));
