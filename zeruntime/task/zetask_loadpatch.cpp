@@ -1,0 +1,333 @@
+#include "zetask_loadpatch.h"
+
+#include "zedefine.h"
+#include "zepatch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QtEndian>
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+namespace zemo {
+
+namespace {
+
+// The archives are hashed in blocks of this size, so memory stays bounded whatever their size.
+constexpr qint64 hash_block_size = 0xA00000;
+// A Qt byte array of this length stands for a null array.
+constexpr quint32 null_array_length = 0xFFFFFFFF;
+
+using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+QByteArray digest(const EVP_MD *type, const QByteArray &data)
+{
+    QByteArray out(EVP_MAX_MD_SIZE, Qt::Uninitialized);
+    unsigned int size = 0;
+    if (!EVP_Digest(data.constData(), size_t(data.size()), reinterpret_cast<unsigned char *>(out.data()), &size, type, nullptr))
+        return QByteArray();
+    out.resize(int(size));
+    return out;
+}
+
+// AES-256 in OFB mode is its own inverse: the same call encrypts and decrypts.
+QByteArray aes256_ofb(const QByteArray &data, const QByteArray &key, const QByteArray &iv)
+{
+    CipherContext context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    if (!context || key.size() != 32 || iv.size() != 16)
+        return QByteArray();
+    if (!EVP_DecryptInit_ex(context.get(), EVP_aes_256_ofb(), nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
+                            reinterpret_cast<const unsigned char *>(iv.constData())))
+        return QByteArray();
+    QByteArray out(data.size() + 16, Qt::Uninitialized);
+    int written = 0;
+    int tail = 0;
+    if (!EVP_DecryptUpdate(context.get(), reinterpret_cast<unsigned char *>(out.data()), &written,
+                           reinterpret_cast<const unsigned char *>(data.constData()), data.size())
+        || !EVP_DecryptFinal_ex(context.get(), reinterpret_cast<unsigned char *>(out.data()) + written, &tail))
+        return QByteArray();
+    out.resize(written + tail);
+    return out;
+}
+
+// ISO/IEC 7816-4: the data, one 0x80 byte, then zero bytes. Data without that marker is kept
+// whole; data of zero bytes only has nothing left in it.
+QByteArray remove_padding(const QByteArray &data)
+{
+    int last = data.size() - 1;
+    while (last >= 0 && data.at(last) == '\0')
+        --last;
+    if (last < 0)
+        return QByteArray();
+    if (static_cast<unsigned char>(data.at(last)) == 0x80)
+        return data.left(last);
+    return data;
+}
+
+// One Qt byte array of a little-endian data stream: a 32-bit length, then the bytes. A length
+// beyond the end of the file is refused before anything is allocated for it.
+bool read_byte_array(QFile &file, QByteArray &out)
+{
+    uchar length_bytes[4];
+    if (file.read(reinterpret_cast<char *>(length_bytes), 4) != 4)
+        return false;
+    const quint32 length = qFromLittleEndian<quint32>(length_bytes);
+    if (length == null_array_length) {
+        out.clear();
+        return true;
+    }
+    if (qint64(length) > file.size() - file.pos())
+        return false;
+    out = file.read(qint64(length));
+    return out.size() == int(length);
+}
+
+// A name of the project data that becomes a file name in the patch: it must stay one entry of
+// its directory.
+bool is_bare_file_name(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1String(".."))
+           && !name.contains(QChar(0));
+}
+
+}
+
+struct ZeTask_LoadPatch::Private
+{
+    mutable QMutex mutex;
+    QString path;
+    QString key;
+    QSharedPointer<ZePatch> patch;
+};
+
+ZeTask_LoadPatch::ZeTask_LoadPatch(const QString &path, const QString &key, QObject *parent)
+    : ZeTask(QStringLiteral("LoadPatch"), parent)
+    , d(new Private)
+{
+    d->path = path;
+    d->key = key;
+}
+
+ZeTask_LoadPatch::~ZeTask_LoadPatch() = default;
+
+void ZeTask_LoadPatch::set_key(const QString &key)
+{
+    QMutexLocker locker(&d->mutex);
+    d->key = key;
+}
+
+QSharedPointer<ZePatch> ZeTask_LoadPatch::patch() const
+{
+    QMutexLocker locker(&d->mutex);
+    return d->patch;
+}
+
+void ZeTask_LoadPatch::run()
+{
+    QString message;
+    QString suggestion;
+    const QFileInfo info(d->path);
+    if (info.isDir())
+        load_native_patch(message, suggestion);
+    else if (info.isFile())
+        load_pp_patch(message, suggestion);
+    else
+        message = tr("Unknown file types.");
+
+    if (message.isEmpty())
+        log(ZeMetaType::Info, tr("Zemo MimeInfo Data Load Complete."));
+    else
+        log(ZeMetaType::Error, tr("Failed to open target file."));
+    finish(message.isEmpty() ? 0 : 1, message, suggestion);
+}
+
+bool ZeTask_LoadPatch::check()
+{
+    if (!is_interruption_requested())
+        return true;
+    finish(terminated_code, ZeDefine::instance()->task_terminated_text(), QString());
+    return false;
+}
+
+bool ZeTask_LoadPatch::load_native_patch(QString &message, QString &)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    {
+        QMutexLocker locker(&d->mutex);
+        d->patch.reset();
+    }
+    log(ZeMetaType::Info, tr("Preparing to load Zemo MimeInfo data."));
+    if (!check())
+        return false;
+
+    const QString root = QFileInfo(d->path).absoluteFilePath();
+    // Created here and handed to the creator's thread, which owns it once the task is done.
+    QSharedPointer<ZePatch> patch(new ZePatch);
+    patch->moveToThread(thread());
+    patch->set_root_directory(root);
+    if (!check())
+        return false;
+
+    log(ZeMetaType::Info, tr("Initialize the buffer."));
+    if (!check())
+        return false;
+    log(ZeMetaType::Info, tr("Preparing to open Zemo MimeInfo binaries."));
+
+    QFile mimeinfo(root + QLatin1Char('/') + define->mimeinfo_name());
+    if (!mimeinfo.exists()) {
+        message = tr("File not found.");
+        return false;
+    }
+    if (!mimeinfo.open(QIODevice::ReadOnly)) {
+        message = tr("File cannot be opened.");
+        return false;
+    }
+    if (!check())
+        return false;
+
+    log(ZeMetaType::Info, tr("Parsing the binary into the buffer."));
+    QByteArray free_bytes;
+    QByteArray protected_bytes;
+    const bool free_read = read_byte_array(mimeinfo, free_bytes);
+    // A damaged second array is reported where decryption would have failed on it, after the
+    // free data has been shown.
+    const bool protected_read = free_read && read_byte_array(mimeinfo, protected_bytes);
+    mimeinfo.close();
+    if (!check())
+        return false;
+
+    log(ZeMetaType::Info, tr("Deserializing external datasets."));
+    QJsonParseError parse_error;
+    const QJsonDocument free_document = QJsonDocument::fromJson(free_bytes, &parse_error);
+    if (!free_read || parse_error.error != QJsonParseError::NoError) {
+        message = tr("External data that has been corrupted.");
+        return false;
+    }
+    if (!patch->data().free_part.from_json(free_document.object())) {
+        message = tr("Deserialization of external dataset failed.");
+        return false;
+    }
+    if (!check())
+        return false;
+
+    {
+        QMutexLocker locker(&d->mutex);
+        d->patch = patch;
+    }
+    log(ZeMetaType::Info, tr("The basic information is decoded."));
+    if (!check())
+        return false;
+
+    log(ZeMetaType::Info, tr("Perform AES decryption process."));
+    QString key;
+    {
+        QMutexLocker locker(&d->mutex);
+        key = d->key;
+    }
+    const QByteArray material = key.toLatin1() + patch->data().free_part.uuid.toString(QUuid::WithBraces).toLatin1();
+    const QByteArray plain = remove_padding(aes256_ofb(protected_bytes, digest(EVP_sha3_256(), material), digest(EVP_md5(), material)));
+    const QJsonDocument project_document = QJsonDocument::fromJson(plain, &parse_error);
+    if (!protected_read || parse_error.error != QJsonParseError::NoError) {
+        message = tr("Incorrect password or corrupted external data.");
+        return false;
+    }
+    if (!check())
+        return false;
+
+    if (!ZeProjectData::from_json(patch->data().full_part, project_document.object())) {
+        message = tr("Deserialization of dataset failed.");
+        return false;
+    }
+    if (!check())
+        return false;
+
+    // The unpacking flows turn these names into paths below the patch cache and the patch's
+    // data directory.
+    for (const ZePackageData &package : patch->packages(false, false)) {
+        for (const QString &name : { package.source, package.filename }) {
+            if (!is_bare_file_name(name)) {
+                message = tr("The patch data holds an invalid file name: \"%1\".").arg(name);
+                return false;
+            }
+        }
+    }
+
+    log(ZeMetaType::Info, tr("Data integrity is being verified."));
+    const QStringList sources = patch->source_names(false, false);
+    const QString data_dir = root + QLatin1Char('/') + define->mimedata_dir();
+    QStringList digests;
+    QByteArray block(int(hash_block_size), Qt::Uninitialized);
+    for (const QString &source : sources) {
+        log(ZeMetaType::Info, tr("Reading ") + source);
+        QFile archive(data_dir + QLatin1Char('/') + source + define->data_suffix());
+        if (!archive.exists()) {
+            message = tr("File not found.");
+            return false;
+        }
+        if (!archive.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            message = tr("File cannot be opened.");
+            return false;
+        }
+        DigestContext context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+        if (!context || !EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr)) {
+            message = tr("File cannot be opened.");
+            return false;
+        }
+        qint64 count = 0;
+        while ((count = archive.read(block.data(), hash_block_size)) > 0) {
+            EVP_DigestUpdate(context.get(), block.constData(), size_t(count));
+            // A large archive takes seconds; a quit need not wait for all of it.
+            if (!check())
+                return false;
+        }
+        if (count < 0) {
+            message = tr("File cannot be opened.");
+            return false;
+        }
+        unsigned char value[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        EVP_DigestFinal_ex(context.get(), value, &size);
+        digests.append(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(value), int(size)).toHex()));
+        if (!check())
+            return false;
+        set_progress(progress() + 100.0 / sources.size());
+    }
+    if (!check())
+        return false;
+
+    const QString total = QString::fromLatin1(digest(EVP_md5(), digests.join(define->digest_salt()).toLatin1()).toHex());
+    log(ZeMetaType::Info, tr("Finalizing hash: ") + total);
+    if (total != patch->data().free_part.mdxsum) {
+        message = tr("The hashes do not match and the files may be corrupted or altered.");
+        return false;
+    }
+    if (!check())
+        return false;
+    patch->data().unlocked = true;
+    return true;
+}
+
+bool ZeTask_LoadPatch::load_pp_patch(QString &message, QString &)
+{
+    {
+        QMutexLocker locker(&d->mutex);
+        d->patch.reset();
+    }
+    const QString suffix = QFileInfo(d->path).suffix();
+    const ZeDefine *define = ZeDefine::instance();
+    if (suffix == define->pp_suffix() || suffix == define->pprom_suffix())
+        message = tr("Legacy patch files (.pp, .pprom) cannot be opened by this version.");
+    else
+        message = tr("Unsupported file type.");
+    return false;
+}
+
+}
