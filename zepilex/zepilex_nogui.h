@@ -1,12 +1,55 @@
 #ifndef ZEPILEX_NOGUI_H
 #define ZEPILEX_NOGUI_H
 
+#include "zemetatype.h"
+
+#include <QObject>
+#include <QScopedPointer>
+#include <QString>
+
 namespace zemo {
 
-// The console start (--nogui): runs one command of the command line and returns the exit
-// status.
+class ZeTask;
+
+// The console start (--nogui): refuses anyone but root, then runs the first command of the
+// command line and returns its result (the caller turns it into the exit status).
 int run_nogui(int argc, char **argv);
 
-} // namespace zemo
+// The console driver: holds the patch of the run and the command flags, runs each task of a
+// command to its end in a local event loop, and prints results on standard output and errors
+// on standard error. One per process, reached through instance(); each command returns its
+// result (0 on success).
+class ZePilex_NoGUI : public QObject
+{
+    Q_OBJECT
+
+public:
+    static ZePilex_NoGUI *instance();
+    ~ZePilex_NoGUI() override;
+
+    // Tasks created by the driver also print their log on standard output.
+    void set_debug(bool debug);
+    void set_skip_checks(bool env, bool match, bool controller);
+
+    // 0 with the patch kept, else the loading task's code after its message was printed.
+    int load_patch(const QString &path, const QString &key);
+    int print_patch_info();
+    int print_history();
+    int install_patch(const QString &backup_path);
+    int extract_internal_data(const QString &save_path, ZeMetaType::ExtractTargetType target, const QString &key);
+    int restore_system(const QString &uuid);
+
+private:
+    ZePilex_NoGUI();
+    // Starts the task and waits in a local event loop until its thread has finished.
+    void run_task(ZeTask *task);
+    // Prints the missing-patch error; true when there is a patch.
+    bool require_patch();
+
+    struct Private;
+    QScopedPointer<Private> d;
+};
+
+}
 
 #endif // ZEPILEX_NOGUI_H
