@@ -1,8 +1,9 @@
-# Thin front over CMake. `make run ARGS='--help'` runs the program, `make test` runs every test.
+# Thin front over CMake. `make run ARGS='--help'` runs the program, `make test` runs every test,
+# `make sample` writes a small sample patch with the tests' patch builder and shows its information.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test clean
+.PHONY: deps build run sample test clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -13,6 +14,10 @@ build: deps
 
 run: build
 	./$(BUILD)/zepilex/zepilex $(ARGS)
+
+sample: build
+	./$(BUILD)/tests/patchbuilder/zemakepatch $(BUILD)/sample-patch
+	./$(BUILD)/zepilex/zepilex --nogui --info $(BUILD)/sample-patch
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

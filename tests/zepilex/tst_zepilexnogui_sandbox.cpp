@@ -1,0 +1,277 @@
+#include "support/zepatchbuilder.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+// The console commands end to end: the built program run as root inside the throwaway root
+// (it reads /etc/.patchinfo), and as an unprivileged user.
+class TestZePilexNoGuiSandbox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void nonRootIsRefusedBeforeAnything_data();
+    void nonRootIsRefusedBeforeAnything();
+    void infoPrintsThePatch_data();
+    void infoPrintsThePatch();
+    void infoOfAPatchThatCannotBeLoaded();
+    void infoWinsOverInstall();
+    void commandsStillToComeFailClearly_data();
+    void commandsStillToComeFailClearly();
+    void historyListsBothProgramsRecords();
+    void historyWithoutAFileIsEmpty();
+
+private:
+    struct Run
+    {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+    Run run(const QStringList &arguments, const QStringList &runas = QStringList()) const;
+    QString build_patch(const QString &name, const QString &key, ZePatchBuilder *used = nullptr);
+
+    QTemporaryDir m_dir;
+    QString m_program;
+    QString m_hello;
+};
+
+void TestZePilexNoGuiSandbox::initTestCase()
+{
+    if (qgetenv("ZE_IN_SANDBOX") != "1")
+        QFAIL("writes /etc/.patchinfo as root: run it through tests/sandbox.sh");
+    QVERIFY(m_dir.isValid());
+    // A copy any user can run, whatever the modes of the build directory's parents.
+    QVERIFY(QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                    | QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup
+                                                    | QFileDevice::ExeGroup));
+    m_program = m_dir.filePath("zepilex");
+    QVERIFY(QFile::copy(QStringLiteral(ZEPILEX_BINARY), m_program));
+    QCOMPARE(chmod(QFile::encodeName(m_program).constData(), 0755), 0);
+    m_hello = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "hello", "1.0-1", "all");
+    QVERIFY(!m_hello.isEmpty());
+}
+
+void TestZePilexNoGuiSandbox::init()
+{
+    QFile::remove("/etc/.patchinfo");
+}
+
+TestZePilexNoGuiSandbox::Run TestZePilexNoGuiSandbox::run(const QStringList &arguments, const QStringList &runas) const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LANG", "C.UTF-8");
+    environment.remove("LC_ALL");
+    environment.remove("LANGUAGE");
+    process.setProcessEnvironment(environment);
+    if (runas.isEmpty())
+        process.start(m_program, arguments);
+    else
+        process.start("setpriv", runas + QStringList { "--", m_program } + arguments);
+    Run result;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.status = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+QString TestZePilexNoGuiSandbox::build_patch(const QString &name, const QString &key, ZePatchBuilder *used)
+{
+    ZePatchBuilder builder;
+    builder.project().name = "Kernel fix";
+    builder.project().version = "5.10.2";
+    builder.project().whatsnew = "Closes a hole.\nSecond line.";
+    builder.project().arch = zemo::ZeMetaType::AT_Arm64;
+    builder.project().datetime = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 89));
+    builder.project().uuid = QUuid("{0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0}");
+    builder.project().passwd = key;
+    builder.add_package(m_hello);
+    const QString root = m_dir.filePath(name);
+    QString error;
+    if (!builder.build(root, &error))
+        qWarning("%s", qPrintable(error));
+    if (used)
+        *used = builder;
+    return root;
+}
+
+void TestZePilexNoGuiSandbox::nonRootIsRefusedBeforeAnything_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("history") << QStringList { "--nogui", "--history" };
+    QTest::newRow("info and install") << QStringList { "--nogui", "--info", "/nonexistent", "--install", "/nonexistent" };
+    QTest::newRow("nothing else") << QStringList { "--nogui" };
+}
+
+void TestZePilexNoGuiSandbox::nonRootIsRefusedBeforeAnything()
+{
+    QFETCH(QStringList, arguments);
+    const QStringList as_nobody { "--reuid=nobody", "--regid=nogroup", "--clear-groups" };
+    const Run result = run(arguments, as_nobody);
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.err, QString("Requested action requires superuser privileges.\n"));
+    QCOMPARE(result.out, QString());
+}
+
+void TestZePilexNoGuiSandbox::infoPrintsThePatch_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("encrypted");
+    QTest::newRow("open patch") << QString() << "no";
+    QTest::newRow("protected patch without its key") << "k:ey" << "yes";
+}
+
+void TestZePilexNoGuiSandbox::infoPrintsThePatch()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, encrypted);
+    const QString root = build_patch(QTest::currentDataTag(), key);
+    const Run result = run({ "--nogui", "--info", root });
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QString("-\n"
+                                 "Name: Kernel fix\n"
+                                 "Version: 5.10.2\n"
+                                 "Uuid: 0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0\n"
+                                 "Publish Time: 2026-03-04 05:06:07.089\n"
+                                 "Arch: arm64\n"
+                                 "Type: Self-Decompressing Component Set (*.run)\n"
+                                 "Encrypted: %1\n"
+                                 "Description: Closes a hole.\nSecond line.\n"
+                                 "-\n").arg(encrypted));
+}
+
+void TestZePilexNoGuiSandbox::infoOfAPatchThatCannotBeLoaded()
+{
+    const Run missing = run({ "--nogui", "--info", m_dir.filePath("nothing-here") });
+    QCOMPARE(missing.status, 1);
+    QCOMPARE(missing.out, QString());
+    QCOMPARE(missing.err, QString("Error Occurred: Unknown file types.\nError Occurred: Patch metadata is null.\n"));
+
+    // An altered archive leaves the patch locked: its free data is still shown.
+    const QString root = build_patch("altered", QString());
+    QFile archive(root + "/mimedata/hello.zedata");
+    QVERIFY(archive.open(QIODevice::Append));
+    archive.write("x");
+    archive.close();
+    const Run altered = run({ "--nogui", "--info", root });
+    QCOMPARE(altered.status, 0);
+    QVERIFY2(altered.out.contains("\nEncrypted: yes\n"), qPrintable(altered.out));
+}
+
+void TestZePilexNoGuiSandbox::infoWinsOverInstall()
+{
+    const QString root = build_patch("both", QString());
+    const Run result = run({ "--nogui", "--install", root, "--info", root });
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.err, QString());
+    QVERIFY(result.out.startsWith("-\nName: Kernel fix\n"));
+}
+
+void TestZePilexNoGuiSandbox::commandsStillToComeFailClearly_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    const QString patch = "@PATCH@";
+    QTest::newRow("install") << QStringList { "--nogui", "--install", patch, "--patch-key", "k:ey" }
+                             << "Error Occurred: Installing a patch from the console is not available in this version.\n";
+    QTest::newRow("extract packages") << QStringList { "--nogui", "--extract-to-package", patch, "--extract-savepath", "/tmp" }
+                                      << "Error Occurred: Extracting a patch's internal data from the console is not available in this version.\n";
+    QTest::newRow("extract project") << QStringList { "--nogui", "--extract-to-project", patch, "--extract-savepath", "/tmp" }
+                                     << "Error Occurred: Extracting a patch's internal data from the console is not available in this version.\n";
+    QTest::newRow("restore") << QStringList { "--nogui", "--restore", "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0" }
+                             << "Error Occurred: Restoring the system from the console is not available in this version.\n";
+}
+
+void TestZePilexNoGuiSandbox::commandsStillToComeFailClearly()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    arguments.replaceInStrings("@PATCH@", build_patch(QTest::currentDataTag(), "k:ey"));
+    const Run result = run(arguments);
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err, error);
+}
+
+void TestZePilexNoGuiSandbox::historyListsBothProgramsRecords()
+{
+    QFile file("/etc/.patchinfo");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("name=Kernel fix\n"
+               "version=5.10.2\n"
+               "uuid=0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0\n"
+               "type=BAT_SecurityFixPatch\n"
+               "format=Self-Decompressing Component Set (*.run)\n"
+               "size=1.5 MB\n"
+               "publishdatetime=2026-03-04 05:06:07\n"
+               "installdatetime=2026-03-05 08:00:00\n"
+               "backupsavepath=/backup/zemo-snapshots/x\n"
+               "logsavepath=\n"
+               "reportsavepath=/var/cache/zemo/report/x.html\n"
+               "whatsnew=Closes a hole.\n"
+               " Second line.\n"
+               " .\n"
+               " Third.\n"
+               "\n"
+               "[update]\n"
+               "patch=old-fix\n"
+               "md5sum=0123\n"
+               "version=0.9\n"
+               "datetime=2020-01-01\n"
+               "modules=a b\n"
+               "failed=\n"
+               "whatsnew=Older fix\n");
+    file.close();
+
+    const Run result = run({ "--nogui", "--history" });
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.out, QString("Name: Kernel fix\n"
+                                 "Version: 5.10.2\n"
+                                 "UUID: 0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0\n"
+                                 "Type: BAT_SecurityFixPatch\n"
+                                 "Format: Self-Decompressing Component Set (*.run)\n"
+                                 "Size: 1.5 MB\n"
+                                 "Backup Save Path: /backup/zemo-snapshots/x\n"
+                                 "Log Save Path: \n"
+                                 "Report Save Path: /var/cache/zemo/report/x.html\n"
+                                 "Publish Datetime: 2026-03-04 05:06:07\n"
+                                 "Install Datetime: 2026-03-05 08:00:00\n"
+                                 "Last Error: --\n"
+                                 "What's New: Closes a hole.\nSecond line.\n\nThird.\n"
+                                 "-\n"
+                                 "Name: --\n"
+                                 "Version: 0.9\n"
+                                 "UUID: --\n"
+                                 "Type: BAT_SecurityFixPatch\n"
+                                 "Format: --\n"
+                                 "Size: --\n"
+                                 "Backup Save Path: --\n"
+                                 "Log Save Path: --\n"
+                                 "Report Save Path: --\n"
+                                 "Publish Datetime: --\n"
+                                 "Install Datetime: --\n"
+                                 "Last Error: --\n"
+                                 "What's New: Older fix\n"));
+}
+
+void TestZePilexNoGuiSandbox::historyWithoutAFileIsEmpty()
+{
+    const Run result = run({ "--nogui", "--history" });
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.out, QString("History of updates is empty.\n"));
+}
+
+QTEST_GUILESS_MAIN(TestZePilexNoGuiSandbox)
+#include "tst_zepilexnogui_sandbox.moc"
