@@ -4,6 +4,7 @@
 #include "task/zetask.h"
 #include "task/zetaskprocess.h"
 #include "zedefine.h"
+#include "zehistoryunitdata.h"
 #include "zepackagedata.h"
 #include "zepatch.h"
 #include "zepatchfreedata.h"
@@ -70,6 +71,8 @@ void register_meta_types()
     register_record<ZePackageData>("ZePackageData");
     register_record<ZePatchFreeData>("ZePatchFreeData");
     register_record<ZePatchData>("ZePatchData");
+    register_record<ZeHistoryUnitData>("ZeHistoryUnitData");
+    register_record<ZeHistoryMimeData>("ZeHistoryMimeData");
     qRegisterMetaType<QPointer<ZeTask>>();
 
     register_alias<ZeMetaType::ArchType>("ArchType");

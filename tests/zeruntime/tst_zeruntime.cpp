@@ -80,7 +80,7 @@ private slots:
 void TestZeRuntime::sharedTypesAreKnownByTheirShortNames()
 {
     ZeRuntime::instance();
-    for (const char *name : {"ZeTaskLog", "zemo::ZeTaskLog", "ZePackageData", "ZePatchData", "AppComponentInfo", "InstallFlow", "LogLevel", "PackagePlatforms", "ZeTaskLogPrintingPipeType", "AptComponent"})
+    for (const char *name : {"ZeTaskLog", "zemo::ZeTaskLog", "ZePackageData", "ZePatchData", "ZeHistoryUnitData", "ZeHistoryMimeData", "AppComponentInfo", "InstallFlow", "LogLevel", "PackagePlatforms", "ZeTaskLogPrintingPipeType", "AptComponent"})
         QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
     QCOMPARE(QMetaType::type("InstallFlow"), qMetaTypeId<ZeMetaType::InstallFlow>());
 }
