@@ -260,13 +260,13 @@ void TestZeTaskMakeAnchorSandbox::snapshotFields()
         QCOMPARE(entries_at(task, ZeMetaType::Warning), expect.value("warnings").toStringList());
 
     // The commands other than findmnt see nothing of the program's environment but the
-    // English locale and a fixed search path.
+    // English locale and an explicit search path.
     QFile env(work.filePath("uname.env"));
     QVERIFY(env.open(QIODevice::ReadOnly));
     const QByteArray environment = env.readAll();
     const QByteArrayList lines = environment.split('\n');
     QVERIFY(lines.contains("LANG='en_US.utf8'"));
-    QVERIFY(lines.contains("PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"));
+    QVERIFY(lines.contains("PATH=" + qgetenv("PATH")));
     QVERIFY(!environment.contains("ZE_IN_SANDBOX"));
 }
 
