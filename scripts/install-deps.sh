@@ -8,7 +8,7 @@ packages=(
     qtbase5-dev qttools5-dev-tools qttools5-dev qttranslations5-l10n libqt5svg5-dev libqt5x11extras5-dev
     libqt5opengl5-dev
     libapt-pkg-dev libarchive-dev libmd4c-dev libmd4c-html0-dev
-    libssl-dev zlib1g-dev libx11-dev libxcb1-dev libxlsxwriter-dev
+    libssl-dev zlib1g-dev libx11-dev libxcb1-dev libxlsxwriter-dev libbenchmark-dev
     dpkg-dev debconf libtext-iconv-perl fakeroot dpkg-repack rsync squashfs-tools lsof util-linux e2fsprogs
     policykit-1 sudo dbus dbus-x11 shared-mime-info desktop-file-utils
     xvfb xauth

@@ -2,6 +2,8 @@
 
 #include "zemetatype.h"
 
+#include <cstring>
+
 namespace zemo {
 
 class Deb822InstallerPrivate : public QSharedData
@@ -18,44 +20,64 @@ const QLatin1String kUbuntuWord("ubuntu");
 
 const QStringView kZero(u"0");
 
-inline bool is_digit(QChar c)
+// Weights of the ASCII characters, the only ones almost every version holds.
+struct AsciiOrder
 {
-    const ushort u = c.unicode();
-    if (u < 128)
-        return u >= '0' && u <= '9';
-    return c.isDigit();
+    short weight[128];
+
+    constexpr AsciiOrder()
+        : weight()
+    {
+        for (int c = 0; c < 128; ++c) {
+            if (c >= '0' && c <= '9')
+                weight[c] = 0;
+            else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+                weight[c] = short(c);
+            else if (c == '~')
+                weight[c] = -1;
+            else if (c == 0)
+                weight[c] = 0;
+            else
+                weight[c] = short(c + 256);
+        }
+    }
+};
+
+constexpr AsciiOrder kAsciiOrder;
+
+inline bool is_digit(char16_t c)
+{
+    if (c < 128)
+        return char16_t(c - u'0') < 10;
+    return QChar(c).isDigit();
 }
 
-inline int latin1_code(QChar c)
+inline int order_of(char16_t c)
 {
-    const ushort u = c.unicode();
-    return u < 256 ? u : 0;
+    if (c < 128)
+        return kAsciiOrder.weight[c];
+    return Deb822Installer::char_order(QChar(c));
 }
 
-bool starts_with_at(QStringView text, qsizetype pos, QLatin1String word)
+inline int latin1_code(char16_t c)
 {
-    if (text.size() - pos < word.size())
+    return c < 256 ? c : 0;
+}
+
+inline bool word_at(const char16_t *p, const char16_t *end, QLatin1String word)
+{
+    if (end - p < word.size())
         return false;
     for (int k = 0; k < word.size(); ++k) {
-        if (text[pos + k] != QLatin1Char(word[k]))
+        if (p[k] != char16_t(word[k].unicode()))
             return false;
     }
     return true;
 }
 
-// One scan instead of two QString::contains calls: almost no version carries the words, and
-// the comparison must not copy its arguments for the common case.
-bool has_maker_word(QStringView text)
+inline bool maker_word_at(const char16_t *p, const char16_t *end)
 {
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('d') && starts_with_at(text, i, kMakerWord))
-            return true;
-        if (c == QLatin1Char('t') && starts_with_at(text, i, kMakerDistributionWord))
-            return true;
-    }
-    return false;
+    return (*p == u'd' && word_at(p, end, kMakerWord)) || (*p == u't' && word_at(p, end, kMakerDistributionWord));
 }
 
 struct VersionViews
@@ -65,41 +87,145 @@ struct VersionViews
     QStringView revision = kZero;
 };
 
-VersionViews split_view(QStringView v)
+// Whether any of the four UTF-16 units packed in x equals unit.
+inline bool has_unit(quint64 x, char16_t unit)
 {
+    constexpr quint64 low = 0x0001000100010001ULL;
+    constexpr quint64 high = 0x8000800080008000ULL;
+    const quint64 y = x ^ (low * unit);
+    return (y - low) & ~y & high;
+}
+
+inline quint64 four_units(const char16_t *p)
+{
+    quint64 units;
+    std::memcpy(&units, p, sizeof units);
+    return units;
+}
+
+// First ':' of [p, end), four units a step: almost no version has an epoch, so the search
+// usually runs to the end, and it runs for every comparison.
+const char16_t *find_colon(const char16_t *p, const char16_t *end)
+{
+    for (; end - p >= 4 && !has_unit(four_units(p), u':'); p += 4) {
+    }
+    for (; p != end; ++p) {
+        if (*p == u':')
+            return p;
+    }
+    return nullptr;
+}
+
+Q_ALWAYS_INLINE VersionViews split_view(QStringView v)
+{
+    const char16_t *const begin = reinterpret_cast<const char16_t *>(v.data());
+    const char16_t *const end = begin + v.size();
     VersionViews parts;
-    QStringView rest = v;
-    for (qsizetype i = 0; i < v.size(); ++i) {
-        if (v[i] == QLatin1Char(':')) {
-            if (i > 0)
-                parts.epoch = v.left(i);
-            rest = v.mid(i + 1);
+    const char16_t *rest = begin;
+    if (const char16_t *colon = find_colon(begin, end)) {
+        if (colon != begin)
+            parts.epoch = QStringView(begin, colon - begin);
+        rest = colon + 1;
+    }
+    const char16_t *restEnd = end;
+    for (const char16_t *p = end; p != rest;) {
+        if (*--p == u'-') {
+            if (p + 1 != end)
+                parts.revision = QStringView(p + 1, end - p - 1);
+            restEnd = p;
             break;
         }
     }
-    for (qsizetype i = rest.size() - 1; i >= 0; --i) {
-        if (rest[i] == QLatin1Char('-')) {
-            if (i + 1 < rest.size())
-                parts.revision = rest.mid(i + 1);
-            rest = rest.left(i);
-            break;
-        }
-    }
-    if (!rest.isEmpty())
-        parts.upstream = rest;
+    if (restEnd != rest)
+        parts.upstream = QStringView(rest, restEnd - rest);
     return parts;
 }
 
-int compare_views(QStringView a, QStringView b)
+// The Debian walk over two version parts. With DetectMakerWords it gives up (setting *makerWord)
+// when its position in either text is the start of a maker word: a word can change the result
+// only where the walk reaches it, since the walk visits every letter up to the first
+// difference. So versions without one are compared in place, uncopied.
+template<bool DetectMakerWords>
+Q_ALWAYS_INLINE int walk_fragments(QStringView a, QStringView b, bool *makerWord)
 {
-    const VersionViews pa = split_view(a);
-    const VersionViews pb = split_view(b);
-    int r = Deb822Installer::compare_fragment(pa.epoch, pb.epoch);
-    if (r == 0)
-        r = Deb822Installer::compare_fragment(pa.upstream, pb.upstream);
-    if (r == 0)
-        r = Deb822Installer::compare_fragment(pa.revision, pb.revision);
+    const char16_t *pa = reinterpret_cast<const char16_t *>(a.data());
+    const char16_t *pb = reinterpret_cast<const char16_t *>(b.data());
+    const char16_t *const ea = pa + a.size();
+    const char16_t *const eb = pb + b.size();
+    for (;;) {
+        if (pa == ea) {
+            if (pb == eb)
+                return 0;
+            return *pb == u'~' ? 1 : -1;
+        }
+        if (pb == eb)
+            return *pa == u'~' ? -1 : 1;
+
+        // Beyond ASCII a non-digit can weigh 0 like the end of the text, so the walk must stop
+        // at an end instead of stepping past it.
+        while (!is_digit(*pa) || !is_digit(*pb)) {
+            const char16_t ca = *pa;
+            const char16_t cb = *pb;
+            // Equal characters weigh alike; a maker word is looked for only where one could
+            // start, or where the walk is about to decide.
+            if (ca != cb || (DetectMakerWords && (ca == u'd' || ca == u't'))) {
+                if (DetectMakerWords && (maker_word_at(pa, ea) || maker_word_at(pb, eb))) {
+                    *makerWord = true;
+                    return 0;
+                }
+                const int ac = order_of(ca);
+                const int bc = order_of(cb);
+                if (ac != bc)
+                    return ac - bc;
+            }
+            ++pa;
+            ++pb;
+            if (pa == ea || pb == eb)
+                break;
+        }
+
+        while (pa != ea && *pa == u'0')
+            ++pa;
+        while (pb != eb && *pb == u'0')
+            ++pb;
+
+        int first_diff = 0;
+        while (pa != ea && pb != eb && is_digit(*pa) && is_digit(*pb)) {
+            if (first_diff == 0)
+                first_diff = latin1_code(*pa) - latin1_code(*pb);
+            ++pa;
+            ++pb;
+        }
+        if (pa != ea && is_digit(*pa))
+            return 1;
+        if (pb != eb && is_digit(*pb))
+            return -1;
+        if (first_diff != 0)
+            return first_diff;
+    }
+}
+
+template<bool DetectMakerWords>
+int compare_parts(const VersionViews &a, const VersionViews &b, bool *makerWord)
+{
+    // Without epochs both sides are the same "0" in memory, the usual case.
+    int r = a.epoch.data() == b.epoch.data() && a.epoch.size() == b.epoch.size()
+                ? 0
+                : walk_fragments<DetectMakerWords>(a.epoch, b.epoch, makerWord);
+    if (r == 0 && !(DetectMakerWords && *makerWord))
+        r = walk_fragments<DetectMakerWords>(a.upstream, b.upstream, makerWord);
+    if (r == 0 && !(DetectMakerWords && *makerWord))
+        r = walk_fragments<DetectMakerWords>(a.revision, b.revision, makerWord);
     return r;
+}
+
+QString with_ubuntu_word(const QString &v, bool distributionWord)
+{
+    QString copy = v;
+    copy.replace(kMakerWord, kUbuntuWord);
+    if (distributionWord)
+        copy.replace(kMakerDistributionWord, kUbuntuWord);
+    return copy;
 }
 
 }
@@ -135,79 +261,33 @@ int Deb822Installer::char_order(QChar c)
 
 int Deb822Installer::compare_fragment(QStringView a, QStringView b)
 {
-    const qsizetype na = a.size();
-    const qsizetype nb = b.size();
-    qsizetype i = 0;
-    qsizetype j = 0;
-    for (;;) {
-        if (i >= na) {
-            if (j >= nb)
-                return 0;
-            return b[j] == QLatin1Char('~') ? 1 : -1;
-        }
-        if (j >= nb)
-            return a[i] == QLatin1Char('~') ? -1 : 1;
-
-        // Beyond ASCII a non-digit can weigh 0 like the end of the text, so the walk must stop
-        // at an end instead of stepping past it.
-        while (!is_digit(a[i]) || !is_digit(b[j])) {
-            const int ac = char_order(a[i]);
-            const int bc = char_order(b[j]);
-            if (ac != bc)
-                return ac - bc;
-            ++i;
-            ++j;
-            if (i >= na || j >= nb)
-                break;
-        }
-
-        while (i < na && a[i] == QLatin1Char('0'))
-            ++i;
-        while (j < nb && b[j] == QLatin1Char('0'))
-            ++j;
-
-        int first_diff = 0;
-        while (i < na && j < nb && is_digit(a[i]) && is_digit(b[j])) {
-            if (first_diff == 0)
-                first_diff = latin1_code(a[i]) - latin1_code(b[j]);
-            ++i;
-            ++j;
-        }
-        if (i < na && is_digit(a[i]))
-            return 1;
-        if (j < nb && is_digit(b[j]))
-            return -1;
-        if (first_diff != 0)
-            return first_diff;
-    }
+    return walk_fragments<false>(a, b, nullptr);
 }
 
 Deb822Installer::VersionParts Deb822Installer::split_version(const QString &version)
 {
-    QString v = version;
-    v.replace(kMakerWord, kUbuntuWord);
+    const QString v = with_ubuntu_word(version, false);
     const VersionViews views = split_view(v);
     return {views.epoch.toString(), views.upstream.toString(), views.revision.toString()};
 }
 
 int Deb822Installer::compare_version(const QString &a, const QString &b)
 {
-    if (a == b)
+    if (a.size() == b.size() && a == b)
         return 0;
     if (a.isEmpty())
         return -1;
     if (b.isEmpty())
         return 1;
 
-    const auto normalised = [](const QString &v) {
-        QString copy = v;
-        copy.replace(kMakerWord, kUbuntuWord);
-        copy.replace(kMakerDistributionWord, kUbuntuWord);
-        return copy;
-    };
-    if (has_maker_word(a) || has_maker_word(b))
-        return compare_views(normalised(a), normalised(b));
-    return compare_views(a, b);
+    bool makerWord = false;
+    const int r = compare_parts<true>(split_view(a), split_view(b), &makerWord);
+    if (!makerWord)
+        return r;
+    // Putting "ubuntu" in makes no new maker word, so the copies need no second look.
+    const QString na = with_ubuntu_word(a, true);
+    const QString nb = with_ubuntu_word(b, true);
+    return compare_parts<false>(split_view(na), split_view(nb), nullptr);
 }
 
 bool Deb822Installer::check_version(const QString &version, const QString &limit, int relation)

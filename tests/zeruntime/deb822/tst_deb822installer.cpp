@@ -199,6 +199,10 @@ void TestDeb822Installer::makerWordsCompareAsUbuntu_data()
     QTest::newRow("tirn equals dravi") << "2.3-0tirn1" << "2.3-0dravi1" << 0;
     QTest::newRow("dravi in upstream") << "1.0dravi" << "1.0ubuntu" << 0;
     QTest::newRow("dravi after debian word") << "1.0-1dravi1" << "1.0-1debian1" << 1;
+    QTest::newRow("word where the walk decides") << "1dravi" << "1e" << 1;
+    QTest::newRow("word after an equal letter") << "1xtirn" << "1xu0" << 1;
+    QTest::newRow("word in both") << "2.0dravi3" << "2.0dravi10" << -1;
+    QTest::newRow("word in epoch") << "dravi:1" << "ubuntu:1" << 0;
     QTest::newRow("capitalised word stays") << "1.0-1Dravi1" << "1.0-1ubuntu1" << -1;
     QTest::newRow("capitalised tirn stays") << "1.0-1Tirn1" << "1.0-1ubuntu1" << -1;
 }
