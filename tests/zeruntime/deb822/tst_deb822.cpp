@@ -154,6 +154,7 @@ private slots:
     void parsesRelationships_data();
     void parsesRelationships();
     void relationshipsOfThisSystemAgreeWithLibapt();
+    void readsInSeveralThreadsAtOnce();
 
     void readsSyntheticStatusFile();
     void leavesOutTheMaintainerScriptPackage();
@@ -280,6 +281,30 @@ void TestDeb822::relationshipsOfThisSystemAgreeWithLibapt()
     }
     QCOMPARE(index, packages.size());
     QVERIFY(fieldsCompared > 0);
+}
+
+void TestDeb822::readsInSeveralThreadsAtOnce()
+{
+    // The snapshot task and the package loaders read at the same time, all through one
+    // libapt-pkg configuration.
+    const QString statusPath = QStringLiteral("/var/lib/dpkg/status");
+    QList<ZePackageData> expected;
+    QVERIFY(Deb822::parse_status_file(statusPath, &expected, nullptr));
+    QVector<QList<ZePackageData>> results(4);
+    QVector<QThread *> threads;
+    for (int i = 0; i < results.size(); ++i) {
+        threads << QThread::create([&results, i, statusPath] {
+            for (int round = 0; round < 3; ++round)
+                Deb822::parse_status_file(statusPath, &results[i], nullptr);
+        });
+        threads.last()->start();
+    }
+    for (QThread *thread : qAsConst(threads)) {
+        QVERIFY(thread->wait(120000));
+        delete thread;
+    }
+    for (const auto &result : qAsConst(results))
+        QVERIFY(result == expected);
 }
 
 namespace {
