@@ -195,11 +195,8 @@ void ZeTask_TestMatches::run()
     log(ZeMetaType::Info, tr("Reading system environment anchor data..."));
     ZeAnchorData anchor;
     {
-        QSharedPointer<ZeTask_MakeAnchor> snapshot(new ZeTask_MakeAnchor);
-        connect(this, &ZeTask::interruption_requested, snapshot.data(), &ZeTask::quit, Qt::DirectConnection);
-        snapshot->start();
-        snapshot->wait();
-        if (snapshot->code() != 0) {
+        QScopedPointer<ZeTask_MakeAnchor> snapshot(new ZeTask_MakeAnchor);
+        if (run_child_task(snapshot.data(), false) != 0) {
             finish(-2, tr("Unable to Acquire System Information: ") + snapshot->message(), snapshot->suggestion());
             return;
         }
