@@ -463,7 +463,7 @@ bool Deb822::parse_deb_file(const QString &path, ZePackageData *package, QString
     // The checksum keys the package in a project, so a file that cannot be hashed is not read.
     FileFd fd(nativePath, FileFd::ReadOnly);
     Hashes hashes(Hashes::MD5SUM);
-    const unsigned long long fileSize = fd.FileSize();
+    const unsigned long long fileSize = fd.IsOpen() ? fd.FileSize() : 0;
     if (!fd.IsOpen() || !hashes.AddFD(fd, fileSize)) {
         discard_apt_errors();
         set_error(error, tr("File Read Failure."));
@@ -504,7 +504,7 @@ QString Deb822::read_templates(const QString &path, QString *error)
     QString templates;
     const QDir dir(directory.path());
     const QFileInfoList entries = dir.entryInfoList({QStringLiteral("*.templates"), QStringLiteral("templates")},
-                                                    QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Unsorted);
+                                                    QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
     for (const QFileInfo &entry : entries) {
         if (entry.isSymLink() || !entry.isFile())
             continue;
