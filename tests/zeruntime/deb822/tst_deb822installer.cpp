@@ -113,7 +113,7 @@ private slots:
     void generatedPairsAgreeWithDpkg();
     void makerWordsCompareAsUbuntu_data();
     void makerWordsCompareAsUbuntu();
-    void emptyVersionsSortFirst();
+    void emptyVersionsAndPartsDefault();
     void splitsEpochUpstreamAndRevision_data();
     void splitsEpochUpstreamAndRevision();
     void charactersBeyondAsciiHaveWeights_data();
@@ -216,12 +216,16 @@ void TestDeb822Installer::makerWordsCompareAsUbuntu()
     QCOMPARE(sign(Deb822Installer::compare_version(b, a)), -expected);
 }
 
-void TestDeb822Installer::emptyVersionsSortFirst()
+void TestDeb822Installer::emptyVersionsAndPartsDefault()
 {
     QCOMPARE(Deb822Installer::compare_version(QString(), QString("")), 0);
     QVERIFY(Deb822Installer::compare_version(QString(), "1.0") < 0);
     QVERIFY(Deb822Installer::compare_version("1.0", QString()) > 0);
     QVERIFY(Deb822Installer::compare_version("", "~") < 0);
+    // dpkg refuses these spellings; here an empty part reads as "0".
+    QCOMPARE(Deb822Installer::compare_version("1.0-", "1.0"), 0);
+    QCOMPARE(Deb822Installer::compare_version(":1.0", "0:1.0-0"), 0);
+    QVERIFY(Deb822Installer::compare_version("1:", "0.1") > 0);
 }
 
 void TestDeb822Installer::splitsEpochUpstreamAndRevision_data()
