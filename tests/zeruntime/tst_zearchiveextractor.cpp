@@ -1,0 +1,258 @@
+#include "support/zepatchbuilder.h"
+#include "zearchiveextractor.h"
+
+#include <QtTest>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/stat.h>
+
+using zemo::ZeArchiveExtractor;
+
+namespace {
+
+// One member of a test archive: a regular file unless a link or another type is given.
+struct Member
+{
+    QString path;
+    QByteArray data;
+    mode_t type = AE_IFREG;
+    QString symlink;
+    QString hardlink;
+    int perm = 0644;
+};
+
+Member file(const QString &path, const QByteArray &data, int perm = 0644)
+{
+    Member member;
+    member.path = path;
+    member.data = data;
+    member.perm = perm;
+    return member;
+}
+
+Member node(const QString &path, mode_t type)
+{
+    Member member;
+    member.path = path;
+    member.type = type;
+    member.perm = 0755;
+    return member;
+}
+
+Member soft_link(const QString &path, const QString &target)
+{
+    Member member = node(path, AE_IFLNK);
+    member.symlink = target;
+    return member;
+}
+
+Member hard_link(const QString &path, const QString &target)
+{
+    Member member = node(path, AE_IFREG);
+    member.hardlink = target;
+    return member;
+}
+
+bool write_tar(const QString &path, const QList<Member> &members)
+{
+    archive *writer = archive_write_new();
+    archive_write_set_format_pax_restricted(writer);
+    bool ok = archive_write_open_filename(writer, QFile::encodeName(path).constData()) == ARCHIVE_OK;
+    for (const Member &member : members) {
+        archive_entry *entry = archive_entry_new();
+        archive_entry_copy_pathname(entry, QFile::encodeName(member.path).constData());
+        archive_entry_set_filetype(entry, member.type);
+        archive_entry_set_perm(entry, member.perm);
+        if (!member.symlink.isEmpty())
+            archive_entry_copy_symlink(entry, QFile::encodeName(member.symlink).constData());
+        if (!member.hardlink.isEmpty())
+            archive_entry_copy_hardlink(entry, QFile::encodeName(member.hardlink).constData());
+        archive_entry_set_size(entry, member.data.size());
+        ok = ok && archive_write_header(writer, entry) == ARCHIVE_OK;
+        if (!member.data.isEmpty())
+            ok = ok && archive_write_data(writer, member.data.constData(), size_t(member.data.size())) == member.data.size();
+        archive_entry_free(entry);
+    }
+    ok = ok && archive_write_close(writer) == ARCHIVE_OK;
+    archive_write_free(writer);
+    return ok;
+}
+
+QByteArray read_file(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList tree(const QString &directory)
+{
+    QStringList entries;
+    QDirIterator it(directory, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries.append(QDir(directory).relativeFilePath(it.next()));
+    entries.sort();
+    return entries;
+}
+
+}
+
+Q_DECLARE_METATYPE(QList<Member>)
+
+class TestZeArchiveExtractor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void unpacksAPatchArchiveWithItsPassword();
+    void wrongPasswordLeavesTheTargetAlone();
+    void unpacksFilesDirectoriesAndInnerLinks();
+    void refusesMembersThatLeaveTheTarget_data();
+    void refusesMembersThatLeaveTheTarget();
+    void reportsMissingAndUnknownArchives();
+    void cancelledRunWritesNothing();
+
+private:
+    QScopedPointer<QTemporaryDir> m_dir;
+    QString m_target;
+};
+
+void TestZeArchiveExtractor::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    // The target lies one level down, so anything escaping it is seen in its parent.
+    m_target = m_dir->filePath("parent/target");
+    QVERIFY(QDir().mkpath(m_target));
+}
+
+void TestZeArchiveExtractor::unpacksAPatchArchiveWithItsPassword()
+{
+    const QString deb_a = ZePatchBuilder::make_deb(m_dir->filePath("debs"), "alpha", "1.0", "all", { "Source: pair" });
+    const QString deb_b = ZePatchBuilder::make_deb(m_dir->filePath("debs"), "beta", "1.0", "all", { "Source: pair" });
+    ZePatchBuilder builder;
+    builder.project().passwd = "pass word";
+    builder.set_barrier(true);
+    builder.add_config_file("script.sh", "echo hi\n");
+    QVERIFY(builder.add_package(deb_a) && builder.add_package(deb_b));
+    const QString root = m_dir->filePath("patch");
+    QVERIFY(builder.build(root));
+    QVERIFY(QDir(m_target).mkpath("config"));
+    QFile old(m_target + "/config/old.conf");
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+
+    for (const QString &archive : { root + "/mimedata/pair.zedata", root + "/config.zeconfig" }) {
+        ZeArchiveExtractor extractor;
+        extractor.set_archive(archive, m_target);
+        extractor.set_password(builder.archive_password());
+        QCOMPARE(extractor.extract(), int(ZeArchiveExtractor::NoError));
+    }
+    QCOMPARE(tree(m_target), QStringList({ "alpha_1.0_all.deb", "beta_1.0_all.deb", "config", "config/old.conf", "config/script.sh" }));
+    QCOMPARE(read_file(m_target + "/alpha_1.0_all.deb"), read_file(deb_a));
+    QCOMPARE(read_file(m_target + "/config/script.sh"), QByteArray("echo hi\n"));
+}
+
+void TestZeArchiveExtractor::wrongPasswordLeavesTheTargetAlone()
+{
+    const QString deb = ZePatchBuilder::make_deb(m_dir->filePath("debs"), "alpha", "1.0");
+    ZePatchBuilder builder;
+    QVERIFY(builder.add_package(deb));
+    const QString root = m_dir->filePath("patch");
+    QVERIFY(builder.build(root));
+    for (const QString &password : { QString("wrong"), QString() }) {
+        ZeArchiveExtractor extractor;
+        extractor.set_archive(root + "/mimedata/alpha.zedata", m_target);
+        extractor.set_password(password);
+        QCOMPARE(extractor.extract(), int(ZeArchiveExtractor::ArchiveDamaged));
+        QVERIFY(!extractor.error_text().isEmpty());
+        QCOMPARE(tree(m_target), QStringList());
+    }
+}
+
+void TestZeArchiveExtractor::unpacksFilesDirectoriesAndInnerLinks()
+{
+    const QString archive = m_dir->filePath("good.tar");
+    QVERIFY(write_tar(archive, {
+        node("./", AE_IFDIR),
+        node("bin/", AE_IFDIR),
+        file("bin/tool", "#!/bin/sh\n", 04755),
+        soft_link("bin/tool-link", "tool"),
+        soft_link("share/doc/up", "../../bin/tool"),
+        hard_link("bin/tool-hard", "bin/tool"),
+    }));
+    ZeArchiveExtractor extractor;
+    extractor.set_archive(archive, m_target);
+    QCOMPARE(extractor.extract(), int(ZeArchiveExtractor::NoError));
+    QCOMPARE(tree(m_target), QStringList({ "bin", "bin/tool", "bin/tool-hard", "bin/tool-link", "share", "share/doc", "share/doc/up" }));
+    struct stat status;
+    QCOMPARE(stat(QFile::encodeName(m_target + "/bin/tool").constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), 0755);
+    QCOMPARE(read_file(m_target + "/share/doc/up"), QByteArray("#!/bin/sh\n"));
+    QCOMPARE(read_file(m_target + "/bin/tool-hard"), QByteArray("#!/bin/sh\n"));
+}
+
+void TestZeArchiveExtractor::refusesMembersThatLeaveTheTarget_data()
+{
+    QTest::addColumn<QList<Member>>("members");
+    QTest::addColumn<int>("code");
+    const int unsafe = ZeArchiveExtractor::UnsafeMember;
+    const Member first = file("ok.txt", "fine");
+    QTest::newRow("absolute path") << QList<Member> { first, file("/tmp/zeextract-evil", "x") } << unsafe;
+    QTest::newRow("parent directory") << QList<Member> { first, file("../evil", "x") } << unsafe;
+    QTest::newRow("climbing inside the path") << QList<Member> { first, file("a/../../evil", "x") } << unsafe;
+    QTest::newRow("link to an absolute path") << QList<Member> { first, soft_link("etc", "/etc") } << unsafe;
+    QTest::newRow("link climbing out") << QList<Member> { first, soft_link("sub/up", "../../..") } << unsafe;
+    QTest::newRow("hard link out") << QList<Member> { first, hard_link("hard", "../evil") } << unsafe;
+    QTest::newRow("character device") << QList<Member> { first, node("null", AE_IFCHR) } << unsafe;
+    QTest::newRow("fifo") << QList<Member> { first, node("pipe", AE_IFIFO) } << unsafe;
+    // The link itself stays inside, but a later member would be written through it.
+    QTest::newRow("file through an inner link")
+        << QList<Member> { first, node("dir/", AE_IFDIR), soft_link("via", "dir"), file("via/x", "x") }
+        << int(ZeArchiveExtractor::WriteFailed);
+}
+
+void TestZeArchiveExtractor::refusesMembersThatLeaveTheTarget()
+{
+    QFETCH(QList<Member>, members);
+    QFETCH(int, code);
+    const QString archive = m_dir->filePath("bad.tar");
+    QVERIFY(write_tar(archive, members));
+    ZeArchiveExtractor extractor;
+    extractor.set_archive(archive, m_target);
+    QCOMPARE(extractor.extract(), code);
+    QVERIFY(!extractor.error_text().isEmpty());
+    QCOMPARE(tree(m_dir->filePath("parent")), QStringList({ "target" }));
+    QVERIFY(!QFileInfo::exists("/tmp/zeextract-evil"));
+}
+
+void TestZeArchiveExtractor::reportsMissingAndUnknownArchives()
+{
+    ZeArchiveExtractor missing;
+    missing.set_archive(m_dir->filePath("none.zip"), m_target);
+    QCOMPARE(missing.extract(), int(ZeArchiveExtractor::ArchiveMissing));
+
+    QFile text(m_dir->filePath("text.zedata"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("just some words, no archive\n");
+    text.close();
+    ZeArchiveExtractor unknown;
+    unknown.set_archive(text.fileName(), m_target);
+    QCOMPARE(unknown.extract(), int(ZeArchiveExtractor::ArchiveUnreadable));
+    QCOMPARE(tree(m_target), QStringList());
+}
+
+void TestZeArchiveExtractor::cancelledRunWritesNothing()
+{
+    const QString archive = m_dir->filePath("good.tar");
+    QVERIFY(write_tar(archive, { file("a.txt", "a") }));
+    ZeArchiveExtractor extractor;
+    extractor.set_archive(archive, m_target);
+    extractor.cancel();
+    QCOMPARE(extractor.extract(), int(ZeArchiveExtractor::Cancelled));
+    QCOMPARE(tree(m_target), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestZeArchiveExtractor)
+#include "tst_zearchiveextractor.moc"

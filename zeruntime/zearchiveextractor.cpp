@@ -1,0 +1,236 @@
+#include "zearchiveextractor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <sys/stat.h>
+
+namespace zemo {
+
+namespace {
+
+using Reader = std::unique_ptr<archive, decltype(&archive_read_free)>;
+using Writer = std::unique_ptr<archive, decltype(&archive_write_free)>;
+
+constexpr size_t read_block_size = 1 << 20;
+
+// The member path as clean relative components; false when it is absolute or climbs with
+// "..". The archive's own root ("." or "") gives an empty list.
+bool relative_components(const QString &path, QStringList &components)
+{
+    components.clear();
+    if (path.startsWith(QLatin1Char('/')))
+        return false;
+    for (const QString &part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".."))
+            return false;
+        if (part != QLatin1String("."))
+            components.append(part);
+    }
+    return true;
+}
+
+// A symbolic link stays in the tree when its relative target, read from the link's own
+// directory, never climbs above the tree's root.
+bool link_stays_inside(const QStringList &link_components, const QString &target)
+{
+    if (target.isEmpty() || target.startsWith(QLatin1Char('/')))
+        return false;
+    int depth = link_components.size() - 1;
+    for (const QString &part : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".."))
+            --depth;
+        else if (part != QLatin1String("."))
+            ++depth;
+        if (depth < 0)
+            return false;
+    }
+    return true;
+}
+
+bool is_real_directory(const QString &path)
+{
+    struct stat status;
+    return lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool exists_or_dangles(const QString &path)
+{
+    struct stat status;
+    return lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+}
+
+struct ZeArchiveExtractor::Private
+{
+    QString archive_path;
+    QString output_dir;
+    QString password;
+    QString error_text;
+    std::atomic<bool> cancelled { false };
+
+    int fail(int code, const QString &text)
+    {
+        error_text = text;
+        return code;
+    }
+    int unpack(archive *reader, archive *writer, const QString &staging);
+    // Moves every entry of the staging tree into the target, merging directories that exist
+    // in both; a file replaces a file or link of the same name.
+    bool merge(const QString &from, const QString &into, QString &failed);
+};
+
+ZeArchiveExtractor::ZeArchiveExtractor(QObject *parent)
+    : QObject(parent)
+    , d(new Private)
+{
+}
+
+ZeArchiveExtractor::~ZeArchiveExtractor() = default;
+
+void ZeArchiveExtractor::set_archive(const QString &archive_path, const QString &output_dir)
+{
+    d->archive_path = archive_path;
+    d->output_dir = output_dir;
+}
+
+void ZeArchiveExtractor::set_password(const QString &password)
+{
+    d->password = password;
+}
+
+QString ZeArchiveExtractor::error_text() const
+{
+    return d->error_text;
+}
+
+void ZeArchiveExtractor::cancel()
+{
+    d->cancelled = true;
+}
+
+int ZeArchiveExtractor::extract()
+{
+    d->error_text.clear();
+    if (d->cancelled)
+        return d->fail(Cancelled, tr("The extraction was cancelled."));
+    if (!QFileInfo(d->archive_path).isFile())
+        return d->fail(ArchiveMissing, tr("Archive not found: %1").arg(d->archive_path));
+    if (d->output_dir.isEmpty() || !QDir().mkpath(d->output_dir))
+        return d->fail(WriteFailed, tr("Unable to create the directory %1").arg(d->output_dir));
+    // Without links in the target's own path, libarchive's guard against writing through links
+    // only ever judges links that came from the archive.
+    const QString output = QFileInfo(d->output_dir).canonicalFilePath();
+    QTemporaryDir staging(output + QStringLiteral("/.zeextract-XXXXXX"));
+    if (output.isEmpty() || !staging.isValid())
+        return d->fail(WriteFailed, tr("Unable to create a staging directory in %1").arg(d->output_dir));
+
+    Reader reader(archive_read_new(), archive_read_free);
+    Writer writer(archive_write_disk_new(), archive_write_free);
+    if (!reader || !writer)
+        return d->fail(WriteFailed, tr("Out of memory."));
+    archive_read_support_format_all(reader.get());
+    archive_read_support_filter_all(reader.get());
+    if (!d->password.isEmpty())
+        archive_read_add_passphrase(reader.get(), d->password.toUtf8().constData());
+    archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS
+                                                     | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+    if (archive_read_open_filename(reader.get(), QFile::encodeName(d->archive_path).constData(), read_block_size) != ARCHIVE_OK)
+        return d->fail(ArchiveUnreadable, tr("Unable to open the archive %1: %2")
+                                              .arg(d->archive_path, QString::fromLocal8Bit(archive_error_string(reader.get()))));
+
+    const int code = d->unpack(reader.get(), writer.get(), staging.path());
+    if (code != NoError)
+        return code;
+    QString failed;
+    if (!d->merge(staging.path(), output, failed))
+        return d->fail(WriteFailed, tr("Unable to move %1 into place.").arg(failed));
+    return NoError;
+}
+
+int ZeArchiveExtractor::Private::unpack(archive *reader, archive *writer, const QString &staging)
+{
+    archive_entry *entry = nullptr;
+    int status = ARCHIVE_OK;
+    QStringList components;
+    while ((status = archive_read_next_header(reader, &entry)) == ARCHIVE_OK || status == ARCHIVE_WARN) {
+        if (cancelled)
+            return fail(Cancelled, tr("The extraction was cancelled."));
+        const QString name = QFile::decodeName(archive_entry_pathname(entry));
+        if (!relative_components(name, components))
+            return fail(UnsafeMember, tr("The archive member %1 points outside the target directory.").arg(name));
+        if (components.isEmpty())
+            continue;
+
+        const char *hardlink = archive_entry_hardlink(entry);
+        const mode_t type = archive_entry_filetype(entry);
+        QStringList link_components;
+        if (hardlink) {
+            if (!relative_components(QFile::decodeName(hardlink), link_components) || link_components.isEmpty())
+                return fail(UnsafeMember, tr("The archive member %1 points outside the target directory.").arg(name));
+            archive_entry_copy_hardlink(entry, QFile::encodeName(staging + QLatin1Char('/') + link_components.join(QLatin1Char('/'))).constData());
+        } else if (type == AE_IFLNK) {
+            if (!link_stays_inside(components, QFile::decodeName(archive_entry_symlink(entry))))
+                return fail(UnsafeMember, tr("The archive member %1 points outside the target directory.").arg(name));
+        } else if (type != AE_IFREG && type != AE_IFDIR) {
+            return fail(UnsafeMember, tr("The archive member %1 is neither a file, a directory nor a link.").arg(name));
+        }
+        archive_entry_copy_pathname(entry, QFile::encodeName(staging + QLatin1Char('/') + components.join(QLatin1Char('/'))).constData());
+        archive_entry_set_perm(entry, archive_entry_perm(entry) & 0777);
+
+        if (archive_write_header(writer, entry) < ARCHIVE_WARN)
+            return fail(WriteFailed, tr("Unable to write %1: %2").arg(name, QString::fromLocal8Bit(archive_error_string(writer))));
+        const void *block = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        while ((status = archive_read_data_block(reader, &block, &size, &offset)) == ARCHIVE_OK || status == ARCHIVE_WARN) {
+            if (cancelled)
+                return fail(Cancelled, tr("The extraction was cancelled."));
+            if (archive_write_data_block(writer, block, size, offset) < ARCHIVE_WARN)
+                return fail(WriteFailed, tr("Unable to write %1: %2").arg(name, QString::fromLocal8Bit(archive_error_string(writer))));
+        }
+        if (status != ARCHIVE_EOF)
+            return fail(ArchiveDamaged, tr("Unable to read %1 from the archive: %2").arg(name, QString::fromLocal8Bit(archive_error_string(reader))));
+        if (archive_write_finish_entry(writer) < ARCHIVE_WARN)
+            return fail(WriteFailed, tr("Unable to write %1: %2").arg(name, QString::fromLocal8Bit(archive_error_string(writer))));
+    }
+    if (status != ARCHIVE_EOF)
+        return fail(ArchiveDamaged, tr("Unable to read the archive %1: %2").arg(archive_path, QString::fromLocal8Bit(archive_error_string(reader))));
+    if (archive_write_close(writer) != ARCHIVE_OK)
+        return fail(WriteFailed, tr("Unable to finish writing: %1").arg(QString::fromLocal8Bit(archive_error_string(writer))));
+    return NoError;
+}
+
+bool ZeArchiveExtractor::Private::merge(const QString &from, const QString &into, QString &failed)
+{
+    const QStringList names = QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString source = from + QLatin1Char('/') + name;
+        const QString target = into + QLatin1Char('/') + name;
+        if (is_real_directory(source) && is_real_directory(target)) {
+            if (!merge(source, target, failed))
+                return false;
+            continue;
+        }
+        // rename(2) replaces a file or a link in place and never follows one; a directory
+        // that would be replaced by a file is a conflict.
+        if ((exists_or_dangles(target) && is_real_directory(target))
+            || std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
+            failed = target;
+            return false;
+        }
+    }
+    return true;
+}
+
+}

@@ -1,0 +1,64 @@
+#ifndef ZEARCHIVEEXTRACTOR_H
+#define ZEARCHIVEEXTRACTOR_H
+
+#include <QObject>
+#include <QScopedPointer>
+#include <QString>
+
+namespace zemo {
+
+// Unpacks an archive (any format libarchive reads, password-protected zip included) into a
+// directory, in the calling thread. Nothing lands outside the directory: absolute member
+// paths, ".." components, links leading out of the tree, device nodes, fifos and sockets are
+// refused, and set-id bits are dropped. Members are first unpacked into a private staging
+// directory inside the target and moved into place only once the whole archive has been
+// read, so a failed or cancelled run leaves the target as it was.
+//
+//     ZeArchiveExtractor extractor;
+//     extractor.set_archive(archive_path, output_dir);
+//     extractor.set_password(password);
+//     connect(task, &ZeTask::interruption_requested, &extractor, &ZeArchiveExtractor::cancel, Qt::DirectConnection);
+//     const int code = extractor.extract();   // 0 on success, else an Error and error_text()
+//
+// A task that was interrupted should test its own flag before reading the code: a cancelled
+// run ends with Cancelled.
+class ZeArchiveExtractor : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Error {
+        NoError = 0,
+        ArchiveMissing,   // the archive file does not exist
+        ArchiveUnreadable,// it cannot be opened or is no archive libarchive knows
+        ArchiveDamaged,   // a member cannot be read: damaged data or a wrong or missing password
+        UnsafeMember,     // a member would land outside the target or is not a file, directory or link
+        WriteFailed,      // the target or the staging directory cannot be written
+        Cancelled,
+    };
+    Q_ENUM(Error)
+
+    explicit ZeArchiveExtractor(QObject *parent = nullptr);
+    ~ZeArchiveExtractor() override;
+
+    // The output directory is created when it is missing.
+    void set_archive(const QString &archive_path, const QString &output_dir);
+    // Never logged or shown; an empty password adds none.
+    void set_password(const QString &password);
+
+    int extract();
+    // Why the last run failed; names the member at fault, never the password.
+    QString error_text() const;
+
+public slots:
+    // Safe from any thread: the run stops before its next member or block.
+    void cancel();
+
+private:
+    struct Private;
+    QScopedPointer<Private> d;
+};
+
+}
+
+#endif // ZEARCHIVEEXTRACTOR_H
