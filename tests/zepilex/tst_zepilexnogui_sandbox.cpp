@@ -22,6 +22,7 @@ private slots:
     void infoPrintsThePatch();
     void infoOfAPatchThatCannotBeLoaded();
     void infoWinsOverInstall();
+    void patchKeyWithAColonUnlocks();
     void commandsStillToComeFailClearly_data();
     void commandsStillToComeFailClearly();
     void historyListsBothProgramsRecords();
@@ -175,6 +176,19 @@ void TestZePilexNoGuiSandbox::infoWinsOverInstall()
     QCOMPARE(result.status, 0);
     QCOMPARE(result.err, QString());
     QVERIFY(result.out.startsWith("-\nName: Kernel fix\n"));
+}
+
+// The loading task's log, printed with --debug, tells whether the key opened the patch.
+void TestZePilexNoGuiSandbox::patchKeyWithAColonUnlocks()
+{
+    const QString root = build_patch("colon-key", "k:ey one");
+    const Run right = run({ "--nogui", "--debug", "--install", root, "--patch-key", "k:ey one" });
+    QVERIFY2(right.out.contains("Zemo MimeInfo Data Load Complete.\n"), qPrintable(right.out));
+    QVERIFY(!right.out.contains("k:ey") && !right.err.contains("k:ey"));
+
+    const Run wrong = run({ "--nogui", "--debug", "--install", root, "--patch-key", "k ey one" });
+    QVERIFY2(wrong.out.contains("Failed to open target file.\n"), qPrintable(wrong.out));
+    QVERIFY(!wrong.out.contains("Zemo MimeInfo Data Load Complete."));
 }
 
 void TestZePilexNoGuiSandbox::commandsStillToComeFailClearly_data()
