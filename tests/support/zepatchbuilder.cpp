@@ -1,5 +1,6 @@
 #include "zepatchbuilder.h"
 
+#include "deb822/deb822.h"
 #include "zedefine.h"
 #include "zeutility.h"
 
@@ -119,14 +120,6 @@ bool write_zip(const QString &path, const QString &password, const QList<Archive
     return true;
 }
 
-QString control_field(const QString &deb, const QString &field)
-{
-    QProcess process;
-    process.start(QStringLiteral("dpkg-deb"), { QStringLiteral("--field"), deb, field });
-    process.waitForFinished(-1);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
 }
 
 ZePatchBuilder::ZePatchBuilder()
@@ -159,22 +152,11 @@ void ZePatchBuilder::edit_free_data(const std::function<void(ZePatchFreeData &)>
 
 bool ZePatchBuilder::add_package(const QString &deb_path, QString *error)
 {
+    // The record the authoring program stores: everything the package layer reads from the
+    // file, relations and debconf templates included.
     ZePackageData package;
-    package.name = control_field(deb_path, QStringLiteral("Package"));
-    if (package.name.isEmpty()) {
-        set_error(error, QStringLiteral("%1 is not a package").arg(deb_path));
+    if (!zemo::Deb822::parse_deb_file(deb_path, &package, error))
         return false;
-    }
-    package.version = control_field(deb_path, QStringLiteral("Version"));
-    const QString architecture = control_field(deb_path, QStringLiteral("Architecture"));
-    package.arch = ZeDefine::instance()->arch_type_from_string(architecture);
-    package.source = control_field(deb_path, QStringLiteral("Source")).section(QLatin1Char(' '), 0, 0);
-    if (package.source.isEmpty())
-        package.source = package.name;
-    package.filename = QFileInfo(deb_path).fileName();
-    package.md5sum = file_md5(deb_path).toUpper();
-    package.size = double(QFileInfo(deb_path).size()) / 1024.0;
-    package.valid = true;
     m_project.map_md5sum_package.insert(package.md5sum, package);
     m_package_files.insert(package.md5sum, deb_path);
     return true;

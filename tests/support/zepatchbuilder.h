@@ -36,7 +36,7 @@ public:
     void set_build_as(zemo::ZeMetaType::BuildAsType as);
     void edit_free_data(const std::function<void(zemo::ZePatchFreeData &)> &edit);
 
-    // Reads the package's control fields with dpkg-deb and adds it to the project; its file
+    // Reads the package with the package layer and adds its record to the project; its file
     // goes into the archive of its source. False when the file is not a package.
     bool add_package(const QString &deb_path, QString *error = nullptr);
     // Adds a record whose archive the caller provides (written before write_mimeinfo()).
