@@ -1,0 +1,543 @@
+#include "support/zefaketool.h"
+#include "task/zetask_osbackup.h"
+#include "zedefine.h"
+#include "zeutility.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+using zemo::ZeMetaType;
+using zemo::ZeTask_OsBackup;
+
+Q_DECLARE_METATYPE(ZeMetaType::BackupAction)
+
+namespace {
+
+const QString backup_mount = QStringLiteral("/backup");
+const QString custom_mount = QStringLiteral("/media/ze custom");
+const QString tree = QStringLiteral("/srv/zetree");
+const QString security_fs = QStringLiteral("/sys/kernel/security");
+const QString file_protection = QStringLiteral("/sys/kernel/security/drsec/fpro");
+const QString nosign_marker = QStringLiteral("/etc/drsec/tmp/nosign");
+const QString signing_tool = QStringLiteral("/usr/bin/dravisigntool");
+const QString snapshot_list = QStringLiteral("/backup/snapshots/backuplist.xml");
+const QString history_file = QStringLiteral("/etc/.patchinfo");
+
+const QString recorder = QStringLiteral("{ printf '%s' \"$(basename \"$0\")\"; for a in \"$@\"; do printf ' <%s>' \"$a\"; done; echo; } "
+                                        ">>\"$ZE_FAKE_RECORD\"");
+
+struct Outcome
+{
+    int code = 0;
+    QString message;
+    QString suggestion;
+    QStringList logs;
+};
+
+Outcome run_task(ZeMetaType::BackupAction action, const QString &path, const QMap<QString, bool> &extra,
+                 const std::function<void(ZeTask_OsBackup &)> &configure = {})
+{
+    ZeTask_OsBackup task(action, path);
+    task.set_extra_only(true);
+    task.set_extra_filepaths(extra);
+    if (configure)
+        configure(task);
+    task.start();
+    Outcome outcome;
+    if (!task.wait(300000)) {
+        outcome.code = 1;
+        return outcome;
+    }
+    outcome.code = task.code();
+    outcome.message = task.message();
+    outcome.suggestion = task.suggestion();
+    for (const zemo::ZeTaskLog &entry : task.logs())
+        outcome.logs << entry.text;
+    return outcome;
+}
+
+QString describe(const Outcome &outcome)
+{
+    return QStringLiteral("code %1: %2 / %3\n%4").arg(outcome.code).arg(outcome.message, outcome.suggestion, outcome.logs.join('\n'));
+}
+
+QByteArray command(const QString &program, const QStringList &arguments, int *status = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    if (status)
+        *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return process.readAllStandardOutput();
+}
+
+bool write_file(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+QByteArray file_content(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+ino_t inode_of(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+QString human(quint64 bytes, bool kib = false)
+{
+    const QPair<double, QString> size = kib ? zemo::ZeDefine::instance()->human_size_from_kib(double(bytes))
+                                            : zemo::ZeDefine::instance()->human_size_from_bytes(double(bytes));
+    return QString::number(size.first, 'f', 2) + size.second;
+}
+
+quint64 available_kib(const QString &path)
+{
+    const QStringList lines = QString::fromLocal8Bit(command("df", {"-k", "--output=avail", path})).split('\n', Qt::SkipEmptyParts);
+    return lines.size() == 2 ? lines.at(1).trimmed().toULongLong() : 0;
+}
+
+quint64 tree_bytes(const QString &root)
+{
+    quint64 total = 0;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += quint64(it.fileInfo().size());
+    }
+    return total;
+}
+
+bool mounted_below(const QString &prefix)
+{
+    return QString::fromLocal8Bit(file_content(QStringLiteral("/proc/self/mountinfo"))).contains(prefix);
+}
+
+} // namespace
+
+// Backs fixture trees up onto a loop-mounted ext4 image at /backup and a second one at a custom
+// location whose name holds a blank, with the real rsync and mksquashfs. lsblk reports no file
+// system types here, so a fake one describes the custom device; the security module is fake
+// tools and files.
+class TestZeTaskOsBackupSandbox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void actionOutsideTheTableOpensNothing();
+    void missingDefaultPartitionEndsBeforeTheWindow();
+    void defaultPartitionIsMountedFromAKeyedFstabSource();
+    void probeMeasuresWithRsyncAndDf();
+    void probeComparesSizesExactly();
+    void customLocationChecks_data();
+    void customLocationChecks();
+    void squashfsImageAtACustomLocation();
+    void squashfsTargetMustBeAnImageName();
+    void secondSnapshotHardLinksUnchangedFiles();
+    void destinationInsideASourceIsNotCopiedIntoItself();
+    void stopRequestClosesEverything_data();
+    void stopRequestClosesEverything();
+
+private:
+    void expect_window_closed();
+
+    QTemporaryDir m_work;
+    QString m_record;
+    QString m_backup_image;
+    QString m_backup_device;
+    QString m_custom_device;
+};
+
+void TestZeTaskOsBackupSandbox::initTestCase()
+{
+    if (qgetenv("ZE_IN_SANDBOX") != "1")
+        QSKIP("mounts images and writes system paths: runs only inside tests/sandbox.sh");
+    QVERIFY(m_work.isValid());
+    const QString tools = m_work.filePath("tools");
+    QVERIFY(QDir().mkpath(tools));
+    m_record = m_work.filePath("calls");
+    qputenv("ZE_FAKE_RECORD", QFile::encodeName(m_record));
+
+    // The security module: its switch file on a private security file system, its tools on PATH.
+    QCOMPARE(::mount("zesecurityfs", QFile::encodeName(security_fs).constData(), "tmpfs", 0, "mode=0755"), 0);
+    QVERIFY(!write_fake_tool(tools, "getstatus", recorder + "\necho 'Execution control: enabled'").isEmpty());
+    QVERIFY(!write_fake_tool(tools, "setstatus", recorder).isEmpty());
+
+    m_backup_image = m_work.filePath("backup.ext4");
+    const QString custom_image = m_work.filePath("custom.ext4");
+    for (const QString &image : {m_backup_image, custom_image}) {
+        int status = 0;
+        command("truncate", {"-s", "96M", image}, &status);
+        QCOMPARE(status, 0);
+        command("mkfs.ext4", {"-q", "-F", image}, &status);
+        QCOMPARE(status, 0);
+    }
+    QVERIFY(QDir().mkpath(backup_mount));
+    QVERIFY(QDir().mkpath(custom_mount));
+    int status = 0;
+    command("mount", {"-o", "loop", m_backup_image, backup_mount}, &status);
+    QCOMPARE(status, 0);
+    command("mount", {"-o", "loop", custom_image, custom_mount}, &status);
+    QCOMPARE(status, 0);
+    m_backup_device = QString::fromLocal8Bit(command("findmnt", {"-n", "-o", "SOURCE", backup_mount})).trimmed();
+    m_custom_device = QString::fromLocal8Bit(command("findmnt", {"-n", "-o", "SOURCE", custom_mount})).trimmed();
+    QVERIFY(m_custom_device.startsWith("/dev/loop"));
+
+    const QString lsblk = QStringLiteral(
+        "cat <<EOF\n{\"blockdevices\": [\n"
+        " {\"label\":null, \"type\":\"loop\", \"fstype\":\"ext4\", \"path\":\"%1\", \"mountpoint\":\"/backup\", \"uuid\":\"0000-fake\", "
+        "\"ro\":false, \"rm\":false, \"hotplug\":false},\n"
+        " {\"label\":null, \"type\":\"loop\", \"fstype\":\"${ZE_FAKE_FSTYPE:-ext4}\", \"path\":\"%2\", \"mountpoint\":\"%3\", "
+        "\"uuid\":\"0000-fake\", \"ro\":false, \"rm\":false, \"hotplug\":false}\n]}\nEOF")
+                                 .arg(m_backup_device, m_custom_device, custom_mount);
+    QVERIFY(!write_fake_tool(tools, "lsblk", lsblk).isEmpty());
+    prepend_to_path(tools);
+}
+
+void TestZeTaskOsBackupSandbox::init()
+{
+    QFile::remove(m_record);
+    QVERIFY(QDir().mkpath(QFileInfo(nosign_marker).path()));
+    QVERIFY(write_file(signing_tool, "tool"));
+    QVERIFY(write_file(file_protection, "1"));
+    QVERIFY(write_file(tree + "/a", QByteArray(1000, 'a')));
+    QVERIFY(write_file(tree + "/sub/b", QByteArray(2000, 'b')));
+    QVERIFY(write_file(tree + "/sub/.c", QByteArray(50000, 'c')));
+}
+
+void TestZeTaskOsBackupSandbox::cleanup()
+{
+    QDir(tree).removeRecursively();
+    for (const QString &dir : QDir(backup_mount).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (dir != QLatin1String("lost+found"))
+            QDir(backup_mount + '/' + dir).removeRecursively();
+    }
+    for (const QString &dir : QDir(custom_mount).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (dir != QLatin1String("lost+found"))
+            QDir(custom_mount + '/' + dir).removeRecursively();
+    }
+    QFile::remove(history_file);
+    qunsetenv("ZE_FAKE_FSTYPE");
+}
+
+void TestZeTaskOsBackupSandbox::cleanupTestCase()
+{
+    // Loop devices outlive the sandbox's mount namespace: the images are let go explicitly.
+    command("umount", {custom_mount});
+    command("umount", {backup_mount});
+    if (!m_backup_device.isEmpty())
+        command("losetup", {"-d", m_backup_device});
+}
+
+void TestZeTaskOsBackupSandbox::expect_window_closed()
+{
+    const QStringList calls = read_lines(m_record);
+    QCOMPARE(calls, (QStringList{"getstatus", "setstatus <disable>", "setstatus <enable>"}));
+    QCOMPARE(file_content(file_protection), QByteArray("1"));
+    QVERIFY(!QFile::exists(nosign_marker));
+    QCOMPARE(file_content(signing_tool), QByteArray("tool"));
+}
+
+void TestZeTaskOsBackupSandbox::actionOutsideTheTableOpensNothing()
+{
+    const Outcome outcome = run_task(static_cast<ZeMetaType::BackupAction>(42), "/var/tmp/zebackup", {});
+    QCOMPARE(outcome.code, -2);
+    QCOMPARE(outcome.message, QStringLiteral("Internal error: program to which the process points is missing."));
+    QVERIFY(read_lines(m_record).isEmpty());
+}
+
+void TestZeTaskOsBackupSandbox::missingDefaultPartitionEndsBeforeTheWindow()
+{
+    QVERIFY(write_file("/etc/fstab", "# nothing for the backup partition\n"));
+    int status = 0;
+    command("umount", {backup_mount}, &status);
+    QCOMPARE(status, 0);
+    const Outcome missing = run_task(ZeMetaType::BA_Backup, "/backup/zemo-snapshots/one", {{tree, true}});
+    QVERIFY(write_file("/etc/fstab", "/dev/vdz9 /backup ext4 defaults 0 2\n"));
+    const Outcome plain_device = run_task(ZeMetaType::BA_Probe, "/backup/", {{tree, true}});
+    command("mount", {"-o", "loop", m_backup_image, backup_mount}, &status);
+    QCOMPARE(status, 0);
+    m_backup_device = QString::fromLocal8Bit(command("findmnt", {"-n", "-o", "SOURCE", backup_mount})).trimmed();
+
+    QCOMPARE(missing.code, -1);
+    QCOMPARE(missing.message, QStringLiteral("Unable to initialize system default backup partition: No default backup partition in "
+                                             "the system or other errors."));
+    QCOMPARE(plain_device.code, -1);
+    QCOMPARE(plain_device.message, QStringLiteral("Unable to initialize system default backup partition: Backup partition is not "
+                                                  "properly configured."));
+    QVERIFY(read_lines(m_record).isEmpty());
+}
+
+void TestZeTaskOsBackupSandbox::defaultPartitionIsMountedFromAKeyedFstabSource()
+{
+    const QString uuid = QString::fromLocal8Bit(command("blkid", {"-o", "value", "-s", "UUID", m_backup_image})).trimmed();
+    QVERIFY(!uuid.isEmpty());
+    int status = 0;
+    command("umount", {backup_mount}, &status);
+    QCOMPARE(status, 0);
+    // Unmounting released the loop device; the keyed source needs one to find the file system on.
+    m_backup_device = QString::fromLocal8Bit(command("losetup", {"-f", "--show", m_backup_image})).trimmed();
+    QVERIFY(write_file("/etc/fstab", QStringLiteral("UUID=%1 /backup ext4 defaults 0 2\n").arg(uuid).toUtf8()));
+
+    const Outcome outcome = run_task(ZeMetaType::BA_MountBackupPartition, "/var/tmp/elsewhere", {});
+    QCOMPARE(outcome.code, 0);
+    QCOMPARE(QString::fromLocal8Bit(command("findmnt", {"-n", "-o", "SOURCE", backup_mount})).trimmed(), m_backup_device);
+    expect_window_closed();
+}
+
+void TestZeTaskOsBackupSandbox::probeMeasuresWithRsyncAndDf()
+{
+    const quint64 needed = tree_bytes(tree);
+    QCOMPARE(needed, quint64(53000));
+
+    const Outcome on_partition = run_task(ZeMetaType::BA_Probe, "/backup/zemo-snapshots/probe", {{tree, true}});
+    QVERIFY2(on_partition.code == 0, qPrintable(describe(on_partition)));
+    QVERIFY(on_partition.logs.contains("The space needed for backup is: " + human(needed)));
+    QVERIFY(on_partition.logs.contains("The space left in the partition is: " + human(available_kib(backup_mount), true)));
+    expect_window_closed();
+
+    // Outside /backup the location itself is measured, blanks and all.
+    const QString location = custom_mount + "/target dir";
+    QVERIFY(QDir().mkpath(location));
+    const Outcome custom = run_task(ZeMetaType::BA_Probe, location, {{tree, true}});
+    QVERIFY2(custom.code == 0, qPrintable(describe(custom)));
+    QVERIFY(custom.logs.contains("The space needed for backup is: " + human(needed)));
+    QVERIFY(custom.logs.contains("The space left in the partition is: " + human(available_kib(location), true)));
+}
+
+void TestZeTaskOsBackupSandbox::probeComparesSizesExactly()
+{
+    const quint64 room = available_kib(backup_mount) * 1024 - tree_bytes(tree);
+    const auto reserve = [](quint64 bytes) { return [bytes](ZeTask_OsBackup &task) { task.set_reserved_space(bytes); }; };
+
+    const Outcome equal = run_task(ZeMetaType::BA_Probe, "/backup/zemo-snapshots/x", {{tree, true}}, reserve(room));
+    QVERIFY2(equal.code == 0, qPrintable(describe(equal)));
+    const Outcome short_by_one = run_task(ZeMetaType::BA_Probe, "/backup/zemo-snapshots/x", {{tree, true}}, reserve(room + 1));
+    QCOMPARE(short_by_one.code, -3);
+    QCOMPARE(short_by_one.message,
+             QStringLiteral("There is not enough backup space in the current location, please select another backup location"));
+    QCOMPARE(short_by_one.suggestion, QStringLiteral("/backup/"));
+}
+
+void TestZeTaskOsBackupSandbox::customLocationChecks_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("fstype");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("suggestion");
+    const QString target = custom_mount + "/target";
+    QTest::newRow("ext4 device") << target << "ext4" << false << 0 << QString() << QString();
+    QTest::newRow("NTFS device named in capitals") << target << "NTFS" << false << 0 << QString() << QString();
+    QTest::newRow("vfat device") << target << "vfat" << false << -3
+                                 << "The file system type of the device on which the directory resides is not supported"
+                                 << "The device where the catalog is located uses ext4 and cannot perform or complete the backup "
+                                    "process. Please replace the storage device with a exfat/ext3/ext4/ntfs format.";
+    QTest::newRow("read-only device") << target << "ext4" << true << -3 << "The selected catalog is read-only"
+                                      << "Make sure that the selected directory is writable, and then retry this procedure.";
+    QTest::newRow("not on a block device") << "/var/tmp" << "ext4" << false << -3 << "Catalog does not exist or device is not ready"
+                                           << "Please check if the selected directory exists, or if the device where the directory "
+                                              "is located is mounted correctly, and then retry this procedure.";
+    QTest::newRow("missing directory") << custom_mount + "/nowhere" << "ext4" << false << -3
+                                       << "Catalog does not exist or device is not ready"
+                                       << "Please check if the selected directory exists, or if the device where the directory "
+                                          "is located is mounted correctly, and then retry this procedure.";
+    QTest::newRow("empty path") << QString() << "ext4" << false << -3 << "Backup path is empty"
+                                << "Please specify a backup path and try again.";
+}
+
+void TestZeTaskOsBackupSandbox::customLocationChecks()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, fstype);
+    QFETCH(bool, readOnly);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QFETCH(QString, suggestion);
+    QVERIFY(QDir().mkpath(custom_mount + "/target"));
+    qputenv("ZE_FAKE_FSTYPE", fstype.toUtf8());
+    int status = 0;
+    if (readOnly) {
+        command("mount", {"-o", "remount,ro", custom_mount}, &status);
+        QCOMPARE(status, 0);
+    }
+    const Outcome outcome = run_task(ZeMetaType::BA_Probe, path, {{tree, true}});
+    if (readOnly) {
+        command("mount", {"-o", "remount,rw", custom_mount}, &status);
+        QCOMPARE(status, 0);
+    }
+    QVERIFY2(outcome.code == code, qPrintable(describe(outcome)));
+    QCOMPARE(outcome.message, message);
+    QCOMPARE(outcome.suggestion, suggestion);
+}
+
+void TestZeTaskOsBackupSandbox::squashfsImageAtACustomLocation()
+{
+    // The invoking user of a root instance started through pkexec owns the image's group.
+    qputenv("PKEXEC_UID", "65534");
+    const QString image = custom_mount + "/images/system.zeimg";
+    QVERIFY(write_file(image, "an older image that must be replaced"));
+    const Outcome outcome = run_task(ZeMetaType::BA_CustomBackup, image, {{tree, true}, {tree + "/sub/b", false}});
+    qunsetenv("PKEXEC_UID");
+    QVERIFY2(outcome.code == 0, qPrintable(describe(outcome)));
+
+    int status = 0;
+    QStringList listing = QString::fromLocal8Bit(command("unsquashfs", {"-l", image}, &status)).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(status, 0);
+    listing = listing.filter(QRegularExpression("^squashfs-root"));
+    QCOMPARE(listing, (QStringList{"squashfs-root", "squashfs-root/srv", "squashfs-root/srv/zetree", "squashfs-root/srv/zetree/a",
+                                   "squashfs-root/srv/zetree/sub", "squashfs-root/srv/zetree/sub/.c"}));
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(image).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0660));
+    QCOMPARE(info.st_gid, gid_t(65534));
+    QVERIFY(outcome.logs.contains("Backup is complete."));
+    expect_window_closed();
+}
+
+void TestZeTaskOsBackupSandbox::squashfsTargetMustBeAnImageName()
+{
+    const QString target = custom_mount + "/images/system.img";
+    QVERIFY(write_file(target, "someone's file"));
+    const Outcome outcome = run_task(ZeMetaType::BA_CustomBackup, target, {{tree, true}});
+    QCOMPARE(outcome.code, -5);
+    QCOMPARE(file_content(target), QByteArray("someone's file"));
+}
+
+void TestZeTaskOsBackupSandbox::secondSnapshotHardLinksUnchangedFiles()
+{
+    const QString first = QStringLiteral("/backup/snapshots/{11111111-1111-1111-1111-111111111111}/data");
+    const Outcome made = run_task(ZeMetaType::BA_Backup, first, {{tree, true}});
+    QVERIFY2(made.code == 0, qPrintable(describe(made)));
+    QCOMPARE(file_content(first + tree + "/sub/.c"), QByteArray(50000, 'c'));
+    QVERIFY(made.logs.contains(QStringLiteral("[100.00%] Backing up... (%1 / %1)").arg(human(53000))));
+
+    // Copies with inodes of their own stand for snapshots that must not be linked against.
+    for (const QString &uuid : {QStringLiteral("{22222222-2222-2222-2222-222222222222}"),
+                                QStringLiteral("{33333333-3333-3333-3333-333333333333}")}) {
+        QVERIFY(QDir().mkpath("/backup/snapshots/" + uuid));
+        int status = 0;
+        command("cp", {"-a", first, "/backup/snapshots/" + uuid + "/data"}, &status);
+        QCOMPARE(status, 0);
+    }
+    QVERIFY(write_file(snapshot_list, "<?xml version=\"1.0\"?>\n<Snapshots>\n"
+                                      " <Snapshot><Type>0</Type><Uuid>{11111111-1111-1111-1111-111111111111}</Uuid>"
+                                      "<State>backup finished</State><Time>24-01-01 10:00:00</Time></Snapshot>\n"
+                                      " <Snapshot><Type>2</Type><Uuid>{22222222-2222-2222-2222-222222222222}</Uuid>"
+                                      "<State>backup finished</State><Time>24-01-02 10:00:00</Time></Snapshot>\n"
+                                      " <Snapshot><Type>1</Type><Uuid>{33333333-3333-3333-3333-333333333333}</Uuid>"
+                                      "<State>backup finished</State><Position>3</Position><Time>24-01-03 10:00:00</Time></Snapshot>\n"
+                                      "</Snapshots>\n"));
+    QVERIFY(write_file(tree + "/sub/b", "changed"));
+
+    const QString second = QStringLiteral("/backup/zemo-snapshots/second");
+    const Outcome linked = run_task(ZeMetaType::BA_Backup, second, {{tree, true}});
+    QVERIFY2(linked.code == 0, qPrintable(describe(linked)));
+    QCOMPARE(inode_of(second + tree + "/a"), inode_of(first + tree + "/a"));
+    QCOMPARE(inode_of(second + tree + "/sub/.c"), inode_of(first + tree + "/sub/.c"));
+    QVERIFY(inode_of(second + tree + "/sub/b") != inode_of(first + tree + "/sub/b"));
+    QCOMPARE(file_content(second + tree + "/sub/b"), QByteArray("changed"));
+
+    // A newer installation's snapshot in the history wins over the list; a later record whose
+    // backup is an image is passed over.
+    const QString recorded = QStringLiteral("/backup/zemo-snapshots/recorded");
+    int status = 0;
+    command("cp", {"-a", second, recorded}, &status);
+    QCOMPARE(status, 0);
+    QVERIFY(write_file("/backup/zemo-snapshots/later.zeimg", "image"));
+    QVERIFY(write_file(history_file, "name=Recorded\nuuid=aaaaaaaa-0000-0000-0000-000000000001\ntype=BAT_SecurityFixPatch\n"
+                                     "backupsavepath=/backup/zemo-snapshots/recorded\ninstalldatetime=2025-06-01 10:00:00.000\n\n"
+                                     "name=Imaged\nuuid=aaaaaaaa-0000-0000-0000-000000000002\ntype=BAT_SecurityFixPatch\n"
+                                     "backupsavepath=/backup/zemo-snapshots/later.zeimg\ninstalldatetime=2025-07-01 10:00:00.000\n"));
+    const QString third = QStringLiteral("/backup/zemo-snapshots/third");
+    const Outcome from_history = run_task(ZeMetaType::BA_Backup, third, {{tree, true}});
+    QVERIFY2(from_history.code == 0, qPrintable(describe(from_history)));
+    QCOMPARE(inode_of(third + tree + "/a"), inode_of(recorded + tree + "/a"));
+    QVERIFY(inode_of(third + tree + "/a") != inode_of(first + tree + "/a"));
+}
+
+void TestZeTaskOsBackupSandbox::destinationInsideASourceIsNotCopiedIntoItself()
+{
+    const QString source = custom_mount + "/tree";
+    QVERIFY(write_file(source + "/file", "data"));
+    const QString destination = source + "/snap";
+    for (int round = 0; round < 2; ++round) {
+        const Outcome outcome = run_task(ZeMetaType::BA_Backup, destination, {{source, true}});
+        QVERIFY2(outcome.code == 0, qPrintable(describe(outcome)));
+    }
+    QCOMPARE(file_content(destination + source + "/file"), QByteArray("data"));
+    QVERIFY(!QFileInfo::exists(destination + source + "/snap"));
+}
+
+void TestZeTaskOsBackupSandbox::stopRequestClosesEverything_data()
+{
+    QTest::addColumn<ZeMetaType::BackupAction>("action");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("snapshot") << ZeMetaType::BA_Backup << "/backup/zemo-snapshots/stopped" << "rsync";
+    QTest::newRow("image") << ZeMetaType::BA_CustomBackup << custom_mount + "/images/stopped.zeimg" << "mksquashfs";
+}
+
+void TestZeTaskOsBackupSandbox::stopRequestClosesEverything()
+{
+    QFETCH(ZeMetaType::BackupAction, action);
+    QFETCH(QString, path);
+    QFETCH(QString, tool);
+    // The tool hangs once the probe's dry run is over, until the stop request kills it.
+    const QString tools = m_work.filePath("hanging");
+    const QString started = m_work.filePath("started");
+    QFile::remove(started);
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, tool,
+                             QStringLiteral("case \" $* \" in *\" -aAHXrn \"*) exec /usr/bin/rsync \"$@\";; esac\n"
+                                            "touch '%1'\nexec sleep 120")
+                                 .arg(started))
+                 .isEmpty());
+    const QByteArray path_before = qgetenv("PATH");
+    prepend_to_path(tools);
+
+    ZeTask_OsBackup task(action, path);
+    task.set_extra_only(true);
+    task.set_extra_filepaths({{tree, true}});
+    task.start();
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(started) && clock.elapsed() < 60000 && !task.isFinished())
+        QTest::qWait(50);
+    QVERIFY(QFileInfo::exists(started));
+    task.quit();
+    QVERIFY(task.wait(10000));
+    qputenv("PATH", path_before);
+
+    QCOMPARE(task.code(), -254);
+    QCOMPARE(task.message(), zemo::ZeDefine::instance()->task_terminated_text());
+    QStringList texts;
+    for (const zemo::ZeTaskLog &entry : task.logs())
+        texts << entry.text;
+    QVERIFY(texts.contains("Restore Dravi Security File Protection Configuration."));
+    expect_window_closed();
+    QVERIFY(!mounted_below(QStringLiteral("zemo-osbackup-")));
+    QVERIFY(zemo::temp_dir().entryList({QStringLiteral("zemo-osbackup-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestZeTaskOsBackupSandbox)
+#include "tst_zetask_osbackup_sandbox.moc"

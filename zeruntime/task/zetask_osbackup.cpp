@@ -1,0 +1,574 @@
+#include "zetask_osbackup_p.h"
+
+#include "zedefine.h"
+#include "zesecuritywindow.h"
+#include "zetaskprocess.h"
+#include "zeutility.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+namespace zemo {
+
+namespace {
+
+// Not among the definitions' programs: only this task runs them.
+const QString sync_program = QStringLiteral("sync");
+const QString rsync_resource_prefix = QStringLiteral(":/zemo/resource/rsync/rsync-");
+const QString mksquashfs_resource_prefix = QStringLiteral(":/zemo/resource/mksquashfs/mksquashfs-");
+const QString rsync_copy_name = QStringLiteral("rsync-zemo");
+const QString mksquashfs_copy_name = QStringLiteral("mksquashfs-zemo");
+const QString image_mount_name = QStringLiteral("image");
+
+bool has_parent_segment(const QString &path)
+{
+    return path.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}
+
+}
+
+ZeTask_OsBackup::ZeTask_OsBackup(ZeMetaType::BackupAction action, const QString &path, QObject *parent)
+    : ZeTask(QStringLiteral("OsBackup"), parent)
+    , d(new ZeTask_OsBackupPrivate)
+{
+    static const QMap<int, ZeTask_OsBackupPrivate::Handler> handler_table = {
+        {ZeMetaType::BA_Probe, &ZeTask_OsBackup::probe_capacity},
+        {ZeMetaType::BA_Backup, &ZeTask_OsBackup::backup_with_rsync},
+        {ZeMetaType::BA_CustomBackup, &ZeTask_OsBackup::backup_with_mksquashfs},
+        {ZeMetaType::BA_MountBackupPartition, &ZeTask_OsBackup::mount_default_backup_partition},
+    };
+    d->handlers = handler_table;
+    d->action = action;
+    // Everything below is decided from the clean absolute path, and a path that climbs with
+    // ".." is refused outright: "/backup/../etc" must never pass for a place under /backup/.
+    d->path_refused = has_parent_segment(path);
+    if (!path.isEmpty() && !d->path_refused)
+        d->path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString mount_point = QDir::cleanPath(ZeDefine::instance()->backup_mount_point());
+    d->under_backup_mount = !d->path.isEmpty() && osbackup::is_path_within(d->path, mount_point);
+}
+
+ZeTask_OsBackup::~ZeTask_OsBackup()
+{
+    if (isRunning()) {
+        quit();
+        wait();
+    }
+}
+
+void ZeTask_OsBackup::set_reserved_space(quint64 bytes)
+{
+    d->reserved_space = bytes;
+}
+
+void ZeTask_OsBackup::set_extra_only(bool extra_only)
+{
+    d->extra_only = extra_only;
+}
+
+void ZeTask_OsBackup::set_keep_as_directory(bool keep)
+{
+    d->keep_as_directory = keep;
+}
+
+void ZeTask_OsBackup::set_extra_filepaths(const QMap<QString, bool> &paths)
+{
+    d->extra_filepaths = paths;
+}
+
+void ZeTask_OsBackup::set_clean_after_restore(bool clean)
+{
+    d->clean_after_restore = clean;
+}
+
+quint64 ZeTask_OsBackup::reserved_space() const
+{
+    return d->reserved_space;
+}
+
+bool ZeTask_OsBackup::extra_only() const
+{
+    return d->extra_only;
+}
+
+bool ZeTask_OsBackup::keep_as_directory() const
+{
+    return d->keep_as_directory;
+}
+
+QMap<QString, bool> ZeTask_OsBackup::extra_filepaths() const
+{
+    return d->extra_filepaths;
+}
+
+bool ZeTask_OsBackup::clean_after_restore() const
+{
+    return d->clean_after_restore;
+}
+
+void ZeTask_OsBackup::run()
+{
+    const ZeDefine *define = ZeDefine::instance();
+    log(ZeMetaType::Info, tr("Initialize task..."));
+    log(ZeMetaType::Info, define->backup_action_text(d->action));
+    QString message;
+    QString suggestion;
+
+    if (d->under_backup_mount) {
+        log(ZeMetaType::Info, tr("Initializing system default backup partition..."));
+        if (!mount_default_backup_partition(message, suggestion)) {
+            log(ZeMetaType::Error, message);
+            set_progress(100);
+            finish(-1, tr("Unable to initialize system default backup partition: ") + message, suggestion);
+            return;
+        }
+    }
+
+    const ZeTask_OsBackupPrivate::Handler handler = d->handlers.value(d->action, nullptr);
+    if (!handler) {
+        set_progress(100);
+        finish(-2, tr("Internal error: program to which the process points is missing."),
+               tr("An internal error has occurred. Please restart the application and try the operation again. If the "
+                  "problem persists, contact support for assistance."));
+        return;
+    }
+    const int failure_code = -3 - int(d->action);
+    if (d->path_refused) {
+        set_progress(100);
+        finish(failure_code, tr("The backup path must not contain \"..\"."),
+               tr("Please specify the backup location as a plain absolute path and try again."));
+        return;
+    }
+
+    bool succeeded;
+    {
+        log(ZeMetaType::Info, tr("Temporarily disable Dravi Security's file protection."));
+        ZeSecurityWindow window(ZeSecurityWindow::SWS_OsBackup);
+        succeeded = (this->*handler)(message, suggestion);
+        if (d->path.endsWith(define->image_suffix())) {
+            QString unmount_message;
+            QString unmount_suggestion;
+            if (!unmount_backup_image(unmount_message, unmount_suggestion) && succeeded) {
+                succeeded = false;
+                message = unmount_message;
+                suggestion = unmount_suggestion;
+            }
+        }
+        log(ZeMetaType::Info, tr("Restore Dravi Security File Protection Configuration."));
+        window.close();
+    }
+    remove_work_dir();
+
+    set_progress(100);
+    finish(succeeded ? 0 : failure_code, message, suggestion);
+}
+
+bool ZeTask_OsBackup::interrupted()
+{
+    if (!is_interruption_requested())
+        return false;
+    finish(terminated_code, ZeDefine::instance()->task_terminated_text(), QString());
+    return true;
+}
+
+QString ZeTask_OsBackup::work_dir(QString &message, QString &suggestion, const QString &failure_suggestion)
+{
+    if (!d->work_dir) {
+        QSharedPointer<QTemporaryDir> dir(new QTemporaryDir(temp_dir().filePath(QStringLiteral("zemo-osbackup-XXXXXX"))));
+        if (!dir->isValid()) {
+            message = tr("Unable to write to temporary cache.");
+            suggestion = failure_suggestion;
+            return QString();
+        }
+        // Removed by remove_work_dir(), which never descends into a mount left behind.
+        dir->setAutoRemove(false);
+        d->work_dir = dir;
+    }
+    return d->work_dir->path();
+}
+
+void ZeTask_OsBackup::remove_work_dir()
+{
+    if (!d->work_dir)
+        return;
+    force_remove_path(d->work_dir->path());
+    d->work_dir.reset();
+}
+
+QString ZeTask_OsBackup::image_mount_dir() const
+{
+    return d->work_dir ? QDir(d->work_dir->path()).filePath(image_mount_name) : QString();
+}
+
+bool ZeTask_OsBackup::build_transfer_lists(osbackup::TransferLists &lists, const QString &location,
+                                           const QStringList &leading_excludes, const QStringList &default_excludes,
+                                           QString &message, QString &suggestion)
+{
+    for (auto it = d->extra_filepaths.cbegin(); it != d->extra_filepaths.cend(); ++it) {
+        if (it.key().trimmed().isEmpty())
+            continue;
+        if (!osbackup::is_acceptable_extra_path(it.key())) {
+            message = tr("The backup list holds a path that is not a plain absolute path: %1").arg(it.key());
+            suggestion = tr("Every extra backup path must be an absolute path on a single line without \"..\". "
+                            "Please correct the patch's backup settings and try again.");
+            return false;
+        }
+        (it.value() ? lists.includes : lists.excludes) << it.key();
+        if (interrupted())
+            return false;
+    }
+    lists.excludes << leading_excludes;
+    if (!d->extra_only) {
+        const ZeDefine *define = ZeDefine::instance();
+        lists.includes << define->backup_source_dirs();
+        lists.excludes << default_excludes;
+    }
+    // A backup kept inside one of the sources would copy itself, and a restore with --delete
+    // would delete it; the same holds for this run's own directory.
+    QStringList own_places{location};
+    if (d->work_dir)
+        own_places << d->work_dir->path();
+    for (const QString &place : qAsConst(own_places)) {
+        if (place.isEmpty())
+            continue;
+        const QString clean_place = QDir::cleanPath(place);
+        for (const QString &include : qAsConst(lists.includes)) {
+            if (osbackup::is_path_within(clean_place, QDir::cleanPath(include.trimmed()))) {
+                lists.excludes << clean_place;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+bool ZeTask_OsBackup::write_list_files(const osbackup::TransferLists &lists, QTemporaryFile &include_file,
+                                       QTemporaryFile &exclude_file, QString &message, QString &suggestion,
+                                       const QString &failure_suggestion)
+{
+    const QString directory = work_dir(message, suggestion, failure_suggestion);
+    if (directory.isEmpty())
+        return false;
+    const auto write = [&directory](QTemporaryFile &file, const QStringList &entries) {
+        file.setFileTemplate(QDir(directory).filePath(QStringLiteral("list-XXXXXX")));
+        if (!file.open())
+            return false;
+        const QByteArray content = entries.join(QLatin1Char('\n')).toUtf8();
+        const bool written = file.write(content) == content.size() && file.flush();
+        file.close();
+        return written;
+    };
+    for (const auto &list : {qMakePair(&include_file, &lists.includes), qMakePair(&exclude_file, &lists.excludes)}) {
+        if (!write(*list.first, *list.second)) {
+            message = tr("Unable to write to temporary cache.");
+            suggestion = failure_suggestion;
+            return false;
+        }
+        if (interrupted())
+            return false;
+    }
+    return true;
+}
+
+bool ZeTask_OsBackup::provide_tool(osbackup::CopyTool tool, QString &program, QString &message, QString &suggestion)
+{
+    const bool squashfs = tool == osbackup::CopyTool::Mksquashfs;
+    const ZeDefine *define = ZeDefine::instance();
+    program = squashfs ? define->mksquashfs_program() : define->rsync_program();
+    if (!squashfs)
+        log(ZeMetaType::Info, tr("Releasing the rsync backup tool..."));
+    const ZeMetaType::ArchType arch = define->arch_type_from_string(processor_architecture());
+    if (arch == ZeMetaType::AT_Any || arch == ZeMetaType::AT_Other)
+        return true;
+    // The system's tool serves whenever the program carries no prebuilt copy for this
+    // processor.
+    const QString resource = (squashfs ? mksquashfs_resource_prefix : rsync_resource_prefix) + define->arch_type_text(arch);
+    if (!QFile::exists(resource))
+        return true;
+
+    const QString copy_suggestion = tr("Please check if you have the necessary permissions to write to the target location. If "
+                                       "the problem persists, please contact support for assistance.");
+    const QString directory = work_dir(message, suggestion, copy_suggestion);
+    if (directory.isEmpty())
+        return false;
+    const QString copy = QDir(directory).filePath(squashfs ? mksquashfs_copy_name : rsync_copy_name);
+    QFile::remove(copy);
+    if (!QFile::copy(resource, copy)) {
+        message = squashfs ? tr("mksquashfs builder fails to copy to target location.")
+                           : tr("rsync backup tool fails to copy to target location.");
+        suggestion = copy_suggestion;
+        return false;
+    }
+    if (!QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                         | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther)) {
+        message = squashfs ? tr("Unable to grant executable permissions to the mksquashfs builder.")
+                           : tr("Unable to grant executable permissions to the rsync backup tool.");
+        suggestion = tr("Please check the file permissions to ensure that the process has the necessary permissions to "
+                        "modify the file. If the problem persists, please contact support for further assistance.");
+        return false;
+    }
+    program = copy;
+    return true;
+}
+
+bool ZeTask_OsBackup::mount_default_backup_partition(QString &message, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    const QString mount_point = define->backup_mount_point();
+    ZeTaskProcess process(this);
+    process.set_log_output(false);
+    const QProcessEnvironment environment = ZeTaskProcess::inherited_environment();
+
+    const int mounted = process.run(define->findmnt_program(),
+                                    {QStringLiteral("--kernel"), QStringLiteral("--noheadings"), QStringLiteral("--output"),
+                                     QStringLiteral("SOURCE"), mount_point},
+                                    environment);
+    if (interrupted())
+        return false;
+    if (mounted == 0)
+        return true;
+
+    const int listed = process.run(define->findmnt_program(),
+                                   {QStringLiteral("--fstab"), QStringLiteral("--noheadings"), QStringLiteral("--output"),
+                                    QStringLiteral("SOURCE"), mount_point},
+                                   environment);
+    if (interrupted())
+        return false;
+    if (listed != 0) {
+        message = tr("No default backup partition in the system or other errors.");
+        suggestion = tr("The system is unable to locate a default backup partition. Please contact support for assistance "
+                        "with this issue.");
+        return false;
+    }
+    // Only a KEY=value source (UUID=, LABEL=...) names the partition whatever device it sits
+    // on; several fstab lines for the mount point leave it ambiguous.
+    const QString source = QString::fromLocal8Bit(process.standard_output()).trimmed();
+    if (source.isEmpty() || source.contains(QLatin1Char('\n')) || source.section(QLatin1Char('='), 1, 1).isEmpty()) {
+        message = tr("Backup partition is not properly configured.");
+        suggestion = tr("The backup partition configuration appears to be incorrect. Please contact support for further "
+                        "assistance.");
+        return false;
+    }
+    if (!QDir().mkpath(mount_point)) {
+        message = tr("Unable to create system default backup partition directory.");
+        suggestion = tr("The system is unable to create the backup partition directory. Please contact support for help "
+                        "with this issue.");
+        return false;
+    }
+    if (interrupted())
+        return false;
+    const int status = process.run(define->mount_program(), {source, mount_point}, environment);
+    if (interrupted())
+        return false;
+    if (status != 0) {
+        message = tr("'mount' returns an error: ") + osbackup::process_error_text(process);
+        suggestion = tr("The mount operation failed. Please contact support for assistance as there may be an issue with "
+                        "the backup partition or system configuration.");
+        return false;
+    }
+    return true;
+}
+
+bool ZeTask_OsBackup::mount_backup_image(QString &message, QString &suggestion)
+{
+    const QString retry_suggestion = tr("Please restart the system and try to install again. If the problem persists, please "
+                                        "contact support for assistance.");
+    if (work_dir(message, suggestion, retry_suggestion).isEmpty())
+        return false;
+    const QString directory = image_mount_dir();
+    if (!QDir().mkpath(directory)) {
+        message = tr("The temporary mount directory cannot be created.");
+        suggestion = retry_suggestion;
+        return false;
+    }
+    if (interrupted())
+        return false;
+    ZeTaskProcess process(this);
+    process.set_log_output(false);
+    // Read-only, and nothing on it can gain privileges: the image is data to copy from.
+    const int status = process.run(ZeDefine::instance()->mount_program(),
+                                   {QStringLiteral("-t"), QStringLiteral("squashfs"), QStringLiteral("-o"),
+                                    QStringLiteral("ro,nosuid,nodev"), d->path, directory},
+                                   ZeTaskProcess::inherited_environment());
+    if (interrupted())
+        return false;
+    if (status != 0) {
+        message = tr("'mount' returns an error: ") + osbackup::process_error_text(process);
+        suggestion = tr("The mount operation failed. Please contact support for assistance.");
+        return false;
+    }
+    return true;
+}
+
+bool ZeTask_OsBackup::unmount_backup_image(QString &message, QString &suggestion)
+{
+    const QString directory = image_mount_dir();
+    if (directory.isEmpty() || !QFileInfo(directory).isDir())
+        return true;
+    // Runs also after a stop request, so its commands are not bound to the task: an
+    // interrupted run must still leave nothing mounted.
+    const ZeDefine *define = ZeDefine::instance();
+    ZeTaskProcess process(nullptr);
+    const QProcessEnvironment environment = ZeTaskProcess::inherited_environment();
+    const int mounted = process.run(define->findmnt_program(),
+                                    {QStringLiteral("--kernel"), QStringLiteral("--noheadings"), QStringLiteral("--output"),
+                                     QStringLiteral("SOURCE"), directory},
+                                    environment);
+    if (mounted == 0 && process.run(define->umount_program(), {directory}, environment) != 0) {
+        message = tr("'umount' returns an error: ") + osbackup::process_error_text(process);
+        suggestion = tr("The umount operation failed. Please contact support for assistance.");
+        return false;
+    }
+    // rmdir, not a recursive removal: should the unmount have left anything there, it stays.
+    if (!QDir().rmdir(directory)) {
+        message = tr("The old temporary mount directory cannot be deleted.");
+        suggestion = tr("Please restart the system and try to install again. If the problem persists, please contact "
+                        "support for assistance.");
+        return false;
+    }
+    return true;
+}
+
+bool ZeTask_OsBackup::run_sync(QString &message, QString &suggestion)
+{
+    ZeTaskProcess process(this);
+    const int status = process.run(sync_program, QStringList(), ZeTaskProcess::inherited_environment());
+    if (interrupted())
+        return false;
+    if (status != 0) {
+        message = tr("'sync' returns an error: ") + osbackup::process_error_text(process);
+        suggestion = tr("The sync command failed to complete successfully. Please try running the 'sync' command manually or "
+                        "contact support for further assistance.");
+        return false;
+    }
+    return true;
+}
+
+void ZeTask_OsBackup::log_partial_transfer(const ZeTaskProcess &rsync)
+{
+    const QString error = QString::fromLocal8Bit(rsync.standard_error()).trimmed();
+    if (!error.isEmpty())
+        log(ZeMetaType::Warning, error);
+}
+
+namespace osbackup {
+
+QString process_error_text(const ZeTaskProcess &process)
+{
+    const QString error = QString::fromLocal8Bit(process.standard_error());
+    return error.trimmed().isEmpty() ? process.error_text() : error;
+}
+
+bool is_acceptable_extra_path(const QString &path)
+{
+    return path.startsWith(QLatin1Char('/')) && !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'))
+           && !has_parent_segment(path);
+}
+
+bool is_path_within(const QString &path, const QString &directory)
+{
+    if (directory == QLatin1String("/"))
+        return path.startsWith(QLatin1Char('/'));
+    return path == directory || path.startsWith(directory + QLatin1Char('/'));
+}
+
+bool is_rsync_success(int status)
+{
+    return status == 0 || status == 23 || status == 24;
+}
+
+bool parse_rsync_transferred_size(const QByteArray &output, quint64 &bytes)
+{
+    const QStringList lines = QString::fromLocal8Bit(output).trimmed().split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (!line.startsWith(QLatin1String("Total transferred file size:")))
+            continue;
+        const QString value = line.section(QLatin1Char(':'), 1, 1, QString::SectionSkipEmpty).trimmed();
+        bool ok = false;
+        bytes = value.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).remove(QLatin1Char(',')).toULongLong(&ok);
+        return ok;
+    }
+    return false;
+}
+
+bool parse_df_available(const QByteArray &output, quint64 &kib)
+{
+    const QStringList lines = QString::fromLocal8Bit(output).trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() < 2)
+        return false;
+    bool ok = false;
+    kib = lines.at(1).trimmed().toULongLong(&ok);
+    return ok;
+}
+
+QString progress_percent(quint64 done, quint64 total)
+{
+    if (total == 0 || done >= total)
+        return QStringLiteral("100.00");
+    return QString::number(double(done) * 100.0 / double(total), 'f', 2);
+}
+
+// Both tools redraw their counters with carriage returns and end with a line feed, so the
+// newest record is the last non-empty piece between either.
+static QString last_record(const QByteArray &output)
+{
+    const QStringList records = QString::fromLocal8Bit(output).split(QRegularExpression(QStringLiteral("[\r\n]")),
+                                                                     Qt::SkipEmptyParts);
+    for (auto it = records.crbegin(); it != records.crend(); ++it) {
+        const QString record = it->trimmed();
+        if (!record.isEmpty())
+            return record;
+    }
+    return QString();
+}
+
+QString rsync_progress_line(const QByteArray &output, quint64 needed_size)
+{
+    const QString record = last_record(output);
+    if (record.isEmpty())
+        return QString();
+    bool ok = false;
+    const quint64 done = record.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).remove(QLatin1Char(',')).toULongLong(&ok);
+    if (!ok)
+        return QString();
+    const ZeDefine *define = ZeDefine::instance();
+    const QPair<double, QString> done_size = define->human_size_from_bytes(double(done));
+    const QPair<double, QString> needed = define->human_size_from_bytes(double(needed_size));
+    return ZeTask_OsBackup::tr("[%1%] Backing up... (%2 / %3)")
+        .arg(progress_percent(done, needed_size),
+             QString::number(done_size.first, 'f', 2) + done_size.second,
+             QString::number(needed.first, 'f', 2) + needed.second);
+}
+
+QString mksquashfs_progress_line(const QByteArray &output)
+{
+    const QString record = last_record(output);
+    if (record.isEmpty())
+        return QString();
+    const int start = record.indexOf(QLatin1String("] "));
+    if (start < 0)
+        return QString();
+    QString counter = record.mid(start + 2);
+    const int end = counter.indexOf(QLatin1String("] "));
+    if (end >= 0)
+        counter.truncate(end);
+    const QStringList parts = counter.trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty)
+                                  .split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.size() != 2)
+        return QString();
+    bool done_ok = false;
+    bool total_ok = false;
+    const quint64 done = parts.at(0).toULongLong(&done_ok);
+    const quint64 total = parts.at(1).toULongLong(&total_ok);
+    if (!done_ok || !total_ok)
+        return QString();
+    return ZeTask_OsBackup::tr("[%1%] Backing up... (%2 / %3)")
+        .arg(progress_percent(done, total), QString::number(done), QString::number(total));
+}
+
+}
+
+}
