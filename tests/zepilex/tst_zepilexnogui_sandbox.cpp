@@ -27,6 +27,8 @@ private slots:
     void commandsStillToComeFailClearly();
     void historyListsBothProgramsRecords();
     void historyWithoutAFileIsEmpty();
+    void onlyTheChineseLocaleIsTranslated_data();
+    void onlyTheChineseLocaleIsTranslated();
 
 private:
     struct Run
@@ -35,7 +37,7 @@ private:
         QString out;
         QString err;
     };
-    Run run(const QStringList &arguments, const QStringList &runas = QStringList()) const;
+    Run run(const QStringList &arguments, const QStringList &runas = QStringList(), const QString &lang = "C.UTF-8") const;
     QString build_patch(const QString &name, const QString &key, ZePatchBuilder *used = nullptr);
 
     QTemporaryDir m_dir;
@@ -64,11 +66,12 @@ void TestZePilexNoGuiSandbox::init()
     QFile::remove("/etc/.patchinfo");
 }
 
-TestZePilexNoGuiSandbox::Run TestZePilexNoGuiSandbox::run(const QStringList &arguments, const QStringList &runas) const
+TestZePilexNoGuiSandbox::Run TestZePilexNoGuiSandbox::run(const QStringList &arguments, const QStringList &runas,
+                                                          const QString &lang) const
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LANG", "C.UTF-8");
+    environment.insert("LANG", lang);
     environment.remove("LC_ALL");
     environment.remove("LANGUAGE");
     process.setProcessEnvironment(environment);
@@ -108,16 +111,19 @@ QString TestZePilexNoGuiSandbox::build_patch(const QString &name, const QString 
 void TestZePilexNoGuiSandbox::nonRootIsRefusedBeforeAnything_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("history") << QStringList { "--nogui", "--history" };
-    QTest::newRow("info and install") << QStringList { "--nogui", "--info", "/nonexistent", "--install", "/nonexistent" };
-    QTest::newRow("nothing else") << QStringList { "--nogui" };
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("history") << QStringList { "--nogui", "--history" } << "C.UTF-8";
+    QTest::newRow("info and install") << QStringList { "--nogui", "--info", "/nonexistent", "--install", "/nonexistent" } << "C.UTF-8";
+    QTest::newRow("nothing else") << QStringList { "--nogui" } << "C.UTF-8";
+    QTest::newRow("Chinese locale") << QStringList { "--nogui", "--history" } << "zh_CN.UTF-8";
 }
 
 void TestZePilexNoGuiSandbox::nonRootIsRefusedBeforeAnything()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, lang);
     const QStringList as_nobody { "--reuid=nobody", "--regid=nogroup", "--clear-groups" };
-    const Run result = run(arguments, as_nobody);
+    const Run result = run(arguments, as_nobody, lang);
     QCOMPARE(result.status, 1);
     QCOMPARE(result.err, QString("Requested action requires superuser privileges.\n"));
     QCOMPARE(result.out, QString());
@@ -285,6 +291,24 @@ void TestZePilexNoGuiSandbox::historyWithoutAFileIsEmpty()
     QCOMPARE(result.status, 0);
     QCOMPARE(result.err, QString());
     QCOMPARE(result.out, QString("History of updates is empty.\n"));
+}
+
+void TestZePilexNoGuiSandbox::onlyTheChineseLocaleIsTranslated_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("history");
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("Chinese") << "zh_CN.UTF-8" << "更新历史为空。\n" << "Error Occurred: 补丁元数据为空。\n";
+    QTest::newRow("French") << "fr_FR.UTF-8" << "History of updates is empty.\n" << "Error Occurred: Patch metadata is null.\n";
+}
+
+void TestZePilexNoGuiSandbox::onlyTheChineseLocaleIsTranslated()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, history);
+    QFETCH(QString, missing);
+    QCOMPARE(run({ "--nogui", "--history" }, {}, lang).out, history);
+    QVERIFY(run({ "--nogui", "--info", "/nonexistent" }, {}, lang).err.endsWith(missing));
 }
 
 QTEST_GUILESS_MAIN(TestZePilexNoGuiSandbox)
