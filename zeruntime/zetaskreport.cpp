@@ -68,6 +68,34 @@ QString with_hard_breaks(const QString &markdown)
     return lines.join(QLatin1Char('\n'));
 }
 
+// The three exports refuse a blank path before rendering anything, and replace the file whole
+// or not at all: a failed write is a failure, whatever file of that name exists.
+bool refuse_blank_path(const QString &path, QString &error)
+{
+    if (!path.trimmed().isEmpty())
+        return false;
+    error = ZeTaskReport::tr("File save path is empty.");
+    return true;
+}
+
+bool html_for_export(const ZeTaskReport &report, const QString &path, QString &html, QString &error)
+{
+    if (refuse_blank_path(path, error))
+        return false;
+    if (report.to_html(html))
+        return true;
+    error = ZeTaskReport::tr("Failed to convert html format");
+    return false;
+}
+
+bool write_export(const QString &path, const QByteArray &content, const QString &failure, QString &error)
+{
+    if (!content.isEmpty() && write_file_atomically(path, content))
+        return true;
+    error = failure + path;
+    return false;
+}
+
 }
 
 struct ZeTaskReport::Private
@@ -194,53 +222,31 @@ bool ZeTaskReport::to_html(QString &out) const
 
 bool ZeTaskReport::export_markdown(const QString &path, QString &error) const
 {
-    if (path.trimmed().isEmpty()) {
-        error = tr("File save path is empty.");
+    if (refuse_blank_path(path, error))
         return false;
-    }
     QString markdown;
     if (!to_markdown(markdown)) {
         error = tr("Failed to convert markdown format");
         return false;
     }
     const QString content = QStringLiteral("---\n%1\n---\n").arg(digest(markdown)) + markdown;
-    if (!write_file_atomically(path, content.toUtf8())) {
-        error = tr("File cannot be written: ") + path;
-        return false;
-    }
-    return true;
+    return write_export(path, content.toUtf8(), tr("File cannot be written: "), error);
 }
 
 bool ZeTaskReport::export_html(const QString &path, QString &error) const
 {
-    if (path.trimmed().isEmpty()) {
-        error = tr("File save path is empty.");
-        return false;
-    }
     QString html;
-    if (!to_html(html)) {
-        error = tr("Failed to convert html format");
+    if (!html_for_export(*this, path, html, error))
         return false;
-    }
     const QString content = html + QStringLiteral("\n<!-- %1 -->").arg(digest(html));
-    if (!write_file_atomically(path, content.toUtf8())) {
-        error = tr("File cannot be written: ") + path;
-        return false;
-    }
-    return true;
+    return write_export(path, content.toUtf8(), tr("File cannot be written: "), error);
 }
 
 bool ZeTaskReport::export_pdf(const QString &path, QString &error) const
 {
-    if (path.trimmed().isEmpty()) {
-        error = tr("File save path is empty.");
-        return false;
-    }
     QString html;
-    if (!to_html(html)) {
-        error = tr("Failed to convert html format");
+    if (!html_for_export(*this, path, html, error))
         return false;
-    }
     // Printed into memory first, so the file is written (and its failure seen) in one place.
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
@@ -253,11 +259,7 @@ bool ZeTaskReport::export_pdf(const QString &path, QString &error) const
         document.setHtml(html);
         document.print(&writer);
     }
-    if (pdf.data().isEmpty() || !write_file_atomically(path, pdf.data())) {
-        error = tr("An exception occurred on a file write: ") + path;
-        return false;
-    }
-    return true;
+    return write_export(path, pdf.data(), tr("An exception occurred on a file write: "), error);
 }
 
 QString ZeTaskReport::format_text(ZeMetaType::MarkdownFormatType type, const QString &text)
