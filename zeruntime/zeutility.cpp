@@ -1,5 +1,7 @@
 #include "zeutility.h"
 
+#include "task/zetaskprocess.h"
+#include "task/zetaskrunners.h"
 #include "zedefine.h"
 
 #include <QCommandLineOption>
@@ -9,7 +11,6 @@
 #include <QDBusMessage>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
-#include <QProcess>
 #include <QSaveFile>
 #include <QSet>
 #include <QUrl>
@@ -49,36 +50,6 @@ const QSet<QString> &protected_paths()
 // Used when the calling process has no PATH of its own to hand down.
 const char *const system_search_path = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin";
 
-struct RunResult
-{
-    bool started = false;
-    bool exited_normally = false;
-    int exit_code = -1;
-    QByteArray output;
-
-    bool succeeded() const { return started && exited_normally && exit_code == 0; }
-};
-
-RunResult run_and_wait(QProcess &process, const QString &program, const QStringList &arguments)
-{
-    RunResult result;
-    process.start(program, arguments);
-    result.started = process.waitForStarted(-1);
-    if (!result.started)
-        return result;
-    process.waitForFinished(-1);
-    result.exited_normally = process.exitStatus() == QProcess::NormalExit;
-    result.exit_code = process.exitCode();
-    result.output = process.readAllStandardOutput();
-    return result;
-}
-
-RunResult run_and_wait(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    return run_and_wait(process, program, arguments);
-}
-
 QString output_text(QByteArray bytes)
 {
     bytes = bytes.trimmed();
@@ -90,21 +61,10 @@ QString output_text(QByteArray bytes)
 
 QString uname_text(const QString &option)
 {
-    const RunResult run = run_and_wait(ZeDefine::instance()->uname_program(), { option });
-    return run.succeeded() ? output_text(run.output) : QString();
-}
-
-// chattr's status is not looked at (a file system without attributes refuses it); rm's
-// status is the result. One process object serves both steps.
-bool remove_targets(const QStringList &targets)
-{
-    QProcess process;
-    process.setProcessEnvironment(removal_environment());
-    const ZeDefine *define = ZeDefine::instance();
-    run_and_wait(process, define->chattr_program(), QStringList { QStringLiteral("-iR"), QStringLiteral("--") } + targets);
-    const RunResult removal = run_and_wait(process, define->rm_program(),
-        QStringList { QStringLiteral("-rf"), QStringLiteral("--one-file-system"), QStringLiteral("--") } + targets);
-    return removal.succeeded();
+    ZeTaskProcess uname(nullptr);
+    if (uname.run(ZeDefine::instance()->uname_program(), { option }, ZeTaskProcess::inherited_environment()) != 0)
+        return QString();
+    return output_text(uname.standard_output());
 }
 
 bool call_file_manager(const QString &method, const QString &path)
@@ -165,7 +125,8 @@ bool command_exists(const QString &name)
     const ZeDefine *define = ZeDefine::instance();
     const QString script = define->command_program() + QStringLiteral(" -v -- \"$1\"");
     const QString bash = define->bash_program();
-    return run_and_wait(bash, { QStringLiteral("-c"), script, bash, name }).succeeded();
+    ZeTaskProcess shell(nullptr);
+    return shell.run(bash, { QStringLiteral("-c"), script, bash, name }, ZeTaskProcess::inherited_environment()) == 0;
 }
 
 bool is_protected_path(const QString &path)
@@ -193,29 +154,15 @@ QProcessEnvironment removal_environment()
     return environment;
 }
 
+// The task-bound forms run the very same steps; without a task nothing cuts their waits short.
 bool force_remove_path(const QString &path)
 {
-    if (is_protected_path(path))
-        return false;
-    return remove_targets({ path });
+    return force_remove_path_interruptible(path, nullptr);
 }
 
 bool force_clear_directory(const QString &directory)
 {
-    if (is_protected_path(directory))
-        return false;
-    const QDir dir(directory);
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    QStringList targets;
-    for (const QString &name : names) {
-        const QString target = dir.filePath(name);
-        if (is_protected_path(target))
-            return false;
-        targets.append(target);
-    }
-    if (targets.isEmpty())
-        return true;
-    return remove_targets(targets);
+    return force_clear_directory_interruptible(directory, nullptr);
 }
 
 bool show_items_in_file_manager(const QString &path)
