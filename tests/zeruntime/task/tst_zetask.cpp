@@ -66,6 +66,7 @@ private slots:
     void childEntriesAreRelayedWithTheirProgress();
     void parentInterruptionReachesTheChild();
     void restartClearsTheRunButKeepsTheUuid();
+    void startWhileRunningChangesNothing();
     void consoleEchoPrintsLevelProgressAndText();
     void exportReportChoosesFormatByEnding_data();
     void exportReportChoosesFormatByEnding();
@@ -299,6 +300,37 @@ void TestZeTask::restartClearsTheRunButKeepsTheUuid()
     QVERIFY(task.message().isEmpty());
     QCOMPARE(texts_of(task.logs()), (QStringList{"run 2", "Task accomplished."}));
     QVERIFY(task.report() != first_report);
+}
+
+// A second start while the thread runs must not reset the result, the log or the report
+// under the running body.
+void TestZeTask::startWhileRunningChangesNothing()
+{
+    QSemaphore running;
+    QSemaphore release;
+    int runs = 0;
+    ScriptedTask task(QStringLiteral("Busy"), [&](ScriptedTask &self) {
+        ++runs;
+        self.set_progress(30);
+        self.log(ZeMetaType::Info, QStringLiteral("before"));
+        running.release();
+        release.acquire();
+        self.log(ZeMetaType::Info, QStringLiteral("after"));
+        self.finish(0);
+    });
+    task.start();
+    QVERIFY(running.tryAcquire(1, 20000));
+    const QSharedPointer<zemo::ZeTaskReport> report = task.report();
+    const QDateTime started = task.start_datetime();
+    task.start();
+    QCOMPARE(task.report(), report);
+    QCOMPARE(task.start_datetime(), started);
+    QCOMPARE(task.progress(), 30.0);
+    release.release();
+    QVERIFY(task.wait(20000));
+    QCOMPARE(runs, 1);
+    QCOMPARE(task.code(), 0);
+    QCOMPARE(texts_of(task.logs()), (QStringList{"before", "after", "Task accomplished."}));
 }
 
 void TestZeTask::consoleEchoPrintsLevelProgressAndText()
