@@ -84,7 +84,9 @@ QString history_unit_to_text(const ZeHistoryUnitData &unit)
 
 QString history_value_to_text(const QString &value)
 {
-    QStringList parts = value.split(QLatin1Char('\n'));
+    // Readers of the file stop at its first NUL: one in a patch's text would hide every line
+    // after it, and the next rewrite would drop them.
+    QStringList parts = QString(value).remove(QChar(0)).split(QLatin1Char('\n'));
     for (int i = 1; i < parts.size(); ++i)
         parts[i] = parts.at(i).isEmpty() ? empty_line : QLatin1Char(' ') + parts.at(i);
     return parts.join(QLatin1Char('\n'));

@@ -31,7 +31,7 @@ void history_unit_from_text(ZeHistoryUnitData &unit, const QString &record);
 // with line feeds and without a final one. Empty for an action outside the enumeration.
 QString history_unit_to_text(const ZeHistoryUnitData &unit);
 // A multi-line value as continuation lines: later lines behind one space, empty ones as " ."
-// so that no value line can open a record of its own.
+// so that no value line can open a record of its own. NUL characters are dropped.
 QString history_value_to_text(const QString &value);
 
 }

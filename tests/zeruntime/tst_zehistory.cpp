@@ -28,6 +28,7 @@ private slots:
     void installedPatches();
     void commitKeepsOlderRecordsUnchanged();
     void failedWriteKeepsTheFile();
+    void nulInAValueCostsNoRecord();
     void concurrentCommitsAllLand();
     void watcherSeesChangesAndRemoval();
 
@@ -276,6 +277,32 @@ void TestZeHistory::failedWriteKeepsTheFile()
     QVERIFY(history.units().isEmpty());
     QVERIFY(!history.last_error().first.isEmpty());
     QVERIFY(history.last_error().second.startsWith(QLatin1String("Unable to open the .patchinfo file for writing.")));
+}
+
+// Readers of the file stop at its first NUL byte, so one that came with a patch's text would
+// hide every line after it from the next rewrite.
+void TestZeHistory::nulInAValueCostsNoRecord()
+{
+    const QString path = write_history(mixed_file);
+    ZeHistory history(path);
+    const QString name = QStringLiteral("bad") + QChar(0) + QStringLiteral("name");
+    const QString whatsnew = QStringLiteral("one") + QChar(0) + QStringLiteral("\ntwo");
+    QVERIFY(history.commit(unit(ZeMetaType::HAT_InstallByZemo, {{"name", name},
+                                                                 {"uuid", "u1"},
+                                                                 {"type", "BAT_SecurityFixPatch"},
+                                                                 {"installdatetime", "t1"},
+                                                                 {"whatsnew", whatsnew}})));
+    QVERIFY(history.commit(unit(ZeMetaType::HAT_InstallByZemo, {{"name", "next"}, {"uuid", "u2"}, {"installdatetime", "t2"}})));
+
+    ZeHistory reread(path);
+    const ZeHistoryMimeData units = reread.units();
+    QCOMPARE(units.size(), 5);
+    const Values bad = units.at(3).values;
+    QCOMPARE(bad.value(QStringLiteral("name")), QStringLiteral("badname"));
+    QCOMPARE(bad.value(QStringLiteral("uuid")), QStringLiteral("u1"));
+    QCOMPARE(bad.value(QStringLiteral("whatsnew")), QStringLiteral("one\ntwo"));
+    QCOMPARE(units.at(4).values.value(QStringLiteral("name")), QStringLiteral("next"));
+    QCOMPARE(reread.installed_patches().last().values.value(QStringLiteral("uuid")), QStringLiteral("u1"));
 }
 
 void TestZeHistory::concurrentCommitsAllLand()
