@@ -3,6 +3,7 @@
 #include "zedefine.h"
 #include "zeutility.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QLockFile>
@@ -78,7 +79,14 @@ const QString key_md5sum = QStringLiteral("md5sum");
 
 ZeHistory *ZeHistory::instance()
 {
-    static const std::unique_ptr<ZeHistory> history(new ZeHistory(ZeDefine::instance()->patchinfo_path()));
+    static const std::unique_ptr<ZeHistory> history([] {
+        auto *made = new ZeHistory(ZeDefine::instance()->patchinfo_path());
+        // A task's thread may ask first and end soon after: the watcher and the queued re-watch
+        // after a write need a thread that runs for the whole process.
+        if (QCoreApplication *application = QCoreApplication::instance())
+            made->moveToThread(application->thread());
+        return made;
+    }());
     return history.get();
 }
 

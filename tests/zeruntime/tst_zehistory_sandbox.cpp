@@ -3,6 +3,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
 using namespace zemo;
@@ -16,6 +18,7 @@ private slots:
     void initTestCase();
     void commitThenRemoveOnTheSystemFile();
     void immutableFileStaysUnchanged();
+    void changesAreSeenAfterAFirstUseFromATaskThread();
 };
 
 namespace {
@@ -47,6 +50,12 @@ void TestZeHistorySandbox::initTestCase()
 {
     if (!qEnvironmentVariableIsSet("ZE_IN_SANDBOX"))
         QSKIP("writes the system's history file: runs only inside the test sandbox");
+    // The first use comes from a thread that ends soon after, as an installation task's may.
+    ZeHistory *made = nullptr;
+    QScopedPointer<QThread> task_thread(QThread::create([&made] { made = ZeHistory::instance(); }));
+    task_thread->start();
+    QVERIFY(task_thread->wait(10000));
+    QCOMPARE(made, ZeHistory::instance());
     QCOMPARE(ZeHistory::instance()->path(), ZeDefine::instance()->patchinfo_path());
     QCOMPARE(ZeHistory::instance(), ZeHistory::instance());
 }
@@ -83,6 +92,21 @@ void TestZeHistorySandbox::immutableFileStaysUnchanged()
     QCOMPARE(history->units(), units);
     QVERIFY(!error.first.isEmpty());
     QVERIFY(error.second.startsWith(QLatin1String("Unable to open the .patchinfo file for writing.")));
+}
+
+void TestZeHistorySandbox::changesAreSeenAfterAFirstUseFromATaskThread()
+{
+    ZeHistory *history = ZeHistory::instance();
+    QCOMPARE(history->thread(), QCoreApplication::instance()->thread());
+    QVERIFY(history->commit(install(QStringLiteral("watched"))));
+    QCoreApplication::processEvents();
+    QSignalSpy changed(history, &ZeHistory::history_changed);
+    QFile file(history->path());
+    QVERIFY(file.open(QIODevice::Append));
+    QVERIFY(file.write("\nname=written-by-another-program\n") > 0);
+    file.close();
+    QVERIFY(changed.wait(5000));
+    QCOMPARE(history->units().last().values.value(QStringLiteral("name")), QStringLiteral("written-by-another-program"));
 }
 
 QTEST_GUILESS_MAIN(TestZeHistorySandbox)
