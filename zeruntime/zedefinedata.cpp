@@ -187,8 +187,10 @@ ZeDefineData::ZeDefineData(QObject *parent)
                           QStringLiteral("/opt/"), QStringLiteral("/srv/"), QStringLiteral("/usr/")};
     backup_exclude_paths = QStringList{app_binary_path, cache_dir, patchinfo_path, package_store_dir,
                             QStringLiteral("/var/log"), QStringLiteral("/backup/snapshots")};
-    sensitive_exclude_paths = QStringList{QStringLiteral("/*"),
-                               app_binary_path,
+    // Paths a rollback leaves as the running system has them. No catch-all pattern such as
+    // "/*" belongs here: rsync matches it against every top-level entry of the transfer, and
+    // the restore would copy nothing while reporting success.
+    sensitive_exclude_paths = QStringList{app_binary_path,
                                cache_dir,
                                patchinfo_path,
                                QStringLiteral("/var/log"),

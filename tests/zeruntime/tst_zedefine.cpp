@@ -84,9 +84,10 @@ void TestZeDefine::excludeListsNameTheStoreOwnPaths()
     QCOMPARE(excludes.size(), 6);
     QCOMPARE(excludes.mid(1, 3), (QStringList{store()->cache_dir(), store()->patchinfo_path(), store()->package_store_dir()}));
     const QStringList sensitive = store()->sensitive_exclude_paths();
-    QCOMPARE(sensitive.size(), 39);
-    QCOMPARE(sensitive.at(2), store()->cache_dir());
-    QCOMPARE(sensitive.at(3), store()->patchinfo_path());
+    QCOMPARE(sensitive.size(), 38);
+    QVERIFY(!sensitive.contains(QStringLiteral("/*")));
+    QCOMPARE(sensitive.at(1), store()->cache_dir());
+    QCOMPARE(sensitive.at(2), store()->patchinfo_path());
     QCOMPARE(store()->backup_source_dirs().size(), 6);
     QCOMPARE(store()->debconf_preset_answers().value(QStringLiteral("linux-base/removing-running-kernel")), QStringLiteral("false"));
 }

@@ -1,5 +1,6 @@
 #include "zetask_osbackup_p.h"
 
+#include "deb822/deb822config.h"
 #include "zedefine.h"
 #include "zesecuritywindow.h"
 #include "zetaskprocess.h"
@@ -38,6 +39,9 @@ ZeTask_OsBackup::ZeTask_OsBackup(ZeMetaType::BackupAction action, const QString 
         {ZeMetaType::BA_Probe, &ZeTask_OsBackup::probe_capacity},
         {ZeMetaType::BA_Backup, &ZeTask_OsBackup::backup_with_rsync},
         {ZeMetaType::BA_CustomBackup, &ZeTask_OsBackup::backup_with_mksquashfs},
+        {ZeMetaType::BA_Restore, &ZeTask_OsBackup::restore_from_backup},
+        {ZeMetaType::BA_RestoreSkipSensitiveFiles, &ZeTask_OsBackup::restore_skip_sensitive_files},
+        {ZeMetaType::BA_Clean, &ZeTask_OsBackup::clean_backup},
         {ZeMetaType::BA_MountBackupPartition, &ZeTask_OsBackup::mount_default_backup_partition},
     };
     d->handlers = handler_table;
@@ -49,6 +53,16 @@ ZeTask_OsBackup::ZeTask_OsBackup(ZeMetaType::BackupAction action, const QString 
         d->path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QString mount_point = QDir::cleanPath(ZeDefine::instance()->backup_mount_point());
     d->under_backup_mount = !d->path.isEmpty() && osbackup::is_path_within(d->path, mount_point);
+    init_debconf();
+}
+
+void ZeTask_OsBackup::init_debconf()
+{
+    // Served on a thread of its own, so maintainer scripts are answered even while the thread
+    // that created this task blocks waiting for it.
+    d->debconf.reset(new Deb822Config);
+    d->debconf->set_auto_answer(true);
+    d->debconf->set_preset_answers(ZeDefine::instance()->debconf_preset_answers());
 }
 
 ZeTask_OsBackup::~ZeTask_OsBackup()

@@ -64,11 +64,14 @@ private:
     bool clean_backup(QString &message, QString &suggestion);
     bool mount_default_backup_partition(QString &message, QString &suggestion);
 
+    void init_debconf();
     bool probe_location(const QString &location, QString &message, QString &suggestion);
     bool find_previous_snapshot(QString &path);
     void parse_rsync_progress();
     void parse_mksquashfs_progress(const QByteArray &output);
     bool restore(bool skip_sensitive_files, QString &message, QString &suggestion);
+    // Only a ".zeimg" file or a directory shaped like a snapshot of this task is ever deleted.
+    bool is_removable_backup(const QString &path, QString &message, QString &suggestion) const;
     bool restore_package_environment(const QString &directory, QString &message, QString &suggestion);
 
     bool mount_backup_image(QString &message, QString &suggestion);

@@ -126,6 +126,49 @@ bool mounted_below(const QString &prefix)
     return QString::fromLocal8Bit(file_content(QStringLiteral("/proc/self/mountinfo"))).contains(prefix);
 }
 
+bool run_dpkg(const QStringList &arguments)
+{
+    QProcess dpkg;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DEBIAN_FRONTEND", "noninteractive");
+    dpkg.setProcessEnvironment(environment);
+    dpkg.start("dpkg", arguments);
+    return dpkg.waitForFinished(120000) && dpkg.exitStatus() == QProcess::NormalExit && dpkg.exitCode() == 0;
+}
+
+QString installed_version(const QString &package)
+{
+    int status = 0;
+    const QString version = QString::fromLocal8Bit(command("dpkg-query", {"-W", "-f=${Version}", package}, &status));
+    return status == 0 ? version : QString();
+}
+
+// A package built from the files given (path -> content); names under "DEBIAN/" are its control
+// files, maintainer scripts made executable.
+QString build_package(const QString &directory, const QString &name, const QString &version,
+                      const QMap<QString, QByteArray> &files)
+{
+    const QString root = directory + "/" + name + "-" + version;
+    QDir(root).removeRecursively();
+    const QByteArray control = QStringLiteral("Package: %1\nVersion: %2\nArchitecture: all\nMaintainer: Test "
+                                              "<test@example.invalid>\nDescription: backup fixture\n")
+                                   .arg(name, version)
+                                   .toUtf8();
+    if (!write_file(root + "/DEBIAN/control", control))
+        return QString();
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (!write_file(root + "/" + it.key(), it.value()))
+            return QString();
+        if (it.key().startsWith("DEBIAN/") && it.key() != "DEBIAN/templates")
+            QFile::setPermissions(root + "/" + it.key(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                             | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    }
+    const QString deb = directory + "/" + name + "_" + version + "_all.deb";
+    int status = 0;
+    command("dpkg-deb", {"--root-owner-group", "--build", root, deb}, &status);
+    return status == 0 ? deb : QString();
+}
+
 } // namespace
 
 // Backs fixture trees up onto a loop-mounted ext4 image at /backup and a second one at a custom
@@ -155,9 +198,21 @@ private slots:
     void destinationInsideASourceIsNotCopiedIntoItself();
     void stopRequestClosesEverything_data();
     void stopRequestClosesEverything();
+    void restoreBringsPackagesAndTreesBack_data();
+    void restoreBringsPackagesAndTreesBack();
+    void failedRestoreKeepsTheBackup();
+    void restoreEdgeCases_data();
+    void restoreEdgeCases();
+    void cleanRemovesOnlyBackups_data();
+    void cleanRemovesOnlyBackups();
 
 private:
     void expect_window_closed();
+    void build_packages();
+
+    QString m_fixture_v1;
+    QString m_fixture_v2;
+    QString m_new_package;
 
     QTemporaryDir m_work;
     QString m_record;
@@ -495,6 +550,7 @@ void TestZeTaskOsBackupSandbox::stopRequestClosesEverything_data()
     QTest::addColumn<QString>("tool");
     QTest::newRow("snapshot") << ZeMetaType::BA_Backup << "/backup/zemo-snapshots/stopped" << "rsync";
     QTest::newRow("image") << ZeMetaType::BA_CustomBackup << custom_mount + "/images/stopped.zeimg" << "mksquashfs";
+    QTest::newRow("restore from an image") << ZeMetaType::BA_Restore << "/backup/images/stopped.zeimg" << "rsync";
 }
 
 void TestZeTaskOsBackupSandbox::stopRequestClosesEverything()
@@ -512,6 +568,12 @@ void TestZeTaskOsBackupSandbox::stopRequestClosesEverything()
                                             "touch '%1'\nexec sleep 120")
                                  .arg(started))
                  .isEmpty());
+    if (action == ZeMetaType::BA_Restore) {
+        int status = 0;
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        command("mksquashfs", {tree, path, "-quiet"}, &status);
+        QCOMPARE(status, 0);
+    }
     const QByteArray path_before = qgetenv("PATH");
     prepend_to_path(tools);
 
@@ -537,6 +599,219 @@ void TestZeTaskOsBackupSandbox::stopRequestClosesEverything()
     expect_window_closed();
     QVERIFY(!mounted_below(QStringLiteral("zemo-osbackup-")));
     QVERIFY(zemo::temp_dir().entryList({QStringLiteral("zemo-osbackup-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    if (action == ZeMetaType::BA_Restore)
+        QVERIFY(QFileInfo(path).isFile());
+}
+
+void TestZeTaskOsBackupSandbox::build_packages()
+{
+    if (!m_new_package.isEmpty())
+        return;
+    const QString directory = m_work.filePath("packages");
+    m_fixture_v1 = build_package(directory, "zefixture", "1.0", {{"opt/zefixture/data.txt", "v1"}});
+    m_fixture_v2 = build_package(directory, "zefixture", "2.0", {{"opt/zefixture/data.txt", "v2"}, {"opt/zefixture/extra.txt", "v2"}});
+    // Its purge asks a question that the definitions answer in advance; the answer it gets is
+    // kept where the test can read it.
+    m_new_package = build_package(
+        directory, "zenewpkg", "1.0",
+        {{"usr/share/zenewpkg/file", "new"},
+         {"DEBIAN/templates", "Template: linux-base/removing-running-kernel\nType: boolean\nDefault: true\n"
+                              "Description: fixture question\n"},
+         {"DEBIAN/postinst", "#!/bin/sh\nset -e\n. /usr/share/debconf/confmodule\nexit 0\n"},
+         {"DEBIAN/postrm", "#!/bin/sh\nset -e\nif [ \"$1\" = purge ]; then\n    . /usr/share/debconf/confmodule\n"
+                           "    db_fset linux-base/removing-running-kernel seen false || true\n"
+                           "    db_input critical linux-base/removing-running-kernel || true\n    db_go || true\n"
+                           "    db_get linux-base/removing-running-kernel\n    echo \"$RET\" > /var/tmp/zenewpkg.answer\n"
+                           "    db_purge || true\nfi\n"}});
+    QVERIFY(!m_fixture_v1.isEmpty() && !m_fixture_v2.isEmpty() && !m_new_package.isEmpty());
+}
+
+void TestZeTaskOsBackupSandbox::restoreBringsPackagesAndTreesBack_data()
+{
+    QTest::addColumn<ZeMetaType::BackupAction>("action");
+    QTest::addColumn<bool>("fromImage");
+    QTest::addColumn<QByteArray>("hostname");
+    QTest::newRow("snapshot") << ZeMetaType::BA_Restore << false << QByteArray("original-host\n");
+    QTest::newRow("snapshot, sensitive files kept") << ZeMetaType::BA_RestoreSkipSensitiveFiles << false
+                                                    << QByteArray("changed-host\n");
+    QTest::newRow("image") << ZeMetaType::BA_Restore << true << QByteArray("original-host\n");
+}
+
+void TestZeTaskOsBackupSandbox::restoreBringsPackagesAndTreesBack()
+{
+    QFETCH(ZeMetaType::BackupAction, action);
+    QFETCH(bool, fromImage);
+    QFETCH(QByteArray, hostname);
+    build_packages();
+    run_dpkg({"-P", "zefixture", "zenewpkg"});
+    QFile::remove("/var/tmp/zenewpkg.answer");
+    QVERIFY(run_dpkg({"-i", m_fixture_v1}));
+
+    const QString trees = QStringLiteral("/srv/zerestore");
+    QDir(trees).removeRecursively();
+    QVERIFY(write_file(trees + "/keep.txt", "keep"));
+    QVERIFY(write_file(trees + "/change.txt", "before"));
+    QVERIFY(write_file(trees + "/remove.txt", "remove me"));
+    QVERIFY(write_file(trees + "/sub/deep.txt", "deep"));
+    QVERIFY(write_file(trees + "/excluded.txt", "excluded before"));
+    QVERIFY(write_file("/etc/hostname", "original-host\n"));
+    QVERIFY(write_file(history_file, "history before\n"));
+    // A whole top-level directory among the sources, as the built-in list has them.
+    const QMap<QString, bool> extra = {{"/srv/", true}, {trees + "/excluded.txt", false}, {"/etc/hostname", true},
+                                       {history_file, true}, {"/opt/zefixture", true}};
+
+    const QString snapshot = QStringLiteral("/backup/zemo-snapshots/restore");
+    const Outcome backup = run_task(ZeMetaType::BA_Backup, snapshot, extra);
+    QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
+    // What the installation leaves in the backup: the package it added, the one it replaced.
+    QVERIFY(write_file(snapshot + "/.zemo-package/newpackage.list", "zenewpkg\n\n--admindir=/tmp/elsewhere\n"));
+    QVERIFY(QFile::copy(m_fixture_v1, snapshot + "/.zemo-package/zefixture_1.0_all.deb"));
+    QString backup_path = snapshot;
+    if (fromImage) {
+        backup_path = QStringLiteral("/backup/images/system.zeimg");
+        const Outcome image = run_task(ZeMetaType::BA_CustomBackup, backup_path, {{snapshot, true}},
+                                       [](ZeTask_OsBackup &task) { task.set_keep_as_directory(false); });
+        QVERIFY2(image.code == 0, qPrintable(describe(image)));
+        QVERIFY(QDir(snapshot).removeRecursively());
+    }
+
+    QVERIFY(run_dpkg({"-i", m_fixture_v2, m_new_package}));
+    QVERIFY(write_file(trees + "/change.txt", "after"));
+    QVERIFY(QFile::remove(trees + "/remove.txt"));
+    QVERIFY(write_file(trees + "/added.txt", "added"));
+    QVERIFY(write_file(trees + "/sub/new/file", "new"));
+    QVERIFY(write_file(trees + "/excluded.txt", "excluded after"));
+    QVERIFY(write_file("/etc/hostname", "changed-host\n"));
+    QVERIFY(write_file(history_file, "history after\n"));
+
+    QFile::remove(m_record);
+    const Outcome restore = run_task(action, backup_path, extra);
+    QVERIFY2(restore.code == 0, qPrintable(describe(restore)));
+
+    QCOMPARE(installed_version("zefixture"), QStringLiteral("1.0"));
+    QCOMPARE(installed_version("zenewpkg"), QString());
+    QCOMPARE(file_content("/var/tmp/zenewpkg.answer"), QByteArray("false\n"));
+    QVERIFY(restore.logs.contains("[100.00%] Uninstalling software package: zenewpkg"));
+    QVERIFY(!restore.logs.filter("--admindir=/tmp/elsewhere").isEmpty());
+    QCOMPARE(file_content("/opt/zefixture/data.txt"), QByteArray("v1"));
+    QVERIFY(!QFileInfo::exists("/opt/zefixture/extra.txt"));
+    QCOMPARE(file_content(trees + "/keep.txt"), QByteArray("keep"));
+    QCOMPARE(file_content(trees + "/change.txt"), QByteArray("before"));
+    QCOMPARE(file_content(trees + "/remove.txt"), QByteArray("remove me"));
+    QCOMPARE(file_content(trees + "/sub/deep.txt"), QByteArray("deep"));
+    QVERIFY(!QFileInfo::exists(trees + "/added.txt"));
+    QVERIFY(!QFileInfo::exists(trees + "/sub/new"));
+    QCOMPARE(file_content(trees + "/excluded.txt"), QByteArray("excluded after"));
+    QCOMPARE(file_content("/etc/hostname"), hostname);
+    QCOMPARE(file_content(history_file), QByteArray("history after\n"));
+    QVERIFY(!QFileInfo::exists(backup_path));
+    QVERIFY(!mounted_below(QStringLiteral("zemo-osbackup-")));
+    expect_window_closed();
+
+    run_dpkg({"-P", "zefixture"});
+    QDir(trees).removeRecursively();
+}
+
+void TestZeTaskOsBackupSandbox::failedRestoreKeepsTheBackup()
+{
+    const QString snapshot = QStringLiteral("/backup/zemo-snapshots/broken");
+    QVERIFY(write_file(snapshot + "/srv/zetree/a", "backed up"));
+    QVERIFY(write_file(snapshot + "/.zemo-package/zefixture_1.0_all.deb", "not really"));
+    const Outcome outcome = run_task(ZeMetaType::BA_Restore, snapshot, {{tree, true}});
+    QCOMPARE(outcome.code, -6);
+    QCOMPARE(outcome.message, "File cannot be opened: " + snapshot + "/.zemo-package/newpackage.list");
+    QCOMPARE(file_content(snapshot + "/srv/zetree/a"), QByteArray("backed up"));
+    QCOMPARE(file_content(tree + "/a"), QByteArray(1000, 'a'));
+}
+
+void TestZeTaskOsBackupSandbox::restoreEdgeCases_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("rsyncStatus");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("rsyncRuns");
+    QTest::addColumn<bool>("backupRemains");
+    QTest::newRow("empty snapshot") << "/backup/zemo-snapshots/empty" << "0" << 0 << QString() << false << true;
+    QTest::newRow("image name on a directory") << "/backup/zemo-snapshots/dir.zeimg" << "0" << -6 << "Missing Backup Data." << false
+                                               << true;
+    QTest::newRow("rsync: files vanished meanwhile") << "/backup/zemo-snapshots/vanished" << "24" << 0 << QString() << true << false;
+    QTest::newRow("rsync: error") << "/backup/zemo-snapshots/error" << "12" << -6 << "rsync: protocol data stream error" << true
+                                  << true;
+}
+
+void TestZeTaskOsBackupSandbox::restoreEdgeCases()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, rsyncStatus);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QFETCH(bool, rsyncRuns);
+    QFETCH(bool, backupRemains);
+    QVERIFY(QDir().mkpath(path));
+    if (rsyncRuns)
+        QVERIFY(write_file(path + "/srv/zetree/a", "backed up"));
+    const QString tools = m_work.filePath("counting");
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "rsync", recorder + "\necho 'rsync: protocol data stream error' >&2\nexit " + rsyncStatus).isEmpty());
+    const QByteArray path_before = qgetenv("PATH");
+    prepend_to_path(tools);
+    const Outcome outcome = run_task(ZeMetaType::BA_Restore, path, {{tree, true}});
+    qputenv("PATH", path_before);
+
+    QVERIFY2(outcome.code == code, qPrintable(describe(outcome)));
+    QCOMPARE(outcome.message, message);
+    QCOMPARE(read_lines(m_record).filter(QRegularExpression("^rsync ")).size(), rsyncRuns ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(path), backupRemains);
+    if (code == 0 && rsyncRuns)
+        QVERIFY(outcome.logs.contains("Restore is complete, please restart the operating system as soon as possible for the changes "
+                                      "to take effect."));
+}
+
+void TestZeTaskOsBackupSandbox::cleanRemovesOnlyBackups_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("survivor");
+    QTest::newRow("root") << "/" << QStringList() << -8 << "/etc/hostname";
+    QTest::newRow("system directory") << "/etc" << QStringList() << -8 << "/etc/hostname";
+    QTest::newRow("climbing out of the backup partition") << "/backup/../etc" << QStringList() << -8 << "/etc/hostname";
+    QTest::newRow("user data") << "/srv/zeuserdata" << QStringList{"/srv/zeuserdata/notes.txt", "/srv/zeuserdata/etc/x"} << -8
+                               << "/srv/zeuserdata/notes.txt";
+    QTest::newRow("link to a snapshot") << "/backup/zemo-snapshots/link" << QStringList{"/backup/zemo-snapshots/real/etc/x"} << -8
+                                        << "/backup/zemo-snapshots/real/etc/x";
+    QTest::newRow("file without the image ending") << "/backup/system.img" << QStringList{"/backup/system.img"} << -8
+                                                   << "/backup/system.img";
+    QTest::newRow("snapshot") << "/backup/zemo-snapshots/old"
+                              << QStringList{"/backup/zemo-snapshots/old/etc/x", "/backup/zemo-snapshots/old/srv/zetree/a",
+                                             "/backup/zemo-snapshots/old/.zemo-package/newpackage.list"}
+                              << 0 << QString();
+    QTest::newRow("image") << "/backup/old.zeimg" << QStringList{"/backup/old.zeimg"} << 0 << QString();
+    QTest::newRow("nothing there") << "/backup/zemo-snapshots/none" << QStringList() << 0 << QString();
+}
+
+void TestZeTaskOsBackupSandbox::cleanRemovesOnlyBackups()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, files);
+    QFETCH(int, code);
+    QFETCH(QString, survivor);
+    for (const QString &file : files)
+        QVERIFY(write_file(file, "data"));
+    if (path.endsWith("/link"))
+        QVERIFY(QFile::link("/backup/zemo-snapshots/real", path));
+    const Outcome outcome = run_task(ZeMetaType::BA_Clean, path, {{tree, true}});
+    const bool survived = QFileInfo::exists(survivor);
+    QDir("/srv/zeuserdata").removeRecursively();
+
+    QVERIFY2(outcome.code == code, qPrintable(describe(outcome)));
+    if (code == 0) {
+        QVERIFY(!QFileInfo::exists(path));
+    } else {
+        QVERIFY(!outcome.message.isEmpty());
+        QVERIFY(survived);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskOsBackupSandbox)

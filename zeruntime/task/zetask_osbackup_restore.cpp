@@ -1,0 +1,316 @@
+#include "zetask_osbackup_p.h"
+
+#include "deb822/deb822config.h"
+#include "zedefine.h"
+#include "zetaskprocess.h"
+#include "zetaskrunners.h"
+#include "zeutility.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <algorithm>
+
+namespace zemo {
+
+namespace {
+
+// A Debian package name, optionally qualified by its architecture as dpkg prints it.
+const QRegularExpression package_name_pattern(QStringLiteral("^[a-z0-9][a-z0-9+.-]+(:[a-z0-9-]+)?$"));
+
+// Directories that a backup can never be, whatever they hold.
+const QStringList system_roots = {QStringLiteral("/"),     QStringLiteral("/etc"),  QStringLiteral("/usr"),
+                                  QStringLiteral("/var"),  QStringLiteral("/boot"), QStringLiteral("/opt"),
+                                  QStringLiteral("/srv"),  QStringLiteral("/home"), QStringLiteral("/root"),
+                                  QStringLiteral("/bin"),  QStringLiteral("/sbin")};
+
+bool has_entries(const QString &directory)
+{
+    return !QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+}
+
+QString first_component(const QString &path)
+{
+    return QDir::cleanPath(path.trimmed()).section(QLatin1Char('/'), 1, 1);
+}
+
+}
+
+bool ZeTask_OsBackup::restore_from_backup(QString &message, QString &suggestion)
+{
+    return restore(false, message, suggestion);
+}
+
+bool ZeTask_OsBackup::restore_skip_sensitive_files(QString &message, QString &suggestion)
+{
+    return restore(true, message, suggestion);
+}
+
+bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    QString source;
+    if (d->path.endsWith(define->image_suffix())) {
+        const QFileInfo image(d->path);
+        if (!image.isFile()) {
+            message = tr("Missing Backup Data.");
+            suggestion = tr("The backup data is missing. This could be due to accidental deletion or disk removal. Please check if "
+                            "the backup disk is properly connected or if the backup data was accidentally deleted. If you are "
+                            "unsure, contact support for assistance.");
+            return false;
+        }
+        if (!mount_backup_image(message, suggestion))
+            return false;
+        if (interrupted())
+            return false;
+        source = image_mount_dir() + QLatin1Char('/');
+    } else {
+        if (!QFileInfo(d->path).isDir()) {
+            message = tr("Missing Backup Data.");
+            suggestion = tr("The backup directory is missing. This could be due to accidental deletion or disk removal. Please "
+                            "check if the backup disk is properly connected or if the backup directory was accidentally "
+                            "deleted. If you are unsure, contact support for assistance.");
+            return false;
+        }
+        if (interrupted())
+            return false;
+        source = d->path;
+    }
+
+    if (!restore_package_environment(QDir(source).filePath(define->package_store_name()), message, suggestion))
+        return false;
+    if (!has_entries(source))
+        return true;
+    log(ZeMetaType::Info, tr("Begin the restore process for critical system data."));
+
+    const QString temp_suggestion = tr("Unable to write to the temporary cache. This could be due to insufficient disk space or "
+                                       "permission issues. Please ensure that your disk has enough free space and that you have "
+                                       "the necessary permissions. If the problem continues, contact support for further "
+                                       "assistance.");
+    if (work_dir(message, suggestion, temp_suggestion).isEmpty())
+        return false;
+    // Patterns are matched from the root of the transfer, which is the backup itself: its
+    // package store is "/.zemo-package" there. The protective excludes hold also when only
+    // extra paths are restored, so a rollback never rewinds the history, the logs or, when
+    // asked, the system's accounts and identity.
+    const QStringList protective = skip_sensitive_files ? define->sensitive_exclude_paths() : define->backup_exclude_paths();
+    osbackup::TransferLists lists;
+    if (!build_transfer_lists(lists, d->path, QStringList{QLatin1Char('/') + define->package_store_name()} + protective,
+                              QStringList(), message, suggestion))
+        return false;
+    QTemporaryFile include_file;
+    QTemporaryFile exclude_file;
+    if (!write_list_files(lists, include_file, exclude_file, message, suggestion, temp_suggestion))
+        return false;
+
+    const QStringList arguments = {QStringLiteral("-aAHXr"),
+                                   QStringLiteral("--info=progress2"),
+                                   QStringLiteral("--ignore-missing-args"),
+                                   QStringLiteral("--delete"),
+                                   QStringLiteral("--files-from=") + include_file.fileName(),
+                                   QStringLiteral("--exclude-from=") + exclude_file.fileName(),
+                                   source,
+                                   define->root_dir()};
+    QString program;
+    if (!provide_tool(osbackup::CopyTool::Rsync, program, message, suggestion))
+        return false;
+    if (interrupted())
+        return false;
+    log(ZeMetaType::Info, tr("Data restoration in progress..."));
+
+    ZeTaskProcess rsync(this);
+    rsync.set_log_output(false);
+    const int status = rsync.run(program, arguments, ZeTaskProcess::inherited_environment());
+    if (interrupted())
+        return false;
+    if (!osbackup::is_rsync_success(status)) {
+        message = osbackup::process_error_text(rsync).trimmed();
+        suggestion = tr("The rsync process encountered an error. Please try running the backup or restore process again. If the "
+                        "issue continues, contact support for further assistance.");
+        return false;
+    }
+    log_partial_transfer(rsync);
+    if (!run_sync(message, suggestion))
+        return false;
+    log(ZeMetaType::Info, tr("Restore is complete, please restart the operating system as soon as possible for the changes to take "
+                             "effect."));
+
+    if (d->clean_after_restore) {
+        QString clean_message;
+        QString clean_suggestion;
+        // The system is restored whatever happens to the backup now: a backup that stays is
+        // reported, not turned into a failed restore.
+        if (!clean_backup(clean_message, clean_suggestion)) {
+            if (is_interruption_requested())
+                return false;
+            log(ZeMetaType::Warning, clean_message);
+        }
+    }
+    return true;
+}
+
+bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QString &message, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    if (!QFileInfo(directory).isDir() || !has_entries(directory))
+        return true;
+    log(ZeMetaType::Info, tr("Begin restoring the package environment."));
+    log(ZeMetaType::Info, tr("Initialize the dpkg process..."));
+    const QString store = QFileInfo(directory).absoluteFilePath();
+    ZeTaskProcess dpkg(this);
+    dpkg.set_working_directory(store);
+    const QProcessEnvironment environment = ZeTaskProcess::package_environment(d->debconf->socket_path());
+    const QString dpkg_error = tr("An error occurred in the dpkg program.");
+    const QString lock_suggestion = tr("dpkg frontend lock is locked by another process.");
+    if (interrupted())
+        return false;
+
+    log(ZeMetaType::Info, tr("Uninstalling newly added software packages..."));
+    QFile list(QDir(store).filePath(define->new_package_list_name()));
+    if (!list.open(QIODevice::ReadOnly)) {
+        message = tr("File cannot be opened: ") + list.fileName();
+        suggestion = tr("Installation program cannot read the target location file. Please check the read/write permissions for "
+                        "this location file and try rebuilding.");
+        return false;
+    }
+    if (interrupted())
+        return false;
+    const QByteArray content = list.readAll().trimmed();
+    list.close();
+    QStringList names;
+    const QStringList lines = QString::fromUtf8(content).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        // The list lies on the backup medium: anything but a package name (an option, above
+        // all) never reaches dpkg.
+        if (package_name_pattern.match(line).hasMatch())
+            names << line;
+        else
+            log(ZeMetaType::Warning, tr("Skipping a line of the package list that is not a package name: %1").arg(line));
+    }
+
+    if (names.isEmpty()) {
+        log(ZeMetaType::Info, tr("No newly installed software packages found."));
+    } else {
+        if (interrupted())
+            return false;
+        log(ZeMetaType::Info, tr("Execute uninstallation..."));
+        for (int i = 0; i < names.size(); ++i) {
+            if (interrupted())
+                return false;
+            log(ZeMetaType::Info, tr("[%1%] Uninstalling software package: %2")
+                                      .arg(osbackup::progress_percent(quint64(i + 1), quint64(names.size())), names.at(i)));
+            if (!wait_for_dpkg_unlock(this)) {
+                message = dpkg_error;
+                suggestion = lock_suggestion;
+                return false;
+            }
+            // A package that cannot be purged does not stop the restore; dpkg that cannot run does.
+            const int status = dpkg.run(define->dpkg_program(),
+                                        {QStringLiteral("-P"), QStringLiteral("--force-all"), QStringLiteral("--"), names.at(i)},
+                                        environment);
+            if (interrupted())
+                return false;
+            if (status == ZeTaskProcess::not_started) {
+                message = dpkg_error + QLatin1Char(' ') + dpkg.error_text();
+                suggestion = tr("Please try running the installation again. If the issue persists, you may need to check the "
+                                "installation log for more details or contact support for assistance.");
+                return false;
+            }
+        }
+        if (interrupted())
+            return false;
+    }
+
+    if (interrupted())
+        return false;
+    log(ZeMetaType::Info, tr("Reinstalling changed packages..."));
+    const QStringList packages = QDir(store).entryList({QStringLiteral("*.deb")}, QDir::Files | QDir::Hidden, QDir::Name);
+    if (packages.isEmpty()) {
+        log(ZeMetaType::Info, tr("No deb record."));
+        return true;
+    }
+    if (!wait_for_dpkg_unlock(this)) {
+        message = dpkg_error;
+        suggestion = lock_suggestion;
+        return false;
+    }
+    QStringList arguments = {QStringLiteral("--install"),         QStringLiteral("--auto-deconfigure"),
+                             QStringLiteral("--no-debsig"),       QStringLiteral("--force-configure-any"),
+                             QStringLiteral("--force-hold"),      QStringLiteral("--force-bad-verify"),
+                             QStringLiteral("--force-confdef"),   QStringLiteral("--force-confold"),
+                             QStringLiteral("--force-confmiss"),  QStringLiteral("--force-confask"),
+                             QStringLiteral("--force-depends"),   QStringLiteral("--force-depends-version"),
+                             QStringLiteral("--")};
+    for (const QString &package : packages)
+        arguments << QStringLiteral("./") + package;
+    const int status = dpkg.run(define->dpkg_program(), arguments, environment);
+    if (interrupted())
+        return false;
+    if (status != 0) {
+        message = status == ZeTaskProcess::not_started ? dpkg_error + QLatin1Char(' ') + dpkg.error_text() : dpkg_error;
+        suggestion = tr("Please try running the installation again. If the issue persists, you may need to check the installation "
+                        "log for more details or contact support for assistance.");
+        return false;
+    }
+    return true;
+}
+
+bool ZeTask_OsBackup::is_removable_backup(const QString &path, QString &message, QString &suggestion) const
+{
+    const ZeDefine *define = ZeDefine::instance();
+    const QFileInfo info(path);
+    bool removable = false;
+    if (!path.isEmpty() && info.canonicalFilePath() == path && !system_roots.contains(path) && !is_protected_path(path)
+        && !path.section(QLatin1Char('/'), 1, 1).startsWith(QLatin1String("lib"))) {
+        if (info.isFile()) {
+            removable = path.endsWith(define->image_suffix());
+        } else if (info.isDir()) {
+            // A snapshot holds, at its top, only the first directories of the paths it copied
+            // and its package store.
+            QStringList known = {define->package_store_name()};
+            for (const QString &source : define->backup_source_dirs())
+                known << first_component(source);
+            for (auto it = d->extra_filepaths.cbegin(); it != d->extra_filepaths.cend(); ++it) {
+                if (it.value() && osbackup::is_acceptable_extra_path(it.key()))
+                    known << first_component(it.key());
+            }
+            const QFileInfoList entries =
+                QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            removable = std::all_of(entries.cbegin(), entries.cend(), [&known](const QFileInfo &entry) {
+                return entry.isDir() && !entry.isSymLink() && known.contains(entry.fileName());
+            });
+        }
+    }
+    if (!removable) {
+        message = tr("Refusing to delete %1: it is neither a backup image nor a backup snapshot.").arg(path);
+        suggestion = tr("Nothing was deleted. Please check the backup path and try again. If the problem persists, contact support "
+                        "for assistance.");
+    }
+    return removable;
+}
+
+bool ZeTask_OsBackup::clean_backup(QString &message, QString &suggestion)
+{
+    log(ZeMetaType::Info, tr("Cleaning up useless backup data..."));
+    log(ZeMetaType::Info, tr("Remove ") + d->path);
+    const QFileInfo info(d->path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (!is_removable_backup(d->path, message, suggestion))
+        return false;
+    const bool removed = force_remove_path_interruptible(d->path, this);
+    if (interrupted())
+        return false;
+    if (!removed) {
+        message = tr("The backup could not be deleted completely: %1").arg(d->path);
+        suggestion = tr("Please check that the backup medium is writable and delete the backup manually. If the problem persists, "
+                        "contact support for assistance.");
+        return false;
+    }
+    return true;
+}
+
+}
