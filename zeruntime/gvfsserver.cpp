@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QProcess>
 
 #include <csignal>
 #include <cstdlib>
+#include <mutex>
 #include <unistd.h>
 
 class GVFSServerPrivate
@@ -23,6 +25,15 @@ public:
 };
 
 namespace {
+
+std::once_flag server_once;
+GVFSServer *the_server = nullptr;
+
+void destroy_server()
+{
+    delete the_server;
+    the_server = nullptr;
+}
 
 QString bus_address(const QString &runtime_dir)
 {
@@ -65,8 +76,15 @@ GVFSServer::~GVFSServer()
 
 GVFSServer *GVFSServer::instance()
 {
-    static GVFSServer server;
-    return &server;
+    std::call_once(server_once, [] {
+        // stop() reads the definitions: asking for them first has their store outlive this
+        // exit handler, which would otherwise stop the bus with the store already gone.
+        zemo::ZeDefine::instance();
+        the_server = new GVFSServer;
+        qAddPostRoutine(destroy_server);
+        std::atexit(destroy_server);
+    });
+    return the_server;
 }
 
 bool GVFSServer::start()

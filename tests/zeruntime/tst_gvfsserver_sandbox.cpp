@@ -7,11 +7,15 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace
 {
 const QString backend_path = QStringLiteral("/usr/libexec/gvfsd-computer");
+// Set in a copy of this test that starts the bus and leaves without stopping it.
+const char *const exit_probe_variable = "ZE_GVFS_EXIT_PROBE";
 
 void write_script(const QString &path, const QByteArray &body)
 {
@@ -53,6 +57,8 @@ private slots:
     void startsPrivateBusAndStopsEverything();
     void failedProbeTearsDown();
     void missingBackendTearsDown();
+    void programExitStopsTheBus_data();
+    void programExitStopsTheBus();
 
 private:
     QTemporaryDir work;
@@ -65,16 +71,16 @@ void TestGVFSServer::initTestCase()
         QSKIP("runs only inside tests/sandbox.sh");
     QVERIFY(work.isValid());
     saved_path = qgetenv("PATH");
+}
+
+void TestGVFSServer::init()
+{
     // A stand-in gio that asks the private bus itself: it passes only when the daemon listens
     // at the address handed to the program's environment.
     write_script(work.filePath("gio"),
                  "[ \"$1 $2\" = \"list computer:///\" ] || exit 2\n"
                  "[ -n \"$XDG_RUNTIME_DIR\" ] && [ \"$(stat -c %a \"$XDG_RUNTIME_DIR\")\" = 700 ] || exit 3\n"
                  "exec dbus-send --session --dest=org.freedesktop.DBus --print-reply / org.freedesktop.DBus.ListNames\n");
-}
-
-void TestGVFSServer::init()
-{
     qunsetenv("XDG_RUNTIME_DIR");
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
@@ -162,5 +168,47 @@ void TestGVFSServer::missingBackendTearsDown()
     QVERIFY(processes_mentioning(runtime_dir).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestGVFSServer)
+void TestGVFSServer::programExitStopsTheBus_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("main returns") << "return";
+    QTest::newRow("exit with the application still alive") << "exit";
+}
+
+void TestGVFSServer::programExitStopsTheBus()
+{
+    QFETCH(QString, way);
+    write_script(backend_path, "exec sleep 600\n");
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", work.path() + ":" + QString::fromUtf8(saved_path));
+    environment.insert(exit_probe_variable, way);
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const QString runtime_dir = QString::fromUtf8(program.readAllStandardOutput()).trimmed();
+    QVERIFY(runtime_dir.startsWith(QDir::tempPath() + "/zemo-gvfs-root-"));
+    QVERIFY(!QFileInfo::exists(runtime_dir));
+    QVERIFY(processes_mentioning(runtime_dir).isEmpty());
+    QVERIFY(processes_mentioning("sleep 600").isEmpty());
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(exit_probe_variable)) {
+        if (!GVFSServer::instance()->start())
+            return 1;
+        std::printf("%s\n", qgetenv("XDG_RUNTIME_DIR").constData());
+        std::fflush(stdout);
+        if (qgetenv(exit_probe_variable) == "exit")
+            std::exit(0);
+        return 0;
+    }
+    TestGVFSServer test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_gvfsserver_sandbox.moc"
