@@ -1,0 +1,273 @@
+#include "zetask_installpatch_p.h"
+
+#include "deb822/deb822config.h"
+#include "zedefine.h"
+#include "zehistory.h"
+#include "zepatch.h"
+#include "zesecuritywindow.h"
+#include "zetaskrunners.h"
+#include "zeutility.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaEnum>
+
+namespace zemo {
+
+ZeTask_InstallPatch::ZeTask_InstallPatch(const QSharedPointer<ZePatch> &patch, QObject *parent)
+    : ZeTask(QStringLiteral("InstallPatch"), parent)
+    , d(new ZeTask_InstallPatchPrivate)
+{
+    static const QList<QPair<int, InstallFlowHandler>> flow_table = {
+        {ZeMetaType::IF_DeployingEngineEnvironment, {&ZeTask_InstallPatch::deploy_engine_environment, &ZeTask_InstallPatch::skip_flow}},
+        {ZeMetaType::IF_ProbingSystemPackageEnvironment,
+         {&ZeTask_InstallPatch::probe_system_package_environment, &ZeTask_InstallPatch::skip_flow}},
+        {ZeMetaType::IF_UnpackingPackageData, {&ZeTask_InstallPatch::unpack_package_data, &ZeTask_InstallPatch::remove_unpacked_package_data}},
+        {ZeMetaType::IF_ExecutingInitializationScript, {&ZeTask_InstallPatch::execute_initialization_script, &ZeTask_InstallPatch::skip_flow}},
+        {ZeMetaType::IF_ExecutingOSBackup, {&ZeTask_InstallPatch::execute_os_backup, &ZeTask_InstallPatch::clean_os_backup}},
+        {ZeMetaType::IF_CapturingPackageSnapshot, {&ZeTask_InstallPatch::capture_package_snapshot, &ZeTask_InstallPatch::skip_flow}},
+        {ZeMetaType::IF_ExecutingPreConfigurationScript,
+         {&ZeTask_InstallPatch::execute_pre_configuration_script, &ZeTask_InstallPatch::restore_os_backup}},
+        {ZeMetaType::IF_FitDependencyCompatibility, {&ZeTask_InstallPatch::fit_dependency_compatibility, &ZeTask_InstallPatch::skip_flow}},
+        {ZeMetaType::IF_RepackagingSoftwarePackageQueue,
+         {&ZeTask_InstallPatch::repackage_software_package_queue, &ZeTask_InstallPatch::skip_flow}},
+        {ZeMetaType::IF_ExecutingPackageInstallationProcess,
+         {&ZeTask_InstallPatch::execute_package_installation_process, &ZeTask_InstallPatch::skip_flow}},
+        {ZeMetaType::IF_ExecutingPostConfigurationScript,
+         {&ZeTask_InstallPatch::execute_post_configuration_script, &ZeTask_InstallPatch::skip_flow}},
+        {ZeMetaType::IF_CheckingInstallationResult, {&ZeTask_InstallPatch::check_installation_result, &ZeTask_InstallPatch::skip_flow}},
+        {ZeMetaType::IF_CommittingSystemVersion, {&ZeTask_InstallPatch::commit_system_version, &ZeTask_InstallPatch::skip_flow}},
+        {ZeMetaType::IF_GeneratingReport, {&ZeTask_InstallPatch::generate_report, &ZeTask_InstallPatch::skip_flow}},
+        {ZeMetaType::IF_CleaningUpFragmentedData, {&ZeTask_InstallPatch::clean_up_fragmented_data, &ZeTask_InstallPatch::skip_flow}},
+        {ZeMetaType::IF_Accomplished, {&ZeTask_InstallPatch::skip_flow, &ZeTask_InstallPatch::skip_flow}},
+    };
+    for (const auto &row : flow_table)
+        d->flows.insert(row.first, row.second);
+    d->patch = patch;
+    init_debconf_frontend();
+    // The history is written from the task's thread; it must be born in the creator's.
+    ZeHistory::instance();
+}
+
+ZeTask_InstallPatch::~ZeTask_InstallPatch()
+{
+    if (isRunning()) {
+        quit();
+        wait();
+    }
+}
+
+void ZeTask_InstallPatch::init_debconf_frontend()
+{
+    d->debconf.reset(new Deb822Config);
+    d->debconf->set_auto_answer(true);
+    QHash<QString, QString> answers = ZeDefine::instance()->debconf_preset_answers();
+    if (d->patch) {
+        const QList<ZePackageData> packages = d->patch->packages(false, false);
+        for (const ZePackageData &package : packages) {
+            for (const ZeConfigTemplateData &entry : package.config)
+                answers.insert(entry.config, entry.value);
+        }
+    }
+    d->debconf->set_preset_answers(answers);
+}
+
+void ZeTask_InstallPatch::set_package_groups(const QStringList &names)
+{
+    if (isRunning())
+        return;
+    d->package_groups = names;
+}
+
+void ZeTask_InstallPatch::set_backup_savepath(const QString &path)
+{
+    if (isRunning())
+        return;
+    QString value = path.trimmed();
+    if (!value.isEmpty()) {
+        const ZeDefine *define = ZeDefine::instance();
+        const QString image_name = define->backup_file_prefix() + uuid_hex(uuid()) + define->image_suffix();
+        if (!value.endsWith(image_name)) {
+            if (!value.endsWith(QLatin1Char('/')))
+                value += QLatin1Char('/');
+            value += image_name;
+        }
+    }
+    d->backup_savepath = value;
+}
+
+void ZeTask_InstallPatch::set_backup_enabled(bool enabled)
+{
+    d->backup_enabled = enabled;
+}
+
+QStringList ZeTask_InstallPatch::package_groups() const
+{
+    return d->package_groups;
+}
+
+QString ZeTask_InstallPatch::backup_savepath() const
+{
+    return d->backup_savepath;
+}
+
+bool ZeTask_InstallPatch::backup_enabled() const
+{
+    return d->backup_enabled;
+}
+
+QString ZeTask_InstallPatch::debconf_socket_path() const
+{
+    return d->debconf ? d->debconf->socket_path() : QString();
+}
+
+bool ZeTask_InstallPatch::match_package_or_cancel(const ZePackageData &left, const ZePackageData &right)
+{
+    if (terminate_if_requested())
+        return true;
+    return left.name == right.name && left.version == right.version;
+}
+
+void ZeTask_InstallPatch::set_flow_pause(int msecs)
+{
+    d->flow_pause_msecs = qMax(0, msecs);
+}
+
+bool ZeTask_InstallPatch::skip_flow(QString &, QString &)
+{
+    return true;
+}
+
+bool ZeTask_InstallPatch::terminate_if_requested()
+{
+    if (!is_interruption_requested())
+        return false;
+    finish(terminated_code, ZeDefine::instance()->task_terminated_text(), QString());
+    return true;
+}
+
+QString ZeTask_InstallPatch::cache_directory() const
+{
+    const QUuid patch_uuid = d->patch ? d->patch->uuid() : QUuid();
+    return ZeDefine::instance()->cache_dir() + QLatin1Char('/') + uuid_text(patch_uuid);
+}
+
+QString ZeTask_InstallPatch::script_working_directory() const
+{
+    if (d->patch && d->patch->barrier())
+        return cache_directory();
+    return d->patch ? d->patch->root_directory() : QString();
+}
+
+QString ZeTask_InstallPatch::backup_base() const
+{
+    const QString braced_uuid = uuid().toString(QUuid::WithBraces);
+    if (d->backup_savepath.isEmpty()) {
+        QString directory = d->patch ? d->patch->backup_default_savepath() : ZeDefine::instance()->default_backup_savepath();
+        if (!directory.endsWith(QLatin1Char('/')))
+            directory += QLatin1Char('/');
+        return directory + braced_uuid;
+    }
+    return QFileInfo(d->backup_savepath).absolutePath() + QLatin1Char('/') + braced_uuid;
+}
+
+void ZeTask_InstallPatch::run()
+{
+    const ZeDefine *define = ZeDefine::instance();
+    log(ZeMetaType::Info, tr("Initialize task..."));
+    QString do_error;
+    QString do_suggestion;
+    QString undo_error;
+
+    const QMetaEnum flow_enum = QMetaEnum::fromType<ZeMetaType::InstallFlow>();
+    const int count = flow_enum.keyCount();
+    const double share = 100.0 / count;
+
+    // A locked patch has no trusted scripts, packages or options: nothing of it is installed.
+    if (!d->patch || !d->patch->unlocked()) {
+        const QString reason = d->patch ? tr("The patch is locked: its patch key is missing or wrong.") : tr("Patch metadata is null.");
+        log(ZeMetaType::Error, reason);
+        finish(-(ZeMetaType::IF_DeployingEngineEnvironment + 1), tr("The patch install fails to be installed because: ") + reason,
+               tr("Please provide the correct patch key and try the installation again."));
+        return;
+    }
+
+    ZeSecurityWindow security(ZeSecurityWindow::SWS_Installation);
+    if (terminate_if_requested())
+        return;
+
+    int index = 0;
+    bool rollback = false;
+    bool undo_failed = false;
+    int failed_flow = -1;
+    while (index >= 0 && index < count) {
+        if (terminate_if_requested())
+            return;
+        const int flow = flow_enum.value(index);
+        const QString flow_text = define->install_flow_text(flow);
+        log(ZeMetaType::Info, rollback ? tr("Rollback: ") + flow_text : flow_text);
+        emit flow_changed(rollback, ZeMetaType::InstallFlow(flow));
+        emit step_changed(rollback, define->install_step_of_flow(flow));
+
+        QString error = tr("Unknown Error.");
+        QString suggestion = tr("No suggest.");
+        const InstallFlowHandler handler = d->flows.value(flow);
+        const InstallFlowHandler::Operation operation = rollback ? handler.undo : handler.execute;
+        bool success = false;
+        if (operation) {
+            success = (this->*operation)(error, suggestion);
+        } else {
+            error = tr("Internal error: program to which the process points is missing.");
+            suggestion = tr("Internal component units are missing. If the problem persists after re-attempting installation, "
+                            "please report to the development team.");
+        }
+
+        if (!rollback && success) {
+            set_progress(progress() + share);
+            msleep(d->flow_pause_msecs);
+            ++index;
+        } else if (!rollback) {
+            do_error = error;
+            do_suggestion = suggestion;
+            log(ZeMetaType::Error, do_error);
+            log(ZeMetaType::Info, tr("An error occurred during installation and is being rolled back."));
+            failed_flow = flow;
+            rollback = true;
+            --index;
+        } else {
+            if (!success) {
+                undo_error = error;
+                log(ZeMetaType::Error, undo_error);
+                undo_failed = true;
+            }
+            set_progress(progress() - share);
+            msleep(d->flow_pause_msecs);
+            --index;
+        }
+    }
+
+    security.close();
+    if (terminate_if_requested())
+        return;
+
+    if (d->patch && d->patch->backup_strategy() == ZeMetaType::BS_Minimum && !d->backup_savepath.isEmpty()) {
+        log(ZeMetaType::Info, tr("Cleaning up residual files generated during the backup process..."));
+        force_remove_path_interruptible(backup_base(), this);
+        if (terminate_if_requested())
+            return;
+    }
+
+    if (!rollback) {
+        log(ZeMetaType::Info, tr("Installation of the patch has been completed."));
+        finish(0, QString(), QString());
+        return;
+    }
+    if (undo_failed)
+        log(ZeMetaType::Error, tr("The patch rollback fails to be installed because: ") + undo_error);
+    else
+        log(ZeMetaType::Info, tr("The system has been rolled back to the state before installation. It is recommended that you "
+                                 "restart as soon as possible to ensure the normal activation of system functions."));
+    finish(-(failed_flow + 1), tr("The patch install fails to be installed because: ") + do_error, do_suggestion);
+}
+
+}

@@ -1,0 +1,119 @@
+#ifndef ZETASK_INSTALLPATCH_H
+#define ZETASK_INSTALLPATCH_H
+
+#include "zeanchordata.h"
+#include "task/zetask.h"
+
+#include <QSharedDataPointer>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+namespace zemo {
+
+class ZePatch;
+class ZeTask_InstallPatchPrivate;
+
+// Installs a loaded native patch into the running system in sixteen flows (deploy the engine,
+// probe the package environment, unpack, initialization script, OS backup, snapshot,
+// pre-installation scripts, dependency fitting, repackaging, dpkg, post-installation scripts,
+// result check, system version, history record, clean-up, done). When a flow fails, the flows
+// before it are undone, last first, and the code is -(flow + 1); -254 when it was stopped.
+//
+//     ZeTask_InstallPatch task(patch);
+//     task.set_package_groups(groups);        // optional; empty selects no group scripts
+//     task.set_backup_savepath(directory);    // optional; a custom backup image
+//     connect(&task, &ZeTask_InstallPatch::flow_changed, view, ..., Qt::BlockingQueuedConnection);
+//     task.start();
+//
+// The task owns a debconf front end from construction to destruction: every package command
+// and controller script of the run asks it through DEBCONF_PIPE.
+class ZeTask_InstallPatch : public ZeTask
+{
+    Q_OBJECT
+
+public:
+    explicit ZeTask_InstallPatch(const QSharedPointer<ZePatch> &patch, QObject *parent = nullptr);
+    ~ZeTask_InstallPatch() override;
+
+    // Ignored while the task runs.
+    void set_package_groups(const QStringList &names);
+    // A directory (or the image path itself) for a custom backup image; the image is named
+    // after the task. Blank clears it. Ignored while the task runs.
+    void set_backup_savepath(const QString &path);
+    void set_backup_enabled(bool enabled);
+
+    QStringList package_groups() const;
+    QString backup_savepath() const;
+    bool backup_enabled() const;
+    QString debconf_socket_path() const;
+    // Where the front end stores this run's HTML report once the thread has finished: the
+    // report directory, the patch uuid, "_" and the start time. Valid once the task started.
+    QString report_file_path() const;
+
+    // The result check's comparison: same package name and version. Once the task has been
+    // asked to stop, it finishes the task with -254 and answers true to end the search.
+    bool match_package_or_cancel(const ZePackageData &left, const ZePackageData &right);
+
+signals:
+    void flow_changed(bool rb, zemo::ZeMetaType::InstallFlow flow);
+    void step_changed(bool rb, zemo::ZeMetaType::InstallStep step);
+
+protected:
+    void run() override;
+
+    // The flow operations. Each returns true on success, or leaves an error and a suggestion;
+    // one that notices the task's interruption has already finished the task with -254.
+    virtual bool skip_flow(QString &error, QString &suggestion);
+    virtual bool deploy_engine_environment(QString &error, QString &suggestion);
+    virtual bool probe_system_package_environment(QString &error, QString &suggestion);
+    virtual bool unpack_package_data(QString &error, QString &suggestion);
+    virtual bool remove_unpacked_package_data(QString &error, QString &suggestion);
+    virtual bool execute_initialization_script(QString &error, QString &suggestion);
+    virtual bool execute_os_backup(QString &error, QString &suggestion);
+    virtual bool clean_os_backup(QString &error, QString &suggestion);
+    virtual bool capture_package_snapshot(QString &error, QString &suggestion);
+    virtual bool execute_pre_configuration_script(QString &error, QString &suggestion);
+    virtual bool restore_os_backup(QString &error, QString &suggestion);
+    virtual bool fit_dependency_compatibility(QString &error, QString &suggestion);
+    virtual bool repackage_software_package_queue(QString &error, QString &suggestion);
+    virtual bool execute_package_installation_process(QString &error, QString &suggestion);
+    virtual bool execute_post_configuration_script(QString &error, QString &suggestion);
+    virtual bool check_installation_result(QString &error, QString &suggestion);
+    virtual bool commit_system_version(QString &error, QString &suggestion);
+    virtual bool generate_report(QString &error, QString &suggestion);
+    virtual bool clean_up_fragmented_data(QString &error, QString &suggestion);
+
+    // Shared by the flows.
+
+    // Finishes the task with -254 when it has been asked to stop; true then.
+    bool terminate_if_requested();
+    // A fresh system snapshot into target (flows 5, 8 and 11).
+    bool acquire_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion);
+    // Writes the script text to path (mode 0755) and runs it with /bin/bash in the scripts'
+    // working directory and the package environment. False with the texts set when the file
+    // cannot be written; false after finishing with -254 when interrupted. exit_status is the
+    // script's status, or a negative value when it did not run to an end.
+    bool run_controller_script(const QString &text, const QString &path, int &exit_status, QString &error, QString &suggestion);
+    // /var/cache/zemo/cache/<patch uuid>: the unpacked patch.
+    QString cache_directory() const;
+    // The patch cache when the patch carries its configuration there, else the patch root.
+    QString script_working_directory() const;
+    // Where this run's backup tree lives: the patch's default save path, or the custom
+    // image's directory and "/", followed by the task uuid in braces (no trailing "/").
+    QString backup_base() const;
+
+    // The engine pauses this long after each flow; subclasses may shorten it.
+    void set_flow_pause(int msecs);
+
+private:
+    void init_debconf_frontend();
+    // Flows 6 and 10: the patch-wide script, then each selected group's, in the order chosen.
+    bool run_installation_scripts(bool post_installation, QString &error, QString &suggestion);
+
+    QSharedDataPointer<ZeTask_InstallPatchPrivate> d;
+};
+
+}
+
+#endif // ZETASK_INSTALLPATCH_H

@@ -1,0 +1,107 @@
+#include "zetask_installpatch_p.h"
+
+#include "zedefine.h"
+#include "zepatch.h"
+#include "task/zetask_makeanchor.h"
+#include "task/zetask_osbackup.h"
+
+namespace zemo {
+
+namespace {
+
+bool is_extra_strategy(ZeMetaType::BackupStrategy strategy)
+{
+    return strategy == ZeMetaType::BS_Minimum || strategy == ZeMetaType::BS_ExtraOnly;
+}
+
+}
+
+bool ZeTask_InstallPatch::execute_os_backup(QString &error, QString &suggestion)
+{
+    if (!d->patch->need_os_backup() || !d->backup_enabled) {
+        log(ZeMetaType::Info, tr("No need to backup system data"));
+        return true;
+    }
+    const ZeMetaType::BackupStrategy strategy = d->patch->backup_strategy();
+    const QMap<QString, bool> extra_paths = d->patch->backup_extra_filepath();
+    if (is_extra_strategy(strategy) && extra_paths.isEmpty())
+        return true;
+
+    const QString tree = backup_base() + ZeDefine::instance()->data_root();
+    QSharedPointer<ZeTask_OsBackup> backup;
+    if (d->backup_savepath.isEmpty() || strategy == ZeMetaType::BS_Minimum)
+        backup.reset(new ZeTask_OsBackup(ZeMetaType::BA_Backup, tree));
+    else
+        backup.reset(new ZeTask_OsBackup(ZeMetaType::BA_CustomBackup, d->backup_savepath));
+    backup->set_extra_only(is_extra_strategy(strategy));
+    backup->set_extra_filepaths(extra_paths);
+    if (strategy == ZeMetaType::BS_Minimum)
+        backup->set_reserved_space(quint64(d->patch->total_size(false) * 1024));
+    const int code = run_child_task(backup.data());
+    if (terminate_if_requested())
+        return false;
+    error = backup->message();
+    suggestion = backup->suggestion();
+    return code == 0;
+}
+
+bool ZeTask_InstallPatch::clean_os_backup(QString &, QString &)
+{
+    if (!d->patch->need_os_backup() || !d->backup_enabled) {
+        log(ZeMetaType::Info, tr("No system data is backed up, skip the cleanup step."));
+        return true;
+    }
+    const QString path = d->backup_savepath.isEmpty() ? backup_base() : d->backup_savepath;
+    QSharedPointer<ZeTask_OsBackup> clean(new ZeTask_OsBackup(ZeMetaType::BA_Clean, path));
+    run_child_task(clean.data());
+    // A backup that cannot be removed does not fail the rollback.
+    return !terminate_if_requested();
+}
+
+bool ZeTask_InstallPatch::restore_os_backup(QString &error, QString &suggestion)
+{
+    if (!d->patch->need_os_backup() || !d->backup_enabled) {
+        log(ZeMetaType::Info, tr("No system data is backed up, skip the restore step."));
+        return true;
+    }
+    const ZeMetaType::BackupStrategy strategy = d->patch->backup_strategy();
+    const QMap<QString, bool> extra_paths = d->patch->backup_extra_filepath();
+    if (is_extra_strategy(strategy) && extra_paths.isEmpty())
+        return true;
+
+    const QString path = d->backup_savepath.isEmpty() || strategy == ZeMetaType::BS_Minimum
+                             ? backup_base() + ZeDefine::instance()->data_root()
+                             : d->backup_savepath;
+    QSharedPointer<ZeTask_OsBackup> restore(new ZeTask_OsBackup(ZeMetaType::BA_Restore, path));
+    restore->set_extra_only(strategy == ZeMetaType::BS_Minimum);
+    restore->set_extra_filepaths(extra_paths);
+    const int code = run_child_task(restore.data());
+    if (terminate_if_requested())
+        return false;
+    error = restore->message();
+    suggestion = restore->suggestion();
+    return code == 0;
+}
+
+bool ZeTask_InstallPatch::capture_package_snapshot(QString &error, QString &suggestion)
+{
+    return acquire_system_anchor(d->snapshot, error, suggestion);
+}
+
+bool ZeTask_InstallPatch::acquire_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion)
+{
+    log(ZeMetaType::Info, tr("Acquiring System Information"));
+    QSharedPointer<ZeTask_MakeAnchor> anchor(new ZeTask_MakeAnchor);
+    const int code = run_child_task(anchor.data(), false);
+    if (terminate_if_requested())
+        return false;
+    if (code != 0) {
+        error = tr("Unable to Acquire System Information: ") + anchor->message();
+        suggestion = anchor->suggestion();
+        return false;
+    }
+    target = anchor->anchor_data();
+    return true;
+}
+
+}

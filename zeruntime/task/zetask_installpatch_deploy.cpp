@@ -1,0 +1,259 @@
+#include "zetask_installpatch_p.h"
+
+#include "deb822/deb822installer.h"
+#include "zedefine.h"
+#include "zehistory.h"
+#include "zepatch.h"
+#include "task/zetask_osbackup.h"
+#include "zetaskprocess.h"
+#include "zetaskrunners.h"
+#include "zeutility.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+namespace zemo {
+
+namespace {
+
+// The system's former patcher: its package and the data it left behind. Only the clean-up
+// knows them.
+const QString predecessor_package = QStringLiteral("zaredaver");
+const QString predecessor_data_dir = QStringLiteral("/usr/share/zaredaver");
+
+const char *const record_time_format = "yyyy-MM-dd hh:mm:ss.zzz";
+
+QString text_before_nul(const QByteArray &bytes)
+{
+    const int end = bytes.indexOf('\0');
+    return QString::fromLocal8Bit(end < 0 ? bytes : bytes.left(end));
+}
+
+// A backup worth cleaning: a file, or a directory with at least one visible entry.
+bool holds_backup(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isFile())
+        return true;
+    if (!info.isDir())
+        return false;
+    return !QDir(path).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+}
+
+// Copies the program next to target and renames it over target, so that the installed
+// engine is never missing or half written.
+bool replace_program(const QString &source, const QString &target)
+{
+    const QFileInfo target_info(target);
+    if (!QDir().mkpath(target_info.absolutePath()))
+        return false;
+    QString staging;
+    {
+        QTemporaryFile placeholder(target_info.absolutePath() + QStringLiteral("/.") + target_info.fileName() + QStringLiteral("-XXXXXX"));
+        if (!placeholder.open())
+            return false;
+        staging = placeholder.fileName();
+    }
+    if (!QFile::copy(source, staging))
+        return false;
+    if (std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(staging);
+        return false;
+    }
+    return true;
+}
+
+}
+
+bool ZeTask_InstallPatch::deploy_engine_environment(QString &error, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    const QString engine = define->app_binary_path();
+    log(ZeMetaType::Info, tr("Checking the local engine version."));
+
+    ZeTaskProcess probe(this);
+    probe.set_log_output(false);
+    const int status = probe.run(engine, QStringList { QStringLiteral("--version") }, ZeTaskProcess::minimal_environment());
+    if (terminate_if_requested())
+        return false;
+    bool update = true;
+    if (status == 0) {
+        const QString local_version = text_before_nul(probe.standard_output()).trimmed();
+        const QString running_version = define->app_version();
+        log(ZeMetaType::Info, tr("Current Version: %1 | Local version: %2").arg(running_version, local_version));
+        update = Deb822Installer::compare_version(running_version, local_version) > 0;
+    } else {
+        log(ZeMetaType::Info, text_before_nul(probe.standard_error()));
+        log(ZeMetaType::Info, tr("Loss or corruption of the local engine."));
+    }
+
+    if (update) {
+        log(ZeMetaType::Info, tr("Updating local patch engine in progress..."));
+        const QString running = QCoreApplication::applicationFilePath();
+        // The running program may be the installed one itself: it is already in place.
+        const bool in_place = QFileInfo(running).canonicalFilePath() == QFileInfo(engine).canonicalFilePath();
+        if (!in_place && !replace_program(running, engine)) {
+            error = tr("Unable to update local patch engine, files cannot be written: ") + engine;
+            suggestion = tr("Please check file permissions or disk space and try installation again.");
+            return false;
+        }
+    }
+
+    struct DeployedFile
+    {
+        QString path;
+        QString progress;
+        QString error;
+        QString suggestion;
+        QString content;
+    };
+    const QString desktop_error = tr("Unable to update local patch engine desktop-file, files cannot be written.");
+    const QString desktop_suggestion = tr("Please check file permissions and ensure the application has the necessary rights to modify "
+                                          "the desktop file.");
+    const QString mime_suggestion = tr("Please check the file permissions and make sure the application has the required permissions "
+                                       "to modify the xml file.");
+    const QList<DeployedFile> files = {
+        {define->desktop_file_path(), tr("[1/2] Updating local patch engine desktop-file in progress..."), desktop_error,
+         desktop_suggestion, define->desktop_entry_content()},
+        {define->installer_desktop_file_path(), tr("[2/2] Updating local patch engine desktop-file in progress..."), desktop_error,
+         desktop_suggestion, define->installer_desktop_entry_content()},
+        {define->pp_mime_file_path(), tr("Updating of the pp format compatibility layer association file is in progress..."),
+         tr("Unable to update the update pp format compatibility layer association file, the file cannot be written."),
+         mime_suggestion, define->pp_mime_xml()},
+        {define->pprom_mime_file_path(), tr("Updating of the pprom format compatibility layer association file is in progress..."),
+         tr("Unable to update the update pprom format compatibility layer association file, the file cannot be written."),
+         mime_suggestion, define->pprom_mime_xml()},
+    };
+
+    const QString icon_path = define->app_icon_path();
+    if (terminate_if_requested())
+        return false;
+    if (update || !QFileInfo::exists(icon_path)) {
+        log(ZeMetaType::Info, tr("Loading program element data..."));
+        QFile resource(define->app_icon());
+        if (!resource.open(QIODevice::ReadOnly)) {
+            error = tr("Loss of internal element data.");
+            suggestion = tr("Please try reinstalling this update or contact technical support for assistance.");
+            return false;
+        }
+        const QByteArray icon = resource.readAll();
+        log(ZeMetaType::Info, tr("Updating local patch engine icon in progress..."));
+        if (!QDir().mkpath(QFileInfo(icon_path).absolutePath()) || !write_file_atomically(icon_path, icon)) {
+            error = tr("Unable to update local patch engine icon, files cannot be written: ") + icon_path;
+            suggestion = tr("Please check file permissions and ensure the application has the necessary rights to write to the "
+                            "directory.");
+            return false;
+        }
+    }
+    for (const DeployedFile &file : files) {
+        if (terminate_if_requested())
+            return false;
+        if (!update && QFileInfo::exists(file.path))
+            continue;
+        log(ZeMetaType::Info, file.progress);
+        if (!QDir().mkpath(QFileInfo(file.path).absolutePath()) || !write_file_atomically(file.path, file.content.toUtf8())) {
+            error = file.error;
+            suggestion = file.suggestion;
+            return false;
+        }
+    }
+
+    const QList<QPair<QString, QPair<QString, QString>>> refreshes = {
+        {tr("Refreshing mime database..."), {define->update_mime_database_program(), define->mime_dir()}},
+        {tr("Refreshing desktop database..."), {define->update_desktop_database_program(), define->applications_dir()}},
+        {tr("Refreshing icon caches..."), {define->update_icon_caches_program(), define->icon_theme_dir()}},
+    };
+    for (const auto &refresh : refreshes) {
+        log(ZeMetaType::Info, refresh.first);
+        ZeTaskProcess process(this);
+        process.run(refresh.second.first, QStringList { refresh.second.second }, ZeTaskProcess::minimal_environment());
+        if (terminate_if_requested())
+            return false;
+    }
+    return true;
+}
+
+bool ZeTask_InstallPatch::clean_up_fragmented_data(QString &error, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    log(ZeMetaType::Info, tr("Checking for older patch components..."));
+    bool predecessor_installed = false;
+    for (const ZePackageData &package : qAsConst(d->snapshot_after.package_list)) {
+        if (terminate_if_requested())
+            return false;
+        if (package.name == predecessor_package) {
+            predecessor_installed = true;
+            break;
+        }
+    }
+    if (predecessor_installed) {
+        log(ZeMetaType::Info, tr("Cleaning up old patch components..."));
+        if (!wait_for_dpkg_unlock(this)) {
+            if (terminate_if_requested())
+                return false;
+            error = tr("An error occurred in the dpkg program.");
+            suggestion = tr("dpkg frontend lock is locked by another process.");
+            return false;
+        }
+        ZeTaskProcess dpkg(this);
+        const int status = dpkg.run(define->dpkg_program(),
+                                    QStringList { QStringLiteral("-P"), QStringLiteral("--force-all"), QStringLiteral("--"), predecessor_package },
+                                    ZeTaskProcess::package_environment(debconf_socket_path()));
+        if (terminate_if_requested())
+            return false;
+        if (status != 0) {
+            error = tr("An error occurred in the dpkg program.");
+            suggestion = tr("Please try running the installation again. If the issue persists, you may need to check the installation "
+                            "log for more details or contact support for assistance.");
+            return false;
+        }
+    }
+
+    log(ZeMetaType::Info, tr("Cleaning up old backup nodes..."));
+    if (QFileInfo::exists(predecessor_data_dir))
+        force_remove_path_interruptible(predecessor_data_dir, this);
+    if (terminate_if_requested())
+        return false;
+    force_remove_path_interruptible(cache_directory(), this);
+    if (terminate_if_requested())
+        return false;
+
+    auto clean_backup = [this](const QString &path) {
+        QSharedPointer<ZeTask_OsBackup> clean(new ZeTask_OsBackup(ZeMetaType::BA_Clean, path));
+        run_child_task(clean.data(), false);
+        return !terminate_if_requested();
+    };
+
+    if (d->patch->cleanup_outdate_backups_after_installation()) {
+        log(ZeMetaType::Info, tr("Cleaning up outdate backup nodes..."));
+        const QString own_uuid = uuid_text(d->patch->uuid());
+        const QString own_time = start_datetime().toString(QLatin1String(record_time_format));
+        const ZeHistoryMimeData units = ZeHistory::instance()->units();
+        for (const ZeHistoryUnitData &unit : units) {
+            if (unit.action != ZeMetaType::HAT_InstallByZemo)
+                continue;
+            if (unit.values.value(QStringLiteral("uuid")) == own_uuid && unit.values.value(QStringLiteral("installdatetime")) == own_time)
+                continue;
+            const QString path = unit.values.value(QStringLiteral("backupsavepath"));
+            if (path.isEmpty() || !holds_backup(path))
+                continue;
+            if (terminate_if_requested() || !clean_backup(path))
+                return false;
+        }
+    }
+
+    if (!d->patch->rollback_support()) {
+        // The whole per-installation directory goes, not only its data tree.
+        const QString own_backup = d->backup_savepath.isEmpty() ? backup_base() : d->backup_savepath;
+        if (!clean_backup(own_backup))
+            return false;
+    }
+    return true;
+}
+
+}

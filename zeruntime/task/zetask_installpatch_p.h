@@ -1,0 +1,49 @@
+#ifndef ZETASK_INSTALLPATCH_P_H
+#define ZETASK_INSTALLPATCH_P_H
+
+#include "zeanchordata.h"
+#include "zeinstallqueue.h"
+#include "zetask_installpatch.h"
+
+#include <QMap>
+#include <QSharedData>
+#include <QSharedPointer>
+#include <QStringList>
+
+// Shared by the files of zemo::ZeTask_InstallPatch: each group of flows lives in a file of
+// its own and reads and writes the task's state here.
+namespace zemo {
+
+class Deb822Config;
+class ZePatch;
+
+// A flow's pair of operations; a null member means the flow lacks that operation.
+struct InstallFlowHandler
+{
+    using Operation = bool (ZeTask_InstallPatch::*)(QString &, QString &);
+    Operation execute = nullptr;
+    Operation undo = nullptr;
+};
+
+class ZeTask_InstallPatchPrivate : public QSharedData
+{
+public:
+    QMap<int, InstallFlowHandler> flows;
+    QSharedPointer<ZePatch> patch;
+    QSharedPointer<Deb822Config> debconf;
+    QStringList package_groups;
+    // Empty, or the image file of a custom backup.
+    QString backup_savepath;
+    bool backup_enabled = true;
+    // The system before the installation (flow 5) and after it (flow 11).
+    ZeAnchorData snapshot;
+    ZeAnchorData snapshot_after;
+    // Written by the fitting flow (7), read by the repackaging, installation and check flows.
+    ZeInstallQueue install_queue;
+    ZePackageReasons skip_reasons;
+    int flow_pause_msecs = 1000;
+};
+
+}
+
+#endif // ZETASK_INSTALLPATCH_P_H

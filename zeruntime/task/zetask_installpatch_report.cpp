@@ -1,0 +1,92 @@
+#include "zetask_installpatch_p.h"
+
+#include "zedefine.h"
+#include "zehistory.h"
+#include "zepatch.h"
+#include "zeutility.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaEnum>
+#include <QSettings>
+
+namespace zemo {
+
+namespace {
+
+const char *const record_time_format = "yyyy-MM-dd hh:mm:ss.zzz";
+const char *const report_time_format = "yyyyMMddhhmmsszzz";
+
+}
+
+QString ZeTask_InstallPatch::report_file_path() const
+{
+    const QUuid patch_uuid = d->patch ? d->patch->uuid() : QUuid();
+    return ZeDefine::instance()->report_dir() + QLatin1Char('/') + uuid_text(patch_uuid) + QLatin1Char('_')
+           + start_datetime().toString(QLatin1String(report_time_format)) + QStringLiteral(".html");
+}
+
+bool ZeTask_InstallPatch::commit_system_version(QString &error, QString &suggestion)
+{
+    const QMap<QString, QString> versions = d->patch->sys_target_version();
+    if (versions.isEmpty())
+        return true;
+    const QString path = ZeDefine::instance()->system_version_conf_path();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // QSettings replaces the file through a save file: readers never see half of it.
+    QSettings settings(path, QSettings::IniFormat);
+    for (auto it = versions.cbegin(); it != versions.cend(); ++it)
+        settings.setValue(QStringLiteral("SYSTEM/") + it.key(), it.value());
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        error = tr("Unable to write the system version file: ") + path;
+        suggestion = tr("Please check the file permissions and the free disk space and try the installation again.");
+        return false;
+    }
+    return true;
+}
+
+bool ZeTask_InstallPatch::generate_report(QString &error, QString &suggestion)
+{
+    if (!d->patch->generate_patchinfo_content())
+        return true;
+    const ZeDefine *define = ZeDefine::instance();
+    const ZePatch *patch = d->patch.data();
+
+    QString backup_path;
+    if (patch->rollback_support()) {
+        backup_path = d->backup_savepath.isEmpty() ? backup_base() + define->data_root() : QFileInfo(d->backup_savepath).absoluteFilePath();
+        if (!QFileInfo::exists(backup_path))
+            backup_path = QStringLiteral("#");
+    }
+    const QPair<double, QString> size = define->human_size_from_kib(patch->total_size(false));
+    QString last_error = message();
+    last_error.remove(QLatin1Char('\n'));
+
+    ZeHistoryUnitData record;
+    record.action = ZeMetaType::HAT_InstallByZemo;
+    record.values.insert(QStringLiteral("name"), patch->name());
+    record.values.insert(QStringLiteral("version"), patch->version());
+    record.values.insert(QStringLiteral("uuid"), uuid_text(patch->uuid()));
+    record.values.insert(QStringLiteral("type"), QString::fromLatin1(QMetaEnum::fromType<ZeMetaType::BuildAsType>().valueToKey(patch->build_as())));
+    record.values.insert(QStringLiteral("format"), QString::fromLatin1(QMetaEnum::fromType<ZeMetaType::BuildTargetType>().valueToKey(patch->type())));
+    record.values.insert(QStringLiteral("size"), QString::number(size.first, 'f', 2) + size.second);
+    record.values.insert(QStringLiteral("publishdatetime"), patch->datetime().toString(QLatin1String(record_time_format)));
+    record.values.insert(QStringLiteral("whatsnew"), patch->whatsnew());
+    record.values.insert(QStringLiteral("backupsavepath"), backup_path);
+    record.values.insert(QStringLiteral("installdatetime"), start_datetime().toString(QLatin1String(record_time_format)));
+    record.values.insert(QStringLiteral("logsavepath"), log_file_path());
+    record.values.insert(QStringLiteral("reportsavepath"), patch->allow_user_to_view_report() ? report_file_path() : QStringLiteral("#"));
+    record.values.insert(QStringLiteral("lasterror"), last_error);
+
+    ZeHistory *history = ZeHistory::instance();
+    if (!history->commit(record)) {
+        const QPair<QString, QString> reason = history->last_error();
+        error = reason.first;
+        suggestion = reason.second;
+        return false;
+    }
+    return true;
+}
+
+}

@@ -1,0 +1,136 @@
+#include "zetask_installpatch_p.h"
+
+#include "zedefine.h"
+#include "zepatch.h"
+#include "zetaskprocess.h"
+
+#include <QFile>
+#include <QList>
+#include <QPair>
+
+namespace zemo {
+
+bool ZeTask_InstallPatch::run_controller_script(const QString &text, const QString &path, int &exit_status, QString &error,
+                                                QString &suggestion)
+{
+    exit_status = ZeTaskProcess::not_started;
+    if (terminate_if_requested())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = file.errorString();
+        suggestion = tr("Unable to open the script file for writing. Please check if the file path is correct and you have write "
+                        "permissions.");
+        return false;
+    }
+    const QByteArray content = text.toUtf8();
+    if (file.write(content) != content.size()) {
+        error = file.errorString();
+        suggestion = tr("Failed to write to the script file. Please check if the file is not read-only or disk space is available.");
+        return false;
+    }
+    if (!file.flush()) {
+        error = file.errorString();
+        suggestion = tr("Failed to flush the script file contents. Please check if the disk is not full or write-protected.");
+        return false;
+    }
+    file.close();
+    if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                         | QFile::ReadOther | QFile::ExeOther)) {
+        error = tr("The script file cannot be granted executable permission.");
+        suggestion = tr("The script file could not be made executable. Please check if you have the necessary permissions to modify "
+                        "file permissions.");
+        return false;
+    }
+
+    ZeTaskProcess process(this);
+    process.set_working_directory(script_working_directory());
+    // The script is handed to the interpreter, never executed itself: its first line has no say.
+    exit_status = process.run(ZeDefine::instance()->bash_program(), QStringList { path },
+                              ZeTaskProcess::package_environment(debconf_socket_path()));
+    return !terminate_if_requested();
+}
+
+bool ZeTask_InstallPatch::execute_initialization_script(QString &error, QString &suggestion)
+{
+    log(ZeMetaType::Info, tr("Preparing to execute the initialization controller script..."));
+    const QString text = d->patch->script_initialization_controller();
+    if (text.isEmpty()) {
+        log(ZeMetaType::Info, tr("Empty content, skipped."));
+        return true;
+    }
+    const QString path = cache_directory() + QLatin1Char('/') + ZeDefine::instance()->initialization_controller_script();
+    int status = 0;
+    if (!run_controller_script(text, path, status, error, suggestion))
+        return false;
+    if (status != 0) {
+        error = tr("Initialization controller script returns an error.");
+        suggestion = tr("There was a problem with the initialization controller script. Please try re-running the installer and if "
+                        "the problem persists, contact support.");
+        return false;
+    }
+    return true;
+}
+
+bool ZeTask_InstallPatch::run_installation_scripts(bool post_installation, QString &error, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    QList<QPair<QString, QString>> scripts;
+    const QString global_text = post_installation ? d->patch->script_post_installation() : d->patch->script_pre_installation();
+    scripts.append(qMakePair(tr("Global Scripts"), global_text.trimmed()));
+    for (const QString &name : qAsConst(d->package_groups)) {
+        if (terminate_if_requested())
+            return false;
+        bool found = false;
+        const ZeGroupData group = d->patch->group(name, &found);
+        if (!found) {
+            error = tr("Metadata missing, group not found: %1").arg(name);
+            suggestion = tr("Metadata missing, please close the installer completely and then reopen and try the installation again, "
+                            "if the problem persists, please contact support.");
+            return false;
+        }
+        const QString text = post_installation ? group.script_post_installation : group.script_pre_installation;
+        scripts.append(qMakePair(group.name, text.trimmed()));
+    }
+
+    const QString path = cache_directory() + QLatin1Char('/')
+                         + (post_installation ? define->post_installation_script() : define->pre_installation_script());
+    for (const auto &script : qAsConst(scripts)) {
+        if (terminate_if_requested())
+            return false;
+        log(ZeMetaType::Info, post_installation ? tr("Prepare to execute %1 post-installation scripts...").arg(script.first)
+                                                : tr("Prepare to execute %1 pre-installation scripts...").arg(script.first));
+        if (script.second.isEmpty()) {
+            log(ZeMetaType::Info, tr("Empty content, skipped."));
+            continue;
+        }
+        int status = 0;
+        if (!run_controller_script(script.second, path, status, error, suggestion))
+            return false;
+        if (status == 0)
+            continue;
+        if (post_installation) {
+            error = tr("The post-installation script returns an error.");
+            suggestion = tr("Please try restarting the installation process. If the problem persists, contact support for further "
+                            "assistance.");
+        } else {
+            error = tr("The pre-installation script returns an error.");
+            suggestion = tr("There was an issue with the pre-installation script. Please try running the installer again or contact "
+                            "support if the problem persists.");
+        }
+        return false;
+    }
+    return true;
+}
+
+bool ZeTask_InstallPatch::execute_pre_configuration_script(QString &error, QString &suggestion)
+{
+    return run_installation_scripts(false, error, suggestion);
+}
+
+bool ZeTask_InstallPatch::execute_post_configuration_script(QString &error, QString &suggestion)
+{
+    return run_installation_scripts(true, error, suggestion);
+}
+
+}
