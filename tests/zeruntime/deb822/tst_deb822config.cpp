@@ -99,6 +99,7 @@ private slots:
     void signalsCarryProgressAndBackup();
     void partialLinesWaitForTheirLineFeed();
     void secondClientWaitsItsTurnAndStartsAfresh();
+    void cancelDropsTheClientAndItsAnswers();
     void peerThatIsNotRootIsRefused();
 };
 
@@ -274,6 +275,24 @@ void TestDeb822Config::secondClientWaitsItsTurnAndStartsAfresh()
     QCOMPARE(second.reply(), QString("0 "));
     QCOMPARE(second.talk("X_PING"), QString("0 pong"));
     QTRY_COMPARE(received.finished, 1);
+}
+
+void TestDeb822Config::cancelDropsTheClientAndItsAnswers()
+{
+    Deb822Config config;
+    Received received(&config);
+    Client first(config.socket_path());
+    QCOMPARE(first.talk("SET zt/a first"), QString("0 ok"));
+    QCOMPARE(first.talk("FSET zt/a seen true"), QString("0 ok"));
+
+    config.call_cancel();
+    QTRY_COMPARE(received.finished, 1);
+    QCOMPARE(config.answer("zt/a"), QString());
+    QTRY_VERIFY(!first.connected());
+
+    Client next(config.socket_path());
+    QCOMPARE(next.talk("GET zt/a"), QString("0 "));
+    QCOMPARE(next.talk("FGET zt/a seen"), QString("0 false"));
 }
 
 void TestDeb822Config::peerThatIsNotRootIsRefused()
