@@ -22,6 +22,7 @@
 #include <apt-pkg/pkgsystem.h>
 #include <apt-pkg/tagfile.h>
 
+#include <cstring>
 #include <mutex>
 
 namespace zemo {
@@ -71,6 +72,70 @@ double installed_size(const QString &value)
     bool ok = false;
     const qlonglong size = value.toLongLong(&ok, 10);
     return ok ? double(size) : 0;
+}
+
+inline bool is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// libapt-pkg 2.6 reads past the end of a field when a term's architecture or restriction list
+// is not closed ("a <x y") and throws when a list holds two blanks in a row ("a <!x  y>").
+// Control data comes from untrusted packages, so neither reaches it: blanks are brought down to
+// one, which changes nothing for a well-formed field, and a term whose lists are not closed
+// ends the field as any malformed term does.
+QByteArray single_blanks(const QByteArray &field)
+{
+    QByteArray result;
+    result.reserve(field.size());
+    bool blank = false;
+    for (const char c : field) {
+        const bool space = is_blank(c);
+        if (!space)
+            result += c;
+        else if (!blank)
+            result += ' ';
+        blank = space;
+    }
+    return result;
+}
+
+// Walks one term as the library does (name, version in parentheses, one architecture list,
+// restriction lists) and tells whether every list it opens is closed.
+bool term_lists_closed(const char *p, const char *end)
+{
+    const auto skip_blanks = [&p, end] {
+        while (p != end && is_blank(*p))
+            ++p;
+    };
+    const auto skip_past = [&p, end](char close) {
+        while (p != end && *p != close)
+            ++p;
+        if (p == end)
+            return false;
+        ++p;
+        return true;
+    };
+    skip_blanks();
+    while (p != end && !is_blank(*p) && !std::strchr("()<>,|[]", *p))
+        ++p;
+    skip_blanks();
+    if (p != end && *p == '(') {
+        if (!skip_past(')'))
+            return false;
+        skip_blanks();
+    }
+    if (p != end && *p == '[') {
+        if (!skip_past(']'))
+            return false;
+        skip_blanks();
+    }
+    while (p != end && *p == '<') {
+        if (!skip_past('>'))
+            return false;
+        skip_blanks();
+    }
+    return true;
 }
 
 const QLatin1String kWantWords[] = {QLatin1String("unknown"), QLatin1String("install"), QLatin1String("hold"),
@@ -334,31 +399,45 @@ ZeRelationList Deb822::parse_depends(const QString &value)
     const int nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
+    if (bytes.contains('[') || bytes.contains('<'))
+        bytes = single_blanks(bytes);
 
     ZeRelationList groups;
     QList<ZeLimitData> alternatives;
     const char *position = bytes.constData();
     const char *const end = position + bytes.size();
-    while (position && position != end) {
-        APT::StringView name;
-        APT::StringView version;
-        unsigned int op = 0;
-        position = debListParser::ParseDepends(position, end, name, version, op, true, true, true, std::string());
-        if (!position)
-            break;
-        // A term that an architecture qualifier or build profile excludes comes back nameless
-        // but keeps its "|": the alternatives around it still form one group.
-        if (!name.empty()) {
-            ZeLimitData term;
-            term.package_name = QString::fromUtf8(name.data(), int(name.size()));
-            term.limit_version = QString::fromUtf8(version.data(), int(version.size()));
-            term.limit_type = ZeMetaType::LimitType(op & 0x0F);
-            alternatives.append(term);
+    try {
+        while (position && position != end) {
+            APT::StringView name;
+            APT::StringView version;
+            unsigned int op = 0;
+            // Asked to look for architecture qualifiers and restriction lists, the library builds
+            // an architecture matcher and reads the build profiles for every term, which costs
+            // more than all the rest. A term without them parses alike either way, and the plain
+            // parse fails exactly where one follows: only then is the full parse needed.
+            const char *next = debListParser::ParseDepends(position, end, name, version, op, false, true, false,
+                                                           std::string());
+            if (!next && term_lists_closed(position, end))
+                next = debListParser::ParseDepends(position, end, name, version, op, true, true, true, std::string());
+            position = next;
+            if (!position)
+                break;
+            // A term that an architecture qualifier or build profile excludes comes back nameless
+            // but keeps its "|": the alternatives around it still form one group.
+            if (!name.empty()) {
+                ZeLimitData term;
+                term.package_name = QString::fromUtf8(name.data(), int(name.size()));
+                term.limit_version = QString::fromUtf8(version.data(), int(version.size()));
+                term.limit_type = ZeMetaType::LimitType(op & 0x0F);
+                alternatives.append(term);
+            }
+            if (!(op & pkgCache::Dep::Or) && !alternatives.isEmpty()) {
+                groups.append(alternatives);
+                alternatives.clear();
+            }
         }
-        if (!(op & pkgCache::Dep::Or) && !alternatives.isEmpty()) {
-            groups.append(alternatives);
-            alternatives.clear();
-        }
+    } catch (...) {
+        // A malformed term ends the list; what came before it stands.
     }
     if (!alternatives.isEmpty())
         groups.append(alternatives);

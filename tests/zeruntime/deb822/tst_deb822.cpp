@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -153,6 +154,9 @@ private slots:
 
     void parsesRelationships_data();
     void parsesRelationships();
+    void oddFieldsParseLikeLibapt_data();
+    void oddFieldsParseLikeLibapt();
+    void survivesMalformedFields();
     void relationshipsOfThisSystemAgreeWithLibapt();
     void readsInSeveralThreadsAtOnce();
 
@@ -240,6 +244,13 @@ void TestDeb822::parsesRelationships_data()
                                                  << ZeRelationList{{term("x"), term("w")}, {term("z")}};
     QTest::newRow("whole group excluded") << "x [!" + arch + "] | y [!" + arch + "], z" << ZeRelationList{{term("z")}};
     QTest::newRow("build profile") << "x <!nocheck>, y <nocheck>" << ZeRelationList{{term("x")}};
+    QTest::newRow("continuation lines") << "a,\n b |\n\tc" << ZeRelationList{{term("a")}, {term("b"), term("c")}};
+    // Lists that make libapt-pkg read past the field or throw: unclosed, or two blanks inside.
+    QTest::newRow("unclosed restriction") << "c, a <x y, b" << ZeRelationList{{term("c")}};
+    QTest::newRow("unclosed restriction with comma") << "a <x, b" << ZeRelationList{};
+    QTest::newRow("unclosed architectures") << "c, a [  x" << ZeRelationList{{term("c")}};
+    QTest::newRow("two blanks in restriction") << "a <!x  y>, b" << ZeRelationList{{term("b")}};
+    QTest::newRow("two blanks in architectures") << "a [" + arch + " \t i386], b" << ZeRelationList{{term("a")}, {term("b")}};
     QTest::newRow("utf-8 name") << QString::fromUtf8("pkg-\u00e9 (>= 1\u00e9)")
                                 << ZeRelationList{{term(QString::fromUtf8("pkg-\u00e9"), ZeMetaType::LUT_GreaterThan_Or_EqualTo,
                                                         QString::fromUtf8("1\u00e9"))}};
@@ -250,6 +261,49 @@ void TestDeb822::parsesRelationships()
     QFETCH(QString, field);
     QFETCH(ZeRelationList, expected);
     QCOMPARE(Deb822::parse_depends(field), expected);
+}
+
+void TestDeb822::oddFieldsParseLikeLibapt_data()
+{
+    QTest::addColumn<QString>("field");
+    const QString arch = native_architecture();
+    const QStringList fields{
+        "a [" + arch + "] <!nocheck> | b, c",
+        "a <!nocheck> [" + arch + "], b",
+        "a (>= 1) [!" + arch + " i386] | b (<< 2) <stage1>, c",
+        "a [(] <x>, b",
+        "a (= 1[) <x>, b",
+        "a [i386, b",
+        "a ((= 1), b",
+        "a:native (<= 2) [linux-any], b:any",
+        "a | | b",
+        " ,a",
+    };
+    for (const QString &f : fields)
+        QTest::newRow(qPrintable(f)) << f;
+}
+
+void TestDeb822::oddFieldsParseLikeLibapt()
+{
+    QFETCH(QString, field);
+    QCOMPARE(render(Deb822::parse_depends(field)), libapt_render(field.toStdString()));
+}
+
+void TestDeb822::survivesMalformedFields()
+{
+    // Relationship fields of untrusted packages: list brackets, blanks and operators in every
+    // disorder must never bring the reader down.
+    static const char alphabet[] = "a <>[]!,|(=1)\t";
+    QRandomGenerator rng(822);
+    int terms = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QString field;
+        for (int n = 1 + rng.bounded(24); n > 0; --n)
+            field += QLatin1Char(alphabet[rng.bounded(int(sizeof(alphabet)) - 1)]);
+        for (const auto &group : Deb822::parse_depends(field))
+            terms += group.size();
+    }
+    QVERIFY(terms > 0);
 }
 
 void TestDeb822::relationshipsOfThisSystemAgreeWithLibapt()
