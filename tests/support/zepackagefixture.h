@@ -1,0 +1,28 @@
+#ifndef ZEPACKAGEFIXTURE_H
+#define ZEPACKAGEFIXTURE_H
+
+#include "zepackagedata.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Package records and dpkg status stanzas written in one short line, for the tests of the
+// package decisions:
+//
+//     "app 1.0; Source: suite; Depends: a | b (>= 2); Provides: api (= 3)"
+//
+// The name and version come first, then control fields separated by ";" (Depends,
+// Pre-Depends, Conflicts, Breaks, Provides with Debian's relationship syntax, Source, and
+// Force: yes for a forced package). A leading "!" makes the record invalid. The source is the
+// name when none is given; the md5sum is derived from name and version.
+namespace zefixture {
+
+zemo::ZePackageData package_record(const QString &spec);
+QList<zemo::ZePackageData> package_records(const QStringList &specs);
+// The installed package as dpkg's status file holds it ("install ok installed").
+QString status_stanza(const QString &spec);
+
+}
+
+#endif // ZEPACKAGEFIXTURE_H

@@ -1,0 +1,259 @@
+#include "task/zetask_deb822dependencyfittingv2.h"
+#include "support/zepackagefixture.h"
+#include "zepatch.h"
+
+#include <QtTest>
+
+using zefixture::package_record;
+using zefixture::package_records;
+using zemo::ZeMetaType;
+using zemo::ZePackageData;
+using zemo::ZePackageSet;
+using zemo::ZePackageTexts;
+using zemo::ZeTask_Deb822DependencyFittingV2;
+
+namespace {
+
+ZePackageSet package_set(const QStringList &specs)
+{
+    const QList<ZePackageData> packages = package_records(specs);
+    return ZePackageSet(packages.cbegin(), packages.cend());
+}
+
+// "name: text" per fault, sorted, so that unordered maps compare.
+QStringList fault_lines(const ZePackageTexts &faults)
+{
+    QStringList lines;
+    for (auto it = faults.cbegin(); it != faults.cend(); ++it) {
+        for (const QString &text : it.value())
+            lines << it.key().name + QStringLiteral(": ") + text;
+    }
+    lines.sort();
+    return lines;
+}
+
+}
+
+class TestZeTaskDeb822DependencyFittingV2 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void relationCheck_data();
+    void relationCheck();
+    void dependencyFaultsHoldEachOrGroupOnce();
+    void enteringANewVersionReplacesTheInstalledOne();
+    void withdrawingTakesOutOnlyTheNameWithinItsSource();
+    void judging_data();
+    void judging();
+    void unselectedGroupIsSkippedBeforeForcedInstallation();
+    void missingPatchFailsTheRun();
+
+private:
+    QSharedPointer<zemo::ZePatch> patch_with(ZeMetaType::InstallMode mode, const QStringList &specs);
+};
+
+QSharedPointer<zemo::ZePatch> TestZeTaskDeb822DependencyFittingV2::patch_with(ZeMetaType::InstallMode mode,
+                                                                             const QStringList &specs)
+{
+    QSharedPointer<zemo::ZePatch> patch(new zemo::ZePatch);
+    patch->data().unlocked = true;
+    patch->data().full_part.install_mode = mode;
+    for (const ZePackageData &package : package_records(specs))
+        patch->data().full_part.map_md5sum_package.insert(package.md5sum, package);
+    return patch;
+}
+
+void TestZeTaskDeb822DependencyFittingV2::relationCheck_data()
+{
+    QTest::addColumn<QStringList>("packages");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<bool>("consistent");
+    QTest::addColumn<QStringList>("faults");
+
+    const QString app = QStringLiteral("app 1; Depends: a | b (>= 2)");
+    QTest::newRow("first alternative, any version") << QStringList{ app, "a 0.1" } << false << true << QStringList();
+    QTest::newRow("second alternative at its version") << QStringList{ app, "b 2" } << false << true << QStringList();
+    QTest::newRow("second alternative too old")
+        << QStringList{ app, "b 1.9" } << false << false << QStringList{ "app: Dependency not found: a | b(\u2265 2)" };
+    QTest::newRow("provided at a version") << QStringList{ app, "c 1; Provides: b (= 2)" } << false << true
+                                          << QStringList();
+    QTest::newRow("provided without version takes the provider's")
+        << QStringList{ app, "c 3; Provides: b" } << false << true << QStringList();
+    QTest::newRow("provided too old") << QStringList{ app, "c 1; Provides: b (= 1)" } << false << false
+                                     << QStringList{ "app: Dependency not found: a | b(\u2265 2)" };
+    QTest::newRow("pre-dependency missing") << QStringList{ "app 1; Pre-Depends: base (>> 1)" } << false << false
+                                           << QStringList{ "app: Dependency not found: base(> 1)" };
+    QTest::newRow("conflict with own and provided name")
+        << QStringList{ "exim 1; Provides: mta; Conflicts: mta, exim" } << false << true << QStringList();
+    QTest::newRow("conflict with a name only another provides")
+        << QStringList{ "app 1; Conflicts: mta", "exim 1; Provides: mta" } << false << true << QStringList();
+    QTest::newRow("conflict in range") << QStringList{ "app 1; Conflicts: old (<< 2)", "old 1" } << false << false
+                                      << QStringList{ "app: Conflict detected: old(< 2)" };
+    QTest::newRow("conflict out of range") << QStringList{ "app 1; Conflicts: old (<< 2)", "old 2" } << false << true
+                                          << QStringList();
+    QTest::newRow("breaks") << QStringList{ "app 1; Breaks: lib (<= 1)", "lib 1" } << false << false
+                            << QStringList{ "app: Conflict detected: lib(\u2264 1)" };
+    QTest::newRow("own packages never judged")
+        << QStringList{ "!pmu-tool 1; Depends: nowhere; Conflicts: app", "app 1" } << false << true << QStringList();
+    QTest::newRow("invalid with missing dependency")
+        << QStringList{ "!app 1; Depends: nowhere" } << false << false
+        << QStringList{ "app: Dependency not found: nowhere", "app: Invalid Package" };
+    QTest::newRow("invalid, stop at first") << QStringList{ "!app 1; Depends: nowhere" } << true << false
+                                            << QStringList{ "app: Invalid Package" };
+    QTest::newRow("every fault without stop")
+        << QStringList{ "app 1; Depends: x, y; Conflicts: lib", "lib 1" } << false << false
+        << QStringList{ "app: Conflict detected: lib", "app: Dependency not found: x", "app: Dependency not found: y" };
+}
+
+void TestZeTaskDeb822DependencyFittingV2::relationCheck()
+{
+    QFETCH(QStringList, packages);
+    QFETCH(bool, stop);
+    QFETCH(bool, consistent);
+    QFETCH(QStringList, faults);
+
+    ZeTask_Deb822DependencyFittingV2 task(QSharedPointer<zemo::ZePatch>(), ZeTask_Deb822DependencyFittingV2::check_mode);
+    FittingLookupTables tables;
+    QVERIFY(task.build_lookup_tables(package_set(packages), tables));
+    ZePackageTexts texts;
+    QCOMPARE(task.check_relations_only(tables, texts, stop), consistent);
+    if (stop)
+        QCOMPARE(fault_lines(texts).size(), 1);
+    QCOMPARE(fault_lines(texts), faults);
+}
+
+void TestZeTaskDeb822DependencyFittingV2::dependencyFaultsHoldEachOrGroupOnce()
+{
+    ZeTask_Deb822DependencyFittingV2 task(QSharedPointer<zemo::ZePatch>(), ZeTask_Deb822DependencyFittingV2::check_mode);
+    FittingLookupTables tables;
+    QVERIFY(task.build_lookup_tables(package_set({ "app 1; Depends: x | y, z; Pre-Depends: x | y; Conflicts: q",
+                                                   "q 1" }),
+                                     tables));
+    zemo::ZePackageRelations dependencies;
+    zemo::ZePackageRelations conflicts;
+    ZePackageTexts texts;
+    QVERIFY(!task.check_relations(tables, dependencies, conflicts, texts, false));
+    const ZePackageData app = tables.package_by_name.value("app");
+    QCOMPARE(dependencies.value(app), app.depends);
+    QCOMPARE(conflicts.value(app), app.depends_conflicts);
+}
+
+void TestZeTaskDeb822DependencyFittingV2::enteringANewVersionReplacesTheInstalledOne()
+{
+    ZeTask_Deb822DependencyFittingV2 task(QSharedPointer<zemo::ZePatch>(), ZeTask_Deb822DependencyFittingV2::check_mode);
+    FittingLookupTables installed;
+    QVERIFY(task.build_lookup_tables(package_set({ "libfoo1 1; Source: foo; Provides: foo-api (= 1)",
+                                                   "foo-utils 1; Source: foo", "bar 1" }),
+                                     installed));
+    FittingLookupTables target = installed;
+    QVERIFY(task.build_lookup_tables(package_set({ "libfoo1 2; Source: foo; Provides: foo-api" }), target));
+
+    QCOMPARE(target.package_by_name.value("libfoo1").version, QString("2"));
+    QCOMPARE(target.packages_by_source.value("foo").size(), 2);
+    QCOMPARE(target.provided_version_by_name.value("foo-api"), QString("2"));
+    QCOMPARE(target.provider_by_name.value("foo-api").version, QString("2"));
+    // The copy it started from is left as it was.
+    QCOMPARE(installed.package_by_name.value("libfoo1").version, QString("1"));
+    QCOMPARE(installed.provided_version_by_name.value("foo-api"), QString("1"));
+}
+
+void TestZeTaskDeb822DependencyFittingV2::withdrawingTakesOutOnlyTheNameWithinItsSource()
+{
+    ZeTask_Deb822DependencyFittingV2 task(QSharedPointer<zemo::ZePatch>(), ZeTask_Deb822DependencyFittingV2::check_mode);
+    FittingLookupTables tables;
+    QVERIFY(task.build_lookup_tables(package_set({ "libfoo1 1; Source: foo; Provides: foo-api",
+                                                   "foo-utils 1; Source: foo" }),
+                                     tables));
+    // Another source's package of that name is not the installed one.
+    QVERIFY(task.withdraw_from_tables(package_set({ "libfoo1 9; Source: other" }), tables));
+    QVERIFY(tables.package_by_name.contains("libfoo1"));
+
+    QVERIFY(task.withdraw_from_tables(package_set({ "libfoo1 9; Source: foo" }), tables));
+    QVERIFY(!tables.package_by_name.contains("libfoo1"));
+    QVERIFY(!tables.provider_by_name.contains("foo-api"));
+    QVERIFY(!tables.provided_version_by_name.contains("foo-api"));
+    QCOMPARE(tables.packages_by_source.value("foo").size(), 1);
+    QVERIFY(tables.package_by_name.contains("foo-utils"));
+}
+
+void TestZeTaskDeb822DependencyFittingV2::judging_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("installed");
+    QTest::addColumn<QString>("package");
+    QTest::addColumn<QString>("reason");
+
+    const QString older = QStringLiteral("Version lower than or equal to the target environment, no installation required (%1)");
+    const QString redundant = QStringLiteral("Redundant packages, no installation required");
+    const int overwrite = ZeMetaType::IM_OverwriteInstallation;
+    const int upgrade = ZeMetaType::IM_UpgradeOnly;
+    const int full = ZeMetaType::IM_FullUpgrade;
+    QTest::newRow("overwrite: older") << overwrite << "app 2" << "app 1" << QString();
+    QTest::newRow("overwrite: equal") << overwrite << "app 2" << "app 2" << QString();
+    QTest::newRow("overwrite: absent") << overwrite << "" << "app 1" << QString();
+    QTest::newRow("upgrade-only: newer") << upgrade << "app 1" << "app 1.1" << QString();
+    QTest::newRow("upgrade-only: equal") << upgrade << "app 1" << "app 1" << older.arg("1");
+    QTest::newRow("upgrade-only: older epoch") << upgrade << "app 1:0.5" << "app 2.0" << older.arg("1:0.5");
+    QTest::newRow("upgrade-only: absent") << upgrade << "" << "app 1" << redundant;
+    QTest::newRow("upgrade-only: installed from another source") << upgrade << "app 1; Source: old" << "app 2"
+                                                                 << redundant;
+    QTest::newRow("full upgrade: older") << full << "app 2" << "app 1" << older.arg("2");
+    QTest::newRow("full upgrade: absent") << full << "" << "app 1" << QString();
+    QTest::newRow("forced, older") << upgrade << "app 2" << "app 1; Force: yes" << QString();
+}
+
+void TestZeTaskDeb822DependencyFittingV2::judging()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, installed);
+    QFETCH(QString, package);
+    QFETCH(QString, reason);
+
+    const QSharedPointer<zemo::ZePatch> patch = patch_with(ZeMetaType::InstallMode(mode), { package });
+    ZeTask_Deb822DependencyFittingV2 task(patch, ZeTask_Deb822DependencyFittingV2::fitting_mode);
+    FittingLookupTables tables;
+    QVERIFY(task.build_lookup_tables(installed.isEmpty() ? ZePackageSet() : package_set({ installed }), tables));
+    ZePackageSet to_install;
+    ZePackageTexts reasons;
+    QVERIFY(task.judge_packages(package_set({ package }), tables, to_install, reasons));
+    if (reason.isEmpty()) {
+        QCOMPARE(to_install, package_set({ package }));
+        QVERIFY(reasons.isEmpty());
+    } else {
+        QVERIFY(to_install.isEmpty());
+        QCOMPARE(fault_lines(reasons), QStringList{ "app: " + reason });
+    }
+}
+
+void TestZeTaskDeb822DependencyFittingV2::unselectedGroupIsSkippedBeforeForcedInstallation()
+{
+    const QStringList specs{ "app 1; Force: yes", "tool 1; Force: yes" };
+    const QSharedPointer<zemo::ZePatch> patch = patch_with(ZeMetaType::IM_OverwriteInstallation, specs);
+    zemo::ZeGroupData group;
+    group.name = "tools";
+    group.sources = { "tool" };
+    patch->data().full_part.map_name_group.insert(group.name, group);
+
+    ZeTask_Deb822DependencyFittingV2 task(patch, ZeTask_Deb822DependencyFittingV2::fitting_mode);
+    task.set_package_groups({ "tools" });
+    ZePackageSet to_install;
+    ZePackageTexts reasons;
+    QVERIFY(task.judge_packages(package_set(specs), FittingLookupTables(), to_install, reasons));
+    QCOMPARE(to_install, package_set({ "tool 1; Force: yes" }));
+    QCOMPARE(fault_lines(reasons), QStringList{ "app: Located in an unselected group or not depended upon by other "
+                                                "components, no installation required" });
+}
+
+void TestZeTaskDeb822DependencyFittingV2::missingPatchFailsTheRun()
+{
+    ZeTask_Deb822DependencyFittingV2 task(QSharedPointer<zemo::ZePatch>(), ZeTask_Deb822DependencyFittingV2::fitting_mode);
+    task.start();
+    QVERIFY(task.wait(10000));
+    QCOMPARE(task.code(), -1);
+    QCOMPARE(task.message(), QString("Internal data anomalies or corruption"));
+    QVERIFY(task.install_queue().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestZeTaskDeb822DependencyFittingV2)
+#include "tst_zetask_deb822dependencyfittingv2.moc"

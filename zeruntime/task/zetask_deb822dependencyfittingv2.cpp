@@ -1,0 +1,525 @@
+#include "zetask_deb822dependencyfittingv2.h"
+
+#include "deb822/deb822installer.h"
+#include "task/zetask_makeanchor.h"
+#include "zedefine.h"
+#include "zepatch.h"
+
+#include <QMap>
+#include <QScopedPointer>
+
+namespace zemo {
+
+namespace {
+
+QString term_text(const ZeLimitData &term)
+{
+    if (term.limit_type == ZeMetaType::LUT_None)
+        return term.package_name;
+    return QStringLiteral("%1(%2 %3)").arg(term.package_name, ZeDefine::instance()->limit_type_symbol(term.limit_type),
+                                           term.limit_version);
+}
+
+QString group_text(const QList<ZeLimitData> &group)
+{
+    QStringList texts;
+    for (const ZeLimitData &term : group)
+        texts << term_text(term);
+    return texts.join(QLatin1String(" | "));
+}
+
+// Two relation fields read as one, an or-group that both name counted once.
+ZeRelationList distinct_groups(const ZeRelationList &first, const ZeRelationList &second)
+{
+    ZeRelationList groups;
+    for (const ZeRelationList *list : { &first, &second }) {
+        for (const QList<ZeLimitData> &group : *list) {
+            if (!groups.contains(group))
+                groups << group;
+        }
+    }
+    return groups;
+}
+
+void add_relation(ZePackageRelations &relations, const ZePackageData &package, const QList<ZeLimitData> &group)
+{
+    ZeRelationList &groups = relations[package];
+    if (!groups.contains(group))
+        groups << group;
+}
+
+void merge_texts(ZePackageTexts &into, const ZePackageTexts &from)
+{
+    for (auto it = from.cbegin(); it != from.cend(); ++it)
+        into[it.key()].unite(it.value());
+}
+
+bool term_satisfied(const FittingLookupTables &tables, const ZeLimitData &term)
+{
+    const auto package = tables.package_by_name.constFind(term.package_name);
+    if (package != tables.package_by_name.cend()
+        && Deb822Installer::check_version(package->version, term.limit_version, term.limit_type))
+        return true;
+    const auto provided = tables.provided_version_by_name.constFind(term.package_name);
+    return provided != tables.provided_version_by_name.cend()
+        && Deb822Installer::check_version(*provided, term.limit_version, term.limit_type);
+}
+
+} // namespace
+
+class ZeTask_Deb822DependencyFittingV2Private
+{
+public:
+    QSharedPointer<ZePatch> patch;
+    int mode = ZeTask_Deb822DependencyFittingV2::fitting_mode;
+    QStringList package_groups;
+    ZeInstallQueue install_queue;
+    ZePackageTexts skip_reasons;
+    ZePackageTexts environment_faults;
+    ZePackageTexts fitting_faults;
+};
+
+ZeTask_Deb822DependencyFittingV2::ZeTask_Deb822DependencyFittingV2(QSharedPointer<ZePatch> patch, int mode,
+                                                                   QObject *parent)
+    : ZeTask(QStringLiteral("Deb822DependencyFittingV2"), parent)
+    , d(new ZeTask_Deb822DependencyFittingV2Private)
+{
+    d->patch = patch;
+    d->mode = mode;
+    init();
+}
+
+ZeTask_Deb822DependencyFittingV2::~ZeTask_Deb822DependencyFittingV2() = default;
+
+void ZeTask_Deb822DependencyFittingV2::init()
+{
+}
+
+void ZeTask_Deb822DependencyFittingV2::set_package_groups(const QStringList &groups)
+{
+    if (isRunning())
+        return;
+    d->package_groups = groups;
+}
+
+ZeInstallQueue ZeTask_Deb822DependencyFittingV2::install_queue() const
+{
+    return isRunning() ? ZeInstallQueue() : d->install_queue;
+}
+
+ZePackageTexts ZeTask_Deb822DependencyFittingV2::skip_reasons() const
+{
+    return isRunning() ? ZePackageTexts() : d->skip_reasons;
+}
+
+ZePackageTexts ZeTask_Deb822DependencyFittingV2::environment_faults() const
+{
+    return isRunning() ? ZePackageTexts() : d->environment_faults;
+}
+
+ZePackageTexts ZeTask_Deb822DependencyFittingV2::fitting_faults() const
+{
+    return isRunning() ? ZePackageTexts() : d->fitting_faults;
+}
+
+void ZeTask_Deb822DependencyFittingV2::terminate()
+{
+    finish(terminated_code, ZeDefine::instance()->task_terminated_text(), QString());
+}
+
+bool ZeTask_Deb822DependencyFittingV2::interrupted()
+{
+    if (!is_interruption_requested())
+        return false;
+    terminate();
+    return true;
+}
+
+bool ZeTask_Deb822DependencyFittingV2::withdraw_from_tables(const ZePackageSet &packages, FittingLookupTables &tables)
+{
+    for (const ZePackageData &package : packages) {
+        if (interrupted())
+            return false;
+        const QSet<ZePackageData> members = tables.packages_by_source[package.source];
+        for (const ZePackageData &member : members) {
+            if (member.name != package.name)
+                continue;
+            for (const QList<ZeLimitData> &group : member.provides) {
+                for (const ZeLimitData &term : group) {
+                    if (interrupted())
+                        return false;
+                    tables.provider_by_name.remove(term.package_name);
+                    tables.provided_version_by_name.remove(term.package_name);
+                }
+            }
+            tables.package_by_name.remove(member.name);
+            tables.packages_by_source[package.source].remove(member);
+            break;
+        }
+    }
+    return true;
+}
+
+bool ZeTask_Deb822DependencyFittingV2::build_lookup_tables(const ZePackageSet &packages, FittingLookupTables &tables)
+{
+    if (!withdraw_from_tables(packages, tables))
+        return false;
+    for (const ZePackageData &package : packages) {
+        if (interrupted())
+            return false;
+        tables.packages_by_source[package.source].insert(package);
+        tables.package_by_name.insert(package.name, package);
+        for (const QList<ZeLimitData> &group : package.provides) {
+            for (const ZeLimitData &term : group) {
+                if (interrupted())
+                    return false;
+                tables.provider_by_name.insert(term.package_name, package);
+                tables.provided_version_by_name.insert(term.package_name,
+                                                       term.limit_version.isEmpty() ? package.version : term.limit_version);
+            }
+        }
+    }
+    return true;
+}
+
+bool ZeTask_Deb822DependencyFittingV2::check_relations(const FittingLookupTables &tables,
+                                                       ZePackageRelations &dependency_faults,
+                                                       ZePackageRelations &conflict_faults, ZePackageTexts &fault_texts,
+                                                       bool stop_at_first)
+{
+    const QString own_prefix = ZeDefine::instance()->product_abbreviation() + QLatin1Char('-');
+    bool consistent = true;
+    for (const ZePackageData &package : tables.package_by_name) {
+        if (interrupted())
+            return false;
+        if (package.name.startsWith(own_prefix))
+            continue;
+        if (!package.valid) {
+            fault_texts[package].insert(tr("Invalid Package"));
+            if (stop_at_first)
+                return false;
+            consistent = false;
+        }
+        for (const QList<ZeLimitData> &group : distinct_groups(package.depends, package.depends_pre)) {
+            if (interrupted())
+                return false;
+            const bool satisfied = std::any_of(group.cbegin(), group.cend(),
+                                               [&](const ZeLimitData &term) { return term_satisfied(tables, term); });
+            if (satisfied)
+                continue;
+            add_relation(dependency_faults, package, group);
+            fault_texts[package].insert(tr("Dependency not found: ") + group_text(group));
+            if (stop_at_first)
+                return false;
+            consistent = false;
+        }
+        for (const QList<ZeLimitData> &group : distinct_groups(package.depends_conflicts, package.depends_breaks)) {
+            if (interrupted())
+                return false;
+            const bool violated = std::any_of(group.cbegin(), group.cend(), [&](const ZeLimitData &term) {
+                if (term.package_name == package.name)
+                    return false;
+                const auto other = tables.package_by_name.constFind(term.package_name);
+                return other != tables.package_by_name.cend()
+                    && Deb822Installer::check_version(other->version, term.limit_version, term.limit_type);
+            });
+            if (!violated)
+                continue;
+            add_relation(conflict_faults, package, group);
+            fault_texts[package].insert(tr("Conflict detected: ") + group_text(group));
+            if (stop_at_first)
+                return false;
+            consistent = false;
+        }
+    }
+    return consistent;
+}
+
+bool ZeTask_Deb822DependencyFittingV2::check_relations_only(const FittingLookupTables &tables,
+                                                            ZePackageTexts &fault_texts, bool stop_at_first)
+{
+    ZePackageRelations dependency_faults;
+    ZePackageRelations conflict_faults;
+    return check_relations(tables, dependency_faults, conflict_faults, fault_texts, stop_at_first);
+}
+
+bool ZeTask_Deb822DependencyFittingV2::judge_packages(const ZePackageSet &packages, const FittingLookupTables &installed,
+                                                      ZePackageSet &to_install, ZePackageTexts &skip_reasons)
+{
+    const ZeMetaType::InstallMode mode = d->patch->install_mode();
+    QSet<QString> selected;
+    for (const QString &group : qAsConst(d->package_groups)) {
+        const QStringList md5sums = d->patch->group_package_md5sums(group, false, false);
+        selected.unite(QSet<QString>(md5sums.cbegin(), md5sums.cend()));
+    }
+
+    for (const ZePackageData &package : packages) {
+        if (interrupted())
+            return false;
+        if (!d->package_groups.isEmpty() && !selected.contains(package.md5sum)) {
+            skip_reasons[package].insert(
+                tr("Located in an unselected group or not depended upon by other components, no installation required"));
+            continue;
+        }
+        if (package.force_installation) {
+            to_install.insert(package);
+            continue;
+        }
+
+        const QSet<ZePackageData> counterparts = installed.packages_by_source.value(package.source);
+        const auto counterpart = std::find_if(counterparts.cbegin(), counterparts.cend(),
+                                              [&](const ZePackageData &other) { return other.name == package.name; });
+        const bool found = counterpart != counterparts.cend();
+        const QString current = found ? counterpart->version : QStringLiteral("--");
+
+        const auto &faults = d->environment_faults;
+        auto broken = faults.cbegin();
+        while (broken != faults.cend() && broken.key().name != package.name)
+            ++broken;
+
+        bool not_newer = false;
+        if (broken != faults.cend())
+            not_newer = Deb822Installer::compare_version(package.version, broken.key().version) <= 0;
+        else if (found)
+            not_newer = Deb822Installer::compare_version(package.version, counterpart->version) <= 0;
+        const bool repair = broken != faults.cend() && not_newer;
+
+        if (!found && mode != ZeMetaType::IM_OverwriteInstallation && mode != ZeMetaType::IM_FullUpgrade && !repair)
+            skip_reasons[package].insert(tr("Redundant packages, no installation required"));
+        else if (!not_newer || mode == ZeMetaType::IM_OverwriteInstallation || repair)
+            to_install.insert(package);
+        else
+            skip_reasons[package].insert(
+                tr("Version lower than or equal to the target environment, no installation required (%1)").arg(current));
+    }
+    return true;
+}
+
+void ZeTask_Deb822DependencyFittingV2::run()
+{
+    log(ZeMetaType::Info, QStringLiteral("POWERED BY ZEMO PILEX 3.0"));
+    if (!d->patch) {
+        finish(-1, tr("Internal data anomalies or corruption"),
+               tr("Restart the program and try installing it again. If the problem persists, contact technical support "
+                  "for assistance."));
+        return;
+    }
+    d->install_queue.clear();
+    d->skip_reasons.clear();
+    d->environment_faults.clear();
+    d->fitting_faults.clear();
+
+    log(ZeMetaType::Info, tr("Reading system environment anchor data..."));
+    ZeAnchorData anchor;
+    {
+        QScopedPointer<ZeTask_MakeAnchor> snapshot(new ZeTask_MakeAnchor);
+        const int code = run_child_task(snapshot.data(), false);
+        if (is_interruption_requested()) {
+            terminate();
+            return;
+        }
+        if (code != 0) {
+            finish(-1, tr("Unable to Acquire System Information: ") + snapshot->message(),
+                   tr("Please confirm once again whether the current environment has read and write permissions, and "
+                      "attempt to check the integrity of the operating system."));
+            return;
+        }
+        anchor = snapshot->anchor_data();
+    }
+
+    log(ZeMetaType::Info, tr("Initializing package environment lookup table..."));
+    FittingLookupTables environment;
+    if (!build_lookup_tables(ZePackageSet(anchor.package_list.cbegin(), anchor.package_list.cend()), environment))
+        return;
+
+    log(ZeMetaType::Info, tr("Checking the self-consistency of package environment..."));
+    const bool consistent = check_relations_only(environment, d->environment_faults, false);
+    if (interrupted())
+        return;
+    const QString inconsistent = tr("The target environment is not self-consistent.");
+    if (!consistent || !d->environment_faults.isEmpty()) {
+        if (d->patch->block_installation_on_unhealthy_environment()) {
+            finish(-2, inconsistent,
+                   tr("The current system software package environment has detected existing faults or issues, and the "
+                      "installation program cannot proceed. You may attempt to repair package dependencies, for "
+                      "instance, by using the sudo apt-get install -f command to fix the broken dependencies, or you "
+                      "can update the package list and then try to install the patch again."));
+            return;
+        }
+        log(ZeMetaType::Warning, inconsistent);
+    }
+
+    if (d->mode != fitting_mode) {
+        if (consistent && d->environment_faults.isEmpty())
+            finish(0);
+        else
+            finish(-1, inconsistent, QString());
+        return;
+    }
+
+    ZePackageSet to_install;
+    if (!fit(environment, to_install))
+        return;
+    log(ZeMetaType::Info, tr("The fitting process was completed."));
+    finish(0);
+}
+
+// Decides the install set onto the repaired environment and, strict or tolerant, checks it as
+// a whole; then orders it. False when the run has ended.
+bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZePackageSet &to_install)
+{
+    const bool tolerant = d->patch->install_as_many_packages_as_possible();
+    const QList<ZePackageData> patch_packages = d->patch->packages(false, false);
+
+    log(ZeMetaType::Info, tr("Reasoning about dependency chains..."));
+    if (!judge_packages(ZePackageSet(patch_packages.cbegin(), patch_packages.cend()), environment, to_install,
+                        d->skip_reasons))
+        return false;
+
+    // Leave the broken installed packages, and what depends on them, out of the model the
+    // patch is fitted onto. Each pass takes out at least one package, so the loop ends.
+    forever {
+        const bool consistent = check_relations_only(environment, d->environment_faults, false);
+        if (interrupted())
+            return false;
+        if (consistent)
+            break;
+        const int before = environment.package_by_name.size();
+        const QList<ZePackageData> broken = d->environment_faults.keys();
+        if (!withdraw_from_tables(ZePackageSet(broken.cbegin(), broken.cend()), environment))
+            return false;
+        if (environment.package_by_name.size() == before)
+            break;
+    }
+
+    FittingLookupTables target = environment;
+    ZePackageSet pulled_in;
+    if (!build_lookup_tables(to_install, target))
+        return false;
+    FittingLookupTables skipped;
+    const QList<ZePackageData> skipped_packages = d->skip_reasons.keys();
+    if (!build_lookup_tables(ZePackageSet(skipped_packages.cbegin(), skipped_packages.cend()), skipped))
+        return false;
+
+    // A skipped package (an unselected group's, an older one) comes back when a package to be
+    // installed cannot do without it. A package comes back once: a second pull of the same one
+    // could not help and would never end.
+    forever {
+        ZePackageRelations dependency_faults;
+        ZePackageRelations conflict_faults;
+        ZePackageTexts texts;
+        const bool consistent = check_relations(target, dependency_faults, conflict_faults, texts, false);
+        if (interrupted())
+            return false;
+        if (consistent || dependency_faults.isEmpty())
+            break;
+        ZePackageSet add;
+        for (const ZeRelationList &groups : qAsConst(dependency_faults)) {
+            for (const QList<ZeLimitData> &group : groups) {
+                for (const ZeLimitData &term : group) {
+                    const auto named = skipped.package_by_name.constFind(term.package_name);
+                    if (named != skipped.package_by_name.cend()) {
+                        if (Deb822Installer::check_version(named->version, term.limit_version, term.limit_type))
+                            add.insert(*named);
+                        continue;
+                    }
+                    const auto provided = skipped.provided_version_by_name.constFind(term.package_name);
+                    if (provided != skipped.provided_version_by_name.cend()
+                        && Deb822Installer::check_version(*provided, term.limit_version, term.limit_type))
+                        add.insert(skipped.provider_by_name.value(term.package_name));
+                }
+            }
+        }
+        add.subtract(pulled_in);
+        if (add.isEmpty())
+            break;
+        if (!build_lookup_tables(add, target))
+            return false;
+        pulled_in.unite(add);
+        for (const ZePackageData &package : qAsConst(add))
+            d->skip_reasons.remove(package);
+    }
+
+    log(ZeMetaType::Info, tr("Start fitting package dependencies..."));
+    log(ZeMetaType::Info, tr("Attempting initial full fitting..."));
+    ZePackageTexts &faults = tolerant ? d->skip_reasons : d->fitting_faults;
+    const bool fits = check_relations_only(target, faults, false);
+    if (interrupted())
+        return false;
+    if (!fits && !tolerant) {
+        finish(-3, tr("Some packages cannot be fitted."),
+               tr("Due to dependency issues, some packages did not pass the fitting determination."));
+        return false;
+    }
+    return order(environment, to_install, pulled_in);
+}
+
+// Fits the source groups one after another onto the growing environment, round by round, in
+// ascending source order; groups that only fit together become one circular group.
+bool ZeTask_Deb822DependencyFittingV2::order(FittingLookupTables &environment, const ZePackageSet &to_install,
+                                             const ZePackageSet &pulled_in)
+{
+    const bool tolerant = d->patch->install_as_many_packages_as_possible();
+    FittingLookupTables grouping;
+    if (!build_lookup_tables(to_install, grouping) || !build_lookup_tables(pulled_in, grouping))
+        return false;
+    QMap<QString, ZePackageSet> groups;
+    for (auto it = grouping.packages_by_source.cbegin(); it != grouping.packages_by_source.cend(); ++it) {
+        if (!it.value().isEmpty())
+            groups.insert(it.key(), it.value());
+    }
+
+    for (int round = 1; !groups.isEmpty(); ++round) {
+        log(ZeMetaType::Info, tr("Starting the %1 round of the fitting process with %2 groups of source packages "
+                                 "remaining to be fitted.")
+                                  .arg(round)
+                                  .arg(groups.size()));
+        QStringList fitted;
+        for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+            FittingLookupTables trial = environment;
+            if (!build_lookup_tables(it.value(), trial))
+                return false;
+            ZePackageTexts scratch;
+            const bool fits = check_relations_only(trial, scratch, true);
+            if (interrupted())
+                return false;
+            if (!fits)
+                continue;
+            environment = trial;
+            d->install_queue << ZeInstallQueueEntry(it.key(), it.value());
+            fitted << it.key();
+        }
+        for (const QString &source : qAsConst(fitted))
+            groups.remove(source);
+        if (!fitted.isEmpty())
+            continue;
+
+        log(ZeMetaType::Info, tr("Determining whether a circular dependency."));
+        ZePackageSet together;
+        for (const ZePackageSet &group : qAsConst(groups))
+            together.unite(group);
+        FittingLookupTables trial = environment;
+        if (!build_lookup_tables(together, trial))
+            return false;
+        ZePackageTexts first;
+        const bool fits = check_relations_only(trial, first, true);
+        if (interrupted())
+            return false;
+        groups.clear();
+        if (fits) {
+            log(ZeMetaType::Info, tr("Discover cyclic dependencies."));
+            environment = trial;
+            d->install_queue << ZeInstallQueueEntry(tr("Circular Dependency Package Group"), together);
+            continue;
+        }
+        merge_texts(tolerant ? d->skip_reasons : d->fitting_faults, first);
+        if (!tolerant) {
+            finish(-4, tr("Some packages cannot be fitted."),
+                   tr("Due to dependency issues, some packages did not pass the fitting determination."));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace zemo

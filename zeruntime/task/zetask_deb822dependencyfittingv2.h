@@ -1,0 +1,90 @@
+#ifndef ZETASK_DEB822DEPENDENCYFITTINGV2_H
+#define ZETASK_DEB822DEPENDENCYFITTINGV2_H
+
+#include "task/fittinglookuptables.h"
+#include "task/zetask.h"
+#include "zepackagedata.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QSharedPointer>
+#include <QStringList>
+
+namespace zemo {
+
+class ZePatch;
+class ZeTask_Deb822DependencyFittingV2Private;
+
+using ZePackageSet = QSet<ZePackageData>;
+// Texts per package: the relation faults of it, or the reasons it is not installed.
+using ZePackageTexts = QHash<ZePackageData, QSet<QString>>;
+// Or-groups per package: its unmet dependencies or violated conflicts, each or-group once.
+using ZePackageRelations = QHash<ZePackageData, ZeRelationList>;
+// The packages of one source, or of a circular dependency group, installed by one dpkg run;
+// the label is the source name or the circular group's text.
+using ZeInstallQueueEntry = QPair<QString, ZePackageSet>;
+using ZeInstallQueue = QList<ZeInstallQueueEntry>;
+
+// Decides which packages of a patch are installed, in which order, and why the others are
+// not; in check mode it only tells whether the installed system is self-consistent. Construct
+// it with the patch and the mode, give it the selected groups, start it, wait for its thread,
+// then read code() and the result getters (empty while the thread runs).
+class ZeTask_Deb822DependencyFittingV2 : public ZeTask
+{
+    Q_OBJECT
+
+public:
+    static constexpr int fitting_mode = 0;
+    static constexpr int check_mode = 1;
+
+    // mode 0 fits the patch; any other value only checks the installed system.
+    ZeTask_Deb822DependencyFittingV2(QSharedPointer<ZePatch> patch, int mode, QObject *parent = nullptr);
+    ~ZeTask_Deb822DependencyFittingV2() override;
+
+    // Names of the selected groups; empty counts every package as selected. Ignored while the
+    // task runs.
+    void set_package_groups(const QStringList &groups);
+
+    ZeInstallQueue install_queue() const;
+    ZePackageTexts skip_reasons() const;
+    ZePackageTexts environment_faults() const;
+    ZePackageTexts fitting_faults() const;
+
+    // The environment operations. Each polls the interruption and, once it is requested, ends
+    // the task with -254 and returns false; the out maps are only added to.
+    //
+    // Takes out of the tables, for each package of the set, the package of its name within its
+    // source, with the names it provides.
+    bool withdraw_from_tables(const ZePackageSet &packages, FittingLookupTables &tables);
+    // Replaces, source by source, the packages of the same names by the set's packages.
+    bool build_lookup_tables(const ZePackageSet &packages, FittingLookupTables &tables);
+    // True when every package's dependencies are met and none of its conflicts is installed.
+    // The system's own packages ("pmu-...") are never judged.
+    bool check_relations(const FittingLookupTables &tables, ZePackageRelations &dependency_faults,
+                         ZePackageRelations &conflict_faults, ZePackageTexts &fault_texts, bool stop_at_first);
+    bool check_relations_only(const FittingLookupTables &tables, ZePackageTexts &fault_texts, bool stop_at_first);
+    // Sorts the patch's packages into those to install and those skipped with a reason, by the
+    // selected groups, the forced flag, the install mode and the installed versions (the broken
+    // installed packages found by the run's environment check included).
+    bool judge_packages(const ZePackageSet &packages, const FittingLookupTables &installed, ZePackageSet &to_install,
+                        ZePackageTexts &skip_reasons);
+
+protected:
+    void run() override;
+
+private:
+    void init();
+    void terminate();
+    // Ends the task as terminated when its interruption was requested.
+    bool interrupted();
+    bool fit(FittingLookupTables &environment, ZePackageSet &to_install);
+    bool order(FittingLookupTables &environment, const ZePackageSet &to_install, const ZePackageSet &pulled_in);
+
+    QSharedPointer<ZeTask_Deb822DependencyFittingV2Private> d;
+};
+
+} // namespace zemo
+
+#endif // ZETASK_DEB822DEPENDENCYFITTINGV2_H
