@@ -48,7 +48,7 @@ void add_relation(ZePackageRelations &relations, const ZePackageData &package, c
         groups << group;
 }
 
-void merge_texts(ZePackageTexts &into, const ZePackageTexts &from)
+void merge_texts(ZePackageReasons &into, const ZePackageReasons &from)
 {
     for (auto it = from.cbegin(); it != from.cend(); ++it)
         into[it.key()].unite(it.value());
@@ -74,9 +74,9 @@ public:
     int mode = ZeTask_Deb822DependencyFittingV2::fitting_mode;
     QStringList package_groups;
     ZeInstallQueue install_queue;
-    ZePackageTexts skip_reasons;
-    ZePackageTexts environment_faults;
-    ZePackageTexts fitting_faults;
+    ZePackageReasons skip_reasons;
+    ZePackageReasons environment_faults;
+    ZePackageReasons fitting_faults;
 };
 
 ZeTask_Deb822DependencyFittingV2::ZeTask_Deb822DependencyFittingV2(QSharedPointer<ZePatch> patch, int mode,
@@ -107,19 +107,19 @@ ZeInstallQueue ZeTask_Deb822DependencyFittingV2::install_queue() const
     return isRunning() ? ZeInstallQueue() : d->install_queue;
 }
 
-ZePackageTexts ZeTask_Deb822DependencyFittingV2::skip_reasons() const
+ZePackageReasons ZeTask_Deb822DependencyFittingV2::skip_reasons() const
 {
-    return isRunning() ? ZePackageTexts() : d->skip_reasons;
+    return isRunning() ? ZePackageReasons() : d->skip_reasons;
 }
 
-ZePackageTexts ZeTask_Deb822DependencyFittingV2::environment_faults() const
+ZePackageReasons ZeTask_Deb822DependencyFittingV2::environment_faults() const
 {
-    return isRunning() ? ZePackageTexts() : d->environment_faults;
+    return isRunning() ? ZePackageReasons() : d->environment_faults;
 }
 
-ZePackageTexts ZeTask_Deb822DependencyFittingV2::fitting_faults() const
+ZePackageReasons ZeTask_Deb822DependencyFittingV2::fitting_faults() const
 {
-    return isRunning() ? ZePackageTexts() : d->fitting_faults;
+    return isRunning() ? ZePackageReasons() : d->fitting_faults;
 }
 
 void ZeTask_Deb822DependencyFittingV2::terminate()
@@ -184,7 +184,7 @@ bool ZeTask_Deb822DependencyFittingV2::build_lookup_tables(const ZePackageSet &p
 
 bool ZeTask_Deb822DependencyFittingV2::check_relations(const FittingLookupTables &tables,
                                                        ZePackageRelations &dependency_faults,
-                                                       ZePackageRelations &conflict_faults, ZePackageTexts &fault_texts,
+                                                       ZePackageRelations &conflict_faults, ZePackageReasons &fault_texts,
                                                        bool stop_at_first)
 {
     const QString own_prefix = ZeDefine::instance()->product_abbreviation() + QLatin1Char('-');
@@ -236,7 +236,7 @@ bool ZeTask_Deb822DependencyFittingV2::check_relations(const FittingLookupTables
 }
 
 bool ZeTask_Deb822DependencyFittingV2::check_relations_only(const FittingLookupTables &tables,
-                                                            ZePackageTexts &fault_texts, bool stop_at_first)
+                                                            ZePackageReasons &fault_texts, bool stop_at_first)
 {
     ZePackageRelations dependency_faults;
     ZePackageRelations conflict_faults;
@@ -244,7 +244,7 @@ bool ZeTask_Deb822DependencyFittingV2::check_relations_only(const FittingLookupT
 }
 
 bool ZeTask_Deb822DependencyFittingV2::judge_packages(const ZePackageSet &packages, const FittingLookupTables &installed,
-                                                      ZePackageSet &to_install, ZePackageTexts &skip_reasons)
+                                                      ZePackageSet &to_install, ZePackageReasons &skip_reasons)
 {
     const ZeMetaType::InstallMode mode = d->patch->install_mode();
     QSet<QString> selected;
@@ -407,7 +407,7 @@ bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZeP
     forever {
         ZePackageRelations dependency_faults;
         ZePackageRelations conflict_faults;
-        ZePackageTexts texts;
+        ZePackageReasons texts;
         const bool consistent = check_relations(target, dependency_faults, conflict_faults, texts, false);
         if (interrupted())
             return false;
@@ -442,7 +442,7 @@ bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZeP
 
     log(ZeMetaType::Info, tr("Start fitting package dependencies..."));
     log(ZeMetaType::Info, tr("Attempting initial full fitting..."));
-    ZePackageTexts &faults = tolerant ? d->skip_reasons : d->fitting_faults;
+    ZePackageReasons &faults = tolerant ? d->skip_reasons : d->fitting_faults;
     const bool fits = check_relations_only(target, faults, false);
     if (interrupted())
         return false;
@@ -479,7 +479,7 @@ bool ZeTask_Deb822DependencyFittingV2::order(FittingLookupTables &environment, c
             FittingLookupTables trial = environment;
             if (!build_lookup_tables(it.value(), trial))
                 return false;
-            ZePackageTexts scratch;
+            ZePackageReasons scratch;
             const bool fits = check_relations_only(trial, scratch, true);
             if (interrupted())
                 return false;
@@ -501,7 +501,7 @@ bool ZeTask_Deb822DependencyFittingV2::order(FittingLookupTables &environment, c
         FittingLookupTables trial = environment;
         if (!build_lookup_tables(together, trial))
             return false;
-        ZePackageTexts first;
+        ZePackageReasons first;
         const bool fits = check_relations_only(trial, first, true);
         if (interrupted())
             return false;

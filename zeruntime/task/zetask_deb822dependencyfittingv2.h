@@ -2,6 +2,7 @@
 #define ZETASK_DEB822DEPENDENCYFITTINGV2_H
 
 #include "task/fittinglookuptables.h"
+#include "task/zeinstallqueue.h"
 #include "task/zetask.h"
 #include "zepackagedata.h"
 
@@ -18,14 +19,8 @@ class ZePatch;
 class ZeTask_Deb822DependencyFittingV2Private;
 
 using ZePackageSet = QSet<ZePackageData>;
-// Texts per package: the relation faults of it, or the reasons it is not installed.
-using ZePackageTexts = QHash<ZePackageData, QSet<QString>>;
 // Or-groups per package: its unmet dependencies or violated conflicts, each or-group once.
 using ZePackageRelations = QHash<ZePackageData, ZeRelationList>;
-// The packages of one source, or of a circular dependency group, installed by one dpkg run;
-// the label is the source name or the circular group's text.
-using ZeInstallQueueEntry = QPair<QString, ZePackageSet>;
-using ZeInstallQueue = QList<ZeInstallQueueEntry>;
 
 // Decides which packages of a patch are installed, in which order, and why the others are
 // not; in check mode it only tells whether the installed system is self-consistent. Construct
@@ -48,9 +43,9 @@ public:
     void set_package_groups(const QStringList &groups);
 
     ZeInstallQueue install_queue() const;
-    ZePackageTexts skip_reasons() const;
-    ZePackageTexts environment_faults() const;
-    ZePackageTexts fitting_faults() const;
+    ZePackageReasons skip_reasons() const;
+    ZePackageReasons environment_faults() const;
+    ZePackageReasons fitting_faults() const;
 
     // The environment operations. Each polls the interruption and, once it is requested, ends
     // the task with -254 and returns false; the out maps are only added to.
@@ -63,13 +58,13 @@ public:
     // True when every package's dependencies are met and none of its conflicts is installed.
     // The system's own packages ("pmu-...") are never judged.
     bool check_relations(const FittingLookupTables &tables, ZePackageRelations &dependency_faults,
-                         ZePackageRelations &conflict_faults, ZePackageTexts &fault_texts, bool stop_at_first);
-    bool check_relations_only(const FittingLookupTables &tables, ZePackageTexts &fault_texts, bool stop_at_first);
+                         ZePackageRelations &conflict_faults, ZePackageReasons &fault_texts, bool stop_at_first);
+    bool check_relations_only(const FittingLookupTables &tables, ZePackageReasons &fault_texts, bool stop_at_first);
     // Sorts the patch's packages into those to install and those skipped with a reason, by the
     // selected groups, the forced flag, the install mode and the installed versions (the broken
     // installed packages found by the run's environment check included).
     bool judge_packages(const ZePackageSet &packages, const FittingLookupTables &installed, ZePackageSet &to_install,
-                        ZePackageTexts &skip_reasons);
+                        ZePackageReasons &skip_reasons);
 
 protected:
     void run() override;

@@ -9,7 +9,7 @@ using zefixture::package_records;
 using zemo::ZeMetaType;
 using zemo::ZePackageData;
 using zemo::ZePackageSet;
-using zemo::ZePackageTexts;
+using zemo::ZePackageReasons;
 using zemo::ZeTask_Deb822DependencyFittingV2;
 
 namespace {
@@ -21,7 +21,7 @@ ZePackageSet package_set(const QStringList &specs)
 }
 
 // "name: text" per fault, sorted, so that unordered maps compare.
-QStringList fault_lines(const ZePackageTexts &faults)
+QStringList fault_lines(const ZePackageReasons &faults)
 {
     QStringList lines;
     for (auto it = faults.cbegin(); it != faults.cend(); ++it) {
@@ -116,7 +116,7 @@ void TestZeTaskDeb822DependencyFittingV2::relationCheck()
     ZeTask_Deb822DependencyFittingV2 task(QSharedPointer<zemo::ZePatch>(), ZeTask_Deb822DependencyFittingV2::check_mode);
     FittingLookupTables tables;
     QVERIFY(task.build_lookup_tables(package_set(packages), tables));
-    ZePackageTexts texts;
+    ZePackageReasons texts;
     QCOMPARE(task.check_relations_only(tables, texts, stop), consistent);
     if (stop)
         QCOMPARE(fault_lines(texts).size(), 1);
@@ -132,7 +132,7 @@ void TestZeTaskDeb822DependencyFittingV2::dependencyFaultsHoldEachOrGroupOnce()
                                      tables));
     zemo::ZePackageRelations dependencies;
     zemo::ZePackageRelations conflicts;
-    ZePackageTexts texts;
+    ZePackageReasons texts;
     QVERIFY(!task.check_relations(tables, dependencies, conflicts, texts, false));
     const ZePackageData app = tables.package_by_name.value("app");
     QCOMPARE(dependencies.value(app), app.depends);
@@ -215,7 +215,7 @@ void TestZeTaskDeb822DependencyFittingV2::judging()
     FittingLookupTables tables;
     QVERIFY(task.build_lookup_tables(installed.isEmpty() ? ZePackageSet() : package_set({ installed }), tables));
     ZePackageSet to_install;
-    ZePackageTexts reasons;
+    ZePackageReasons reasons;
     QVERIFY(task.judge_packages(package_set({ package }), tables, to_install, reasons));
     if (reason.isEmpty()) {
         QCOMPARE(to_install, package_set({ package }));
@@ -238,7 +238,7 @@ void TestZeTaskDeb822DependencyFittingV2::unselectedGroupIsSkippedBeforeForcedIn
     ZeTask_Deb822DependencyFittingV2 task(patch, ZeTask_Deb822DependencyFittingV2::fitting_mode);
     task.set_package_groups({ "tools" });
     ZePackageSet to_install;
-    ZePackageTexts reasons;
+    ZePackageReasons reasons;
     QVERIFY(task.judge_packages(package_set(specs), FittingLookupTables(), to_install, reasons));
     QCOMPARE(to_install, package_set({ "tool 1; Force: yes" }));
     QCOMPARE(fault_lines(reasons), QStringList{ "app: Located in an unselected group or not depended upon by other "

@@ -8,12 +8,12 @@
 
 using zemo::ZeMetaType;
 using zemo::ZePackageData;
-using zemo::ZePackageTexts;
+using zemo::ZePackageReasons;
 using zemo::ZeTask_Deb822DependencyFittingV2;
 
 namespace {
 
-QStringList fault_lines(const ZePackageTexts &faults)
+QStringList fault_lines(const ZePackageReasons &faults)
 {
     QStringList lines;
     for (auto it = faults.cbegin(); it != faults.cend(); ++it) {
