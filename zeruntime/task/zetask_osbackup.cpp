@@ -472,7 +472,11 @@ namespace osbackup {
 
 QString process_error_text(const ZeTaskProcess &process)
 {
-    const QString error = QString::fromLocal8Bit(process.standard_error());
+    QByteArray bytes = process.standard_error();
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    const QString error = QString::fromLocal8Bit(bytes);
     return error.trimmed().isEmpty() ? process.error_text() : error;
 }
 

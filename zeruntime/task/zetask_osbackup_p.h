@@ -61,7 +61,7 @@ bool is_acceptable_extra_path(const QString &path);
 // True when path is directory itself or lies below it; both absolute and clean.
 bool is_path_within(const QString &path, const QString &directory);
 
-// The child's standard error in the local encoding, else why it did not start.
+// The child's standard error in the local encoding up to a NUL byte, else why it did not start.
 QString process_error_text(const ZeTaskProcess &process);
 
 // rsync counts a partial transfer (23) and files that vanished meanwhile (24) as done.

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QResource>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -190,6 +191,7 @@ private slots:
     void defaultPartitionIsMountedFromAKeyedFstabSource();
     void probeMeasuresWithRsyncAndDf();
     void probeComparesSizesExactly();
+    void carriedCopyRunsFromAPrivateDirectory();
     void customLocationChecks_data();
     void customLocationChecks();
     void squashfsImageAtACustomLocation();
@@ -390,6 +392,42 @@ void TestZeTaskOsBackupSandbox::probeComparesSizesExactly()
     QCOMPARE(short_by_one.message,
              QStringLiteral("There is not enough backup space in the current location, please select another backup location"));
     QCOMPARE(short_by_one.suggestion, QStringLiteral("/backup/"));
+}
+
+void TestZeTaskOsBackupSandbox::carriedCopyRunsFromAPrivateDirectory()
+{
+    const zemo::ZeDefine *define = zemo::ZeDefine::instance();
+    const ZeMetaType::ArchType arch = define->arch_type_from_string(zemo::processor_architecture());
+    if (arch == ZeMetaType::AT_Any || arch == ZeMetaType::AT_Other)
+        QSKIP("no copy is carried for this processor");
+    // The program carries no prebuilt tools; a resource registered here stands for one.
+    const QString staging = m_work.filePath("carried");
+    QVERIFY(QDir().mkpath(staging));
+    const QString name = "rsync-" + define->arch_type_text(arch);
+    // rsync runs with nothing of our environment: the record's path is written into the script.
+    QVERIFY(!write_fake_tool(staging, name,
+                             QStringLiteral("echo \"$0 $(stat -c %a \"$(dirname \"$0\")\") $(stat -c %a \"$0\")\" >>'%1'\n"
+                                            "exec /usr/bin/rsync \"$@\"")
+                                 .arg(m_record))
+                 .isEmpty());
+    QVERIFY(write_file(staging + "/tools.qrc", QStringLiteral("<RCC><qresource prefix=\"/zemo/resource\"><file alias=\"rsync/%1\">%1"
+                                                              "</file></qresource></RCC>")
+                                                   .arg(name)
+                                                   .toUtf8()));
+    int status = 0;
+    command("rcc", {"-binary", staging + "/tools.qrc", "-o", staging + "/tools.rcc"}, &status);
+    QCOMPARE(status, 0);
+    QVERIFY(QResource::registerResource(staging + "/tools.rcc"));
+    const Outcome outcome = run_task(ZeMetaType::BA_Probe, "/backup/zemo-snapshots/p", {{tree, true}});
+    QResource::unregisterResource(staging + "/tools.rcc");
+    QVERIFY2(outcome.code == 0, qPrintable(describe(outcome)));
+
+    const QStringList runs = read_lines(m_record).filter("rsync-zemo");
+    QCOMPARE(runs.size(), 1);
+    const QStringList fields = runs.first().split(' ');
+    QVERIFY2(fields.at(0).startsWith(zemo::temp_dir().filePath("zemo-osbackup-")), qPrintable(fields.at(0)));
+    QCOMPARE(fields.mid(1), (QStringList{"700", "755"}));
+    QVERIFY(!QFileInfo::exists(QFileInfo(fields.at(0)).path()));
 }
 
 void TestZeTaskOsBackupSandbox::customLocationChecks_data()
