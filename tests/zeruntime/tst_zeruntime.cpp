@@ -3,6 +3,8 @@
 #include "zedefine.h"
 #include "zeruntime.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMetaType>
 #include <QProcess>
 #include <QSemaphore>
@@ -75,6 +77,7 @@ private slots:
     void singleInstanceGuardRefusesASecondProcess();
     void guardListensDespiteAStaleSocketFile();
     void exitStopsRunningTasksBeforeLeaving();
+    void cursorIsNudgedBackAndForthWithoutASessionManager();
 };
 
 void TestZeRuntime::sharedTypesAreKnownByTheirShortNames()
@@ -210,6 +213,29 @@ void TestZeRuntime::exitStopsRunningTasksBeforeLeaving()
     QCOMPARE(file.readAll().toInt(), int(zemo::ZeTaskProcess::crashed));
 }
 
+// Without a session manager a resting pointer moves one pixel on every second tick, back and
+// forth, so it never drifts; the very first tick already moves a pointer resting at 0,0.
+void TestZeRuntime::cursorIsNudgedBackAndForthWithoutASessionManager()
+{
+    ZeRuntime *runtime = ZeRuntime::instance();
+    const auto tick = [runtime] {
+        QMetaObject::invokeMethod(runtime, "simulate_user_activity", Qt::DirectConnection);
+        return QCursor::pos();
+    };
+    QCursor::setPos(0, 0);
+    if (QCursor::pos() != QPoint(0, 0))
+        QSKIP("this platform cannot place the pointer");
+    QCOMPARE(tick(), QPoint(1, 1));
+    QCOMPARE(tick(), QPoint(1, 1));
+    QCOMPARE(tick(), QPoint(0, 0));
+
+    // A pointer the user moved is left alone for a tick.
+    QCursor::setPos(200, 100);
+    const QList<QPoint> expected {QPoint(200, 100), QPoint(201, 101), QPoint(201, 101), QPoint(200, 100)};
+    for (const QPoint &position : expected)
+        QCOMPARE(tick(), position);
+}
+
 int main(int argc, char *argv[])
 {
     // Every process of this test keeps its lock file and guard sockets in one private
@@ -224,7 +250,9 @@ int main(int argc, char *argv[])
     }
     QTemporaryDir private_temp;
     qputenv("TMPDIR", QFile::encodeName(private_temp.path()));
-    QCoreApplication application(argc, argv);
+    // No session bus, so the activity keeper falls back to the pointer.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zepilex-test-bus");
+    QGuiApplication application(argc, argv);
     TestZeRuntime test;
     return QTest::qExec(&test, argc, argv);
 }
