@@ -110,6 +110,9 @@ private:
     void init_debconf_frontend();
     // Flows 6 and 10: the patch-wide script, then each selected group's, in the order chosen.
     bool run_installation_scripts(bool post_installation, QString &error, QString &suggestion);
+    // Removes a backup through a child backup task, whatever its result; a snapshot tree's
+    // per-installation directory goes too once it is empty. False only when interrupted.
+    bool clean_backup_at(const QString &path, bool relay_log);
 
     QSharedDataPointer<ZeTask_InstallPatchPrivate> d;
 };

@@ -5,6 +5,8 @@
 #include "task/zetask_makeanchor.h"
 #include "task/zetask_osbackup.h"
 
+#include <QDir>
+
 namespace zemo {
 
 namespace {
@@ -51,11 +53,24 @@ bool ZeTask_InstallPatch::clean_os_backup(QString &, QString &)
         log(ZeMetaType::Info, tr("No system data is backed up, skip the cleanup step."));
         return true;
     }
-    const QString path = d->backup_savepath.isEmpty() ? backup_base() : d->backup_savepath;
-    QSharedPointer<ZeTask_OsBackup> clean(new ZeTask_OsBackup(ZeMetaType::BA_Clean, path));
-    run_child_task(clean.data());
+    const QString path = d->backup_savepath.isEmpty() ? backup_base() + ZeDefine::instance()->data_root() : d->backup_savepath;
     // A backup that cannot be removed does not fail the rollback.
-    return !terminate_if_requested();
+    return clean_backup_at(path, true);
+}
+
+bool ZeTask_InstallPatch::clean_backup_at(const QString &path, bool relay_log)
+{
+    QSharedPointer<ZeTask_OsBackup> clean(new ZeTask_OsBackup(ZeMetaType::BA_Clean, path));
+    // The backup task removes only what it recognises as a backup: the extra paths are part of it.
+    clean->set_extra_filepaths(d->patch->backup_extra_filepath());
+    run_child_task(clean.data(), relay_log);
+    if (terminate_if_requested())
+        return false;
+    const QString data_root = ZeDefine::instance()->data_root();
+    // rmdir leaves a directory that still holds anything.
+    if (path.endsWith(data_root))
+        QDir().rmdir(path.left(path.size() - data_root.size()));
+    return true;
 }
 
 bool ZeTask_InstallPatch::restore_os_backup(QString &error, QString &suggestion)

@@ -4,7 +4,6 @@
 #include "zedefine.h"
 #include "zehistory.h"
 #include "zepatch.h"
-#include "task/zetask_osbackup.h"
 #include "zetaskprocess.h"
 #include "zetaskrunners.h"
 #include "zeutility.h"
@@ -223,12 +222,6 @@ bool ZeTask_InstallPatch::clean_up_fragmented_data(QString &error, QString &sugg
     if (terminate_if_requested())
         return false;
 
-    auto clean_backup = [this](const QString &path) {
-        QSharedPointer<ZeTask_OsBackup> clean(new ZeTask_OsBackup(ZeMetaType::BA_Clean, path));
-        run_child_task(clean.data(), false);
-        return !terminate_if_requested();
-    };
-
     if (d->patch->cleanup_outdate_backups_after_installation()) {
         log(ZeMetaType::Info, tr("Cleaning up outdate backup nodes..."));
         const QString own_uuid = uuid_text(d->patch->uuid());
@@ -242,15 +235,14 @@ bool ZeTask_InstallPatch::clean_up_fragmented_data(QString &error, QString &sugg
             const QString path = unit.values.value(QStringLiteral("backupsavepath"));
             if (path.isEmpty() || !holds_backup(path))
                 continue;
-            if (terminate_if_requested() || !clean_backup(path))
+            if (terminate_if_requested() || !clean_backup_at(path, false))
                 return false;
         }
     }
 
     if (!d->patch->rollback_support()) {
-        // The whole per-installation directory goes, not only its data tree.
-        const QString own_backup = d->backup_savepath.isEmpty() ? backup_base() : d->backup_savepath;
-        if (!clean_backup(own_backup))
+        const QString own_backup = d->backup_savepath.isEmpty() ? backup_base() + define->data_root() : d->backup_savepath;
+        if (!clean_backup_at(own_backup, false))
             return false;
     }
     return true;
