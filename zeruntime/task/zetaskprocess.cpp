@@ -23,6 +23,7 @@ struct ZeTaskProcess::Private
     QPointer<ZeTask> task;
     QString working_directory;
     bool log_output = true;
+    bool merged_channels = false;
     std::function<void(const QByteArray &)> output_handler;
 
     QByteArray output;
@@ -63,6 +64,11 @@ void ZeTaskProcess::set_log_output(bool log)
     d->log_output = log;
 }
 
+void ZeTaskProcess::set_merged_channels(bool merged)
+{
+    d->merged_channels = merged;
+}
+
 void ZeTaskProcess::set_output_handler(const std::function<void(const QByteArray &)> &handler)
 {
     d->output_handler = handler;
@@ -88,6 +94,8 @@ int ZeTaskProcess::run(const QString &program, const QStringList &arguments, con
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(d->working_directory);
     process.setStandardInputFile(QProcess::nullDevice());
+    if (d->merged_channels)
+        process.setProcessChannelMode(QProcess::MergedChannels);
 
     const bool log_output = d->log_output && task;
     QObject::connect(&process, &QProcess::readyReadStandardOutput, [this, &process, log_output] {

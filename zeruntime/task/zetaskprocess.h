@@ -40,6 +40,9 @@ public:
     void set_working_directory(const QString &directory);
     // Off for commands whose output is data (JSON, progress counters) rather than a message.
     void set_log_output(bool log);
+    // Standard error joins standard output as one stream in arrival order: standard_output(),
+    // the output handler and the Info log then carry both.
+    void set_merged_channels(bool merged);
     // Called in the waiting thread with each piece of standard output as it arrives.
     void set_output_handler(const std::function<void(const QByteArray &)> &handler);
 

@@ -1,0 +1,12 @@
+#include "zeloadtestpatch.h"
+
+#include "task/zetask_loadpatch.h"
+#include "zepatch.h"
+
+QSharedPointer<zemo::ZePatch> load_test_patch(const QString &root, const QString &key)
+{
+    zemo::ZeTask_LoadPatch task(root, key);
+    task.start();
+    task.wait();
+    return task.patch();
+}

@@ -1,0 +1,139 @@
+#include "zecheckscript.h"
+
+#include "task/zetask.h"
+#include "task/zetaskprocess.h"
+#include "zedefine.h"
+#include "zepatch.h"
+#include "zeutility.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+
+namespace zemo {
+
+namespace {
+
+// The interpreter of every patch script, by its full path: a search path handed down to root
+// must not choose what runs the patch's code.
+const QString script_interpreter = QStringLiteral("/bin/bash");
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("zemo::ZeCheckScript", text);
+}
+
+}
+
+struct ZeCheckScript::Private
+{
+    QPointer<ZeTask> task;
+    Decoding decoding = Utf8;
+    QScopedPointer<QTemporaryDir> directory;
+    QString output;
+    QString start_error;
+};
+
+ZeCheckScript::ZeCheckScript(ZeTask *task, Decoding decoding)
+    : d(new Private)
+{
+    d->task = task;
+    d->decoding = decoding;
+}
+
+ZeCheckScript::~ZeCheckScript() = default;
+
+ZeCheckScript::WriteResult ZeCheckScript::write(const QString &name, const QString &text, QString &path, QString &error, QString &suggestion)
+{
+    const QString open_suggestion = tr("Unable to open the script file for writing. Please check if the file path is correct "
+                                       "and you have write permissions.");
+    if (!d->directory) {
+        // mkdtemp: a random name and mode 0700, so no other user can swap or read the script.
+        d->directory.reset(new QTemporaryDir(temp_dir().filePath(QStringLiteral("zemo-check-XXXXXX"))));
+        if (!d->directory->isValid()) {
+            error = d->directory->errorString();
+            suggestion = open_suggestion;
+            d->directory.reset();
+            return OpenFailed;
+        }
+    }
+    path = d->directory->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+        error = file.errorString();
+        suggestion = open_suggestion;
+        return OpenFailed;
+    }
+    const QByteArray content = text.toUtf8();
+    if (file.write(content) != content.size()) {
+        error = file.errorString();
+        suggestion = tr("Failed to write to the script file. Please check if the file is not read-only or disk space is available.");
+        return WriteFailed;
+    }
+    if (!file.flush()) {
+        error = file.errorString();
+        suggestion = tr("Failed to flush the script file contents. Please check if the disk is not full or write-protected.");
+        return FlushFailed;
+    }
+    file.close();
+    if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                         | QFile::ReadOther | QFile::ExeOther)) {
+        error = tr("The script file cannot be granted executable permission.");
+        suggestion = tr("The script file could not be made executable. Please check if you have the necessary permissions to "
+                        "modify file permissions.");
+        return PermissionFailed;
+    }
+    return Written;
+}
+
+void ZeCheckScript::remove(const QString &path)
+{
+    QFile::remove(path);
+}
+
+int ZeCheckScript::run(const QString &path, const QString &working_directory, const QString &debconf_socket)
+{
+    d->output.clear();
+    d->start_error.clear();
+    ZeTaskProcess process(d->task);
+    process.set_log_output(false);
+    process.set_merged_channels(true);
+    process.set_working_directory(working_directory);
+    process.set_output_handler([this](const QByteArray &chunk) {
+        const int nul = chunk.indexOf('\0');
+        const QByteArray bytes = nul >= 0 ? chunk.left(nul) : chunk;
+        const QString text = d->decoding == Local8Bit ? QString::fromLocal8Bit(bytes) : QString::fromUtf8(bytes);
+        d->output.append(text);
+        if (d->task)
+            d->task->log(ZeMetaType::Info, text);
+    });
+    const int status = process.run(script_interpreter, { path }, ZeTaskProcess::package_environment(debconf_socket));
+    if (status == ZeTaskProcess::not_started)
+        d->start_error = process.error_text();
+    else if (status == ZeTaskProcess::crashed)
+        d->start_error = tr("The script was killed or crashed.");
+    return status;
+}
+
+QString ZeCheckScript::output() const
+{
+    return d->output;
+}
+
+QString ZeCheckScript::start_error() const
+{
+    return d->start_error;
+}
+
+QHash<QString, QString> ZeCheckScript::preset_answers(const ZePatch &patch)
+{
+    QHash<QString, QString> answers = ZeDefine::instance()->debconf_preset_answers();
+    for (const ZePackageData &package : patch.packages(false, false)) {
+        for (const ZeConfigTemplateData &entry : package.config)
+            answers.insert(entry.config, entry.value);
+    }
+    return answers;
+}
+
+}

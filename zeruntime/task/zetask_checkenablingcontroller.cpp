@@ -1,0 +1,155 @@
+#include "zetask_checkenablingcontroller.h"
+
+#include "deb822/deb822config.h"
+#include "task/zecheckscript.h"
+#include "zedefine.h"
+#include "zepatch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zemo {
+
+namespace {
+
+const QString legacy_script_name = QStringLiteral("automatch");
+const QString script_file_name = QStringLiteral("enabling_controller.sh");
+
+}
+
+struct ZeTask_CheckEnablingController::Private
+{
+    QSharedPointer<ZePatch> patch;
+    QSharedPointer<Deb822Config> debconf;
+    QString output;
+};
+
+ZeTask_CheckEnablingController::ZeTask_CheckEnablingController(QSharedPointer<ZePatch> patch, QObject *parent)
+    : ZeTask(QStringLiteral("CheckEnablingController"), parent)
+    , d(new Private)
+{
+    d->patch = patch;
+    init_debconf_frontend();
+}
+
+ZeTask_CheckEnablingController::~ZeTask_CheckEnablingController() = default;
+
+void ZeTask_CheckEnablingController::init_debconf_frontend()
+{
+    d->debconf.reset(new Deb822Config);
+    d->debconf->set_auto_answer(true);
+    if (d->patch)
+        d->debconf->set_preset_answers(ZeCheckScript::preset_answers(*d->patch));
+    else
+        d->debconf->set_preset_answers(ZeDefine::instance()->debconf_preset_answers());
+}
+
+void ZeTask_CheckEnablingController::run()
+{
+    const QString terminated = ZeDefine::instance()->task_terminated_text();
+    log(ZeMetaType::Info, tr("Initialize task..."));
+    d->output.clear();
+    log(ZeMetaType::Info, tr("Checking patch metadata..."));
+
+    const QSharedPointer<ZePatch> patch = d->patch;
+    if (!patch) {
+        finish(-1, tr("Patch metadata is missing or corrupted."),
+               tr("Patch metadata is missing or corrupted. Please try to re-run the installation program and if the "
+                  "problem persists, contact a technician."));
+        return;
+    }
+    if (!patch->unlocked()) {
+        finish(-2, tr("Encrypted patch metadata"),
+               tr("The patch metadata information is still unlocked. Please try to re-run the installer and contact a "
+                  "technician if the problem persists."));
+        return;
+    }
+    if (is_interruption_requested()) {
+        finish(terminated_code, terminated);
+        return;
+    }
+    log(ZeMetaType::Info, tr("Enabling Configuration Intercept Triggers."));
+
+    const QString empty_script = tr("Enabling controller script is empty and does not need to be executed.");
+    const QString working_directory = QFileInfo(patch->root_directory()).absoluteFilePath();
+    QString text;
+    if (patch->legacy_format()) {
+        if (!QFileInfo(working_directory).isDir()) {
+            finish(-3, tr("Grouping directory lost."),
+                   tr("Please close the program and open it again to try again, if the problem persists contact a "
+                      "technician."));
+            return;
+        }
+        QFile legacy_script(QDir(working_directory).filePath(legacy_script_name));
+        if (!legacy_script.exists()) {
+            log(ZeMetaType::Info, empty_script);
+            finish(0);
+            return;
+        }
+        // Copied into the private directory and run from there, like a native script: the
+        // patch tree is not ours to trust between a check and the run.
+        if (!legacy_script.open(QIODevice::ReadOnly)) {
+            finish(-3, legacy_script.errorString(),
+                   tr("Unable to open the script file for writing. Please check if the file path is correct and you have "
+                      "write permissions."));
+            return;
+        }
+        text = QString::fromUtf8(legacy_script.readAll());
+    } else {
+        log(ZeMetaType::Info, tr("Enabling controller script being extracted..."));
+        text = patch->script_enabling_controller().trimmed();
+        if (text.isEmpty()) {
+            log(ZeMetaType::Info, empty_script);
+            finish(0);
+            return;
+        }
+    }
+    if (is_interruption_requested()) {
+        finish(terminated_code, terminated);
+        return;
+    }
+
+    ZeCheckScript script(this, ZeCheckScript::Local8Bit);
+    QString file, error, suggestion;
+    switch (script.write(script_file_name, text, file, error, suggestion)) {
+    case ZeCheckScript::Written:
+        break;
+    case ZeCheckScript::OpenFailed:
+        finish(-3, error, suggestion);
+        return;
+    case ZeCheckScript::WriteFailed:
+        finish(-4, error, suggestion);
+        return;
+    case ZeCheckScript::FlushFailed:
+        finish(-5, error, suggestion);
+        return;
+    case ZeCheckScript::PermissionFailed:
+        finish(-6, error, suggestion);
+        return;
+    }
+    if (is_interruption_requested()) {
+        finish(terminated_code, terminated);
+        return;
+    }
+
+    const int status = script.run(file, working_directory, d->debconf->socket_path());
+    d->output = script.output();
+    if (is_interruption_requested()) {
+        finish(terminated_code, terminated);
+        return;
+    }
+    // A script that never ran, or died of a signal, has given no answer: never a pass.
+    if (status < 0) {
+        finish(-7, tr("The enabling controller script could not be run."), script.start_error());
+        return;
+    }
+    if (status != 0) {
+        finish(status, tr("This update does not apply to the current operating system."), d->output.trimmed());
+        return;
+    }
+    log(ZeMetaType::Info, tr("Passed the Enable Controller Check task."));
+    finish(0);
+}
+
+}

@@ -1,0 +1,316 @@
+#include "zetask_checkgroupstate.h"
+
+#include "deb822/deb822config.h"
+#include "deb822/deb822installer.h"
+#include "task/zecheckscript.h"
+#include "task/zetask_makeanchor.h"
+#include "task/zetaskprocess.h"
+#include "zedefine.h"
+#include "zepatch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSet>
+
+namespace zemo {
+
+namespace {
+
+const QString legacy_script_name = QStringLiteral("constraint");
+const QString verification_file_name = QStringLiteral("verification_controller.sh");
+const QString missing_version = QStringLiteral("0.0.0");
+
+// Packages are told apart by name and source together, with nothing between them.
+QString package_key(const ZePackageData &package)
+{
+    return package.name + package.source;
+}
+
+bool is_bare_name(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
+        && !name.contains(QChar(0));
+}
+
+}
+
+struct ZeTask_CheckGroupState::Private
+{
+    QSharedPointer<ZePatch> patch;
+    QSharedPointer<Deb822Config> debconf;
+    QMap<QString, QString> installed;
+    int enabling_scripts = 0;
+    QScopedPointer<ZeCheckScript> verification_script;
+    QScopedPointer<ZeCheckScript> enabling_script;
+};
+
+ZeTask_CheckGroupState::ZeTask_CheckGroupState(QSharedPointer<ZePatch> patch, QObject *parent)
+    : ZeTask(QStringLiteral("CheckGroupState"), parent)
+    , d(new Private)
+{
+    d->patch = patch;
+    init_debconf_frontend();
+}
+
+ZeTask_CheckGroupState::~ZeTask_CheckGroupState() = default;
+
+void ZeTask_CheckGroupState::init_debconf_frontend()
+{
+    d->debconf.reset(new Deb822Config);
+    d->debconf->set_auto_answer(true);
+    if (d->patch)
+        d->debconf->set_preset_answers(ZeCheckScript::preset_answers(*d->patch));
+    else
+        d->debconf->set_preset_answers(ZeDefine::instance()->debconf_preset_answers());
+}
+
+void ZeTask_CheckGroupState::run()
+{
+    const QString terminated = ZeDefine::instance()->task_terminated_text();
+    log(ZeMetaType::Info, tr("Initialize task..."));
+    d->installed.clear();
+    d->enabling_scripts = 0;
+    log(ZeMetaType::Info, tr("Checking patch metadata..."));
+
+    const QSharedPointer<ZePatch> patch = d->patch;
+    if (!patch) {
+        finish(-1, tr("Patch metadata is missing or corrupted."),
+               tr("Patch metadata is missing or corrupted. Please try to re-run the installation program and if the "
+                  "problem persists, contact a technician."));
+        return;
+    }
+    if (!patch->unlocked()) {
+        finish(-2, tr("Encrypted patch metadata"),
+               tr("The patch metadata information is still unlocked. Please try to re-run the installer and contact a "
+                  "technician if the problem persists."));
+        return;
+    }
+    if (is_interruption_requested()) {
+        finish(terminated_code, terminated);
+        return;
+    }
+    if (patch->group_count() == 0) {
+        log(ZeMetaType::Info,
+            tr("The patch/expansion disk does not contain groupings and does not need to perform status determination."));
+        finish(0);
+        return;
+    }
+    log(ZeMetaType::Info, tr("Enabling Configuration Intercept Triggers."));
+
+    log(ZeMetaType::Info, tr("Acquiring System Information"));
+    QList<ZePackageData> installed_packages;
+    {
+        QScopedPointer<ZeTask_MakeAnchor> snapshot(new ZeTask_MakeAnchor);
+        const int code = run_child_task(snapshot.data(), false);
+        if (is_interruption_requested()) {
+            finish(terminated_code, terminated);
+            return;
+        }
+        if (code != 0) {
+            finish(-3, snapshot->message(), snapshot->suggestion());
+            return;
+        }
+        installed_packages = snapshot->anchor_data().package_list;
+    }
+    for (const ZePackageData &package : installed_packages) {
+        if (package.valid)
+            d->installed.insert(package_key(package), package.version);
+    }
+
+    // Both kinds of script files live in private directories for this run only.
+    d->verification_script.reset(new ZeCheckScript(this, ZeCheckScript::Utf8));
+    d->enabling_script.reset(new ZeCheckScript(this, ZeCheckScript::Local8Bit));
+    const QStringList names = patch->data().full_part.map_name_group.keys();
+    for (const QString &name : names) {
+        if (is_interruption_requested()) {
+            finish(terminated_code, terminated);
+            break;
+        }
+        // The records inside the patch itself, so that every holder sees the results.
+        ZeGroupData &group = patch->data().full_part.map_name_group[name];
+        QString error, suggestion;
+        if (!run_group_verification(group, error, suggestion)) {
+            finish(-4, error, suggestion);
+            break;
+        }
+        if (!run_group_enabling(group, error, suggestion)) {
+            finish(-5, error, suggestion);
+            break;
+        }
+    }
+    d->verification_script.reset();
+    d->enabling_script.reset();
+    if (is_settled())
+        return;
+    log(ZeMetaType::Info, tr("Grouping status check tasks were completed."));
+    finish(0);
+}
+
+bool ZeTask_CheckGroupState::run_group_verification(ZeGroupData &group, QString &error, QString &suggestion)
+{
+    const QString terminated = ZeDefine::instance()->task_terminated_text();
+    const QString text = group.script_verification_controller.trimmed();
+    if (text.isEmpty()) {
+        // A group made of scripts only always counts as needing installation.
+        if (group.sources.isEmpty()
+            && (!group.script_pre_installation.trimmed().isEmpty() || !group.script_post_installation.trimmed().isEmpty())) {
+            group.verified = false;
+            return true;
+        }
+        return compare_group_packages(group);
+    }
+
+    log(ZeMetaType::Info, tr("Verification controller script for group \"%1\" is being prepared for execution...").arg(group.name));
+    QString file;
+    if (d->verification_script->write(verification_file_name, text, file, error, suggestion) != ZeCheckScript::Written)
+        return false;
+    if (is_interruption_requested()) {
+        finish(terminated_code, terminated);
+        return false;
+    }
+    const int status = d->verification_script->run(file, QFileInfo(d->patch->root_directory()).absoluteFilePath(),
+                                                   d->debconf->socket_path());
+    d->verification_script->remove(file);
+    if (is_interruption_requested()) {
+        finish(terminated_code, terminated);
+        return false;
+    }
+    if (status == ZeTaskProcess::not_started) {
+        error = tr("The verification controller script of group \"%1\" could not be run.").arg(group.name);
+        suggestion = d->verification_script->start_error();
+        return false;
+    }
+    if (status != 0) {
+        group.verified = false;
+        return true;
+    }
+    return compare_group_packages(group);
+}
+
+bool ZeTask_CheckGroupState::compare_group_packages(ZeGroupData &group)
+{
+    const QString terminated = ZeDefine::instance()->task_terminated_text();
+    const QSharedPointer<ZePatch> patch = d->patch;
+    QMap<QString, QString> versions;
+    QSet<QString> forced;
+    for (const QString &source : group.sources) {
+        if (is_interruption_requested()) {
+            finish(terminated_code, terminated);
+            return false;
+        }
+        QList<ZePackageData> packages;
+        if (patch->legacy_format()) {
+            // A legacy module lists its packages by checksum.
+            bool found = false;
+            const ZePackageData package = patch->package(source, &found);
+            if (found)
+                packages.append(package);
+        } else {
+            packages = patch->packages_of_source(source, false, false);
+        }
+        for (const ZePackageData &package : packages) {
+            if (is_interruption_requested()) {
+                finish(terminated_code, terminated);
+                return false;
+            }
+            versions.insert(package_key(package), package.version);
+            if (package.force_installation)
+                forced.insert(package_key(package));
+        }
+    }
+
+    const ZeMetaType::InstallMode mode = patch->install_mode();
+    // Missing packages count unless only upgrades are installed; any version difference
+    // counts when the patch overwrites.
+    const bool missing_counts = mode == ZeMetaType::IM_OverwriteInstallation || mode == ZeMetaType::IM_FullUpgrade;
+    const bool overwrite = mode == ZeMetaType::IM_OverwriteInstallation;
+    bool verified = true;
+    for (auto it = versions.constBegin(); it != versions.constEnd(); ++it) {
+        if (is_interruption_requested()) {
+            finish(terminated_code, terminated);
+            return false;
+        }
+        const bool installed = d->installed.contains(it.key());
+        const QString installed_version = installed ? d->installed.value(it.key()) : missing_version;
+        const bool is_forced = forced.contains(it.key());
+        const int difference = Deb822Installer::compare_version(it.value(), installed_version);
+        if ((overwrite && difference != 0) || (difference != 0 && is_forced) || (!installed && missing_counts)
+            || (installed && difference > 0)) {
+            verified = false;
+            break;
+        }
+    }
+    group.verified = verified;
+    return true;
+}
+
+bool ZeTask_CheckGroupState::run_group_enabling(ZeGroupData &group, QString &error, QString &suggestion)
+{
+    const QString terminated = ZeDefine::instance()->task_terminated_text();
+    const QString empty_script = tr("Enabling controller script is empty and does not need to be executed.");
+    const QSharedPointer<ZePatch> patch = d->patch;
+    QString text;
+    QString working_directory;
+    if (patch->legacy_format()) {
+        // The module's directory is named after the group: a name that would leave the patch
+        // tree names no module directory.
+        const QString directory = QDir(patch->root_directory()).filePath(group.name);
+        if (!is_bare_name(group.name) || !QFileInfo(directory).isDir()) {
+            error = tr("Grouping directory lost.");
+            suggestion = tr("Please close the program and open it again to try again, if the problem persists contact a "
+                            "technician.");
+            return false;
+        }
+        working_directory = QFileInfo(directory).absoluteFilePath();
+        QFile legacy_script(QDir(working_directory).filePath(legacy_script_name));
+        if (!legacy_script.exists()) {
+            log(ZeMetaType::Info, empty_script);
+            return true;
+        }
+        if (!legacy_script.open(QIODevice::ReadOnly)) {
+            error = legacy_script.errorString();
+            suggestion = tr("Unable to open the script file for writing. Please check if the file path is correct and you "
+                            "have write permissions.");
+            return false;
+        }
+        text = QString::fromUtf8(legacy_script.readAll());
+    } else {
+        log(ZeMetaType::Info, tr("Enabling controller script for group \"%1\" is being prepared for execution...").arg(group.name));
+        text = group.script_enabling_controller.trimmed();
+        if (text.isEmpty()) {
+            log(ZeMetaType::Info, empty_script);
+            return true;
+        }
+        working_directory = QFileInfo(patch->root_directory()).absoluteFilePath();
+    }
+    if (is_interruption_requested()) {
+        finish(terminated_code, terminated);
+        return false;
+    }
+
+    QString file;
+    const QString file_name = QStringLiteral("group_enabling_controller_%1.sh").arg(++d->enabling_scripts);
+    if (d->enabling_script->write(file_name, text, file, error, suggestion) != ZeCheckScript::Written)
+        return false;
+    if (is_interruption_requested()) {
+        finish(terminated_code, terminated);
+        return false;
+    }
+    const int status = d->enabling_script->run(file, working_directory, d->debconf->socket_path());
+    if (is_interruption_requested()) {
+        finish(terminated_code, terminated);
+        return false;
+    }
+    if (status == ZeTaskProcess::not_started) {
+        error = tr("The enabling controller script of group \"%1\" could not be run.").arg(group.name);
+        suggestion = d->enabling_script->start_error();
+        return false;
+    }
+    group.enabled = status == 0;
+    group.state = d->enabling_script->output().trimmed();
+    return true;
+}
+
+}

@@ -1,0 +1,497 @@
+#include "zetask_extractinternaldata.h"
+
+#include "task/zetask_loadpatch.h"
+#include "task/zetaskprocess.h"
+#include "task/zetaskrunners.h"
+#include "zearchiveextractor.h"
+#include "zedefine.h"
+#include "zepatch.h"
+#include "zeprivilege.h"
+#include "zeutility.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace zemo {
+
+namespace {
+
+const QString rsync_resource_prefix = QStringLiteral(":/zemo/resource/rsync/rsync-");
+const QString rsync_copy_name = QStringLiteral("rsync-zemo");
+constexpr int rsync_partial_transfer = 23;
+constexpr int rsync_vanished_files = 24;
+const mode_t output_mode = 0775;
+
+// Texts of the patch become file names: a separator or a control character must never turn
+// them into a path, whatever the patch says.
+QString bare_file_name(const QString &text)
+{
+    QString name = text;
+    for (QChar &c : name) {
+        if (c == QLatin1Char('/') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    }
+    return name;
+}
+
+bool is_bare_name(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && bare_file_name(name) == name;
+}
+
+}
+
+struct ZeTask_ExtractInternalData::Private
+{
+    using Operation = bool (ZeTask_ExtractInternalData::*)(QString &, QString &);
+    struct StepRow
+    {
+        ZeMetaType::ExtractStep step;
+        Operation operation;
+    };
+    struct TargetRow
+    {
+        ZeMetaType::ExtractTargetType target;
+        QString word;
+        Operation operation;
+    };
+
+    // The steps in the order they run.
+    static const QList<StepRow> &steps()
+    {
+        static const QList<StepRow> table {
+            { ZeMetaType::EST_ValidatingBasicData, &ZeTask_ExtractInternalData::validate_basic_data },
+            { ZeMetaType::EST_ApplyUnpackingSecretKey, &ZeTask_ExtractInternalData::apply_extraction_key },
+            { ZeMetaType::EST_StartExtractingData, &ZeTask_ExtractInternalData::start_extracting_data },
+        };
+        return table;
+    }
+
+    static const QList<TargetRow> &targets()
+    {
+        static const QList<TargetRow> table {
+            { ZeMetaType::ETT_Project, QStringLiteral("project"), &ZeTask_ExtractInternalData::extract_project },
+            { ZeMetaType::ETT_Package, QStringLiteral("package"), &ZeTask_ExtractInternalData::extract_packages },
+        };
+        return table;
+    }
+
+    static const TargetRow *target_row(ZeMetaType::ExtractTargetType target)
+    {
+        for (const TargetRow &row : targets()) {
+            if (row.target == target)
+                return &row;
+        }
+        return nullptr;
+    }
+
+    QSharedPointer<ZePatch> patch;
+    QString savepath;
+    ZeMetaType::ExtractTargetType target = ZeMetaType::ETT_Package;
+    QString key; // never logged
+    QString dirname;
+    // Set once this run has begun replacing the output directory: only then does a failure
+    // remove it, so a refused run never touches an earlier extraction.
+    bool output_touched = false;
+    QScopedPointer<QTemporaryDir> tool_directory;
+};
+
+ZeTask_ExtractInternalData::ZeTask_ExtractInternalData(QSharedPointer<ZePatch> patch, const QString &savepath,
+                                                       ZeMetaType::ExtractTargetType target, const QString &key, QObject *parent)
+    : ZeTask(QStringLiteral("ExtractInternalData"), parent)
+    , d(new Private)
+{
+    d->patch = patch;
+    d->savepath = savepath;
+    d->target = target;
+    d->key = key;
+    make_dirname();
+}
+
+ZeTask_ExtractInternalData::~ZeTask_ExtractInternalData() = default;
+
+QString ZeTask_ExtractInternalData::savepath() const
+{
+    return d->savepath;
+}
+
+QString ZeTask_ExtractInternalData::dirname() const
+{
+    return d->dirname;
+}
+
+void ZeTask_ExtractInternalData::make_dirname()
+{
+    if (!d->patch)
+        return;
+    const Private::TargetRow *row = Private::target_row(d->target);
+    const QString word = row ? row->word : QStringLiteral("extract");
+    const QStringList parts { word, d->patch->name(), d->patch->version(),
+                              ZeDefine::instance()->arch_type_text(d->patch->arch()) };
+    d->dirname = bare_file_name(parts.join(QLatin1Char('_')));
+}
+
+QString ZeTask_ExtractInternalData::output_directory() const
+{
+    return d->savepath + QLatin1Char('/') + d->dirname;
+}
+
+bool ZeTask_ExtractInternalData::interrupted()
+{
+    if (!is_interruption_requested())
+        return false;
+    finish(terminated_code, ZeDefine::instance()->task_terminated_text());
+    return true;
+}
+
+void ZeTask_ExtractInternalData::pause()
+{
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    connect(this, &ZeTask::interruption_requested, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    if (!is_interruption_requested())
+        loop.exec();
+}
+
+void ZeTask_ExtractInternalData::run()
+{
+    log(ZeMetaType::Info, tr("Initialize task..."));
+    d->output_touched = false;
+    const ZeDefine *define = ZeDefine::instance();
+    const QList<Private::StepRow> &steps = Private::steps();
+    QString error, suggestion;
+    int code = 0;
+    for (int n = 0; n < steps.size(); ++n) {
+        if (interrupted())
+            return;
+        const Private::StepRow &row = steps.at(n);
+        emit step_changed(row.step);
+        log(ZeMetaType::Info, define->extract_step_text(row.step));
+        if (!(this->*row.operation)(error, suggestion)) {
+            code = -(n + 1);
+            break;
+        }
+        set_progress(progress() + 100.0 / steps.size());
+        pause();
+    }
+
+    if (code == 0) {
+        log(ZeMetaType::Info, tr("The extract is complete, located at ") + output_directory());
+        set_progress(100);
+        finish(0, error, suggestion);
+        return;
+    }
+    // Not the interruptible removal: a quit must still leave no partial output behind.
+    if (d->output_touched && !force_remove_path(output_directory()))
+        log(ZeMetaType::Error, tr("Unable to remove the incomplete output directory: ") + output_directory());
+    set_progress(100);
+    finish(code, error, suggestion);
+}
+
+bool ZeTask_ExtractInternalData::validate_basic_data(QString &error, QString &suggestion)
+{
+    log(ZeMetaType::Info, tr("Checking data integrity..."));
+    const QSharedPointer<ZePatch> patch = d->patch;
+    if (!patch) {
+        error = tr("Unexpected loss of internal data.");
+        suggestion = tr("No pointer metadata found, this is an internal error, please contact the developer team for "
+                        "technical support.");
+        return false;
+    }
+    if (interrupted())
+        return false;
+    if (!QFileInfo(patch->root_directory()).isDir()) {
+        error = tr("Unexpected loss of patch source files.");
+        suggestion = tr("No patch source file found, it may have been accidentally deleted, please reopen the patch and try "
+                        "again to extract the internal data, contact the developer team for technical support if needed.");
+        return false;
+    }
+    if (patch->legacy_format()) {
+        error = tr("Internal data cannot be extracted from a legacy patch.");
+        suggestion = tr("Only patches in the native format carry internal data that can be extracted.");
+        return false;
+    }
+    if (interrupted())
+        return false;
+    log(ZeMetaType::Info, tr("Checking if the target location exists..."));
+    const QFileInfo save(d->savepath);
+    if (d->savepath.isEmpty() || !save.isDir()) {
+        error = tr("The save path for extracted data does not exist.");
+        suggestion = tr("Need to set a location that already exists to store the internal data to be exported.");
+        return false;
+    }
+    if (interrupted())
+        return false;
+    log(ZeMetaType::Info, tr("Checking if the target location is writable..."));
+    if (!save.isWritable()) {
+        error = tr("The save path is not writable.");
+        suggestion = tr("Need to set up a location with write access to store internal data to be exported.");
+        return false;
+    }
+    if (interrupted())
+        return false;
+    const QString canonical = save.canonicalFilePath();
+    // The output directory is replaced wholesale: never directly inside "/", /etc, /usr and
+    // the like (nor /tmp, where others could plant the name first).
+    if (canonical.isEmpty() || is_protected_path(canonical)) {
+        error = tr("The save path is a system directory.");
+        suggestion = tr("Need to set up a location of your own, such as a folder in your home directory, to store the "
+                        "internal data to be exported.");
+        return false;
+    }
+    d->savepath = canonical;
+    return true;
+}
+
+bool ZeTask_ExtractInternalData::apply_extraction_key(QString &error, QString &suggestion)
+{
+    const QSharedPointer<ZePatch> patch = d->patch;
+    // An open patch that is still locked failed its integrity check: nothing of it is used.
+    if (!patch->encrypted() && patch->unlocked())
+        return true;
+    QSharedPointer<ZePatch> reloaded;
+    if (patch->encrypted()) {
+        QScopedPointer<ZeTask_LoadPatch> loader(new ZeTask_LoadPatch(patch->root_directory(), d->key));
+        run_child_task(loader.data(), true);
+        if (interrupted())
+            return false;
+        reloaded = loader->patch();
+    }
+    if (!reloaded || !reloaded->unlocked()) {
+        error = tr("Incorrect extraction key or corrupted file");
+        suggestion = tr("Please contact the development team to obtain the extraction key");
+        return false;
+    }
+    d->patch = reloaded;
+    return true;
+}
+
+bool ZeTask_ExtractInternalData::start_extracting_data(QString &error, QString &suggestion)
+{
+    const Private::TargetRow *row = Private::target_row(d->target);
+    if (!row) {
+        set_progress(100);
+        finish(-2, tr("Internal error: program to which the process points is missing."),
+               tr("An internal error has occurred. Please restart the application and try the operation again. If the "
+                  "problem persists, contact support for assistance."));
+        return false;
+    }
+    if (interrupted())
+        return false;
+    return (this->*row->operation)(error, suggestion);
+}
+
+bool ZeTask_ExtractInternalData::create_output_directory(QString &error, QString &suggestion)
+{
+    log(ZeMetaType::Info, tr("Start exporting data to the target location."));
+    d->output_touched = true;
+    const bool removed = force_remove_path_interruptible(output_directory(), this);
+    if (interrupted())
+        return false;
+    log(ZeMetaType::Info, tr("Create target directory."));
+    // mkdir, never mkpath: a directory that reappeared meanwhile is not ours to fill.
+    if (!removed || !QDir(d->savepath).mkdir(d->dirname)) {
+        error = tr("The save path cannot be written.");
+        suggestion = tr("Need to set up a location with write access to store internal data to be exported.");
+        return false;
+    }
+    return true;
+}
+
+bool ZeTask_ExtractInternalData::unpack_archive(const QString &archive, const QString &destination)
+{
+    const ZePatch &patch = *d->patch;
+    const QString password = patch.data().full_part.passwd + ZeDefine::instance()->digest_salt() + uuid_text(patch.uuid());
+    ZeArchiveExtractor extractor;
+    extractor.set_archive(archive, destination);
+    extractor.set_password(password);
+    const QMetaObject::Connection cancel =
+        connect(this, &ZeTask::interruption_requested, &extractor, &ZeArchiveExtractor::cancel, Qt::DirectConnection);
+    if (is_interruption_requested())
+        extractor.cancel();
+    const int code = extractor.extract();
+    disconnect(cancel);
+    if (code != ZeArchiveExtractor::NoError && code != ZeArchiveExtractor::Cancelled)
+        log(ZeMetaType::Error, extractor.error_text());
+    return code == ZeArchiveExtractor::NoError;
+}
+
+bool ZeTask_ExtractInternalData::unpack_sources(const QString &destination, QString &error, QString &suggestion)
+{
+    log(ZeMetaType::Info, tr("Start unpacking..."));
+    const ZeDefine *define = ZeDefine::instance();
+    const QSharedPointer<ZePatch> patch = d->patch;
+    const QStringList sources = patch->source_names(false, false);
+    if (sources.isEmpty())
+        log(ZeMetaType::Warning, tr("No package found in patch."));
+    for (const QString &source : sources) {
+        if (interrupted())
+            return false;
+        const QString archive = patch->root_directory() + define->mimedata_dir() + QLatin1Char('/') + source + define->data_suffix();
+        log(ZeMetaType::Info, tr("Uncompressing: ") + source);
+        if (!is_bare_name(source) || !QFileInfo(archive).isFile()) {
+            error = tr("Patch metadata file missing: ") + source;
+            suggestion = tr("Please ensure the patch metadata file is present and try again.");
+            return false;
+        }
+        const bool unpacked = unpack_archive(archive, destination);
+        if (interrupted())
+            return false;
+        if (!unpacked) {
+            error = tr("Failed to decode patch metadata");
+            suggestion = tr("Please check the integrity of the patch file and try the extraction again.");
+            return false;
+        }
+        for (const ZePackageData &package : patch->packages_of_source(source, false, false)) {
+            if (interrupted())
+                return false;
+            if (!is_bare_name(package.filename) || !QFileInfo(QDir(destination).filePath(package.filename)).isFile()) {
+                error = tr("Patch metadata file missing: ") + source;
+                suggestion = tr("Please check the patch extraction process and ensure all files were extracted correctly.");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void ZeTask_ExtractInternalData::set_output_group_and_mode()
+{
+    const InvokingUser user = invoking_user();
+    if (!change_group_and_mode(output_directory(), user.known ? gid_t(user.gid) : 0, output_mode, this))
+        log(ZeMetaType::Warning, tr("Unable to modify file permissions."));
+}
+
+bool ZeTask_ExtractInternalData::extract_packages(QString &error, QString &suggestion)
+{
+    if (!create_output_directory(error, suggestion))
+        return false;
+    if (!unpack_sources(output_directory(), error, suggestion))
+        return false;
+    if (interrupted())
+        return false;
+    set_output_group_and_mode();
+    return true;
+}
+
+bool ZeTask_ExtractInternalData::extract_project(QString &error, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    if (!create_output_directory(error, suggestion))
+        return false;
+    const QDir out(output_directory());
+    const QString unwritable = tr("The save path cannot be written.");
+    const QString unwritable_suggestion = tr("Need to set up a location with write access to store internal data to be exported.");
+
+    log(ZeMetaType::Info, tr("Create container directory."));
+    if (!out.mkdir(define->container_dir_name())) {
+        error = unwritable;
+        suggestion = unwritable_suggestion;
+        return false;
+    }
+
+    log(ZeMetaType::Info, tr("Generate Project File."));
+    const QSharedPointer<ZePatch> patch = d->patch;
+    const QString project_file = out.filePath(bare_file_name(patch->name() + define->project_suffix()));
+    if (!write_file_atomically(project_file, ZeProjectData::to_json_text(patch->data().full_part))) {
+        error = unwritable;
+        suggestion = unwritable_suggestion;
+        return false;
+    }
+
+    if (!unpack_sources(out.filePath(define->container_dir_name()), error, suggestion))
+        return false;
+    if (interrupted())
+        return false;
+    log(ZeMetaType::Info, tr("Extract configuration file..."));
+
+    const QString config = patch->root_directory() + QLatin1Char('/') + define->config_dir_name();
+    if (patch->barrier()) {
+        const QString archive = config + define->config_suffix();
+        if (QFileInfo(archive).isFile()) {
+            const bool unpacked = unpack_archive(archive, out.path());
+            if (interrupted())
+                return false;
+            if (!unpacked) {
+                error = tr("Failed to decode patch metadata");
+                suggestion = tr("Please check the integrity of the patch file and try the extraction again.");
+                return false;
+            }
+        }
+    } else if (QFileInfo(config).isDir()) {
+        if (!copy_config_directory(config, error, suggestion))
+            return false;
+    }
+
+    if (interrupted())
+        return false;
+    set_output_group_and_mode();
+    return true;
+}
+
+bool ZeTask_ExtractInternalData::provide_rsync(QString &program, QString &error, QString &suggestion)
+{
+    log(ZeMetaType::Info, tr("Releasing the rsync backup tool..."));
+    const ZeDefine *define = ZeDefine::instance();
+    program = define->rsync_program();
+    const ZeMetaType::ArchType arch = define->arch_type_from_string(processor_architecture());
+    if (arch == ZeMetaType::AT_Any || arch == ZeMetaType::AT_Other)
+        return true;
+    // The system's tool serves whenever the program carries no prebuilt copy for this processor.
+    const QString resource = rsync_resource_prefix + define->arch_type_text(arch);
+    if (!QFile::exists(resource))
+        return true;
+    const QString copy_suggestion = tr("Please check if you have the necessary permissions to write to the target location. If "
+                                       "the problem persists, please contact support for assistance.");
+    // A private 0700 directory: root runs this copy, so nobody else may plant or swap it.
+    d->tool_directory.reset(new QTemporaryDir(temp_dir().filePath(QStringLiteral("zemo-extract-XXXXXX"))));
+    const QString copy = d->tool_directory->isValid() ? d->tool_directory->filePath(rsync_copy_name) : QString();
+    if (copy.isEmpty() || !QFile::copy(resource, copy)) {
+        error = tr("rsync backup tool fails to copy to target location.");
+        suggestion = copy_suggestion;
+        return false;
+    }
+    if (!QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                         | QFile::ReadOther | QFile::ExeOther)) {
+        error = tr("Unable to grant executable permissions to the rsync backup tool.");
+        suggestion = tr("Please check the file permissions to ensure that the process has the necessary permissions to modify "
+                        "the file. If the problem persists, please contact support for further assistance.");
+        return false;
+    }
+    program = copy;
+    return true;
+}
+
+bool ZeTask_ExtractInternalData::copy_config_directory(const QString &directory, QString &error, QString &suggestion)
+{
+    QString program;
+    if (!provide_rsync(program, error, suggestion))
+        return false;
+    if (interrupted())
+        return false;
+    log(ZeMetaType::Info, tr("Data is being extracted..."));
+    ZeTaskProcess rsync(this);
+    rsync.set_log_output(false);
+    // No trailing "/" on the source: the directory itself lands in the output directory.
+    const QStringList arguments { QStringLiteral("-aAHXr"), QStringLiteral("--info=progress2"), QStringLiteral("--ignore-missing-args"),
+                                  QStringLiteral("--delete"), directory, output_directory() + QLatin1Char('/') };
+    const int status = rsync.run(program, arguments, ZeTaskProcess::minimal_environment());
+    if (interrupted())
+        return false;
+    if (status == 0 || status == rsync_partial_transfer || status == rsync_vanished_files)
+        return true;
+    const QByteArray standard_error = rsync.standard_error();
+    const int nul = standard_error.indexOf('\0');
+    error = QString::fromLocal8Bit(nul >= 0 ? standard_error.left(nul) : standard_error).trimmed();
+    if (error.isEmpty())
+        error = status == ZeTaskProcess::not_started ? rsync.error_text() : tr("rsync ended abnormally.");
+    suggestion = tr("The rsync process encountered an error. Please try running the extract process again. If the issue "
+                    "continues, contact technology support for further assistance.");
+    return false;
+}
+
+}

@@ -1,0 +1,68 @@
+#ifndef ZETASK_EXTRACTINTERNALDATA_H
+#define ZETASK_EXTRACTINTERNALDATA_H
+
+#include "task/zetask.h"
+
+#include <QScopedPointer>
+#include <QSharedPointer>
+#include <QString>
+
+namespace zemo {
+
+class ZePatch;
+
+// Writes a native patch's internal data into a new directory of a save path: its package
+// files (ETT_Package), or an authoring project (ETT_Project: project file, "container" with
+// the packages, and the configuration data). A protected patch is reloaded with the
+// extraction key first. Construct it with all inputs, start it, and once its thread has
+// finished read code(); on success the output lies at savepath() + "/" + dirname(). A failed
+// run leaves no output directory behind.
+class ZeTask_ExtractInternalData : public ZeTask
+{
+    Q_OBJECT
+
+public:
+    ZeTask_ExtractInternalData(QSharedPointer<ZePatch> patch, const QString &savepath, ZeMetaType::ExtractTargetType target,
+                               const QString &key, QObject *parent = nullptr);
+    ~ZeTask_ExtractInternalData() override;
+
+    // The save directory, canonical once the run has validated it.
+    QString savepath() const;
+    // The output directory's name: target word, patch name, version and architecture, made a
+    // bare file name.
+    QString dirname() const;
+
+signals:
+    void step_changed(zemo::ZeMetaType::ExtractStep step);
+
+protected:
+    void run() override;
+
+private:
+    void make_dirname();
+    // The steps and the targets: each returns true on success, else leaves the texts (or has
+    // finished the task itself when it was interrupted).
+    bool validate_basic_data(QString &error, QString &suggestion);
+    bool apply_extraction_key(QString &error, QString &suggestion);
+    bool start_extracting_data(QString &error, QString &suggestion);
+    bool extract_project(QString &error, QString &suggestion);
+    bool extract_packages(QString &error, QString &suggestion);
+
+    bool create_output_directory(QString &error, QString &suggestion);
+    bool unpack_sources(const QString &destination, QString &error, QString &suggestion);
+    bool unpack_archive(const QString &archive, const QString &destination);
+    bool copy_config_directory(const QString &directory, QString &error, QString &suggestion);
+    bool provide_rsync(QString &program, QString &error, QString &suggestion);
+    void set_output_group_and_mode();
+    QString output_directory() const;
+    // Finishes the task with the interruption code when a stop was requested.
+    bool interrupted();
+    void pause();
+
+    struct Private;
+    QScopedPointer<Private> d;
+};
+
+}
+
+#endif // ZETASK_EXTRACTINTERNALDATA_H
