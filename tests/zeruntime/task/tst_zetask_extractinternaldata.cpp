@@ -1,0 +1,257 @@
+#include "support/zeloadtestpatch.h"
+#include "support/zepatchbuilder.h"
+#include "task/zetask_extractinternaldata.h"
+#include "zedefine.h"
+#include "zepatch.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using zemo::ZeDefine;
+using zemo::ZeMetaType;
+using zemo::ZePatch;
+using zemo::ZeTask_ExtractInternalData;
+
+namespace {
+
+const QString patch_key = QStringLiteral("s3cret:key");
+
+struct Outcome
+{
+    int code = 0;
+    QString message;
+    QString savepath;
+    QString dirname;
+    double progress = 0;
+    QStringList texts;
+    QList<int> steps;
+};
+
+Outcome extract(const QSharedPointer<ZePatch> &patch, const QString &savepath, ZeMetaType::ExtractTargetType target,
+                const QString &key, const QString &quit_on = QString())
+{
+    ZeTask_ExtractInternalData task(patch, savepath, target, key);
+    Outcome outcome;
+    QObject::connect(&task, &ZeTask_ExtractInternalData::step_changed, &task,
+                     [&outcome](ZeMetaType::ExtractStep step) { outcome.steps << step; }, Qt::DirectConnection);
+    if (!quit_on.isEmpty()) {
+        QObject::connect(&task, &zemo::ZeTask::log_changed, &task, [&task, quit_on](const zemo::ZeTaskLog &entry) {
+            if (entry.text.startsWith(quit_on))
+                task.quit();
+        }, Qt::DirectConnection);
+    }
+    task.start();
+    task.wait();
+    outcome.code = task.code();
+    outcome.message = task.message();
+    outcome.savepath = task.savepath();
+    outcome.dirname = task.dirname();
+    outcome.progress = task.progress();
+    for (const zemo::ZeTaskLog &entry : task.logs())
+        outcome.texts << entry.text;
+    return outcome;
+}
+
+QStringList tree(const QString &directory)
+{
+    QStringList entries;
+    QDirIterator it(directory, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << QDir(directory).relativeFilePath(it.next());
+    entries.sort();
+    return entries;
+}
+
+QByteArray content(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}
+
+class TestZeTaskExtractInternalData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void packagesOfAnOpenPatch();
+    void projectOfAProtectedPatchWithTheRightKey();
+    void projectCopiesTheConfigDirectoryOfAPatchWithoutBarrier();
+    void refusalsLeaveNothingBehind_data();
+    void refusalsLeaveNothingBehind();
+    void quitDuringUnpackingRemovesTheOutput();
+
+private:
+    QString build(const QString &name, const QString &key, bool barrier);
+    QString fresh_dir();
+
+    QTemporaryDir m_dir;
+    QStringList m_debs;
+    int m_count = 0;
+};
+
+void TestZeTaskExtractInternalData::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    const QString debs = m_dir.filePath("debs");
+    m_debs << ZePatchBuilder::make_deb(debs, "hello", "1.0-1", "all", { "Source: hello-src (1.0)" })
+           << ZePatchBuilder::make_deb(debs, "libhello1", "1.0-1", "all", { "Source: hello-src" })
+           << ZePatchBuilder::make_deb(debs, "tool", "2.0", "all");
+    for (const QString &deb : m_debs)
+        QVERIFY(!deb.isEmpty());
+}
+
+QString TestZeTaskExtractInternalData::fresh_dir()
+{
+    const QString path = m_dir.filePath(QStringLiteral("out-%1").arg(++m_count));
+    return QDir().mkpath(path) ? path : QString();
+}
+
+QString TestZeTaskExtractInternalData::build(const QString &name, const QString &key, bool barrier)
+{
+    ZePatchBuilder builder;
+    builder.project().name = name;
+    builder.project().version = "1.0";
+    builder.project().arch = ZeMetaType::AT_Amd64;
+    builder.project().passwd = key;
+    builder.set_barrier(barrier);
+    if (barrier) {
+        builder.add_config_file("settings.conf", "answer=42\n");
+        builder.add_config_file("hooks/post.sh", "exit 0\n");
+    }
+    for (const QString &deb : m_debs)
+        builder.add_package(deb);
+    const QString root = m_dir.filePath(QStringLiteral("patch-%1").arg(++m_count));
+    return builder.build(root) ? root : QString();
+}
+
+void TestZeTaskExtractInternalData::packagesOfAnOpenPatch()
+{
+    const QSharedPointer<ZePatch> patch = load_test_patch(build("evil/../name", QString(), false));
+    QVERIFY(patch && patch->unlocked());
+    const QString save = fresh_dir();
+    // A link to the save path: the task works on, and reports, the real directory.
+    const QString link = m_dir.filePath(QStringLiteral("link-%1").arg(m_count));
+    QVERIFY(QFile::link(save, link));
+
+    const QString arch = ZeDefine::instance()->arch_type_text(ZeMetaType::AT_Amd64);
+    const QString dirname = "package_evil_.._name_1.0_" + arch;
+    // An unprotected patch ignores the key; an earlier output is replaced completely.
+    QVERIFY(QDir(save).mkpath(dirname + "/stale"));
+    const Outcome outcome = extract(patch, link, ZeMetaType::ETT_Package, "any key");
+    QCOMPARE(outcome.code, 0);
+    QCOMPARE(outcome.dirname, dirname);
+    QCOMPARE(outcome.savepath, QFileInfo(save).canonicalFilePath());
+    QCOMPARE(outcome.progress, 100.0);
+    QCOMPARE(outcome.steps, (QList<int> { ZeMetaType::EST_ValidatingBasicData, ZeMetaType::EST_ApplyUnpackingSecretKey,
+                                          ZeMetaType::EST_StartExtractingData }));
+    QCOMPARE(tree(save), (QStringList { dirname, dirname + "/hello_1.0-1_all.deb", dirname + "/libhello1_1.0-1_all.deb",
+                                        dirname + "/tool_2.0_all.deb" }));
+    const QString out = save + "/" + dirname;
+    QCOMPARE(content(out + "/tool_2.0_all.deb"), content(m_debs.at(2)));
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(out + "/hello_1.0-1_all.deb").constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0775));
+    QVERIFY(outcome.texts.contains("The extract is complete, located at " + outcome.savepath + "/" + dirname));
+}
+
+void TestZeTaskExtractInternalData::projectOfAProtectedPatchWithTheRightKey()
+{
+    const QString root = build("Kernel fix", patch_key, true);
+    QVERIFY(!root.isEmpty());
+    // The console loads without a key: the task unlocks the patch itself.
+    const QSharedPointer<ZePatch> patch = load_test_patch(root);
+    QVERIFY(patch && !patch->unlocked());
+    const QString save = fresh_dir();
+    const Outcome outcome = extract(patch, save, ZeMetaType::ETT_Project, patch_key);
+    QCOMPARE(outcome.code, 0);
+    const QString dirname = "project_Kernel fix_1.0_" + ZeDefine::instance()->arch_type_text(ZeMetaType::AT_Amd64);
+    QCOMPARE(outcome.dirname, dirname);
+    const QString out = save + "/" + dirname;
+    QCOMPARE(tree(out), (QStringList { "Kernel fix.zeproj", "config", "config/hooks", "config/hooks/post.sh",
+                                       "config/settings.conf", "container", "container/hello_1.0-1_all.deb",
+                                       "container/libhello1_1.0-1_all.deb", "container/tool_2.0_all.deb" }));
+    QCOMPARE(content(out + "/config/settings.conf"), QByteArray("answer=42\n"));
+    const QJsonObject project = QJsonDocument::fromJson(content(out + "/Kernel fix.zeproj")).object();
+    QCOMPARE(project.value("name").toString(), QString("Kernel fix"));
+    for (const QString &text : outcome.texts)
+        QVERIFY2(!text.contains(patch_key), "the extraction key reached the log");
+}
+
+void TestZeTaskExtractInternalData::projectCopiesTheConfigDirectoryOfAPatchWithoutBarrier()
+{
+    const QString root = build("plain", QString(), false);
+    QVERIFY(!root.isEmpty());
+    QVERIFY(QDir().mkpath(root + "/config/sub"));
+    QFile file(root + "/config/sub/data.txt");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("payload");
+    file.close();
+    const QSharedPointer<ZePatch> patch = load_test_patch(root);
+    QVERIFY(patch && patch->unlocked());
+    const QString save = fresh_dir();
+    const Outcome outcome = extract(patch, save, ZeMetaType::ETT_Project, QString());
+    QCOMPARE(outcome.code, 0);
+    const QString out = save + "/" + outcome.dirname;
+    QCOMPARE(content(out + "/config/sub/data.txt"), QByteArray("payload"));
+    QVERIFY(QFileInfo(out + "/plain.zeproj").isFile());
+    QVERIFY(QFileInfo(out + "/container/tool_2.0_all.deb").isFile());
+}
+
+void TestZeTaskExtractInternalData::refusalsLeaveNothingBehind_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong key") << "wrong" << QString() << -2 << "Incorrect extraction key or corrupted file";
+    QTest::newRow("no key") << QString() << QString() << -2 << "Incorrect extraction key or corrupted file";
+    QTest::newRow("save path missing") << patch_key << "missing" << -1 << "The save path for extracted data does not exist.";
+    QTest::newRow("save path is a system directory") << patch_key << "/tmp" << -1 << "The save path is a system directory.";
+}
+
+void TestZeTaskExtractInternalData::refusalsLeaveNothingBehind()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, save);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    const QSharedPointer<ZePatch> patch = load_test_patch(build("refused", patch_key, false));
+    QVERIFY(patch);
+    const QString base = fresh_dir();
+    if (save.isEmpty())
+        save = base;
+    else if (save == "missing")
+        save = base + "/missing";
+    // An earlier extraction in the same place is not this run's to remove.
+    const QString earlier = base + "/project_refused_1.0_" + ZeDefine::instance()->arch_type_text(ZeMetaType::AT_Amd64);
+    QVERIFY(QDir().mkpath(earlier));
+    QVERIFY(QFile(earlier + "/kept").open(QIODevice::WriteOnly));
+    const QStringList before = tree(base);
+
+    const Outcome outcome = extract(patch, save, ZeMetaType::ETT_Project, key);
+    QCOMPARE(outcome.code, code);
+    QCOMPARE(outcome.message, message);
+    QCOMPARE(tree(base), before);
+    QVERIFY(!QFileInfo::exists(QDir(save).filePath(outcome.dirname)) || save == base);
+}
+
+void TestZeTaskExtractInternalData::quitDuringUnpackingRemovesTheOutput()
+{
+    const QSharedPointer<ZePatch> patch = load_test_patch(build("quit", QString(), false));
+    QVERIFY(patch);
+    const QString save = fresh_dir();
+    const Outcome outcome = extract(patch, save, ZeMetaType::ETT_Package, QString(), "Uncompressing: ");
+    QCOMPARE(outcome.code, -254);
+    QCOMPARE(outcome.message, QString("The task has been terminated intentionally."));
+    QCOMPARE(tree(save), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestZeTaskExtractInternalData)
+#include "tst_zetask_extractinternaldata.moc"
