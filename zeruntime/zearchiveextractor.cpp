@@ -139,7 +139,14 @@ int ZeArchiveExtractor::extract()
     Writer writer(archive_write_disk_new(), archive_write_free);
     if (!reader || !writer)
         return d->fail(WriteFailed, tr("Out of memory."));
-    archive_read_support_format_all(reader.get());
+    // Every format but mtree: a manifest's entries are read from the named paths of this
+    // system, which would copy the machine's own files into the target.
+    for (auto support : { archive_read_support_format_7zip, archive_read_support_format_ar, archive_read_support_format_cab,
+                          archive_read_support_format_cpio, archive_read_support_format_empty, archive_read_support_format_iso9660,
+                          archive_read_support_format_lha, archive_read_support_format_rar, archive_read_support_format_rar5,
+                          archive_read_support_format_tar, archive_read_support_format_warc, archive_read_support_format_xar,
+                          archive_read_support_format_zip })
+        support(reader.get());
     archive_read_support_filter_all(reader.get());
     if (!d->password.isEmpty())
         archive_read_add_passphrase(reader.get(), d->password.toUtf8().constData());

@@ -111,6 +111,7 @@ private slots:
     void refusesMembersThatLeaveTheTarget_data();
     void refusesMembersThatLeaveTheTarget();
     void reportsMissingAndUnknownArchives();
+    void manifestsNamingSystemFilesAreNoArchives();
     void cancelledRunWritesNothing();
 
 private:
@@ -241,6 +242,26 @@ void TestZeArchiveExtractor::reportsMissingAndUnknownArchives()
     unknown.set_archive(text.fileName(), m_target);
     QCOMPARE(unknown.extract(), int(ZeArchiveExtractor::ArchiveUnreadable));
     QCOMPARE(tree(m_target), QStringList());
+}
+
+// An mtree manifest lists paths whose contents libarchive would read from this machine.
+void TestZeArchiveExtractor::manifestsNamingSystemFilesAreNoArchives()
+{
+    QFile host(m_dir->filePath("host-secret"));
+    QVERIFY(host.open(QIODevice::WriteOnly));
+    host.write("machine data\n");
+    host.close();
+    for (const QByteArray &manifest : { QByteArray("#mtree\n./copied type=file contents=") + QFile::encodeName(host.fileName()) + '\n',
+                                        QByteArray("name\nversion\n") }) {
+        QFile file(m_dir->filePath("manifest.pp"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(manifest);
+        file.close();
+        ZeArchiveExtractor extractor;
+        extractor.set_archive(file.fileName(), m_target);
+        QCOMPARE(extractor.extract(), int(ZeArchiveExtractor::ArchiveUnreadable));
+        QCOMPARE(tree(m_target), QStringList());
+    }
 }
 
 void TestZeArchiveExtractor::cancelledRunWritesNothing()
