@@ -1,6 +1,7 @@
 #include "zetask_loadpatch.h"
 
 #include "zedefine.h"
+#include "zelegacypatchloader.h"
 #include "zepatch.h"
 
 #include <QDir>
@@ -321,12 +322,16 @@ bool ZeTask_LoadPatch::load_pp_patch(QString &message, QString &)
         QMutexLocker locker(&d->mutex);
         d->patch.reset();
     }
-    const QString suffix = QFileInfo(d->path).suffix();
-    const ZeDefine *define = ZeDefine::instance();
-    if (suffix == define->pp_suffix() || suffix == define->pprom_suffix())
-        message = tr("Legacy patch files (.pp, .pprom) cannot be opened by this version.");
-    else
-        message = tr("Unsupported file type.");
+    ZeLegacyPatchLoader loader(this);
+    const int code = loader.load(d->path, message);
+    if (code == 0) {
+        QMutexLocker locker(&d->mutex);
+        d->patch = loader.patch();
+        return true;
+    }
+    // A refusal is finished by run() with code 1; the loader's own codes are settled here.
+    if (code != 1)
+        finish(code, message, QString());
     return false;
 }
 

@@ -369,8 +369,6 @@ void TestZeTaskLoadPatch::patchFilesAreRefusedClearly_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("legacy image") << "update.pp" << "Legacy patch files (.pp, .pprom) cannot be opened by this version.";
-    QTest::newRow("legacy declaration") << "update.pprom" << "Legacy patch files (.pp, .pprom) cannot be opened by this version.";
     QTest::newRow("suffix in capitals") << "update.PP" << "Unsupported file type.";
     QTest::newRow("other file") << "notes.txt" << "Unsupported file type.";
 }

@@ -1,0 +1,364 @@
+#include "zelegacypatchloader.h"
+
+#include "deb822/deb822.h"
+#include "task/zetask.h"
+#include "task/zetaskprocess.h"
+#include "zearchiveextractor.h"
+#include "zedefine.h"
+#include "zepatch.h"
+#include "zeruntime.h"
+#include "zeutility.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sys/stat.h>
+
+namespace zemo {
+
+namespace {
+
+// Members of a legacy patch tree.
+const QString declaration_name = QStringLiteral("info");
+const QString no_backup_name = QStringLiteral("nobackup");
+const QString whatsnew_name = QStringLiteral("whatsnew");
+const QString distid_name = QStringLiteral("distid");
+const QString buildid_name = QStringLiteral("buildid");
+const QString description_name = QStringLiteral("description");
+const QString package_pattern = QStringLiteral("*.deb");
+
+// A legacy image is only ever read: no set-id programs, no device nodes, no writes.
+const QString mount_options = QStringLiteral("ro,nosuid,nodev");
+
+// An entry of the tree itself: links, which may lead anywhere on the system, do not count.
+bool is_tree_file(const QString &path)
+{
+    const QFileInfo info(path);
+    return !info.isSymLink() && info.isFile();
+}
+
+bool is_tree_entry(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() || info.exists();
+}
+
+// A text file of the tree: read whole, cut at the first NUL byte, decoded as UTF-8, trimmed.
+bool read_tree_text(const QString &path, QString &text)
+{
+    if (!is_tree_file(path))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    text = QString::fromUtf8(bytes).trimmed();
+    return true;
+}
+
+// The installation looks the file up by this name in the module directory and hands the
+// name on: it must stay one entry of that directory.
+bool is_bare_file_name(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
+           && !name.contains(QChar(0));
+}
+
+// The version-3-style uuid of a legacy patch: its project record's digest.
+QUuid digest_uuid(const ZeProjectData &project)
+{
+    QByteArray bytes = QCryptographicHash::hash(ZeProjectData::to_json_text(project), QCryptographicHash::Md5);
+    bytes[6] = char((uchar(bytes.at(6)) & 0x0F) | 0x30);
+    bytes[8] = char((uchar(bytes.at(8)) & 0x3F) | 0x80);
+    return QUuid::fromRfc4122(bytes);
+}
+
+}
+
+struct ZeLegacyPatchLoader::Private
+{
+    ZeTask *task = nullptr;
+    QSharedPointer<ZePatch> patch;
+
+    void log(int level, const QString &text) const { task->log(level, text); }
+    bool interrupted() const { return task->is_interruption_requested(); }
+
+    int open_image(const QString &file, const QUuid &uuid, QString &root, QString &message);
+    void add_rules(const QString &path, ZeMetaType::OsIdType id_type, ZeOsMatchSet &rules) const;
+    bool read_modules(const QString &root, ZeProjectData &project);
+};
+
+ZeLegacyPatchLoader::ZeLegacyPatchLoader(ZeTask *task)
+    : d(new Private)
+{
+    d->task = task;
+}
+
+ZeLegacyPatchLoader::~ZeLegacyPatchLoader() = default;
+
+QSharedPointer<ZePatch> ZeLegacyPatchLoader::patch() const
+{
+    return d->patch;
+}
+
+int ZeLegacyPatchLoader::load(const QString &path, QString &message)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    auto terminated = [&message, define]() {
+        message = define->task_terminated_text();
+        return ZeTask::terminated_code;
+    };
+    d->patch.reset();
+
+    d->log(ZeMetaType::Info, tr("Preparing to load PP MimeInfo data."));
+    if (d->interrupted())
+        return terminated();
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            message = tr("File cannot be opened.");
+            return 1;
+        }
+    }
+    if (d->interrupted())
+        return terminated();
+
+    const QFileInfo info(path);
+    QSharedPointer<ZePatch> patch(new ZePatch);
+    patch->set_legacy_format(true);
+    patch->set_file_path(info.absoluteFilePath());
+    patch->data().unlocked = true;
+    patch->data().free_part.type = ZeMetaType::BTT_PPFormat;
+    if (d->interrupted())
+        return terminated();
+
+    d->log(ZeMetaType::Info, tr("Preparing data..."));
+    const QString suffix = info.suffix();
+    QString root;
+    QString declaration;
+    if (suffix == define->pp_suffix()) {
+        const int code = d->open_image(info.absoluteFilePath(), patch->uuid(), root, message);
+        if (code != 0)
+            return code;
+        patch->data().free_part.as = ZeMetaType::BAT_SecurityFixPatch;
+        declaration = root + QLatin1Char('/') + declaration_name;
+    } else if (suffix == define->pprom_suffix()) {
+        root = info.absolutePath();
+        patch->data().free_part.as = ZeMetaType::BAT_FeatureExtensionPacks;
+        declaration = info.absoluteFilePath();
+    } else {
+        message = tr("Unsupported file type.");
+        return 1;
+    }
+    patch->set_root_directory(root);
+    if (d->interrupted())
+        return terminated();
+
+    d->log(ZeMetaType::Info, tr("Initializing metadata..."));
+    ZeProjectData &project = patch->data().full_part;
+    project.uuid = QUuid::createUuid();
+    project.datetime = QDateTime::currentDateTime();
+    project.passwd.clear();
+    project.arch = ZeMetaType::AT_Any;
+    project.need_os_reboot = true;
+    project.need_os_backup = !is_tree_entry(root + QLatin1Char('/') + no_backup_name);
+    project.rollback_support = true;
+    project.allow_laptops_tobe_left_unplugged = true;
+    project.allow_multiple_installations = false;
+    project.generate_patchinfo_content = true;
+    project.block_installation_on_unhealthy_environment = false;
+    project.install_as_many_packages_as_possible = false;
+    project.install_mode = ZeMetaType::IM_OverwriteInstallation;
+    project.allow_user_to_view_report = false;
+    project.backup_config.default_savepath = define->default_backup_savepath();
+    project.backup_config.alternate_savepath = define->alternate_backup_savepath();
+    project.backup_config.strategy = ZeMetaType::BS_Minimum;
+    project.backup_config.allow_user_change_backup_location = true;
+    project.backup_config.cleanup_outdate_backups_after_installation = true;
+    project.backup_config.enabling_alternate_backup_location = false;
+    project.backup_config.allow_user_skip_backup_process = true;
+
+    d->log(ZeMetaType::Info, tr("Parsing data..."));
+    if (!is_tree_file(declaration)) {
+        message = tr("Patch declaration component not found.");
+        return 1;
+    }
+    if (d->interrupted())
+        return terminated();
+    QString declaration_text;
+    if (!read_tree_text(declaration, declaration_text)) {
+        message = tr("Failed to open the patch declaration component.");
+        return 1;
+    }
+    if (d->interrupted())
+        return terminated();
+    const QStringList lines = declaration_text.split(QLatin1Char('\n'));
+    if (lines.size() < 2) {
+        message = tr("Invalid patch declaration component.");
+        return 1;
+    }
+    if (d->interrupted())
+        return terminated();
+    project.name = lines.at(0);
+    project.version = lines.at(1);
+    if (lines.size() > 2)
+        project.whatsnew = lines.mid(2).join(QLatin1Char('\n')).trimmed();
+
+    QString whatsnew;
+    if (read_tree_text(root + QLatin1Char('/') + whatsnew_name, whatsnew))
+        project.whatsnew += QLatin1Char('\n') + whatsnew;
+    project.whatsnew = project.whatsnew.trimmed();
+    if (d->interrupted())
+        return terminated();
+
+    d->add_rules(root + QLatin1Char('/') + distid_name, ZeMetaType::OIT_DistId, project.os_match);
+    if (d->interrupted())
+        return terminated();
+    d->add_rules(root + QLatin1Char('/') + buildid_name, ZeMetaType::OIT_BuildId, project.os_match);
+    if (d->interrupted())
+        return terminated();
+
+    if (!d->read_modules(root, project))
+        return terminated();
+
+    project.uuid = digest_uuid(project);
+    patch->data().free_part.assign_from_project(project);
+    // Made in the task's thread, handed to the thread that created the task.
+    patch->moveToThread(d->task->thread());
+    if (d->interrupted())
+        return terminated();
+    d->patch = patch;
+    return 0;
+}
+
+int ZeLegacyPatchLoader::Private::open_image(const QString &file, const QUuid &uuid, QString &root, QString &message)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    // Created here and nowhere else: an existing directory of that name is never taken over.
+    const QString directory = temp_dir().filePath(uuid_text(uuid));
+    if (::mkdir(QFile::encodeName(directory).constData(), 0700) != 0) {
+        message = tr("Unable to generate directory in /temp directory.");
+        return no_temporary_directory;
+    }
+
+    log(ZeMetaType::Info, tr("Trying zaredaver 3.0 speed-up solution."));
+    ZeTaskProcess mount(task);
+    // A file that is no image is expected here; mount's complaint is only a note.
+    mount.set_log_output(false);
+    const int status = mount.run(define->mount_program(),
+                                 { QStringLiteral("-o"), mount_options, QStringLiteral("--"), file, directory },
+                                 ZeTaskProcess::english_environment());
+    if (interrupted()) {
+        QDir().rmdir(directory);
+        message = define->task_terminated_text();
+        return ZeTask::terminated_code;
+    }
+    if (status == 0) {
+        ZeRuntime::instance()->declare_temporary_resource(directory, ZeMetaType::TRT_MOUNT);
+        root = directory;
+        return 0;
+    }
+    const QString complaint = QString::fromLocal8Bit(mount.standard_error()).trimmed();
+    if (!complaint.isEmpty())
+        log(ZeMetaType::Info, complaint);
+
+    log(ZeMetaType::Info, tr("Trying zaredaver 1.0 unpacking solution."));
+    ZeArchiveExtractor extractor;
+    extractor.set_archive(file, directory);
+    QObject::connect(task, &ZeTask::interruption_requested, &extractor, &ZeArchiveExtractor::cancel, Qt::DirectConnection);
+    const int code = extractor.extract();
+    if (interrupted()) {
+        QDir().rmdir(directory);
+        message = define->task_terminated_text();
+        return ZeTask::terminated_code;
+    }
+    if (code != ZeArchiveExtractor::NoError) {
+        log(ZeMetaType::Error, extractor.error_text());
+        // Still empty: a failed extraction leaves its target as it was.
+        QDir().rmdir(directory);
+        message = tr("Target file cannot be unpacked.");
+        return 1;
+    }
+    // The tree stays root's alone in its private directory: its scripts and packages are
+    // what the installation later runs as root.
+    ZeRuntime::instance()->declare_temporary_resource(directory, ZeMetaType::TRT_DIR);
+    root = directory;
+    return 0;
+}
+
+void ZeLegacyPatchLoader::Private::add_rules(const QString &path, ZeMetaType::OsIdType id_type, ZeOsMatchSet &rules) const
+{
+    QString text;
+    if (!read_tree_text(path, text))
+        return;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (line.isEmpty())
+            continue;
+        ZeOsMatchData rule;
+        rule.match = line;
+        rule.os_type = ZeMetaType::OST_Any;
+        rule.id_type = id_type;
+        rule.match_type = ZeMetaType::OMT_EqualTo;
+        rule.case_insensitive = true;
+        rules.insert(rule);
+        if (interrupted())
+            return;
+    }
+}
+
+// False only when the task was asked to stop.
+bool ZeLegacyPatchLoader::Private::read_modules(const QString &root, ZeProjectData &project)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    const QRegularExpression package_name(define->package_name_pattern());
+    const QFileInfoList modules = QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted);
+    for (int k = 0; k < modules.size(); ++k) {
+        const QString directory = modules.at(k).absoluteFilePath();
+        ZeGroupData group;
+        group.name = modules.at(k).fileName();
+        group.category.clear();
+        group.default_selected = true;
+
+        const QFileInfoList files = QDir(directory).entryInfoList({ package_pattern }, QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
+        for (int i = 0; i < files.size(); ++i) {
+            log(ZeMetaType::Info, tr("[%1/%2] Reading(%3%)...")
+                                      .arg(k + 1)
+                                      .arg(modules.size())
+                                      .arg(QString::number((i + 1) * 100.0 / files.size(), 'f', 2)));
+            ZePackageData package;
+            bool usable = Deb822::parse_deb_file(files.at(i).absoluteFilePath(), &package);
+            if (usable) {
+                package.filename = QStringLiteral("%1_%2_%3.deb").arg(package.name, package.version, define->arch_type_text(package.arch));
+                usable = package_name.match(package.name).hasMatch() && package.name.size() <= define->package_name_max_length()
+                         && is_bare_file_name(package.filename);
+            }
+            if (!usable) {
+                log(ZeMetaType::Warning, tr("Invalid Package, Continue."));
+                if (interrupted())
+                    return false;
+                continue;
+            }
+            project.map_md5sum_package.insert(package.md5sum, package);
+            group.sources.insert(package.md5sum);
+            if (interrupted())
+                return false;
+        }
+
+        QString description;
+        if (read_tree_text(directory + QLatin1Char('/') + description_name, description))
+            group.description = description;
+        project.map_name_group.insert(group.name, group);
+        if (interrupted())
+            return false;
+    }
+    return true;
+}
+
+}

@@ -1,0 +1,49 @@
+#ifndef ZELEGACYPATCHLOADER_H
+#define ZELEGACYPATCHLOADER_H
+
+#include <QCoreApplication>
+#include <QScopedPointer>
+#include <QSharedPointer>
+#include <QString>
+
+namespace zemo {
+
+class ZePatch;
+class ZeTask;
+
+// Opens a legacy patch file for the loading task and builds an unlocked patch from its tree:
+// a ".pp" is mounted read-only (or, when it is no image, unpacked) into a private directory
+// that the runtime takes down at exit; a ".pprom" is the declaration of the tree it lies in.
+// The tree's module directories become groups, their ".deb" files packages.
+//
+//     ZeLegacyPatchLoader loader(task);          // logs to the task, polls its interruption
+//     const int code = loader.load(path, message);
+//     if (code == 0) patch = loader.patch();
+//
+// Nothing is taken from outside the tree: links are never followed, and the declaration's
+// texts are only data.
+class ZeLegacyPatchLoader
+{
+    Q_DECLARE_TR_FUNCTIONS(ZeLegacyPatchLoader)
+
+public:
+    // Results of load() besides 0 (loaded) and 1 (refused, message says why); the task's
+    // terminated code comes back when it was asked to stop.
+    static constexpr int no_temporary_directory = -4;
+
+    explicit ZeLegacyPatchLoader(ZeTask *task);
+    ~ZeLegacyPatchLoader();
+
+    int load(const QString &path, QString &message);
+    // The patch of a successful load, owned by the task's creator thread; null otherwise.
+    QSharedPointer<ZePatch> patch() const;
+
+private:
+    Q_DISABLE_COPY(ZeLegacyPatchLoader)
+    struct Private;
+    QScopedPointer<Private> d;
+};
+
+}
+
+#endif // ZELEGACYPATCHLOADER_H
