@@ -1,0 +1,177 @@
+#include "support/zelegacypatchtree.h"
+#include "support/zepatchbuilder.h"
+#include "task/zetask_loadpatch.h"
+#include "zepatch.h"
+#include "zeruntime.h"
+#include "zeutility.h"
+
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using zemo::ZeMetaType;
+using zemo::ZePatch;
+using zemo::ZeTask_LoadPatch;
+
+namespace {
+
+struct LoadResult
+{
+    int code = 0;
+    QString message;
+    QSharedPointer<ZePatch> patch;
+};
+
+LoadResult load(const QString &path)
+{
+    ZeTask_LoadPatch task(path, QString());
+    task.start();
+    task.wait();
+    return { task.code(), task.message(), task.patch() };
+}
+
+// The options of the mount at the directory, or empty when nothing is mounted there.
+QStringList mount_options(const QString &directory)
+{
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> lines = mounts.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() > 5 && QFile::decodeName(fields.at(4)) == directory)
+            return QString::fromLatin1(fields.at(5)).split(QLatin1Char(','));
+    }
+    return {};
+}
+
+// The private directories in the temporary directory that a load may have left.
+QStringList uuid_directories()
+{
+    const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+    QStringList found;
+    for (const QString &name : zemo::temp_dir().entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (uuid.match(name).hasMatch())
+            found << name;
+    }
+    return found;
+}
+
+}
+
+Q_DECLARE_METATYPE(ZeLegacyPatchTree::Packing)
+
+// A ".pp" file is mounted read-only or, when it is no image, unpacked; the runtime takes either
+// down at exit.
+class TestZeLegacyPatchLoaderSandbox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void opensImagesAndArchives_data();
+    void opensImagesAndArchives();
+    void fileThatIsNeitherImageNorArchiveFailsClearly();
+    void treeWithoutDeclarationIsRefused();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_tree;
+    QString m_hello;
+};
+
+void TestZeLegacyPatchLoaderSandbox::initTestCase()
+{
+    QVERIFY(qEnvironmentVariableIsSet("ZE_IN_SANDBOX"));
+    QVERIFY(m_dir.isValid());
+    ZeLegacyPatchTree tree(m_dir.filePath("tree"));
+    m_tree = tree.root();
+    QVERIFY(tree.write("info", "Image Fix\n3.0\nFrom an image."));
+    m_hello = tree.add_package("core", "hello", "1.0");
+    QVERIFY(!m_hello.isEmpty());
+    QVERIFY(tree.write("core/shell", "echo pre\n", 0755));
+    QVERIFY(tree.write("automatch", "exit 0\n", 0755));
+}
+
+void TestZeLegacyPatchLoaderSandbox::opensImagesAndArchives_data()
+{
+    QTest::addColumn<ZeLegacyPatchTree::Packing>("packing");
+    QTest::addColumn<bool>("mounted");
+    QTest::newRow("squashfs image") << ZeLegacyPatchTree::Squashfs << true;
+    QTest::newRow("ext4 image") << ZeLegacyPatchTree::Ext4 << true;
+    QTest::newRow("gzip tar archive") << ZeLegacyPatchTree::TarGz << false;
+}
+
+void TestZeLegacyPatchLoaderSandbox::opensImagesAndArchives()
+{
+    QFETCH(ZeLegacyPatchTree::Packing, packing);
+    QFETCH(bool, mounted);
+    const QString file = m_dir.filePath(QStringLiteral("update-%1.pp").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+    QString error;
+    QVERIFY2(ZeLegacyPatchTree::pack(packing, m_tree, file, &error), qPrintable(error));
+    const QString digest_before = ZePatchBuilder::file_md5(file);
+
+    const LoadResult result = load(file);
+    QCOMPARE(result.code, 0);
+    QVERIFY(result.patch);
+    const ZePatch &patch = *result.patch;
+    QCOMPARE(patch.name(), QStringLiteral("Image Fix"));
+    QCOMPARE(patch.build_as(), ZeMetaType::BAT_SecurityFixPatch);
+    QCOMPARE(patch.file_path(), file);
+    QCOMPARE(patch.group("core").sources, QSet<QString>({ ZePatchBuilder::file_md5(m_hello).toUpper() }));
+
+    const QString root = patch.root_directory();
+    QCOMPARE(QFileInfo(root).absolutePath(), QFileInfo(zemo::temp_dir().path()).absoluteFilePath());
+    QVERIFY(QFileInfo::exists(root + "/core/shell"));
+    QStringList options = mount_options(root);
+    QCOMPARE(!options.isEmpty(), mounted);
+    if (mounted) {
+        for (const char *option : { "ro", "nosuid", "nodev" })
+            QVERIFY2(options.contains(QLatin1String(option)), qPrintable(options.join(',')));
+    } else {
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(root).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0700));
+        QCOMPARE(info.st_uid, uid_t(0));
+    }
+
+    zemo::ZeRuntime::instance()->clean_temporary_resources();
+    QVERIFY(mount_options(root).isEmpty());
+    if (!mounted)
+        QVERIFY(!QFileInfo::exists(root));
+    QCOMPARE(ZePatchBuilder::file_md5(file), digest_before);
+}
+
+void TestZeLegacyPatchLoaderSandbox::fileThatIsNeitherImageNorArchiveFailsClearly()
+{
+    const QStringList before = uuid_directories();
+    for (const QByteArray &content : { QByteArray("Name\n1.0\n"), QByteArray(4096, 'x') }) {
+        const QString file = m_dir.filePath("garbage.pp");
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(content);
+        out.close();
+        const LoadResult result = load(file);
+        QCOMPARE(result.code, 1);
+        QCOMPARE(result.message, QStringLiteral("Target file cannot be unpacked."));
+        QVERIFY(!result.patch);
+    }
+    QCOMPARE(uuid_directories(), before);
+}
+
+void TestZeLegacyPatchLoaderSandbox::treeWithoutDeclarationIsRefused()
+{
+    ZeLegacyPatchTree tree(m_dir.filePath("bare"));
+    QVERIFY(!tree.add_package("core", "hello", "1.0").isEmpty());
+    const QString file = m_dir.filePath("bare.pp");
+    QVERIFY(ZeLegacyPatchTree::pack(ZeLegacyPatchTree::Squashfs, tree.root(), file));
+    const LoadResult result = load(file);
+    QCOMPARE(result.code, 1);
+    QCOMPARE(result.message, QStringLiteral("Patch declaration component not found."));
+    QVERIFY(!result.patch);
+    zemo::ZeRuntime::instance()->clean_temporary_resources();
+}
+
+QTEST_GUILESS_MAIN(TestZeLegacyPatchLoaderSandbox)
+#include "tst_zelegacypatchloader_sandbox.moc"
