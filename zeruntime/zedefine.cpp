@@ -141,6 +141,7 @@ QString ZeDefine::findmnt_program() const { return d->findmnt_program; }
 QString ZeDefine::mount_program() const { return d->mount_program; }
 QString ZeDefine::umount_program() const { return d->umount_program; }
 QString ZeDefine::dpkg_program() const { return d->dpkg_program; }
+QString ZeDefine::dpkg_repack_program() const { return d->dpkg_repack_program; }
 QString ZeDefine::uname_program() const { return d->uname_program; }
 QString ZeDefine::rsync_program() const { return d->rsync_program; }
 QString ZeDefine::rm_program() const { return d->rm_program; }

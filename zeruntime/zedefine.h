@@ -141,6 +141,7 @@ public:
     QString mount_program() const;
     QString umount_program() const;
     QString dpkg_program() const;
+    QString dpkg_repack_program() const;
     QString uname_program() const;
     QString rsync_program() const;
     QString rm_program() const;

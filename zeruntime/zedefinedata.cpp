@@ -135,6 +135,7 @@ ZeDefineData::ZeDefineData(QObject *parent)
     mount_program = QStringLiteral("mount");
     umount_program = QStringLiteral("umount");
     dpkg_program = QStringLiteral("dpkg");
+    dpkg_repack_program = QStringLiteral("dpkg-repack");
     uname_program = QStringLiteral("uname");
     rsync_program = QStringLiteral("rsync");
     rm_program = QStringLiteral("rm");

@@ -127,6 +127,7 @@ public:
     QString mount_program;
     QString umount_program;
     QString dpkg_program;
+    QString dpkg_repack_program;
     QString uname_program;
     QString rsync_program;
     QString rm_program;
