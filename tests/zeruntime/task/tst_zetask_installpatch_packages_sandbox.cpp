@@ -1,0 +1,283 @@
+#include "support/zepatchbuilder.h"
+#include "task/zetask_installpatch.h"
+#include "task/zetask_loadpatch.h"
+#include "zedefine.h"
+#include "zepatch.h"
+#include "zetaskreport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using zemo::ZeMetaType;
+using zemo::ZePatch;
+
+namespace {
+
+// The installation with the engine's own deployment left out (it installs the program itself,
+// which these tests do not need) and without the pause between flows.
+class PackageInstallation : public zemo::ZeTask_InstallPatch
+{
+public:
+    explicit PackageInstallation(const QSharedPointer<ZePatch> &patch)
+        : ZeTask_InstallPatch(patch)
+    {
+        set_flow_pause(0);
+    }
+
+protected:
+    bool deploy_engine_environment(QString &, QString &) override { return true; }
+};
+
+QString run(const QString &program, const QStringList &arguments, int *status = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    if (status)
+        *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// "version" of an installed package, empty when dpkg does not count it as installed.
+QString installed_version(const QString &name)
+{
+    int status = 0;
+    const QString text = run("dpkg-query", { "-W", "-f=${db:Status-Abbrev}${Version}", "--", name }, &status);
+    return status == 0 && text.startsWith("ii ") ? text.mid(3) : QString();
+}
+
+QStringList log_texts(const zemo::ZeTask &task)
+{
+    QStringList texts;
+    for (const zemo::ZeTaskLog &entry : task.logs())
+        texts << entry.text;
+    return texts;
+}
+
+QString report_markdown(const zemo::ZeTask &task)
+{
+    QString text;
+    task.report()->to_markdown(text);
+    return text;
+}
+
+}
+
+class TestZeTaskInstallPatchPackagesSandbox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void installsEachQueueEntryWithOneDpkgRun();
+    void failingPackageFailsTheInstallation();
+    void resultCheckFindsAMissingPackage();
+    void unhealthySystemBlocksBeforeAnythingChanges();
+    void minimumBackupStoresReplacedPackagesAndListsNewOnes();
+
+private:
+    // Builds a .deb whose maintainer script (preinst, postinst...) has the given text.
+    QString make_deb_with_script(const QString &name, const QString &version, const QString &script,
+                                 const QString &text);
+    QSharedPointer<ZePatch> build_and_load(const QStringList &debs,
+                                           const std::function<void(ZeProjectData &)> &configure = {});
+
+    QTemporaryDir m_work;
+    QString m_debs;
+    int m_patches = 0;
+};
+
+void TestZeTaskInstallPatchPackagesSandbox::initTestCase()
+{
+    QVERIFY2(qEnvironmentVariableIsSet("ZE_IN_SANDBOX"), "installs packages with dpkg: run through sandbox.sh");
+    QVERIFY(m_work.isValid());
+    m_debs = m_work.filePath("debs");
+}
+
+void TestZeTaskInstallPatchPackagesSandbox::init()
+{
+    for (const char *name : { "zt-lib", "zt-app", "zt-broken", "zt-old", "zt-new", "zt-fails" })
+        run("dpkg", { "--purge", "--force-all", "--", name });
+}
+
+QString TestZeTaskInstallPatchPackagesSandbox::make_deb_with_script(const QString &name, const QString &version,
+                                                                    const QString &script, const QString &text)
+{
+    QTemporaryDir tree;
+    QDir().mkpath(tree.filePath("DEBIAN"));
+    QFile control(tree.filePath("DEBIAN/control"));
+    QFile maintainer(tree.filePath("DEBIAN/" + script));
+    if (!control.open(QIODevice::WriteOnly) || !maintainer.open(QIODevice::WriteOnly))
+        return QString();
+    control.write(QStringLiteral("Package: %1\nVersion: %2\nArchitecture: all\nMaintainer: Test <test@example.org>\n"
+                                 "Description: test package\n")
+                      .arg(name, version)
+                      .toUtf8());
+    maintainer.write(text.toUtf8());
+    control.close();
+    maintainer.close();
+    maintainer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                              | QFile::ExeOther);
+    QDir().mkpath(m_debs);
+    const QString output = m_debs + QStringLiteral("/%1_%2_all.deb").arg(name, version);
+    int status = 0;
+    run("dpkg-deb", { "--root-owner-group", "--build", tree.path(), output }, &status);
+    return status == 0 ? output : QString();
+}
+
+QSharedPointer<ZePatch> TestZeTaskInstallPatchPackagesSandbox::build_and_load(
+    const QStringList &debs, const std::function<void(ZeProjectData &)> &configure)
+{
+    ZePatchBuilder builder;
+    builder.project().name = "packages";
+    builder.project().need_os_backup = false;
+    builder.project().need_os_reboot = false;
+    builder.project().block_installation_on_unhealthy_environment = true;
+    for (const QString &deb : debs) {
+        if (!builder.add_package(deb))
+            return {};
+    }
+    if (configure)
+        configure(builder.project());
+    const QString root = m_work.filePath(QStringLiteral("patch%1").arg(++m_patches));
+    QString error;
+    if (!builder.build(root, &error)) {
+        qWarning() << error;
+        return {};
+    }
+    zemo::ZeTask_LoadPatch load(root, QString());
+    load.start();
+    load.wait();
+    return load.patch() && load.patch()->unlocked() ? load.patch() : QSharedPointer<ZePatch>();
+}
+
+void TestZeTaskInstallPatchPackagesSandbox::installsEachQueueEntryWithOneDpkgRun()
+{
+    const QString lib = ZePatchBuilder::make_deb(m_debs, "zt-lib", "1.0", "all", { "Source: zt-base" });
+    const QString app = ZePatchBuilder::make_deb(m_debs, "zt-app", "2.0", "all", { "Pre-Depends: zt-lib (>= 1.0)" });
+    const QSharedPointer<ZePatch> patch = build_and_load({ app, lib });
+    QVERIFY(patch);
+
+    PackageInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QVERIFY2(task.code() == 0, qPrintable(task.message()));
+    QCOMPARE(installed_version("zt-lib"), QString("1.0"));
+    QCOMPARE(installed_version("zt-app"), QString("2.0"));
+
+    // The dependency goes first, and each entry has its own dpkg run, which names only its
+    // own package.
+    const QStringList texts = log_texts(task);
+    const int first = texts.indexOf("[0.00%] zt-base");
+    const int second = texts.indexOf("[50.00%] zt-app");
+    QVERIFY(first >= 0 && second > first);
+    const QStringList between = texts.mid(first, second - first);
+    QVERIFY(between.filter("zt-lib").size() > 0);
+    QVERIFY(between.filter("zt-app").isEmpty());
+    QVERIFY(texts.indexOf("Verifying package zt-app(2.0)") > second);
+
+    const QString report = report_markdown(task);
+    QVERIFY(report.contains("Package List"));
+    QVERIFY(report.contains("| zt-lib | zt-base | 1.0 | Install |"));
+    QVERIFY(!report.contains("Pre-check of system package environment"));
+}
+
+void TestZeTaskInstallPatchPackagesSandbox::failingPackageFailsTheInstallation()
+{
+    const QString lib = ZePatchBuilder::make_deb(m_debs, "zt-lib", "1.0", "all");
+    const QString fails = make_deb_with_script("zt-fails", "1.0", "preinst", "#!/bin/sh\necho refusing >&2\nexit 1\n");
+    QVERIFY(!fails.isEmpty());
+    const QSharedPointer<ZePatch> patch = build_and_load({ lib, fails });
+    QVERIFY(patch);
+
+    PackageInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QCOMPARE(task.code(), -(ZeMetaType::IF_ExecutingPackageInstallationProcess + 1));
+    QCOMPARE(task.message(), QString("The patch install fails to be installed because: An error occurred in the dpkg program."));
+    QVERIFY(installed_version("zt-fails").isEmpty());
+    QVERIFY(!log_texts(task).filter("refusing").isEmpty());
+}
+
+void TestZeTaskInstallPatchPackagesSandbox::resultCheckFindsAMissingPackage()
+{
+    const QString lib = ZePatchBuilder::make_deb(m_debs, "zt-lib", "1.0", "all");
+    const QString app = ZePatchBuilder::make_deb(m_debs, "zt-app", "2.0", "all");
+    // What dpkg installed is gone again by the time the result is checked.
+    const QSharedPointer<ZePatch> patch = build_and_load({ lib, app }, [](ZeProjectData &project) {
+        project.script_post_installation = "dpkg --purge zt-app zt-lib\n";
+    });
+    QVERIFY(patch);
+
+    PackageInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QCOMPARE(task.code(), -(ZeMetaType::IF_CheckingInstallationResult + 1));
+    QCOMPARE(task.message(), QString("The patch install fails to be installed because: Installation of failed packages:\n"
+                                     " - zt-app(2.0)\n - zt-lib(1.0)"));
+    QVERIFY(!log_texts(task).filter("Package zt-app(2.0) failed to pass validation").isEmpty());
+}
+
+void TestZeTaskInstallPatchPackagesSandbox::unhealthySystemBlocksBeforeAnythingChanges()
+{
+    const QString broken = ZePatchBuilder::make_deb(m_debs, "zt-broken", "1.0", "all", { "Depends: zt-nowhere" });
+    int status = 0;
+    run("dpkg", { "--install", "--force-depends", "--", broken }, &status);
+    QCOMPARE(status, 0);
+    const QString app = ZePatchBuilder::make_deb(m_debs, "zt-app", "2.0", "all");
+    const QSharedPointer<ZePatch> patch = build_and_load({ app });
+    QVERIFY(patch);
+
+    PackageInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QCOMPARE(task.code(), -(ZeMetaType::IF_ProbingSystemPackageEnvironment + 1));
+    QCOMPARE(task.message(),
+             QString("The patch install fails to be installed because: The target environment is not self-consistent."));
+    QVERIFY(installed_version("zt-app").isEmpty());
+    const QString report = report_markdown(task);
+    QVERIFY(report.contains("Pre-check of system package environment"));
+    QVERIFY(report.contains("zt-broken"));
+    QVERIFY(report.contains("Dependency not found: zt-nowhere"));
+}
+
+void TestZeTaskInstallPatchPackagesSandbox::minimumBackupStoresReplacedPackagesAndListsNewOnes()
+{
+    const QString old_version = ZePatchBuilder::make_deb(m_debs, "zt-old", "1.0", "all");
+    int status = 0;
+    run("dpkg", { "--install", "--", old_version }, &status);
+    QCOMPARE(status, 0);
+    const QString upgrade = ZePatchBuilder::make_deb(m_debs, "zt-old", "2.0", "all");
+    const QString added = ZePatchBuilder::make_deb(m_debs, "zt-new", "1.0", "all");
+    const QSharedPointer<ZePatch> patch = build_and_load({ upgrade, added }, [](ZeProjectData &project) {
+        project.need_os_backup = true;
+        project.backup_config.strategy = ZeMetaType::BS_Minimum;
+        project.backup_config.extra_packages = { "hostname", "zt-not-installed", "-bad name" };
+    });
+    QVERIFY(patch);
+
+    PackageInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QVERIFY2(task.code() == 0, qPrintable(task.message()));
+    QCOMPARE(installed_version("zt-old"), QString("2.0"));
+
+    const QString store = patch->backup_default_savepath() + task.uuid().toString(QUuid::WithBraces)
+        + zemo::ZeDefine::instance()->package_store_dir();
+    QFile list(store + "newpackage.list");
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QCOMPARE(list.readAll(), QByteArray("zt-new"));
+    QCOMPARE(run("dpkg-deb", { "--field", store + "zt-old_1.0_all.deb", "Version" }), QString("1.0"));
+    QVERIFY(!QDir(store).entryList({ "hostname_*.deb" }).isEmpty());
+    QCOMPARE(QDir(store).entryList({ "*.deb" }).size(), 2);
+    const QStringList texts = log_texts(task);
+    QVERIFY(texts.contains("[100.00%] Backing up software package: zt-old"));
+    QVERIFY(!texts.filter("-bad name").filter("Not a package name").isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestZeTaskInstallPatchPackagesSandbox)
+#include "tst_zetask_installpatch_packages_sandbox.moc"

@@ -1,0 +1,158 @@
+#include "zetask_installpatch_p.h"
+
+#include "task/zetask_osbackup.h"
+#include "task/zetaskprocess.h"
+#include "task/zetaskrunners.h"
+#include "zedefine.h"
+#include "zepatch.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace zemo {
+
+namespace {
+
+QStringList sorted(const QSet<QString> &names)
+{
+    QStringList list = names.values();
+    list.sort();
+    return list;
+}
+
+}
+
+// Completes a minimum backup: the installed packages that the installation replaces are rebuilt
+// into the package store of the backup tree, and the packages it adds are listed there, so that
+// a restore can purge the new ones and reinstall the old.
+bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QString &suggestion)
+{
+    if (d->patch->backup_strategy() != ZeMetaType::BS_Minimum)
+        return true;
+    if (d->install_queue.isEmpty()) {
+        log(ZeMetaType::Info, tr("No available installation packages found, skip."));
+        return true;
+    }
+    const ZeDefine *define = ZeDefine::instance();
+
+    log(ZeMetaType::Info, tr("Analyzing list of backup software packages..."));
+    ZeAnchorData current;
+    if (!acquire_system_anchor(current, error, suggestion))
+        return false;
+    QSet<QString> installed;
+    for (const ZePackageData &package : qAsConst(current.package_list)) {
+        if (package.valid)
+            installed.insert(package.name);
+    }
+    QSet<QString> queued;
+    for (const ZeInstallQueueEntry &entry : qAsConst(d->install_queue)) {
+        for (const ZePackageData &package : entry.second) {
+            if (package.valid)
+                queued.insert(package.name);
+        }
+    }
+    const QSet<QString> replaced = QSet<QString>(queued).intersect(installed);
+    const QSet<QString> added = QSet<QString>(queued).subtract(replaced);
+
+    log(ZeMetaType::Info, tr("Build save location..."));
+    const QString base = backup_base();
+    const QString store = base + define->package_store_dir();
+    if (!QDir().mkpath(store)) {
+        error = tr("Failed to create a backup save directory.");
+        suggestion = tr("Please check the provided backup path and ensure it is correct and writable. If the directory cannot be "
+                        "created, contact support for further assistance.");
+        return false;
+    }
+
+    log(ZeMetaType::Info, tr("Initialize the deb-repack process..."));
+    ZeTaskProcess builder(this);
+    builder.set_working_directory(store);
+    const QProcessEnvironment environment = ZeTaskProcess::english_environment();
+    const QString dpkg_error = tr("An error occurred in the dpkg program.");
+    const QString lock_suggestion = tr("dpkg frontend lock is locked by another process.");
+    // Runs the builder for one package; its exit status, or a negative value when it did not run.
+    auto rebuild = [&](const QString &name, int &status) {
+        if (!wait_for_dpkg_unlock(this)) {
+            error = dpkg_error;
+            suggestion = lock_suggestion;
+            return false;
+        }
+        status = builder.run(define->dpkg_repack_program(), { QStringLiteral("--"), name }, environment);
+        return !terminate_if_requested();
+    };
+
+    log(ZeMetaType::Info, tr("Processing linear packaging..."));
+    const QStringList backup = sorted(replaced);
+    double percent = 0;
+    for (const QString &name : backup) {
+        if (terminate_if_requested())
+            return false;
+        percent += 100.0 / backup.size();
+        log(ZeMetaType::Info, tr("[%1%] Backing up software package: %2").arg(QString::number(percent, 'f', 2), name));
+        int status = 0;
+        if (!rebuild(name, status))
+            return false;
+        if (status != 0) {
+            error = tr("An error occurred in the deb-repack program.");
+            suggestion = tr("Please try running the installation again. If the issue persists, you may need to check the "
+                            "installation log for more details or contact support for assistance.");
+            return false;
+        }
+    }
+
+    // Extra packages are the patch's choice and may not be installed here: they are passed over
+    // then. A name that is no package name never reaches the builder.
+    const QStringList extras = sorted(d->patch->backup_extra_packages());
+    if (!extras.isEmpty()) {
+        log(ZeMetaType::Info, tr("Backing up extra packages..."));
+        const QRegularExpression package_name(define->package_name_pattern());
+        percent = 0;
+        for (const QString &name : extras) {
+            if (terminate_if_requested())
+                return false;
+            percent += 100.0 / extras.size();
+            log(ZeMetaType::Info, tr("[%1%] Backing up software package: %2").arg(QString::number(percent, 'f', 2), name));
+            if (!package_name.match(name).hasMatch()) {
+                log(ZeMetaType::Warning, tr("Not a package name, skipped: %1").arg(name));
+                continue;
+            }
+            int status = 0;
+            if (!rebuild(name, status))
+                return false;
+        }
+    }
+
+    log(ZeMetaType::Info, tr("Recording new software packages..."));
+    const QString list_path = base + define->new_package_list_path();
+    QSaveFile list(list_path);
+    if (!list.open(QIODevice::WriteOnly)) {
+        error = tr("File cannot be opened: ") + list_path;
+        suggestion = tr("The installer could not write to the file at the target location, please check the file read/write "
+                        "permissions at this location and try to build again.");
+        return false;
+    }
+    list.write(sorted(added).join(QLatin1Char('\n')).toUtf8());
+    if (!list.commit()) {
+        error = list.errorString();
+        suggestion = tr("Unable to refresh file contents. Please check if the disk is full or write-protected.");
+        return false;
+    }
+
+    if (d->backup_savepath.isEmpty())
+        return true;
+    log(ZeMetaType::Info, tr("Packing zeimage backup files..."));
+    QSharedPointer<ZeTask_OsBackup> image(new ZeTask_OsBackup(ZeMetaType::BA_CustomBackup, d->backup_savepath));
+    image->set_extra_only(true);
+    image->set_extra_filepaths({ { base + define->data_root(), true } });
+    image->set_keep_as_directory(false);
+    const int code = run_child_task(image.data(), true);
+    if (terminate_if_requested())
+        return false;
+    error = image->message();
+    suggestion = image->suggestion();
+    return code == 0;
+}
+
+}
