@@ -1,11 +1,14 @@
+#include "support/zefaketool.h"
 #include "support/zepatchbuilder.h"
 #include "task/zetask_installpatch.h"
 #include "task/zetask_loadpatch.h"
 #include "zedefine.h"
 #include "zepatch.h"
 #include "zetaskreport.h"
+#include "zeutility.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -78,6 +81,9 @@ private slots:
     void resultCheckFindsAMissingPackage();
     void unhealthySystemBlocksBeforeAnythingChanges();
     void minimumBackupStoresReplacedPackagesAndListsNewOnes();
+    void customMinimumBackupPacksTheStoreIntoTheImage();
+    void tolerantPatchListsSkippedPackages();
+    void quitWhileDpkgRunsEndsTheTask();
 
 private:
     // Builds a .deb whose maintainer script (preinst, postinst...) has the given text.
@@ -277,6 +283,96 @@ void TestZeTaskInstallPatchPackagesSandbox::minimumBackupStoresReplacedPackagesA
     const QStringList texts = log_texts(task);
     QVERIFY(texts.contains("[100.00%] Backing up software package: zt-old"));
     QVERIFY(!texts.filter("-bad name").filter("Not a package name").isEmpty());
+}
+
+void TestZeTaskInstallPatchPackagesSandbox::customMinimumBackupPacksTheStoreIntoTheImage()
+{
+    const QString old_version = ZePatchBuilder::make_deb(m_debs, "zt-old", "1.0", "all");
+    int status = 0;
+    run("dpkg", { "--install", "--", old_version }, &status);
+    QCOMPARE(status, 0);
+    const QString upgrade = ZePatchBuilder::make_deb(m_debs, "zt-old", "2.0", "all");
+    const QSharedPointer<ZePatch> patch = build_and_load({ upgrade }, [](ZeProjectData &project) {
+        project.need_os_backup = true;
+        project.backup_config.strategy = ZeMetaType::BS_Minimum;
+    });
+    QVERIFY(patch);
+
+    // A custom location must lie on a real partition: a loop-mounted ext4 image, which a fake
+    // lsblk describes (it reports no file system types here).
+    const QString image = m_work.filePath("custom.ext4");
+    const QString directory = "/media/zt-custom";
+    run("truncate", { "-s", "64M", image }, &status);
+    QCOMPARE(status, 0);
+    run("mkfs.ext4", { "-q", "-F", image }, &status);
+    QCOMPARE(status, 0);
+    QVERIFY(QDir().mkpath(directory));
+    run("mount", { "-o", "loop", image, directory }, &status);
+    QCOMPARE(status, 0);
+    const QString device = run("findmnt", { "-n", "-o", "SOURCE", directory });
+    const QString tools = m_work.filePath("tools");
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "lsblk",
+                             QStringLiteral("cat <<EOF\n{\"blockdevices\": [{\"label\":null, \"type\":\"loop\", "
+                                            "\"fstype\":\"ext4\", \"path\":\"%1\", \"mountpoint\":\"%2\", "
+                                            "\"uuid\":\"0000-fake\", \"ro\":false, \"rm\":false, \"hotplug\":false}]}\nEOF")
+                                 .arg(device, directory))
+                 .isEmpty());
+    prepend_to_path(tools);
+
+    PackageInstallation task(patch);
+    task.set_backup_savepath(directory);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QVERIFY2(task.code() == 0, qPrintable(task.message()));
+
+    // The image holds the backup tree's data directory itself, the package store at its top;
+    // the tree it was made from is gone.
+    const QString listing = run("unsquashfs", { "-lc", task.backup_savepath() });
+    QVERIFY2(listing.contains("squashfs-root/.zemo-package/zt-old_1.0_all.deb"), qPrintable(listing));
+    QVERIFY(listing.contains("squashfs-root/.zemo-package/newpackage.list"));
+    QVERIFY(!QFileInfo::exists(directory + "/" + task.uuid().toString(QUuid::WithBraces)));
+}
+
+void TestZeTaskInstallPatchPackagesSandbox::tolerantPatchListsSkippedPackages()
+{
+    const QString app = ZePatchBuilder::make_deb(m_debs, "zt-app", "2.0", "all", { "Depends: zt-nowhere | zt-elsewhere" });
+    const QSharedPointer<ZePatch> patch = build_and_load({ app }, [](ZeProjectData &project) {
+        project.install_as_many_packages_as_possible = true;
+    });
+    QVERIFY(patch);
+
+    PackageInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QVERIFY2(task.code() == 0, qPrintable(task.message()));
+    QVERIFY(installed_version("zt-app").isEmpty());
+    const QString report = report_markdown(task);
+    QVERIFY2(report.contains("| zt-app | zt-app | 2.0 | Skip: Dependency not found: zt-nowhere \\| zt-elsewhere |"),
+             qPrintable(report));
+    QVERIFY(log_texts(task).contains("No available installation packages found, skip."));
+    QVERIFY(!QFileInfo::exists(zemo::ZeDefine::instance()->cache_dir() + "/" + zemo::uuid_text(patch->uuid()) + "/"
+                               + zemo::ZeDefine::instance()->batch_install_name()));
+}
+
+void TestZeTaskInstallPatchPackagesSandbox::quitWhileDpkgRunsEndsTheTask()
+{
+    const QString slow = make_deb_with_script("zt-fails", "1.0", "preinst", "#!/bin/sh\necho waiting\nexec sleep 60\n");
+    QVERIFY(!slow.isEmpty());
+    const QSharedPointer<ZePatch> patch = build_and_load({ slow });
+    QVERIFY(patch);
+
+    PackageInstallation task(patch);
+    QElapsedTimer timer;
+    timer.start();
+    task.start();
+    QTRY_VERIFY_WITH_TIMEOUT(log_texts(task).contains("waiting"), 120000);
+    task.quit();
+    QVERIFY(task.wait(30000));
+    QVERIFY(timer.elapsed() < 55000);
+    QCOMPARE(task.code(), -254);
+    QCOMPARE(task.message(), QString("The task has been terminated intentionally."));
+    QVERIFY(installed_version("zt-fails").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskInstallPatchPackagesSandbox)
