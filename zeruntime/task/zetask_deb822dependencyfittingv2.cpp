@@ -86,14 +86,9 @@ ZeTask_Deb822DependencyFittingV2::ZeTask_Deb822DependencyFittingV2(QSharedPointe
 {
     d->patch = patch;
     d->mode = mode;
-    init();
 }
 
 ZeTask_Deb822DependencyFittingV2::~ZeTask_Deb822DependencyFittingV2() = default;
-
-void ZeTask_Deb822DependencyFittingV2::init()
-{
-}
 
 void ZeTask_Deb822DependencyFittingV2::set_package_groups(const QStringList &groups)
 {
@@ -517,6 +512,12 @@ bool ZeTask_Deb822DependencyFittingV2::order(FittingLookupTables &environment, c
             finish(-4, tr("Some packages cannot be fitted."),
                    tr("Due to dependency issues, some packages did not pass the fitting determination."));
             return false;
+        }
+        // The check stopped at the first fault: the other packages left out still need a
+        // reason, or the report would not mention them at all.
+        for (const ZePackageData &package : qAsConst(together)) {
+            if (!d->skip_reasons.contains(package))
+                d->skip_reasons[package].insert(tr("Installed together with packages that cannot be fitted"));
         }
     }
     return true;

@@ -70,7 +70,6 @@ protected:
     void run() override;
 
 private:
-    void init();
     void terminate();
     // Ends the task as terminated when its interruption was requested.
     bool interrupted();

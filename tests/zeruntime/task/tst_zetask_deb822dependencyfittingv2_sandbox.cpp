@@ -125,6 +125,12 @@ void TestZeTaskDeb822DependencyFittingV2Sandbox::fitting_data()
         << QStringList{ "plugin 1" } << QStringList{ "host 2; Breaks: plugin (<< 2)", "other 1" } << tolerant
         << QStringList() << 0 << QStringList{ "other: other 1" } << QStringList{ "host: Conflict detected: plugin(< 2)" }
         << QStringList();
+    QTest::newRow("a group left out whole, tolerant")
+        << QStringList() << QStringList{ "suite-bin 1; Source: suite; Depends: nowhere", "libsuite 1; Source: suite", "other 1" }
+        << tolerant << QStringList() << 0 << QStringList{ "other: other 1" }
+        << QStringList{ "libsuite: Installed together with packages that cannot be fitted",
+                        "suite-bin: Dependency not found: nowhere" }
+        << QStringList();
     QTest::newRow("dependency present nowhere, strict")
         << QStringList() << QStringList{ "app 1; Depends: nowhere" } << strict << QStringList() << -3 << QStringList()
         << QStringList() << QStringList{ "app: Dependency not found: nowhere" };
