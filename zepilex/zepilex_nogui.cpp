@@ -1,6 +1,12 @@
 #include "zepilex_nogui.h"
 
+#include "acmonitor.h"
+#include "appconfig.h"
+#include "task/zetask_installpatch.h"
 #include "task/zetask_loadpatch.h"
+#include "task/zetask_makeanchor.h"
+#include "task/zetask_osbackup.h"
+#include "task/zetask_testmatches.h"
 #include "zedefine.h"
 #include "zehistory.h"
 #include "zepatch.h"
@@ -10,6 +16,7 @@
 #include "zeutility.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QLocale>
 #include <QSharedPointer>
@@ -26,6 +33,8 @@ namespace {
 
 const QLatin1String error_prefix("Error Occurred: ");
 const QLatin1String console_translation_locale("zh_CN");
+// The console waits this long after its notices, so that they can be read before the work starts.
+const unsigned long console_pause_seconds = 5;
 
 // The labels of the history listing and the record keys they show, in print order.
 const QList<QPair<const char *, const char *>> history_lines {
@@ -241,12 +250,148 @@ int ZePilex_NoGUI::print_history()
     return 0;
 }
 
-int ZePilex_NoGUI::install_patch(const QString &)
+int ZePilex_NoGUI::install_patch(const QString &backup_path)
 {
     if (!require_patch())
         return 1;
-    print_err(error_prefix + tr("Installing a patch from the console is not available in this version."));
-    return 1;
+    const ZeDefine *define = ZeDefine::instance();
+    const QSharedPointer<ZePatch> patch = d->patch;
+    print_patch_info();
+
+    QScopedPointer<ZeTask_MakeAnchor> anchor_task(new ZeTask_MakeAnchor(this));
+    anchor_task->set_skip_dpkg_database(true);
+    print_out(tr("Checking the current system environment..."));
+    run_task(anchor_task.data());
+    if (anchor_task->code() != 0) {
+        print_err(error_prefix + anchor_task->message());
+        return anchor_task->code();
+    }
+    const ZeAnchorData anchor = anchor_task->anchor_data();
+    anchor_task.reset();
+
+    const QString reboot_advice = tr("The patch cannot be installed on the current system, please reboot to a normal environment and "
+                                     "try the installation again.");
+    if (!d->skip_env && anchor.oslive) {
+        print_err(error_prefix + tr("Currently in LiveCD environment"));
+        print_err(reboot_advice);
+        return 1;
+    }
+    if (!d->skip_env && anchor.pdp) {
+        print_err(error_prefix + tr("Currently in Power Down Protection environment"));
+        print_err(reboot_advice);
+        return 1;
+    }
+
+    if (!patch->allow_multiple_installations() && patch->category_count() == 0) {
+        ZeHistory *history = ZeHistory::instance();
+        history->update();
+        const QString patch_uuid = uuid_text(patch->uuid());
+        for (const ZeHistoryUnitData &unit : history->installed_patches()) {
+            if (unit.values.contains(QStringLiteral("uuid")) && unit.values.value(QStringLiteral("uuid")) == patch_uuid) {
+                print_err(tr("Tip: ") + tr("This update has been installed on the current system."));
+                print_err(tr("Installation Time: ") + unit.values.value(QStringLiteral("installdatetime")));
+                return 0;
+            }
+        }
+    }
+
+    if (patch->arch() != ZeMetaType::AT_Any && patch->arch() != anchor.arch) {
+        print_err(error_prefix + tr("Patch Architecture Mismatch"));
+        print_err(tr("This patch cannot be installed on the current system environment."));
+        return 1;
+    }
+
+    if (!d->skip_match && !patch->os_match().isEmpty()) {
+        QScopedPointer<ZeTask_TestMatches> matches(new ZeTask_TestMatches(patch, this));
+        print_out(tr("Checking the system version and status..."));
+        run_task(matches.data());
+        if (matches->code() != 0) {
+            print_err(error_prefix + matches->message());
+            return matches->code();
+        }
+        if (!matches->passed()) {
+            print_err(error_prefix + tr("This patch does not apply to current operating systems"));
+            print_err(uuid_text(patch->uuid()));
+            return 1;
+        }
+    }
+
+    if (patch->need_os_backup()) {
+        const ZeMetaType::BackupStrategy strategy = patch->backup_strategy();
+        QSharedPointer<ZeTask_OsBackup> probe(
+            new ZeTask_OsBackup(ZeMetaType::BA_Probe, backup_path.isEmpty() ? patch->backup_default_savepath() : backup_path));
+        probe->set_extra_filepaths(patch->backup_extra_filepath());
+        probe->set_extra_only(strategy == ZeMetaType::BS_Minimum || strategy == ZeMetaType::BS_ExtraOnly);
+        if (strategy == ZeMetaType::BS_Minimum)
+            probe->set_reserved_space(quint64(patch->total_size(false) * 1024));
+        print_out(tr("Checking for free space in backup directory."));
+        run_task(probe.data());
+        if (probe->code() != 0) {
+            print_err(error_prefix + probe->message());
+            return probe->code();
+        }
+        AppConfig::set_value(QStringLiteral("backup_mode"), backup_path.isEmpty() ? 0 : 1);
+        AppConfig::set_value(QStringLiteral("backupsavepath"), backup_path);
+    }
+
+    ACMonitor *power = ACMonitor::instance();
+    if (power->has_battery()) {
+        if (power->is_on_ac_power()) {
+            print_out(tr("Power adapter is connected."));
+        } else if (!patch->allow_laptops_tobe_left_unplugged()) {
+            print_err(tr("Please plug in the power adapter for your device."));
+            return 1;
+        } else {
+            print_out(tr("\n--- Attention Please ---"));
+            print_out(tr("It is strongly recommended to connect a power adapter to this device. Interrupting the power supply during "
+                         "the installation process is highly likely to cause abnormal behavior in the operating system and may even "
+                         "prevent the system from powering on again.\n\n"));
+            QThread::sleep(console_pause_seconds);
+        }
+    }
+
+    print_out(tr("\n--- It is very important that you read and understand the following. ---"));
+    print_out(tr("Before installation, please make sure to close all applications running in the background to avoid potential "
+                 "conflicts or interference. Please also check and make sure that all files, workspaces, etc. that you are currently "
+                 "editing or working on have been saved to prevent data loss due to unexpected device interruptions during "
+                 "installation.\n\n"));
+    QThread::sleep(console_pause_seconds);
+
+    if (patch->legacy_format()) {
+        print_err(error_prefix + tr("Installing a legacy patch from the console is not available in this version."));
+        return 1;
+    }
+    QScopedPointer<ZeTask_InstallPatch> install(new ZeTask_InstallPatch(patch, this));
+    if (!backup_path.isEmpty())
+        install->set_backup_savepath(backup_path);
+    connect(install.data(), &ZeTask_InstallPatch::flow_changed, this, [define](bool rollback, ZeMetaType::InstallFlow flow) {
+        const QString line = QStringLiteral("--- ") + define->install_step_text(define->install_step_of_flow(flow)) + QStringLiteral(" | ")
+                             + define->install_flow_text(flow) + QStringLiteral(" ---");
+        print_out(rollback ? tr("[ROLLBACK] ") + line : line);
+    }, Qt::BlockingQueuedConnection);
+    print_out(tr("Dravi Zemo Patch Installer Engine ") + define->app_version());
+    run_task(install.data());
+
+    const QString report_dir = define->report_dir();
+    QString report_error;
+    if (!QDir().mkpath(report_dir)) {
+        report_error = tr("Warning: Unable to initialize patch report directory.\n") + report_dir;
+    } else {
+        const QString report_path = install->report_file_path();
+        if (install->export_report(report_path, report_error))
+            print_out(tr("The report has been generated and located: ") + report_path);
+    }
+    if (!report_error.isEmpty())
+        print_err(tr("Failed to generate report: ") + report_error);
+
+    if (install->code() != 0) {
+        print_err(error_prefix + install->message());
+        return install->code();
+    }
+    print_out(tr("The patch has been installed on your system."));
+    if (patch->need_os_reboot())
+        print_out(tr("The update requires a reboot to take effect, so it is recommended to reboot your device immediately."));
+    return 0;
 }
 
 int ZePilex_NoGUI::extract_internal_data(const QString &, ZeMetaType::ExtractTargetType, const QString &)

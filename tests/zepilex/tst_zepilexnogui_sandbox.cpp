@@ -202,8 +202,6 @@ void TestZePilexNoGuiSandbox::commandsStillToComeFailClearly_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("error");
     const QString patch = "@PATCH@";
-    QTest::newRow("install") << QStringList { "--nogui", "--install", patch, "--patch-key", "k:ey" }
-                             << "Error Occurred: Installing a patch from the console is not available in this version.\n";
     QTest::newRow("extract packages") << QStringList { "--nogui", "--extract-to-package", patch, "--extract-savepath", "/tmp" }
                                       << "Error Occurred: Extracting a patch's internal data from the console is not available in this version.\n";
     QTest::newRow("extract project") << QStringList { "--nogui", "--extract-to-project", patch, "--extract-savepath", "/tmp" }

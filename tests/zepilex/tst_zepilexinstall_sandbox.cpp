@@ -1,0 +1,192 @@
+#include "support/zefaketool.h"
+#include "support/zepatchbuilder.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+// A backup location the backup task accepts: an ext4 image mounted here, described by a fake
+// lsblk (lsblk knows no file system types inside the sandbox).
+const QString backup_disk = QStringLiteral("/media/zeinstall-console");
+const QString guarded_dir = QStringLiteral("/opt/zemo-console");
+const QString patch_uuid = QStringLiteral("6a0b1c2d-3e4f-4a5b-8c6d-7e8f9a0b1c2d");
+
+QByteArray command(const QString &program, const QStringList &arguments, int *status = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    if (status)
+        *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return process.readAllStandardOutput();
+}
+
+QString package_status(const QString &name)
+{
+    return QString::fromUtf8(command("dpkg-query", {"-W", "-f=${Status}", name})).trimmed();
+}
+
+}
+
+// The console installation end to end: the built program installs real patches with the real
+// dpkg as root inside the throwaway root.
+class TestZePilexInstallSandbox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void checksRefuseBeforeInstalling_data();
+    void checksRefuseBeforeInstalling();
+
+private:
+    struct Run
+    {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+    Run run(const QStringList &arguments) const;
+    QString build_patch(const QString &name, const std::function<void(ZeProjectData &)> &edit);
+
+    QTemporaryDir m_dir;
+    QString m_program;
+    QString m_hello;
+    bool m_mounted = false;
+};
+
+void TestZePilexInstallSandbox::initTestCase()
+{
+    if (qgetenv("ZE_IN_SANDBOX") != "1")
+        QFAIL("installs packages as root: run it through tests/sandbox.sh");
+    QVERIFY(m_dir.isValid());
+    m_program = m_dir.filePath("zepilex");
+    QVERIFY(QFile::copy(QStringLiteral(ZEPILEX_BINARY), m_program));
+    QCOMPARE(chmod(QFile::encodeName(m_program).constData(), 0755), 0);
+    m_hello = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "zemo-hello", "1.0-1", "all");
+    QVERIFY(!m_hello.isEmpty());
+
+    const QString image = m_dir.filePath("backup.ext4");
+    int status = 0;
+    command("truncate", {"-s", "64M", image}, &status);
+    QCOMPARE(status, 0);
+    command("mkfs.ext4", {"-q", "-F", image}, &status);
+    QCOMPARE(status, 0);
+    QVERIFY(QDir().mkpath(backup_disk));
+    command("mount", {"-o", "loop", image, backup_disk}, &status);
+    QCOMPARE(status, 0);
+    m_mounted = true;
+    const QString device = QString::fromLocal8Bit(command("findmnt", {"-n", "-o", "SOURCE", backup_disk})).trimmed();
+    const QString lsblk = QStringLiteral("cat <<EOF\n{\"blockdevices\": [\n"
+                                         " {\"label\":null, \"type\":\"loop\", \"fstype\":\"ext4\", \"path\":\"%1\", \"mountpoint\":\"%2\", "
+                                         "\"uuid\":\"0000-fake\", \"ro\":false, \"rm\":false, \"hotplug\":false}\n]}\nEOF")
+                              .arg(device, backup_disk);
+    const QString tools = m_dir.filePath("tools");
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "lsblk", lsblk).isEmpty());
+    prepend_to_path(tools);
+}
+
+void TestZePilexInstallSandbox::init()
+{
+    QFile::remove("/etc/.patchinfo");
+    command("dpkg", {"--purge", "--", "zemo-hello"});
+    QDir(guarded_dir).removeRecursively();
+    QVERIFY(QDir().mkpath(guarded_dir));
+    QFile file(guarded_dir + "/settings.conf");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("original\n");
+}
+
+void TestZePilexInstallSandbox::cleanupTestCase()
+{
+    // Loop devices outlive the sandbox's mount namespace: the image is let go explicitly.
+    if (m_mounted)
+        command("umount", {backup_disk});
+}
+
+TestZePilexInstallSandbox::Run TestZePilexInstallSandbox::run(const QStringList &arguments) const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LANG", "C.UTF-8");
+    process.setProcessEnvironment(environment);
+    // The throwaway root looks like power-down protection (its root is an overlay).
+    process.start(m_program, QStringList { "--nogui", "--skip-env-check" } + arguments);
+    Run result;
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.status = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+QString TestZePilexInstallSandbox::build_patch(const QString &name, const std::function<void(ZeProjectData &)> &edit)
+{
+    ZePatchBuilder builder;
+    builder.project().name = "Console fix";
+    builder.project().version = "1.2";
+    builder.project().uuid = QUuid(patch_uuid);
+    builder.project().arch = zemo::ZeMetaType::AT_Any;
+    builder.project().need_os_backup = false;
+    builder.project().need_os_reboot = false;
+    builder.project().backup_config.default_savepath = backup_disk + "/snapshots/";
+    if (!builder.add_package(m_hello))
+        return QString();
+    if (edit)
+        edit(builder.project());
+    const QString root = m_dir.filePath(name);
+    QString error;
+    if (!builder.build(root, &error))
+        qWarning("%s", qPrintable(error));
+    return root;
+}
+
+void TestZePilexInstallSandbox::checksRefuseBeforeInstalling_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("other architecture") << "arch" << 1
+                                        << "Error Occurred: Patch Architecture Mismatch\nThis patch cannot be installed on the current "
+                                           "system environment.\n";
+    QTest::newRow("installed already") << "installed" << 0
+                                       << "Tip: This update has been installed on the current system.\nInstallation Time: "
+                                          "2026-03-05 08:00:00.000\n";
+}
+
+void TestZePilexInstallSandbox::checksRefuseBeforeInstalling()
+{
+    QFETCH(QString, refusal);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    const QString root = build_patch("refused-" + refusal, [&](ZeProjectData &project) {
+        if (refusal == "arch")
+            project.arch = QSysInfo::currentCpuArchitecture() == "arm64" ? zemo::ZeMetaType::AT_Amd64 : zemo::ZeMetaType::AT_Arm64;
+    });
+    if (refusal == "installed") {
+        QFile file("/etc/.patchinfo");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("name=Console fix\nversion=1.2\nuuid=%1\ntype=BAT_SecurityFixPatch\nformat=x\nsize=1KB\n"
+                                  "publishdatetime=2026-03-04 05:06:07.000\ninstalldatetime=2026-03-05 08:00:00.000\n"
+                                  "backupsavepath=#\nlogsavepath=\nreportsavepath=#\nlasterror=\nwhatsnew=\n")
+                       .arg(patch_uuid)
+                       .toUtf8());
+    }
+    const Run result = run({"--install", root});
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.err, error);
+    QVERIFY(result.out.contains("Name: Console fix"));
+    QVERIFY(!result.out.contains("Dravi Zemo Patch Installer Engine"));
+    QVERIFY(package_status("zemo-hello") != "install ok installed");
+}
+
+QTEST_GUILESS_MAIN(TestZePilexInstallSandbox)
+#include "tst_zepilexinstall_sandbox.moc"
