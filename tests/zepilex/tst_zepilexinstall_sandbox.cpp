@@ -44,6 +44,8 @@ private slots:
 
     void checksRefuseBeforeInstalling_data();
     void checksRefuseBeforeInstalling();
+    void installsPackagesAndRecordsThem();
+    void failingPostInstallationScriptRollsBack();
 
 private:
     struct Run
@@ -186,6 +188,56 @@ void TestZePilexInstallSandbox::checksRefuseBeforeInstalling()
     QVERIFY(result.out.contains("Name: Console fix"));
     QVERIFY(!result.out.contains("Dravi Zemo Patch Installer Engine"));
     QVERIFY(package_status("zemo-hello") != "install ok installed");
+}
+
+void TestZePilexInstallSandbox::installsPackagesAndRecordsThem()
+{
+    const QString root = build_patch("installs", [](ZeProjectData &project) {
+        project.script_post_installation = "dpkg-query -W zemo-hello > '" + guarded_dir + "/seen'";
+    });
+    const Run result = run({"--install", root});
+    QVERIFY2(result.status == 0, qPrintable(result.out + result.err));
+    QCOMPARE(package_status("zemo-hello"), QString("install ok installed"));
+    QCOMPARE(QString::fromUtf8(command("cat", {guarded_dir + "/seen"})), QString("zemo-hello\t1.0-1\n"));
+    QVERIFY(result.out.contains("--- Deploy Environment | Deploying engine environment ---")
+            || result.out.contains("| Deploying engine environment ---"));
+    QVERIFY(result.out.contains("| Complete the install task ---"));
+    QVERIFY(!result.out.contains("[ROLLBACK] "));
+    QVERIFY(result.out.contains("The patch has been installed on your system.\n"));
+
+    QFile history("/etc/.patchinfo");
+    QVERIFY(history.open(QIODevice::ReadOnly));
+    const QString record = QString::fromUtf8(history.readAll());
+    QVERIFY(record.contains("uuid=" + patch_uuid));
+    QVERIFY(record.contains("name=Console fix"));
+
+    const QStringList reports = QDir("/var/cache/zemo/report").entryList({patch_uuid + "_*.html"}, QDir::Files);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(result.out.contains("The report has been generated and located: /var/cache/zemo/report/" + reports.first()));
+    QVERIFY(record.contains("reportsavepath=/var/cache/zemo/report/" + reports.first()));
+    QVERIFY(!QFileInfo::exists("/var/cache/zemo/cache/" + patch_uuid));
+    QVERIFY(QFileInfo::exists("/usr/bin/zepilex"));
+}
+
+void TestZePilexInstallSandbox::failingPostInstallationScriptRollsBack()
+{
+    const QString root = build_patch("rolls-back", [](ZeProjectData &project) {
+        project.need_os_backup = true;
+        project.backup_config.strategy = zemo::ZeMetaType::BS_Minimum;
+        project.backup_config.extra_filepath.insert(guarded_dir, true);
+        project.script_post_installation = "echo changed > '" + guarded_dir + "/settings.conf'; exit 1";
+    });
+    const Run result = run({"--install", root, "--backup-savepath", backup_disk});
+    QVERIFY2(result.status == 256 - 11, qPrintable(result.out + result.err));
+    QVERIFY(result.err.contains("Error Occurred: The patch install fails to be installed because: The post-installation script "
+                                "returns an error.\n"));
+    QVERIFY(result.out.contains("[ROLLBACK] --- "));
+    QVERIFY(result.out.contains("| Executing os backup ---"));
+    QVERIFY(package_status("zemo-hello") != "install ok installed");
+    QCOMPARE(QString::fromUtf8(command("cat", {guarded_dir + "/settings.conf"})), QString("original\n"));
+    // Nothing of the run's snapshot tree stays beside the chosen location, and no history record is made.
+    QCOMPARE(QDir(backup_disk).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "lost+found" });
+    QVERIFY(!QFileInfo::exists("/etc/.patchinfo"));
 }
 
 QTEST_GUILESS_MAIN(TestZePilexInstallSandbox)
