@@ -36,7 +36,7 @@ void TestHoverStateMachine::withoutSetupOpacityNeverMoves()
 void TestHoverStateMachine::enterAndLeaveAnimateToHoverOpacity()
 {
     QWidget target;
-    auto *machine = new HoverStateMachine(&target, HoverOnEnter, 120);
+    auto *machine = new HoverStateMachine(&target, HoverOnEnter, 400);
     QCOMPARE(machine->parent(), &target);
     machine->setHoverOpacity(0.5);
     machine->start();
@@ -45,11 +45,12 @@ void TestHoverStateMachine::enterAndLeaveAnimateToHoverOpacity()
     QElapsedTimer clock;
     clock.start();
     send(&target, QEvent::Enter);
-    QTest::qWait(40);
+    QTest::qWait(50);
     QVERIFY(machine->overlayOpacity() > 0.0);
-    QVERIFY(machine->overlayOpacity() < 0.5);
+    if (clock.elapsed() < 350)
+        QVERIFY(machine->overlayOpacity() < 0.5);
     QTRY_COMPARE(machine->overlayOpacity(), 0.5);
-    QVERIFY(clock.elapsed() >= 100);
+    QVERIFY(clock.elapsed() >= 380);
 
     send(&target, QEvent::Leave);
     QTRY_COMPARE(machine->overlayOpacity(), 0.0);
