@@ -2,6 +2,7 @@
 
 #include "acmonitor.h"
 #include "appconfig.h"
+#include "task/zetask_extractinternaldata.h"
 #include "task/zetask_installpatch.h"
 #include "task/zetask_loadpatch.h"
 #include "task/zetask_makeanchor.h"
@@ -19,9 +20,12 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLocale>
+#include <QProcess>
 #include <QSharedPointer>
+#include <QThread>
 #include <QTranslator>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -52,6 +56,21 @@ const QList<QPair<const char *, const char *>> history_lines {
     { QT_TRANSLATE_NOOP("zemo::ZePilex_NoGUI", "Last Error: "), "lasterror" },
     { QT_TRANSLATE_NOOP("zemo::ZePilex_NoGUI", "What's New: "), "whatsnew" },
 };
+
+// The console waits this long after the restore notice, and again before the reboot starts.
+constexpr unsigned long restore_pause_seconds = 5;
+
+// The thirteen lines of one history record, "--" for a key the record lacks.
+QString history_record_text(const ZeHistoryUnitData &unit)
+{
+    const QString missing = QStringLiteral("--");
+    QStringList lines;
+    for (const auto &line : history_lines) {
+        const QString key = QLatin1String(line.second);
+        lines.append(ZePilex_NoGUI::tr(line.first) + (unit.values.contains(key) ? unit.values.value(key) : missing));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 std::unique_ptr<ZePilex_NoGUI> the_driver;
 std::once_flag driver_once;
@@ -236,16 +255,9 @@ int ZePilex_NoGUI::print_history()
         print_out(tr("History of updates is empty."));
         return 0;
     }
-    const QString missing = QStringLiteral("--");
     QStringList blocks;
-    for (const ZeHistoryUnitData &unit : units) {
-        QStringList lines;
-        for (const auto &line : history_lines) {
-            const QString key = QLatin1String(line.second);
-            lines.append(tr(line.first) + (unit.values.contains(key) ? unit.values.value(key) : missing));
-        }
-        blocks.append(lines.join(QLatin1Char('\n')));
-    }
+    for (const ZeHistoryUnitData &unit : units)
+        blocks.append(history_record_text(unit));
     print_out(blocks.join(QStringLiteral("\n-\n")) + QLatin1Char('\n'));
     return 0;
 }
@@ -394,18 +406,69 @@ int ZePilex_NoGUI::install_patch(const QString &backup_path)
     return 0;
 }
 
-int ZePilex_NoGUI::extract_internal_data(const QString &, ZeMetaType::ExtractTargetType, const QString &)
+int ZePilex_NoGUI::extract_internal_data(const QString &save_path, ZeMetaType::ExtractTargetType target, const QString &key)
 {
     if (!require_patch())
         return 1;
-    print_err(error_prefix + tr("Extracting a patch's internal data from the console is not available in this version."));
-    return 1;
+    print_patch_info();
+    QScopedPointer<ZeTask_ExtractInternalData> task(new ZeTask_ExtractInternalData(d->patch, save_path, target, key, this));
+    connect(task.data(), &QThread::started, this, [] { print_out(tr("Extracting internal data.")); }, Qt::QueuedConnection);
+    run_task(task.data());
+    if (task->code() != 0) {
+        print_err(error_prefix + task->message());
+        return task->code();
+    }
+    print_out(tr("The extract is complete, located at: ") + task->savepath() + QLatin1Char('/') + task->dirname());
+    return 0;
 }
 
-int ZePilex_NoGUI::restore_system(const QString &)
+int ZePilex_NoGUI::restore_system(const QString &uuid)
 {
-    print_err(error_prefix + tr("Restoring the system from the console is not available in this version."));
-    return 1;
+    ZeHistory *history = ZeHistory::instance();
+    history->update();
+    const ZeHistoryMimeData units = history->units();
+    if (units.isEmpty()) {
+        print_err(error_prefix + tr("No Update Record Found."));
+        return 1;
+    }
+    // The newest record of the patch decides, even when an older one had a backup.
+    auto record = std::find_if(units.crbegin(), units.crend(),
+                               [&uuid](const ZeHistoryUnitData &unit) { return unit.values.value(QStringLiteral("uuid")) == uuid; });
+    if (record == units.crend()) {
+        print_err(error_prefix + tr("No corresponding backup found."));
+        return 1;
+    }
+    const QString backup = record->values.value(QStringLiteral("backupsavepath"));
+    if (backup.isEmpty()) {
+        print_out(tr("Tip: This update does not support rollback."));
+        return 1;
+    }
+
+    print_out(QLatin1Char('\n') + history_record_text(*record) + QLatin1Char('\n'));
+    print_out(tr("\n--- It is very important that you read and understand the following. ---"));
+    print_out(tr("Before restoring, please make sure to close all applications running in the background to avoid potential "
+                 "conflicts or interference. Please also check and make sure that all files, workspaces, etc. that you are "
+                 "currently editing or working on have been saved to prevent data loss due to unexpected device interruptions "
+                 "during restore."));
+    print_out(tr("This operation will restore critical system data to the state it was in before this update (your personal "
+                 "data will not be affected).\n\n"));
+    QThread::sleep(restore_pause_seconds);
+    print_out(tr("Restoring, Just a moment..."));
+
+    QSharedPointer<ZeTask_OsBackup> task(new ZeTask_OsBackup(ZeMetaType::BA_RestoreSkipSensitiveFiles, backup, this));
+    run_task(task.data());
+    if (task->code() != 0) {
+        print_err(error_prefix + task->message());
+        return 1;
+    }
+    print_out(QStringLiteral("Successful, System will reboot in 5 seconds."));
+    QThread::sleep(restore_pause_seconds);
+    // Detached: the program exits (and cleans up) while the shell waits its own seconds.
+    if (!QProcess::startDetached(ZeDefine::instance()->bash_program(), { QStringLiteral("-c"), QStringLiteral("sleep 5 && reboot") })) {
+        print_err(error_prefix + tr("The reboot could not be scheduled: please restart the system yourself."));
+        return 1;
+    }
+    return 0;
 }
 
 }

@@ -23,8 +23,6 @@ private slots:
     void infoOfAPatchThatCannotBeLoaded();
     void infoWinsOverInstall();
     void patchKeyWithAColonUnlocks();
-    void commandsStillToComeFailClearly_data();
-    void commandsStillToComeFailClearly();
     void historyListsBothProgramsRecords();
     void historyWithoutAFileIsEmpty();
     void onlyTheChineseLocaleIsTranslated_data();
@@ -195,30 +193,6 @@ void TestZePilexNoGuiSandbox::patchKeyWithAColonUnlocks()
     const Run wrong = run({ "--nogui", "--debug", "--install", root, "--patch-key", "k ey one" });
     QVERIFY2(wrong.out.contains("Failed to open target file.\n"), qPrintable(wrong.out));
     QVERIFY(!wrong.out.contains("Zemo MimeInfo Data Load Complete."));
-}
-
-void TestZePilexNoGuiSandbox::commandsStillToComeFailClearly_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("error");
-    const QString patch = "@PATCH@";
-    QTest::newRow("extract packages") << QStringList { "--nogui", "--extract-to-package", patch, "--extract-savepath", "/tmp" }
-                                      << "Error Occurred: Extracting a patch's internal data from the console is not available in this version.\n";
-    QTest::newRow("extract project") << QStringList { "--nogui", "--extract-to-project", patch, "--extract-savepath", "/tmp" }
-                                     << "Error Occurred: Extracting a patch's internal data from the console is not available in this version.\n";
-    QTest::newRow("restore") << QStringList { "--nogui", "--restore", "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0" }
-                             << "Error Occurred: Restoring the system from the console is not available in this version.\n";
-}
-
-void TestZePilexNoGuiSandbox::commandsStillToComeFailClearly()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, error);
-    arguments.replaceInStrings("@PATCH@", build_patch(QTest::currentDataTag(), "k:ey"));
-    const Run result = run(arguments);
-    QCOMPARE(result.status, 1);
-    QCOMPARE(result.out, QString());
-    QCOMPARE(result.err, error);
 }
 
 void TestZePilexNoGuiSandbox::historyListsBothProgramsRecords()

@@ -1,0 +1,350 @@
+#include "support/zefaketool.h"
+#include "support/zepatchbuilder.h"
+#include "task/zetask_osbackup.h"
+#include "zedefine.h"
+#include "zehistory.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QtTest>
+
+using zemo::ZeMetaType;
+
+namespace {
+
+const QString patch_key = QStringLiteral("ext:ract key");
+const QString backup_mount = QStringLiteral("/backup");
+const QString tree = QStringLiteral("/srv/zeconsole");
+const QString reboot_marker = QStringLiteral("/var/tmp/zeconsole-rebooted");
+const QString restored_uuid = QStringLiteral("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0");
+const QString replaced_uuid = QStringLiteral("66666666-7777-8888-9999-aaaaaaaaaaaa");
+
+QByteArray command(const QString &program, const QStringList &arguments, int *status = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    const bool done = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit;
+    if (status)
+        *status = done ? process.exitCode() : -1;
+    return process.readAll();
+}
+
+bool write_file(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+QByteArray file_content(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entries(const QString &directory)
+{
+    QStringList names;
+    QDirIterator it(directory, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(directory).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
+zemo::ZeHistoryUnitData record(const QString &uuid, const QString &name, const QString &backup)
+{
+    zemo::ZeHistoryUnitData unit;
+    unit.values = { { "name", name }, { "version", "1.0" }, { "uuid", uuid }, { "type", "BAT_SecurityFixPatch" } };
+    if (!backup.isNull())
+        unit.values.insert("backupsavepath", backup);
+    return unit;
+}
+
+}
+
+// The console's extraction and restore end to end: the built program run as root in the
+// throwaway root, on patches from the patch builder and on a backup that the backup task made
+// of a fixture tree on a loop-mounted ext4 partition at /backup. The reboot that a restore
+// schedules is a stand-in written over the system's reboot inside the throwaway root.
+class TestZePilexExtractRestoreSandbox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void extractionWritesThePatchData_data();
+    void extractionWritesThePatchData();
+    void extractionRefusals_data();
+    void extractionRefusals();
+    void extractionOfAPatchThatCannotBeLoaded();
+    void restoreRefusals_data();
+    void restoreRefusals();
+    void restoreBringsTheTreeBackAndReboots();
+
+private:
+    struct Run
+    {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+    Run run(const QStringList &arguments) const;
+    QString build_patch(const QString &key);
+
+    QTemporaryDir m_dir;
+    QString m_program;
+    QString m_deb;
+    QString m_image;
+    int m_count = 0;
+};
+
+void TestZePilexExtractRestoreSandbox::initTestCase()
+{
+    if (qgetenv("ZE_IN_SANDBOX") != "1")
+        QFAIL("mounts /backup and replaces reboot as root: run it through tests/sandbox.sh");
+    QVERIFY(m_dir.isValid());
+    m_program = QStringLiteral(ZEPILEX_BINARY);
+    m_deb = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "hello", "1.0-1", "all");
+    QVERIFY(!m_deb.isEmpty());
+
+    // Every reboot the search path can find becomes a recorder, for as long as this root lives
+    // (the detached shell of a restore may outlive the test).
+    const QStringList reboots = QString::fromLocal8Bit(command("bash", { "-c", "type -ap reboot" })).split('\n', Qt::SkipEmptyParts);
+    for (const QString &reboot : reboots) {
+        QFile::remove(reboot);
+        QVERIFY(write_fake_tool(QFileInfo(reboot).path(), "reboot", "date +%s >> " + reboot_marker) == reboot);
+    }
+
+    // The security module's marker directory, as on the systems the program serves.
+    QVERIFY(QDir().mkpath(QFileInfo(zemo::ZeDefine::instance()->nosign_marker_path()).path()));
+
+    m_image = m_dir.filePath("backup.ext4");
+    int status = 0;
+    command("truncate", { "-s", "64M", m_image }, &status);
+    QCOMPARE(status, 0);
+    command("mkfs.ext4", { "-q", "-F", m_image }, &status);
+    QCOMPARE(status, 0);
+    QVERIFY(QDir().mkpath(backup_mount));
+    command("mount", { "-o", "loop", m_image, backup_mount }, &status);
+    QCOMPARE(status, 0);
+}
+
+void TestZePilexExtractRestoreSandbox::cleanupTestCase()
+{
+    // Loop devices outlive the sandbox's mount namespace: the image is let go explicitly.
+    if (!m_image.isEmpty())
+        command("umount", { backup_mount });
+}
+
+TestZePilexExtractRestoreSandbox::Run TestZePilexExtractRestoreSandbox::run(const QStringList &arguments) const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LANG", "C.UTF-8");
+    process.setProcessEnvironment(environment);
+    process.start(m_program, arguments);
+    Run result;
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.status = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+QString TestZePilexExtractRestoreSandbox::build_patch(const QString &key)
+{
+    ZePatchBuilder builder;
+    builder.project().name = "Console fix";
+    builder.project().version = "2.1";
+    builder.project().arch = ZeMetaType::AT_Any;
+    builder.project().passwd = key;
+    builder.add_package(m_deb);
+    const QString root = m_dir.filePath(QStringLiteral("patch-%1").arg(++m_count));
+    return builder.build(root) ? root : QString();
+}
+
+void TestZePilexExtractRestoreSandbox::extractionWritesThePatchData_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("packages of an open patch") << "--extract-to-package" << QString() << "package"
+                                               << QStringList { "hello_1.0-1_all.deb" };
+    QTest::newRow("project of a protected patch") << "--extract-to-project" << patch_key << "project"
+                                                  << QStringList { "Console fix.zeproj", "container", "container/hello_1.0-1_all.deb" };
+}
+
+void TestZePilexExtractRestoreSandbox::extractionWritesThePatchData()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, key);
+    QFETCH(QString, word);
+    QFETCH(QStringList, files);
+    const QString patch = build_patch(key);
+    QVERIFY(!patch.isEmpty());
+    const QString save = QStringLiteral("/root/zeextract-%1").arg(++m_count);
+    QVERIFY(QDir().mkpath(save));
+    QStringList arguments { "--nogui", option, patch, "--extract-savepath", save };
+    if (!key.isEmpty())
+        arguments << "--extract-key" << key;
+    const Run result = run(arguments);
+    QVERIFY2(result.status == 0, qPrintable(result.out + result.err));
+    const QString dirname = word + "_Console fix_2.1_" + zemo::ZeDefine::instance()->arch_type_text(ZeMetaType::AT_Any);
+    QVERIFY(result.out.startsWith("-\nName: Console fix\n"));
+    QVERIFY(result.out.contains("\nExtracting internal data.\n"));
+    QVERIFY(result.out.endsWith("The extract is complete, located at: " + save + "/" + dirname + "\n"));
+    QCOMPARE(result.err, QString());
+    QCOMPARE(entries(save + "/" + dirname), files);
+    QCOMPARE(file_content(save + "/" + dirname + "/" + files.last()), file_content(m_deb));
+    if (!key.isEmpty())
+        QVERIFY(!result.out.contains(key));
+}
+
+void TestZePilexExtractRestoreSandbox::extractionRefusals_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("wrong key") << "not the key" << "/root/zerefused" << 254
+                               << "Error Occurred: Incorrect extraction key or corrupted file\n";
+    QTest::newRow("no key for a protected patch") << QString() << "/root/zerefused" << 254
+                                                  << "Error Occurred: Incorrect extraction key or corrupted file\n";
+    QTest::newRow("system root") << patch_key << "/" << 255 << "Error Occurred: The save path is a system directory.\n";
+    QTest::newRow("read-only save path") << patch_key << "/root/zereadonly" << 255 << "Error Occurred: The save path is not writable.\n";
+    QTest::newRow("missing save path") << patch_key << "/root/zemissing" << 255
+                                       << "Error Occurred: The save path for extracted data does not exist.\n";
+}
+
+void TestZePilexExtractRestoreSandbox::extractionRefusals()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, save);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    const QString patch = build_patch(patch_key);
+    QVERIFY(!patch.isEmpty());
+    if (save == "/root/zereadonly") {
+        QVERIFY(QDir().mkpath(save));
+        QCOMPARE(command("mount", { "-t", "tmpfs", "-o", "ro", "zereadonly", save }), QByteArray());
+    } else if (save != "/root/zemissing") {
+        QVERIFY(QDir().mkpath(save));
+    }
+    const QStringList before = save == "/" ? QDir("/").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                                           : entries(save);
+    QStringList arguments { "--nogui", "--extract-to-project", patch, "--extract-savepath", save };
+    if (!key.isEmpty())
+        arguments << "--extract-key" << key;
+    const Run result = run(arguments);
+    if (save == "/root/zereadonly")
+        command("umount", { save });
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.err, error);
+    QVERIFY(result.out.contains("\nExtracting internal data.\n"));
+    QVERIFY(!result.out.contains(patch_key) && !result.err.contains(patch_key));
+    const QStringList after = save == "/" ? QDir("/").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                                          : entries(save);
+    QCOMPARE(after, before);
+}
+
+void TestZePilexExtractRestoreSandbox::extractionOfAPatchThatCannotBeLoaded()
+{
+    const Run result = run({ "--nogui", "--extract-to-package", m_dir.filePath("no-such-patch"), "--extract-savepath", "/root" });
+    QCOMPARE(result.status, 1);
+    QVERIFY(result.err.startsWith("Error Occurred: "));
+    QVERIFY(result.err.endsWith("\nError Occurred: Patch metadata is null.\n"));
+    QCOMPARE(result.out, QString());
+}
+
+void TestZePilexExtractRestoreSandbox::restoreRefusals_data()
+{
+    QTest::addColumn<QString>("uuid");
+    QTest::addColumn<bool>("history");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("no history") << restored_uuid << false << QString() << "Error Occurred: No Update Record Found.\n";
+    QTest::newRow("unknown uuid") << "99999999-2222-3333-4444-555555555555" << true << QString()
+                                  << "Error Occurred: No corresponding backup found.\n";
+    QTest::newRow("upper-case uuid") << restored_uuid.toUpper() << true << QString()
+                                     << "Error Occurred: No corresponding backup found.\n";
+    QTest::newRow("newest record has no backup") << replaced_uuid << true << "Tip: This update does not support rollback.\n"
+                                                 << QString();
+}
+
+void TestZePilexExtractRestoreSandbox::restoreRefusals()
+{
+    QFETCH(QString, uuid);
+    QFETCH(bool, history);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const QString history_file = zemo::ZeDefine::instance()->patchinfo_path();
+    QFile::remove(history_file);
+    if (history) {
+        zemo::ZeHistory *records = zemo::ZeHistory::instance();
+        QVERIFY(records->commit(record(restored_uuid, "restored", "/backup/zemo-snapshots/none")));
+        QVERIFY(records->commit(record(replaced_uuid, "older", "/backup/zemo-snapshots/older")));
+        QVERIFY(records->commit(record(replaced_uuid, "newer", QString())));
+    }
+    const Run result = run({ "--nogui", "--restore", uuid });
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.out, out);
+    QCOMPARE(result.err, err);
+}
+
+void TestZePilexExtractRestoreSandbox::restoreBringsTheTreeBackAndReboots()
+{
+    QVERIFY(write_file(tree + "/keep.txt", "keep"));
+    QVERIFY(write_file(tree + "/change.txt", "before"));
+    const QString snapshot = QStringLiteral("/backup/zemo-snapshots/console");
+    {
+        zemo::ZeTask_OsBackup backup(ZeMetaType::BA_Backup, snapshot);
+        backup.set_extra_only(true);
+        backup.set_extra_filepaths({ { tree, true } });
+        backup.start();
+        QVERIFY(backup.wait(300000));
+        QVERIFY2(backup.code() == 0, qPrintable(backup.message()));
+    }
+    QFile::remove(zemo::ZeDefine::instance()->patchinfo_path());
+    QVERIFY(zemo::ZeHistory::instance()->commit(record(restored_uuid, "Console fix", "/backup/zemo-snapshots/older")));
+    QVERIFY(zemo::ZeHistory::instance()->commit(record(restored_uuid, "Console fix", snapshot)));
+    const QByteArray history = file_content(zemo::ZeDefine::instance()->patchinfo_path());
+
+    QVERIFY(write_file(tree + "/change.txt", "after"));
+    QVERIFY(write_file(tree + "/added.txt", "added"));
+    QFile::remove(reboot_marker);
+
+    // A backup that is gone fails the restore with 1 and schedules nothing.
+    QVERIFY(zemo::ZeHistory::instance()->commit(record(replaced_uuid, "Gone", "/backup/zemo-snapshots/gone")));
+    const Run failed = run({ "--nogui", "--restore", replaced_uuid });
+    QCOMPARE(failed.status, 1);
+    QCOMPARE(failed.err, QString("Error Occurred: Missing Backup Data.\n"));
+
+    QElapsedTimer timer;
+    timer.start();
+    const Run result = run({ "--nogui", "--restore", restored_uuid });
+    QVERIFY2(result.status == 0, qPrintable(result.out + result.err));
+    QCOMPARE(result.err, QString());
+    QVERIFY(result.out.startsWith("\nName: Console fix\nVersion: 1.0\nUUID: " + restored_uuid + "\n"));
+    QVERIFY(result.out.contains("Backup Save Path: " + snapshot + "\n"));
+    QVERIFY(result.out.contains("Restoring, Just a moment...\n"));
+    QVERIFY(result.out.endsWith("Successful, System will reboot in 5 seconds.\n"));
+    QVERIFY(timer.elapsed() >= 10000);
+    QCOMPARE(file_content(tree + "/keep.txt"), QByteArray("keep"));
+    QCOMPARE(file_content(tree + "/change.txt"), QByteArray("before"));
+    QVERIFY(!QFileInfo::exists(tree + "/added.txt"));
+    QCOMPARE(file_content(zemo::ZeDefine::instance()->patchinfo_path()).left(history.size()), history);
+
+    // The reboot comes from a shell left behind, about five seconds after the program ended.
+    QVERIFY(!QFileInfo::exists(reboot_marker));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(reboot_marker), 20000);
+}
+
+QTEST_GUILESS_MAIN(TestZePilexExtractRestoreSandbox)
+#include "tst_zepilexextractrestore_sandbox.moc"
