@@ -62,6 +62,8 @@ private slots:
     void groupsOfScriptsOnly();
     void scriptsSetVerifiedEnabledAndState();
     void lockedPatchOrNoGroups();
+    void legacyModulesRunTheirConstraintFile_data();
+    void legacyModulesRunTheirConstraintFile();
 
 private:
     QSharedPointer<ZePatch> build(const QList<ZeGroupData> &groups, const QStringList &debs, ZeMetaType::InstallMode mode,
@@ -221,6 +223,49 @@ void TestZeTaskCheckGroupState::lockedPatchOrNoGroups()
     QCOMPARE(outcome.code, 0);
     QVERIFY(outcome.info.contains(
         "The patch/expansion disk does not contain groupings and does not need to perform status determination."));
+}
+
+void TestZeTaskCheckGroupState::legacyModulesRunTheirConstraintFile_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QVariant>("constraint");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("constraint refuses") << "base" << QVariant("echo ' not on this model '\nexit 2") << 0 << false
+                                        << "not on this model";
+    QTest::newRow("constraint passes in its module directory") << "base" << QVariant("[ -f constraint ]") << 0 << true << QString();
+    QTest::newRow("no constraint file") << "base" << QVariant() << 0 << true << QString();
+    QTest::newRow("module directory missing") << "gone" << QVariant() << -5 << true << QString();
+    QTest::newRow("module name leaving the tree") << ".." << QVariant() << -5 << true << QString();
+}
+
+void TestZeTaskCheckGroupState::legacyModulesRunTheirConstraintFile()
+{
+    QFETCH(QString, module);
+    QFETCH(QVariant, constraint);
+    QFETCH(int, code);
+    QFETCH(bool, enabled);
+    QFETCH(QString, state);
+    const QString root = m_dir.filePath(QStringLiteral("legacy-%1").arg(++m_count));
+    QVERIFY(QDir().mkpath(root + "/base"));
+    if (constraint.isValid()) {
+        QFile file(root + "/base/constraint");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(constraint.toByteArray());
+    }
+    QSharedPointer<ZePatch> patch(new ZePatch);
+    patch->set_legacy_format(true);
+    patch->set_root_directory(root);
+    patch->data().unlocked = true;
+    patch->data().full_part.map_name_group.insert(module, group_of(module, {}));
+    const Outcome outcome = check(patch);
+    QCOMPARE(outcome.code, code);
+    if (code == -5)
+        QCOMPARE(outcome.message, QString("Grouping directory lost."));
+    QCOMPARE(patch->group(module).verified, true);
+    QCOMPARE(patch->group(module).enabled, enabled);
+    QVERIFY2(patch->group(module).state.endsWith(state), qPrintable(patch->group(module).state));
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskCheckGroupState)
