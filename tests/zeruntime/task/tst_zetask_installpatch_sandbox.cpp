@@ -199,6 +199,7 @@ private slots:
     void scriptsSeeTheDebconfFrontEndAndTheirDirectory_data();
     void scriptsSeeTheDebconfFrontEndAndTheirDirectory();
     void quitKillsARunningScript();
+    void packageTemplatesOverrideTheDefaultAnswers();
 
     void backupSwitchedOffSkipsAllThree();
     void extraOnlyBackupIsMadeRestoredAndCleaned();
@@ -637,6 +638,50 @@ void TestZeTaskInstallPatchSandbox::quitKillsARunningScript()
     QVERIFY(timer.elapsed() < 30000);
     QCOMPARE(task.code(), -254);
     QCOMPARE(task.message(), ZeDefine::instance()->task_terminated_text());
+}
+
+void TestZeTaskInstallPatchSandbox::packageTemplatesOverrideTheDefaultAnswers()
+{
+    const QString templates = m_dir.filePath("kernel.templates");
+    QFile file(templates);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Template: linux-base/removing-running-kernel\nType: boolean\nDefault: true\nDescription: Abort kernel removal?\n\n"
+               "Template: zetest/untouched\nType: boolean\nDefault: true\nDescription: Untouched\n");
+    file.close();
+    const QString out = m_dir.filePath("answers");
+    const QString script = ". /usr/share/debconf/confmodule\n"
+                           "db_x_loadtemplatefile '" + templates + "' zetest\n"
+                           "for q in linux-base/removing-running-kernel zetest/untouched; do\n"
+                           "  db_fset $q seen false; db_input critical $q || true\n"
+                           "done\n"
+                           "db_go\n"
+                           "db_get linux-base/removing-running-kernel; echo \"$RET\" > '" + out + "'\n"
+                           "db_get zetest/untouched; echo \"$RET\" >> '" + out + "'\n";
+    const auto patch_with = [&](const QString &value) {
+        return make_patch([&](ZeProjectData &project) {
+            project.script_initialization_controller = script;
+            if (value.isEmpty())
+                return;
+            ZePackageData package;
+            package.name = "kernel-bits";
+            package.md5sum = "BB";
+            ZeConfigTemplateData answer;
+            answer.config = "linux-base/removing-running-kernel";
+            answer.value = value;
+            package.config << answer;
+            project.map_md5sum_package.insert(package.md5sum, package);
+        });
+    };
+
+    FlowRunner defaults(patch_with(QString()));
+    QVERIFY(QDir().mkpath(defaults.cache_directory()));
+    QVERIFY2(defaults.run_flow(&FlowRunner::execute_initialization_script), qPrintable(all_texts(defaults).join('\n')));
+    QCOMPARE(read_file(out), QString("false\ntrue\n"));
+
+    FlowRunner overridden(patch_with("true"));
+    QVERIFY(QDir().mkpath(overridden.cache_directory()));
+    QVERIFY2(overridden.run_flow(&FlowRunner::execute_initialization_script), qPrintable(all_texts(overridden).join('\n')));
+    QCOMPARE(read_file(out), QString("true\ntrue\n"));
 }
 
 void TestZeTaskInstallPatchSandbox::backupSwitchedOffSkipsAllThree()
