@@ -133,6 +133,11 @@ void ZeTask_InstallPatch::set_flow_pause(int msecs)
     d->flow_pause_msecs = qMax(0, msecs);
 }
 
+int ZeTask_InstallPatch::flow_pause() const
+{
+    return d->flow_pause_msecs;
+}
+
 bool ZeTask_InstallPatch::skip_flow(QString &, QString &)
 {
     return true;

@@ -105,6 +105,7 @@ protected:
 
     // The engine pauses this long after each flow; subclasses may shorten it.
     void set_flow_pause(int msecs);
+    int flow_pause() const;
 
 private:
     void init_debconf_frontend();

@@ -1,0 +1,41 @@
+#ifndef ZETASK_INSTALLPPPATCH_P_H
+#define ZETASK_INSTALLPPPATCH_P_H
+
+#include "zeanchordata.h"
+#include "zetask_installpppatch.h"
+
+#include <QMap>
+#include <QSet>
+#include <QSharedData>
+#include <QSharedPointer>
+
+// Shared by the files of zemo::ZeTask_InstallPPPatch.
+namespace zemo {
+
+class ZePatch;
+
+// A row of the legacy flow table. A skipped flow is announced but never run; a null member of
+// a flow that is not skipped means the flow lacks that operation.
+struct LegacyFlowHandler
+{
+    using Operation = bool (ZeTask_InstallPPPatch::*)(QString &, QString &);
+    Operation execute = nullptr;
+    Operation undo = nullptr;
+    bool skipped = false;
+};
+
+class ZeTask_InstallPPPatchPrivate : public QSharedData
+{
+public:
+    QMap<int, LegacyFlowHandler> flows;
+    QSharedPointer<ZePatch> patch;
+    // The system before the installation (flow 5) and after it (flow 11).
+    ZeAnchorData snapshot;
+    ZeAnchorData snapshot_after;
+    // Written by the package flow, read by the result check.
+    QMap<QString, QSet<ZePackageData>> module_packages;
+};
+
+}
+
+#endif // ZETASK_INSTALLPPPATCH_P_H

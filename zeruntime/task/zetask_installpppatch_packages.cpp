@@ -1,0 +1,286 @@
+#include "zetask_installpppatch_p.h"
+
+#include "task/zetask_osbackup.h"
+#include "task/zetaskprocess.h"
+#include "task/zetaskrunners.h"
+#include "zedefine.h"
+#include "zepatch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace zemo {
+
+namespace {
+
+// Members of a legacy module directory.
+const QString module_shell_script = QStringLiteral("shell");
+const QString pre_installation_pattern = QStringLiteral("*.before_install");
+const QString post_installation_pattern = QStringLiteral("*.after_install");
+const QString package_pattern = QStringLiteral("*.deb");
+
+// dpkg's options for a legacy module: everything the module brings is installed over what
+// is there, keeping the configuration files already on the system.
+const QStringList dpkg_install_options = {
+    QStringLiteral("--install"),           QStringLiteral("--auto-deconfigure"), QStringLiteral("--no-debsig"),
+    QStringLiteral("--force-configure-any"), QStringLiteral("--force-hold"),     QStringLiteral("--force-bad-verify"),
+    QStringLiteral("--force-confdef"),     QStringLiteral("--force-confold"),    QStringLiteral("--force-confmiss"),
+    QStringLiteral("--force-confask"),     QStringLiteral("--force-depends"),    QStringLiteral("--force-depends-version"),
+};
+
+// A name from the patch that becomes one entry of a directory of the tree.
+bool is_bare_name(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
+           && !name.contains(QChar(0));
+}
+
+// The regular files of the directory matching the pattern, hidden ones and links excepted,
+// by name in character-code order; absolute paths.
+QStringList tree_files(const QString &directory, const QString &pattern)
+{
+    const QStringList names = QDir(directory).entryList({ pattern }, QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
+    QStringList files;
+    for (const QString &name : names)
+        files << directory + QLatin1Char('/') + name;
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool is_tree_file(const QString &path)
+{
+    const QFileInfo info(path);
+    return !info.isSymLink() && info.isFile();
+}
+
+QStringList sorted(const QSet<QString> &names)
+{
+    QStringList list = names.values();
+    list.sort();
+    return list;
+}
+
+}
+
+bool ZeTask_InstallPPPatch::execute_package_installation_process(QString &error, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    log(ZeMetaType::Info, tr("Build save location..."));
+    const QString base = backup_base();
+    if (!QDir().mkpath(base + define->package_store_dir())) {
+        error = tr("Failed to create a backup save directory.");
+        suggestion = tr("Please check the provided backup path and ensure it is correct and writable. If the directory cannot be "
+                        "created, contact support for further assistance.");
+        return false;
+    }
+    if (terminate_if_requested())
+        return false;
+
+    const QStringList modules = package_groups();
+    for (const QString &module : modules) {
+        if (terminate_if_requested())
+            return false;
+        if (!install_module(module, base, error, suggestion))
+            return false;
+    }
+
+    if (backup_savepath().isEmpty())
+        return true;
+    log(ZeMetaType::Info, tr("Packing zeimage backup files..."));
+    QSharedPointer<ZeTask_OsBackup> image(new ZeTask_OsBackup(ZeMetaType::BA_CustomBackup, backup_savepath()));
+    image->set_extra_only(true);
+    image->set_extra_filepaths({ { base + define->data_root(), true } });
+    image->set_keep_as_directory(false);
+    const int code = run_child_task(image.data(), true);
+    if (terminate_if_requested())
+        return false;
+    error = image->message();
+    suggestion = image->suggestion();
+    return code == 0;
+}
+
+bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &store_base, QString &error, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    const QString module_suggestion =
+        tr("Please reopen the installer and try the installation again, if the problem persists please contact a technician.");
+    const QString dpkg_error = tr("An error occurred in the dpkg program.");
+    const QString lock_suggestion = tr("dpkg frontend lock is locked by another process.");
+    const QString retry_suggestion = tr("Please try running the installation again. If the issue persists, you may need to check the "
+                                        "installation log for more details or contact support for assistance.");
+
+    log(ZeMetaType::Info, tr("Preparing to install modules: %1").arg(name));
+    bool found = false;
+    const ZeGroupData group = d->patch->group(name, &found);
+    if (!found) {
+        error = tr("Module component data unit missing.");
+        suggestion = module_suggestion;
+        return false;
+    }
+    const QString directory = d->patch->root_directory() + QLatin1Char('/') + name;
+    const QFileInfo directory_info(directory);
+    if (!is_bare_name(name) || directory_info.isSymLink() || !directory_info.isDir()) {
+        error = tr("Module component data catalog missing.");
+        suggestion = module_suggestion;
+        return false;
+    }
+
+    log(ZeMetaType::Info, tr("Analyzing list of backup software packages..."));
+    ZeAnchorData anchor;
+    if (!acquire_system_anchor(anchor, error, suggestion))
+        return false;
+    QSet<QString> installed;
+    for (const ZePackageData &package : qAsConst(anchor.package_list)) {
+        if (terminate_if_requested())
+            return false;
+        if (package.valid)
+            installed.insert(package.name);
+    }
+
+    if (terminate_if_requested())
+        return false;
+    log(ZeMetaType::Info, tr("Analyzing list of backup software packages..."));
+    QSet<QString> names;
+    for (const QString &md5sum : group.sources) {
+        if (terminate_if_requested())
+            return false;
+        bool known = false;
+        const ZePackageData package = d->patch->package(md5sum, &known);
+        if (!known) {
+            error = tr("Package component data unit missing.");
+            suggestion = module_suggestion;
+            return false;
+        }
+        if (!is_bare_name(package.filename) || !is_tree_file(directory + QLatin1Char('/') + package.filename)) {
+            error = tr("Package component data file missing.");
+            suggestion = module_suggestion;
+            return false;
+        }
+        d->module_packages[name].insert(package);
+        names.insert(package.name);
+    }
+    const QSet<QString> replaced = QSet<QString>(installed).intersect(names);
+    const QSet<QString> added = QSet<QString>(names).subtract(replaced);
+
+    log(ZeMetaType::Info, tr("Initialize the deb-repack process..."));
+    ZeTaskProcess builder(this);
+    builder.set_working_directory(store_base + define->package_store_dir());
+    builder.set_merged_channels(true);
+    log(ZeMetaType::Info, tr("Processing linear packaging..."));
+    const QStringList backup = sorted(replaced);
+    double percent = 0;
+    for (const QString &package : backup) {
+        if (terminate_if_requested())
+            return false;
+        percent += 100.0 / backup.size();
+        log(ZeMetaType::Info, tr("[%1%] Backing up software package: %2").arg(QString::number(percent, 'f', 2), package));
+        if (!wait_for_dpkg_unlock(this)) {
+            if (terminate_if_requested())
+                return false;
+            error = dpkg_error;
+            suggestion = lock_suggestion;
+            return false;
+        }
+        const int status = builder.run(define->dpkg_repack_program(), { QStringLiteral("--"), package }, ZeTaskProcess::english_environment());
+        if (terminate_if_requested())
+            return false;
+        if (status != 0) {
+            error = tr("An error occurred in the deb-repack program.");
+            suggestion = retry_suggestion;
+            return false;
+        }
+    }
+
+    if (terminate_if_requested())
+        return false;
+    log(ZeMetaType::Info, tr("Recording new software packages..."));
+    const QString list_path = store_base + define->new_package_list_path();
+    QFile list(list_path);
+    if (!list.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        error = tr("File cannot be opened: ") + list_path;
+        suggestion = tr("The installer could not write to the file at the target location, please check the file read/write "
+                        "permissions at this location and try to build again.");
+        return false;
+    }
+    // Each module's names follow a line feed of their own; readers skip the empty parts.
+    const QByteArray entry = '\n' + sorted(added).join(QLatin1Char('\n')).toUtf8();
+    if (list.write(entry) != entry.size() || !list.flush()) {
+        error = list.errorString();
+        suggestion = tr("Unable to refresh file contents. Please check if the disk is full or write-protected.");
+        return false;
+    }
+    list.close();
+    if (terminate_if_requested())
+        return false;
+
+    log(ZeMetaType::Info, tr("Execute pre-installed controllers..."));
+    QStringList pre_scripts;
+    if (is_tree_file(directory + QLatin1Char('/') + module_shell_script))
+        pre_scripts << directory + QLatin1Char('/') + module_shell_script;
+    pre_scripts << tree_files(directory, pre_installation_pattern);
+    if (!run_module_scripts(pre_scripts, directory, false, error, suggestion))
+        return false;
+
+    if (terminate_if_requested())
+        return false;
+    log(ZeMetaType::Info, tr("Execute deb package installation process..."));
+    if (!wait_for_dpkg_unlock(this)) {
+        if (terminate_if_requested())
+            return false;
+        error = dpkg_error;
+        suggestion = lock_suggestion;
+        return false;
+    }
+    // Every package file of the module goes to dpkg, as files, never through a shell pattern.
+    ZeTaskProcess dpkg(this);
+    dpkg.set_working_directory(directory);
+    dpkg.set_merged_channels(true);
+    const int status = dpkg.run(define->dpkg_program(), dpkg_install_options + QStringList { QStringLiteral("--") } + tree_files(directory, package_pattern),
+                                ZeTaskProcess::package_environment(debconf_socket_path()));
+    if (terminate_if_requested())
+        return false;
+    if (status != 0) {
+        error = dpkg_error;
+        suggestion = retry_suggestion;
+        return false;
+    }
+
+    log(ZeMetaType::Info, tr("Execute post-installed controllers..."));
+    if (!run_module_scripts(tree_files(directory, post_installation_pattern), directory, true, error, suggestion))
+        return false;
+    return !terminate_if_requested();
+}
+
+bool ZeTask_InstallPPPatch::run_module_scripts(const QStringList &scripts, const QString &directory, bool post_installation,
+                                               QString &error, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    for (const QString &script : scripts) {
+        if (terminate_if_requested())
+            return false;
+        ZeTaskProcess process(this);
+        process.set_working_directory(directory);
+        // Handed to the interpreter, never executed itself: a read-only image needs no mode.
+        const int status = process.run(define->bash_program(), { script }, ZeTaskProcess::package_environment(debconf_socket_path()));
+        if (terminate_if_requested())
+            return false;
+        if (status == 0)
+            continue;
+        if (post_installation) {
+            error = tr("The post-installation script returns an error.");
+            suggestion = tr("There was an issue with the post-installation script. Please try running the installer again or contact "
+                            "support if the problem persists.");
+        } else {
+            error = tr("The pre-installation script returns an error.");
+            suggestion = tr("There was an issue with the pre-installation script. Please try running the installer again or contact "
+                            "support if the problem persists.");
+        }
+        return false;
+    }
+    return true;
+}
+
+}
