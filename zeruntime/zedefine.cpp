@@ -162,6 +162,8 @@ QString ZeDefine::gio_program() const { return d->gio_program; }
 QString ZeDefine::command_program() const { return d->command_program; }
 QString ZeDefine::meld_program() const { return d->meld_program; }
 QString ZeDefine::prandel_program() const { return d->prandel_program; }
+QString ZeDefine::zcat_program() const { return d->zcat_program; }
+QString ZeDefine::tar_program() const { return d->tar_program; }
 QString ZeDefine::dbus_properties_interface() const { return d->dbus_properties_interface; }
 QString ZeDefine::dbus_properties_get_method() const { return d->dbus_properties_get_method; }
 QString ZeDefine::upower_service() const { return d->upower_service; }

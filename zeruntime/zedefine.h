@@ -162,6 +162,8 @@ public:
     QString command_program() const;
     QString meld_program() const;
     QString prandel_program() const;
+    QString zcat_program() const;
+    QString tar_program() const;
 
     // D-Bus names
     QString dbus_properties_interface() const;

@@ -156,6 +156,8 @@ ZeDefineData::ZeDefineData(QObject *parent)
     command_program = QStringLiteral("command");
     meld_program = QStringLiteral("meld");
     prandel_program = QStringLiteral("prandel");
+    zcat_program = QStringLiteral("zcat");
+    tar_program = QStringLiteral("tar");
 
     // D-Bus names
     dbus_properties_interface = QStringLiteral("org.freedesktop.DBus.Properties");

@@ -148,6 +148,8 @@ public:
     QString command_program;
     QString meld_program;
     QString prandel_program;
+    QString zcat_program;
+    QString tar_program;
 
     // D-Bus names
     QString dbus_properties_interface;
