@@ -1,7 +1,9 @@
 #include "deb822/deb822.h"
 
 #include "deb822/deb822feature.h"
+#include "task/zetaskprocess.h"
 #include "zedefine.h"
+#include "zeutility.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,8 @@
 
 #include <cstring>
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace zemo {
 
@@ -367,6 +371,80 @@ QString format_description(QString text)
     return result;
 }
 
+// A 0700 directory with a random name in the temporary directory for what root unpacks from
+// an untrusted package; the forced removal takes it away with everything in it, whatever
+// modes and links the package brought along.
+class PrivateDirectory
+{
+public:
+    PrivateDirectory()
+        : m_directory(temp_dir().filePath(QStringLiteral("zemo-deb822-XXXXXX")))
+    {
+        m_directory.setAutoRemove(false);
+    }
+    ~PrivateDirectory()
+    {
+        if (m_directory.isValid())
+            force_remove_path(m_directory.path());
+    }
+    PrivateDirectory(const PrivateDirectory &) = delete;
+    PrivateDirectory &operator=(const PrivateDirectory &) = delete;
+
+    bool is_valid() const { return m_directory.isValid(); }
+    QString path() const { return m_directory.path(); }
+
+private:
+    QTemporaryDir m_directory;
+};
+
+// What a failed command said, or why it never started.
+QString failure_text(const ZeTaskProcess &process, int status)
+{
+    if (status == ZeTaskProcess::not_started)
+        return process.error_text();
+    return QString::fromLocal8Bit(process.standard_error()).trimmed();
+}
+
+// The package's change log below the directory it was unpacked into, or empty. The tree comes
+// from the package: a link anywhere on the way could point root at any file of the system, so
+// every component must be a real directory and the last one a regular file.
+QString changelog_below(const QString &directory, const QString &package)
+{
+    if (package.isEmpty() || package == QLatin1String(".") || package.contains(QLatin1Char('/'))
+        || package.contains(QLatin1String("..")) || package.contains(QChar(0)))
+        return QString();
+    const QStringList components{QStringLiteral("usr"), QStringLiteral("share"), QStringLiteral("doc"), package,
+                                 QStringLiteral("changelog.Debian.gz")};
+    QString path = directory;
+    for (int i = 0; i < components.size(); ++i) {
+        path += QLatin1Char('/') + components.at(i);
+        struct stat status;
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+            return QString();
+        const bool last = i == components.size() - 1;
+        if (last ? !S_ISREG(status.st_mode) : !S_ISDIR(status.st_mode))
+            return QString();
+    }
+    return path;
+}
+
+// tar lists a directory before its contents; only the entries that hold nothing are kept.
+// The next entry must lie below the directory, not merely begin with its text: "./bin/foo"
+// followed by "./bin/foobar" are two files.
+QStringList leaf_entries(const QStringList &entries)
+{
+    QStringList leaves;
+    for (int i = 0; i < entries.size(); ++i) {
+        QString directory = entries.at(i);
+        if (!directory.endsWith(QLatin1Char('/')))
+            directory += QLatin1Char('/');
+        if (i + 1 < entries.size() && entries.at(i + 1).startsWith(directory))
+            continue;
+        leaves << entries.at(i);
+    }
+    return leaves;
+}
+
 }
 
 int Deb822::status_state(const QString &status)
@@ -595,6 +673,75 @@ QString Deb822::read_templates(const QString &path, QString *error)
         templates += text_up_to_nul(file.readAll()).trimmed() + QLatin1Char('\n');
     }
     return templates;
+}
+
+QString Deb822::read_changelog(const QString &path, const QString &package, QString *error)
+{
+    PrivateDirectory directory;
+    if (!directory.is_valid()) {
+        set_error(error, tr("Unable to generate temporary cache directory."));
+        return QString();
+    }
+
+    const ZeDefine *define = ZeDefine::instance();
+    ZeTaskProcess dpkg(nullptr);
+    const int unpacked = dpkg.run(define->dpkg_program(),
+                                  {QStringLiteral("-x"), QStringLiteral("--"), QFileInfo(path).absoluteFilePath(), directory.path()},
+                                  ZeTaskProcess::inherited_environment());
+    if (unpacked != 0) {
+        set_error(error, tr("'dpkg -x' command returned an error: ") + failure_text(dpkg, unpacked));
+        return QString();
+    }
+
+    const QString changelog = changelog_below(directory.path(), package);
+    if (changelog.isEmpty())
+        return QString();
+    ZeTaskProcess zcat(nullptr);
+    const int status = zcat.run(define->zcat_program(), {QStringLiteral("--"), changelog}, ZeTaskProcess::inherited_environment());
+    if (status != 0) {
+        set_error(error, tr("'zcat' command returned an error: ") + failure_text(zcat, status));
+        return QString();
+    }
+    return QString::fromUtf8(zcat.standard_output()).trimmed();
+}
+
+QStringList Deb822::read_file_list(const QString &path, QString *error)
+{
+    PrivateDirectory directory;
+    if (!directory.is_valid()) {
+        set_error(error, tr("Unable to generate temporary cache."));
+        return QStringList();
+    }
+
+    const ZeDefine *define = ZeDefine::instance();
+    ZeTaskProcess dpkg(nullptr);
+    const int extracted = dpkg.run(define->dpkg_program(),
+                                   {QStringLiteral("--fsys-tarfile"), QStringLiteral("--"), QFileInfo(path).absoluteFilePath()},
+                                   ZeTaskProcess::inherited_environment());
+    if (extracted != 0) {
+        set_error(error, tr("'dpkg --fsys-tarfile' command returned an error: ") + failure_text(dpkg, extracted));
+        return QStringList();
+    }
+    // A short write (a full disk) would leave tar a truncated archive to list in part.
+    QFile archive(directory.path() + QStringLiteral("/data.tar"));
+    const QByteArray data = dpkg.standard_output();
+    if (!archive.open(QIODevice::WriteOnly | QIODevice::Truncate) || archive.write(data) != data.size() || !archive.flush()) {
+        set_error(error, tr("Unable to generate temporary cache."));
+        return QStringList();
+    }
+
+    ZeTaskProcess tar(nullptr);
+    const int listed = tar.run(define->tar_program(), {QStringLiteral("-tf"), archive.fileName()},
+                               ZeTaskProcess::inherited_environment());
+    if (listed != 0) {
+        set_error(error, tr("'tar -tf' command returned an error: ") + failure_text(tar, listed));
+        return QStringList();
+    }
+
+    QStringList entries = QString::fromLatin1(tar.standard_output()).trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!entries.isEmpty())
+        entries.removeFirst();
+    return leaf_entries(entries);
 }
 
 }

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -47,6 +48,12 @@ public:
     // its message in *error while the result stays true.
     static bool parse_deb_file(const QString &path, ZePackageData *package, QString *error = nullptr);
     static QString read_templates(const QString &path, QString *error = nullptr);
+    // The package's "usr/share/doc/<package>/changelog.Debian.gz", unpacked; empty without
+    // a message when the package has none, and for a name that is no plain file name.
+    static QString read_changelog(const QString &path, const QString &package, QString *error = nullptr);
+    // The paths of the package's data archive ("./usr/bin/tool"), in archive order, without
+    // the directories that hold other entries; an empty directory is listed.
+    static QStringList read_file_list(const QString &path, QString *error = nullptr);
 };
 
 }
