@@ -24,7 +24,9 @@ const QString rsync_resource_prefix = QStringLiteral(":/zemo/resource/rsync/rsyn
 const QString rsync_copy_name = QStringLiteral("rsync-zemo");
 constexpr int rsync_partial_transfer = 23;
 constexpr int rsync_vanished_files = 24;
-const mode_t output_mode = 0775;
+// The project file holds the patch key in the clear, as the project format needs: the output
+// is for the invoking user's group only, never readable by everyone.
+const mode_t output_mode = 0770;
 
 // Texts of the patch become file names: a separator or a control character must never turn
 // them into a path, whatever the patch says.

@@ -157,7 +157,7 @@ void TestZeTaskExtractInternalData::packagesOfAnOpenPatch()
     QCOMPARE(content(out + "/tool_2.0_all.deb"), content(m_debs.at(2)));
     struct stat info;
     QCOMPARE(::stat(QFile::encodeName(out + "/hello_1.0-1_all.deb").constData(), &info), 0);
-    QCOMPARE(info.st_mode & 07777, mode_t(0775));
+    QCOMPARE(info.st_mode & 07777, mode_t(0770));
     QVERIFY(outcome.texts.contains("The extract is complete, located at " + outcome.savepath + "/" + dirname));
 }
 
@@ -180,6 +180,10 @@ void TestZeTaskExtractInternalData::projectOfAProtectedPatchWithTheRightKey()
     QCOMPARE(content(out + "/config/settings.conf"), QByteArray("answer=42\n"));
     const QJsonObject project = QJsonDocument::fromJson(content(out + "/Kernel fix.zeproj")).object();
     QCOMPARE(project.value("name").toString(), QString("Kernel fix"));
+    // The project file carries the key in the clear: nobody outside the invoking user's group reads it.
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(out + "/Kernel fix.zeproj").constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0007, mode_t(0));
     for (const QString &text : outcome.texts)
         QVERIFY2(!text.contains(patch_key), "the extraction key reached the log");
 }
