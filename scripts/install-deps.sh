@@ -13,7 +13,7 @@ packages=(
     policykit-1 sudo dbus dbus-x11 shared-mime-info desktop-file-utils
     xvfb xauth
     libxml2-utils poppler-utils
-    fonts-font-awesome
+    fonts-font-awesome fonts-roboto-unhinted
     python3-dbusmock
 )
 

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QFontDatabase>
 #include <QPainterPath>
 #include <QPropertyAnimation>
 
@@ -14,6 +15,7 @@ class TestFlatButton : public QObject
     Q_OBJECT
 
 private slots:
+    void robotoFacesAreInTheResources();
     void plainButtonDefaults();
     void roleColors_data();
     void roleColors();
@@ -63,6 +65,18 @@ static QImage renderOf(QWidget *widget)
     image.fill(Qt::white);
     widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
+}
+
+// The buttons name the family "Roboto", which the windowed start registers from these faces.
+void TestFlatButton::robotoFacesAreInTheResources()
+{
+    const QStringList faces = {"Thin", "ThinItalic", "Italic", "Light", "LightItalic", "Regular",
+                               "Medium", "MediumItalic", "Bold", "BoldItalic", "Black", "BlackItalic"};
+    for (const QString &face : faces) {
+        const int id = QFontDatabase::addApplicationFont(":/zemo/resource/fonts/Roboto/Roboto-" + face + ".ttf");
+        QVERIFY2(id >= 0, qPrintable(face));
+        QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{"Roboto"});
+    }
 }
 
 void TestFlatButton::plainButtonDefaults()
