@@ -40,17 +40,23 @@ bool relative_components(const QString &path, QStringList &components)
 }
 
 // A symbolic link stays in the tree when its relative target, read from the link's own
-// directory, never climbs above the tree's root.
+// directory, never climbs above the tree's root. ".." counts only before the first name: the
+// link's own directories are real ones, but a name after them may be another link of the
+// archive (one to "../.." say), and a ".." behind it would climb from wherever that leads.
 bool link_stays_inside(const QStringList &link_components, const QString &target)
 {
     if (target.isEmpty() || target.startsWith(QLatin1Char('/')))
         return false;
     int depth = link_components.size() - 1;
+    bool named = false;
     for (const QString &part : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (part == QLatin1String(".."))
+        if (part == QLatin1String("..")) {
+            if (named)
+                return false;
             --depth;
-        else if (part != QLatin1String("."))
-            ++depth;
+        } else if (part != QLatin1String(".")) {
+            named = true;
+        }
         if (depth < 0)
             return false;
     }

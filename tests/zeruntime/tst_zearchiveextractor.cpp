@@ -205,6 +205,12 @@ void TestZeArchiveExtractor::refusesMembersThatLeaveTheTarget_data()
     QTest::newRow("climbing inside the path") << QList<Member> { first, file("a/../../evil", "x") } << unsafe;
     QTest::newRow("link to an absolute path") << QList<Member> { first, soft_link("etc", "/etc") } << unsafe;
     QTest::newRow("link climbing out") << QList<Member> { first, soft_link("sub/up", "../../..") } << unsafe;
+    // Each link judged alone stays inside, but "x" climbs twice through "d/e/b", which leads
+    // back to the root.
+    QTest::newRow("link climbing out through an inner link")
+        << QList<Member> { first, node("d/", AE_IFDIR), node("d/e/", AE_IFDIR), soft_link("d/e/b", "../.."),
+                           soft_link("x", "d/e/b/d/e/b/../..") }
+        << unsafe;
     QTest::newRow("hard link out") << QList<Member> { first, hard_link("hard", "../evil") } << unsafe;
     QTest::newRow("character device") << QList<Member> { first, node("null", AE_IFCHR) } << unsafe;
     QTest::newRow("fifo") << QList<Member> { first, node("pipe", AE_IFIFO) } << unsafe;
