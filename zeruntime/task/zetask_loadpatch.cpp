@@ -243,7 +243,20 @@ bool ZeTask_LoadPatch::load_native_patch(QString &message, QString &)
     if (!check())
         return false;
 
-    if (!ZeProjectData::from_json(patch->data().full_part, project_document.object())) {
+    // A patch that fails from here on stays locked and gives nothing of its protected part:
+    // no package list, script or option of data that did not pass its check.
+    if (!load_project_data(*patch, project_document.object(), message)) {
+        patch->data().full_part = ZeProjectData();
+        return false;
+    }
+    patch->data().unlocked = true;
+    return true;
+}
+
+bool ZeTask_LoadPatch::load_project_data(ZePatch &patch, const QJsonObject &object, QString &message)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    if (!ZeProjectData::from_json(patch.data().full_part, object)) {
         message = tr("Deserialization of dataset failed.");
         return false;
     }
@@ -252,7 +265,7 @@ bool ZeTask_LoadPatch::load_native_patch(QString &message, QString &)
 
     // The unpacking flows turn these names into paths below the patch cache and the patch's
     // data directory.
-    for (const ZePackageData &package : patch->packages(false, false)) {
+    for (const ZePackageData &package : patch.packages(false, false)) {
         for (const QString &name : { package.source, package.filename }) {
             if (!is_bare_file_name(name)) {
                 message = tr("The patch data holds an invalid file name: \"%1\".").arg(name);
@@ -262,8 +275,8 @@ bool ZeTask_LoadPatch::load_native_patch(QString &message, QString &)
     }
 
     log(ZeMetaType::Info, tr("Data integrity is being verified."));
-    const QStringList sources = patch->source_names(false, false);
-    const QString data_dir = root + QLatin1Char('/') + define->mimedata_dir();
+    const QStringList sources = patch.source_names(false, false);
+    const QString data_dir = patch.root_directory() + QLatin1Char('/') + define->mimedata_dir();
     QStringList digests;
     QByteArray block(int(hash_block_size), Qt::Uninitialized);
     for (const QString &source : sources) {
@@ -306,14 +319,11 @@ bool ZeTask_LoadPatch::load_native_patch(QString &message, QString &)
 
     const QString total = QString::fromLatin1(digest(EVP_md5(), digests.join(define->digest_salt()).toLatin1()).toHex());
     log(ZeMetaType::Info, tr("Finalizing hash: ") + total);
-    if (total != patch->data().free_part.mdxsum) {
+    if (total != patch.data().free_part.mdxsum) {
         message = tr("The hashes do not match and the files may be corrupted or altered.");
         return false;
     }
-    if (!check())
-        return false;
-    patch->data().unlocked = true;
-    return true;
+    return check();
 }
 
 bool ZeTask_LoadPatch::load_pp_patch(QString &message, QString &)

@@ -7,6 +7,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+class QJsonObject;
+
 namespace zemo {
 
 class ZePatch;
@@ -38,6 +40,8 @@ private:
     // interrupted loader has finished the task itself.
     bool load_native_patch(QString &message, QString &suggestion);
     bool load_pp_patch(QString &message, QString &suggestion);
+    // Reads the decrypted project data into the patch and checks its file names and archives.
+    bool load_project_data(ZePatch &patch, const QJsonObject &object, QString &message);
     // False (and the task finished with the terminated code) once quit() was called.
     bool check();
 

@@ -330,6 +330,8 @@ void TestZeTaskLoadPatch::damagedPatchesFailWithTheirMessage()
         QVERIFY(result.patch);
         QVERIFY(!result.patch->unlocked());
         QCOMPARE(result.patch->name(), QString("Full name"));
+        // Nothing of the protected part outlives a failed check.
+        QCOMPARE(result.patch->package_count(false, false), 0);
     }
 }
 
@@ -362,6 +364,7 @@ void TestZeTaskLoadPatch::quitDuringTheChecksumsEndsTheTask()
     QCOMPARE(result.message, ZeDefine::instance()->task_terminated_text());
     QVERIFY(result.patch);
     QVERIFY(!result.patch->unlocked());
+    QCOMPARE(result.patch->package_count(false, false), 0);
     QVERIFY(!result.log_texts.contains("Reading b"));
 }
 
