@@ -389,6 +389,9 @@ bool ZeTask_OsBackup::backup_with_mksquashfs(QString &message, QString &suggesti
     mksquashfs.set_log_output(false);
     mksquashfs.set_output_handler([this](const QByteArray &chunk) { parse_mksquashfs_progress(chunk); });
     const int status = mksquashfs.run(program, arguments, ZeTaskProcess::inherited_environment());
+    // This run made the file: half an image must not pass for a backup later on.
+    if ((status != 0 || is_interruption_requested()) && !QFile::remove(image_path))
+        log(ZeMetaType::Warning, tr("Unable to remove the incomplete backup image: %1").arg(image_path));
     if (interrupted())
         return false;
     if (status != 0) {

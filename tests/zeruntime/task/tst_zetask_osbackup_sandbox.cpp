@@ -637,6 +637,9 @@ void TestZeTaskOsBackupSandbox::stopRequestClosesEverything()
     expect_window_closed();
     QVERIFY(!mounted_below(QStringLiteral("zemo-osbackup-")));
     QVERIFY(zemo::temp_dir().entryList({QStringLiteral("zemo-osbackup-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    // The image the stopped run had begun is no backup.
+    if (action == ZeMetaType::BA_CustomBackup)
+        QVERIFY(!QFileInfo::exists(path));
     if (action == ZeMetaType::BA_Restore)
         QVERIFY(QFileInfo(path).isFile());
 }
