@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 namespace zemo {
 
 namespace {
@@ -295,8 +297,10 @@ bool ZeTask_ExtractInternalData::create_output_directory(QString &error, QString
     if (interrupted())
         return false;
     log(ZeMetaType::Info, tr("Create target directory."));
-    // mkdir, never mkpath: a directory that reappeared meanwhile is not ours to fill.
-    if (!removed || !QDir(d->savepath).mkdir(d->dirname)) {
+    // mkdir, never mkpath: a directory that reappeared meanwhile is not ours to fill. Root's
+    // alone until the output is complete and handed to the invoking user's group: the project
+    // file is written with the key in the clear, and a file opened meanwhile stays readable.
+    if (!removed || ::mkdir(QFile::encodeName(output_directory()).constData(), 0700) != 0) {
         error = tr("The save path cannot be written.");
         suggestion = tr("Need to set up a location with write access to store internal data to be exported.");
         return false;

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 using zemo::ZeDefine;
@@ -31,7 +33,8 @@ struct Outcome
 };
 
 Outcome extract(const QSharedPointer<ZePatch> &patch, const QString &savepath, ZeMetaType::ExtractTargetType target,
-                const QString &key, const QString &quit_on = QString())
+                const QString &key, const QString &quit_on = QString(),
+                const std::function<void(const zemo::ZeTaskLog &)> &observe = {})
 {
     ZeTask_ExtractInternalData task(patch, savepath, target, key);
     Outcome outcome;
@@ -43,6 +46,8 @@ Outcome extract(const QSharedPointer<ZePatch> &patch, const QString &savepath, Z
                 task.quit();
         }, Qt::DirectConnection);
     }
+    if (observe)
+        QObject::connect(&task, &zemo::ZeTask::log_changed, &task, observe, Qt::DirectConnection);
     task.start();
     task.wait();
     outcome.code = task.code();
@@ -169,11 +174,20 @@ void TestZeTaskExtractInternalData::projectOfAProtectedPatchWithTheRightKey()
     const QSharedPointer<ZePatch> patch = load_test_patch(root);
     QVERIFY(patch && !patch->unlocked());
     const QString save = fresh_dir();
-    const Outcome outcome = extract(patch, save, ZeMetaType::ETT_Project, patch_key);
-    QCOMPARE(outcome.code, 0);
     const QString dirname = "project_Kernel fix_1.0_" + ZeDefine::instance()->arch_type_text(ZeMetaType::AT_Amd64);
-    QCOMPARE(outcome.dirname, dirname);
     const QString out = save + "/" + dirname;
+    // While the key is written, nobody but root may enter the output.
+    mode_t mode_while_writing = 07777;
+    const Outcome outcome = extract(patch, save, ZeMetaType::ETT_Project, patch_key, QString(),
+                                    [&out, &mode_while_writing](const zemo::ZeTaskLog &entry) {
+                                        struct stat info;
+                                        if (entry.text == "Generate Project File."
+                                            && ::stat(QFile::encodeName(out).constData(), &info) == 0)
+                                            mode_while_writing = info.st_mode & 07777;
+                                    });
+    QCOMPARE(outcome.code, 0);
+    QCOMPARE(outcome.dirname, dirname);
+    QCOMPARE(mode_while_writing, mode_t(0700));
     QCOMPARE(tree(out), (QStringList { "Kernel fix.zeproj", "config", "config/hooks", "config/hooks/post.sh",
                                        "config/settings.conf", "container", "container/hello_1.0-1_all.deb",
                                        "container/libhello1_1.0-1_all.deb", "container/tool_2.0_all.deb" }));
