@@ -98,6 +98,7 @@ private slots:
 
     void onlyOneBackgroundSaveAtATime();
     void backgroundSaveWaitsForARunningChange();
+    void destroyingAProjectEndsItsBackgroundSave();
 
 private:
     void fill_packages(ZeProject &project);
@@ -502,6 +503,25 @@ void TestZeProject::backgroundSaveWaitsForARunningChange()
     QFile after(file);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QVERIFY(after.readAll().contains("\"edited\""));
+}
+
+void TestZeProject::destroyingAProjectEndsItsBackgroundSave()
+{
+    QTemporaryDir dir;
+    ZeMetaType::CreateErrorType error;
+    QScopedPointer<ZeProject> project(ZeProject::create(dir.path(), "p", &error));
+    QVERIFY(project);
+    const QString file = project->project_file();
+    for (int i = 0; i < 200; ++i)
+        project->update_package(zefixture::package_record(QStringLiteral("package%1 1.0").arg(i)));
+    QVERIFY(project->save_async());
+    project.reset();
+
+    // Stopped or finished, the file is a whole project, never a part of one.
+    ZeMetaType::OpenErrorType open_error;
+    QScopedPointer<ZeProject> reopened(ZeProject::open(file, &open_error));
+    QVERIFY(reopened);
+    QVERIFY(reopened->package_count() == 0 || reopened->package_count() == 200);
 }
 
 QTEST_MAIN(TestZeProject)
