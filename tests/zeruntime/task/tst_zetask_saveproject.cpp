@@ -1,5 +1,9 @@
+#include "deb822/deb822.h"
+#include "support/zeloadtestpatch.h"
 #include "support/zepackagefixture.h"
+#include "support/zepatchbuilder.h"
 #include "task/zetask_saveproject.h"
+#include "zepatch.h"
 #include "zeproject.h"
 
 #include <QtTest>
@@ -42,6 +46,7 @@ private slots:
     void init();
 
     void savedProjectOpensToTheSameRecord();
+    void savedProjectTravelsWholeThroughAPatch();
     void refusals_data();
     void refusals();
     void stopLeavesTheSavedFileAsItWas_data();
@@ -97,6 +102,45 @@ void TestZeTaskSaveProject::savedProjectOpensToTheSameRecord()
         lines << entry.text;
     QVERIFY(lines.contains("Project save path is: " + m_project->project_file()));
     QVERIFY(!lines.join('\n').contains("\"passwd\""));
+}
+
+void TestZeTaskSaveProject::savedProjectTravelsWholeThroughAPatch()
+{
+    const QString deb = ZePatchBuilder::make_deb(m_dir->filePath("debs"), "hello", "1.0-1", "all", {"Source: hello-src"});
+    QVERIFY(!deb.isEmpty());
+    zemo::ZePackageData hello;
+    QVERIFY(zemo::Deb822::parse_deb_file(deb, &hello));
+    hello.force_installation = true;
+    m_project->update_package(hello);
+    zemo::ZeGroupData group;
+    group.name = "base";
+    group.sources = {"hello-src"};
+    m_project->update_group(group);
+    m_project->set_name("Round trip");
+    m_project->set_passwd("patch-key");
+    m_project->set_limit_arch(ZeMetaType::AT_Amd64);
+    m_project->set_script_post_installation("exit 0");
+    m_project->set_license("en_US", "Licence text");
+
+    ZeTask_SaveProject task(m_project.data());
+    run_task(task);
+    QCOMPARE(task.code(), 0);
+    const QByteArray saved = read_file(m_project->project_file());
+
+    // The authoring program builds the patch from the project as it reads it from the file.
+    ZeMetaType::OpenErrorType error;
+    QScopedPointer<ZeProject> reopened(ZeProject::open(m_project->project_file(), &error));
+    QVERIFY(reopened);
+    ZePatchBuilder builder;
+    QVERIFY(builder.add_package(deb));
+    builder.project() = *reopened->project_data();
+    const QString root = m_dir->filePath("patch");
+    QVERIFY(builder.build(root));
+
+    const QSharedPointer<zemo::ZePatch> patch = load_test_patch(root, "patch-key");
+    QVERIFY(patch && patch->unlocked());
+    QCOMPARE(QString(ZeProjectData::to_json_text(patch->data().full_part)), QString(saved));
+    QCOMPARE(patch->data().full_part.map_md5sum_package.value(hello.md5sum).force_installation, true);
 }
 
 void TestZeTaskSaveProject::refusals_data()
