@@ -1,0 +1,132 @@
+#include "progress.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+
+#include "progressdelegate.h"
+#include "style.h"
+
+class ProgressData
+{
+public:
+    explicit ProgressData(Progress *owner) : q(owner) {}
+
+    Progress *const q;
+    ProgressDelegate *delegate = nullptr;
+    int progressMode = Indeterminate;
+    QColor progressColor;
+    QColor backgroundColor;
+    bool useThemeColors = true;
+};
+
+Progress::Progress(QWidget *parent)
+    : QProgressBar(parent)
+    , d(new ProgressData(this))
+{
+    d->delegate = new ProgressDelegate(this);
+
+    // Runs for the bar's whole life, in either mode.
+    auto *animation = new QPropertyAnimation(d->delegate, "offset", this);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(1000);
+    animation->setEasingCurve(QEasingCurve::Linear);
+    animation->setLoopCount(-1);
+    animation->start();
+}
+
+Progress::~Progress() = default;
+
+void Progress::setProgressMode(ProgressMode mode)
+{
+    d->progressMode = mode;
+    update();
+}
+
+ProgressMode Progress::progressMode() const
+{
+    return ProgressMode(d->progressMode);
+}
+
+void Progress::setProgress(int value)
+{
+    const ProgressMode mode = value < minimum() || value > maximum() ? Indeterminate : Determinate;
+    if (mode != d->progressMode)
+        setProgressMode(mode);
+    // The base keeps its previous value for one outside the range.
+    setValue(value);
+}
+
+void Progress::setThemeColorsEnabled(bool value)
+{
+    if (d->useThemeColors == value)
+        return;
+    d->useThemeColors = value;
+    update();
+}
+
+bool Progress::themeColorsEnabled() const
+{
+    return d->useThemeColors;
+}
+
+void Progress::setProgressColor(const QColor &color)
+{
+    d->progressColor = color;
+    d->useThemeColors = false;
+    update();
+}
+
+QColor Progress::progressColor() const
+{
+    if (!d->useThemeColors && d->progressColor.isValid())
+        return d->progressColor;
+    return Style::instance().themeColor(QStringLiteral("primary1"));
+}
+
+void Progress::setBackgroundColor(const QColor &color)
+{
+    d->backgroundColor = color;
+    d->useThemeColors = false;
+    update();
+}
+
+QColor Progress::backgroundColor() const
+{
+    if (!d->useThemeColors && d->backgroundColor.isValid())
+        return d->backgroundColor;
+    return Style::instance().themeColor(QStringLiteral("border"));
+}
+
+void Progress::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int w = width();
+    const int h = height();
+
+    QBrush brush(Qt::SolidPattern);
+    brush.setColor(isEnabled() ? backgroundColor() : Style::instance().themeColor(QStringLiteral("disabled")));
+    painter.setBrush(brush);
+    painter.setPen(Qt::NoPen);
+
+    // The track is a six pixel rounded bar centred vertically; the fill is cut to it as well.
+    QPainterPath track;
+    track.addRoundedRect(0, h / 2 - 3, w, 6, 3, 3);
+    painter.setClipPath(track);
+    painter.drawRect(0, 0, w, h);
+
+    if (!isEnabled())
+        return;
+
+    brush.setColor(progressColor());
+    painter.setBrush(brush);
+    if (d->progressMode == Indeterminate) {
+        painter.drawRect(int(2 * w * d->delegate->offset() - w), 0, w, h);
+    } else if (maximum() != minimum()) {
+        // An empty range has no share to show.
+        const qreal share = qreal(value() - minimum()) * w / (maximum() - minimum());
+        painter.drawRect(0, 0, int(share), h);
+    }
+}
