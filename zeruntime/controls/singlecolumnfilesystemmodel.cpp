@@ -1,0 +1,6 @@
+#include "singlecolumnfilesystemmodel.h"
+
+int SingleColumnFileSystemModel::columnCount(const QModelIndex &) const
+{
+    return 1;
+}
