@@ -1,0 +1,492 @@
+#include "messagebox.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QPainter>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "circularprogress.h"
+#include "flatbutton.h"
+#include "progress.h"
+#include "textfield.h"
+#include "xatomhelper.h"
+
+namespace {
+
+const char raw_text_property[] = "_raw_data";
+const QString loading_movie_path = QStringLiteral(":/zemo/resource/ani_loading3.gif");
+const QString fallback_icon_path = QStringLiteral(":/zemo/resource/dialog-info.svg");
+
+constexpr int content_width = 330;
+constexpr int picture_side = 64;
+constexpr int spinner_diameter = 50;
+constexpr int detail_height = 120;
+constexpr int input_height = 35;
+constexpr int button_height = 30;
+
+// Waiting and Help show no picture of their own; the spinner or an empty area stands instead.
+const QHash<int, QString> &picture_table()
+{
+    static const QHash<int, QString> table{
+        {MessageBox::Waiting, QString()},
+        {MessageBox::Loading, loading_movie_path},
+        {MessageBox::Help, QString()},
+        {MessageBox::Question, QStringLiteral(":/zemo/resource/dialog-question.svg")},
+        {MessageBox::Info, QStringLiteral(":/zemo/resource/dialog-info.svg")},
+        {MessageBox::Warning, QStringLiteral(":/zemo/resource/dialog-warning.svg")},
+        {MessageBox::Error, QStringLiteral(":/zemo/resource/dialog-error.svg")},
+        {MessageBox::Success, QStringLiteral(":/zemo/resource/dialog-success.svg")},
+    };
+    return table;
+}
+
+// A drag belongs to the pointer, not to a box: one press-move-release at a time in the process.
+struct DragState
+{
+    bool on = false;
+    QPoint offset;
+};
+
+DragState &drag_state()
+{
+    static DragState state;
+    return state;
+}
+
+}
+
+class MessageBoxData
+{
+public:
+    MessageBoxData()
+        : movie(new QMovie(loading_movie_path))
+    {
+    }
+
+    // The icon label may still point at the movie while the box's children go down.
+    ~MessageBoxData() { movie->deleteLater(); }
+
+    MessageBox::MessageType type = MessageBox::Info;
+    QMovie *movie;
+};
+
+MessageBox::MessageBox(QWidget *parent)
+    : QDialog(parent)
+    , d(new MessageBoxData)
+{
+    qRegisterMetaType<MessageBoxButton>("MessageBoxButton");
+    qRegisterMetaType<QList<MessageBoxButton>>("QList<MessageBoxButton>");
+    setup_ui();
+    setup_connections();
+    set_message_type(Info);
+    set_buttons({{tr("Cancel"), int(ButtonRole::Default), true}, {tr("Ok"), int(ButtonRole::Primary), true}});
+}
+
+MessageBox::MessageBox(MessageType type, const QString &message, const QString &submessage, const QString &detail,
+                       const QList<MessageBoxButton> &buttons, QWidget *parent)
+    : MessageBox(parent)
+{
+    set_message_type(type);
+    set_message(message);
+    set_submessage(submessage);
+    set_detail(detail);
+    set_buttons(buttons);
+}
+
+MessageBox::~MessageBox() = default;
+
+void MessageBox::setup_ui()
+{
+    setWindowTitle(tr("Dialog"));
+    setAttribute(Qt::WA_Hover, true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::All, QPalette::Window, QColor(QStringLiteral("#f0f4ff")));
+    setPalette(pal);
+    // The desktop's style would otherwise draw its own frame around the outline painted here.
+    setProperty("useStyleWindowManager", false);
+    XAtomHelper::instance()->apply_window_hints(this);
+
+    content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    content->setFixedWidth(content_width);
+
+    spinner = new CircularProgress(content);
+    spinner->setObjectName(QStringLiteral("spinner"));
+    spinner->setFixedSize(picture_side, picture_side);
+    spinner->setSize(spinner_diameter);
+    spinner->setProgressMode(Indeterminate);
+
+    icon_label = new QLabel(content);
+    icon_label->setObjectName(QStringLiteral("icon"));
+    icon_label->setFixedSize(picture_side, picture_side);
+    icon_label->setScaledContents(true);
+
+    message_label = new QLabel(content);
+    message_label->setObjectName(QStringLiteral("message"));
+    message_label->setFixedWidth(content_width);
+    message_label->setWordWrap(true);
+    message_label->setAlignment(Qt::AlignCenter);
+    QFont message_font = message_label->font();
+    message_font.setWeight(70);
+    message_label->setFont(message_font);
+    message_label->setStyleSheet(QStringLiteral("font-size:16px;"));
+
+    submessage_label = new QLabel(content);
+    submessage_label->setObjectName(QStringLiteral("submessage"));
+    submessage_label->setFixedWidth(content_width);
+    submessage_label->setWordWrap(true);
+    submessage_label->setAlignment(Qt::AlignCenter);
+    submessage_label->setStyleSheet(QStringLiteral("font-size:15px;color:darkgray;"));
+
+    detail_edit = new QTextEdit(content);
+    detail_edit->setObjectName(QStringLiteral("detail"));
+    detail_edit->setReadOnly(true);
+    detail_edit->setFixedHeight(detail_height);
+    detail_edit->setWordWrapMode(QTextOption::WrapAnywhere);
+    detail_edit->hide();
+
+    input_field = new TextField(content);
+    input_field->setObjectName(QStringLiteral("input"));
+    input_field->setFixedHeight(input_height);
+    input_field->hide();
+
+    warning_label = new QLabel(content);
+    warning_label->setObjectName(QStringLiteral("warning"));
+    warning_label->setWordWrap(true);
+    warning_label->setStyleSheet(QStringLiteral("color: red;"));
+    warning_label->hide();
+
+    progress_bar = new Progress(content);
+    progress_bar->setObjectName(QStringLiteral("progress"));
+    progress_bar->setProgress(-1);
+    progress_bar->setProgressMode(Indeterminate);
+    progress_bar->hide();
+
+    auto *content_layout = new QVBoxLayout(content);
+    content_layout->setContentsMargins(0, 0, 0, 0);
+    content_layout->setSpacing(15);
+    content_layout->addWidget(spinner, 0, Qt::AlignCenter);
+    content_layout->addWidget(icon_label, 0, Qt::AlignCenter);
+    content_layout->addWidget(message_label);
+    content_layout->addWidget(submessage_label);
+    content_layout->addWidget(detail_edit, 1);
+    content_layout->addWidget(input_field);
+    content_layout->addWidget(warning_label);
+    content_layout->addWidget(progress_bar);
+
+    button_row = new QWidget(this);
+    button_row->setObjectName(QStringLiteral("buttons"));
+    button_layout = new QHBoxLayout(button_row);
+    button_layout->setContentsMargins(0, 0, 0, 0);
+    button_layout->setSpacing(10);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(15, 30, 15, 15);
+    outer->setSpacing(15);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    outer->addWidget(content);
+    outer->addWidget(button_row);
+
+    message_label->installEventFilter(this);
+    submessage_label->installEventFilter(this);
+}
+
+void MessageBox::setup_connections()
+{
+    connect(XAtomHelper::instance(), &XAtomHelper::compositorToggled, this, [this]() { update(); });
+}
+
+MessageBox::MessageType MessageBox::message_type() const
+{
+    return d->type;
+}
+
+QString MessageBox::message() const
+{
+    return message_label->property(raw_text_property).toString();
+}
+
+QString MessageBox::submessage() const
+{
+    return submessage_label->property(raw_text_property).toString();
+}
+
+QString MessageBox::detail() const
+{
+    return detail_edit->toPlainText();
+}
+
+int MessageBox::progress() const
+{
+    return progress_bar->value();
+}
+
+FlatButton *MessageBox::button(int index) const
+{
+    return index >= 0 && index < buttons.size() ? buttons.at(index) : nullptr;
+}
+
+TextField *MessageBox::input() const
+{
+    return input_field;
+}
+
+void MessageBox::show_picture_area()
+{
+    spinner->hide();
+    icon_label->show();
+}
+
+void MessageBox::stop_movie()
+{
+    if (d->movie->state() == QMovie::Running)
+        d->movie->stop();
+}
+
+void MessageBox::set_message_type(MessageType _type)
+{
+    d->type = _type;
+    stop_movie();
+    if (_type == Waiting) {
+        icon_label->hide();
+        spinner->show();
+        return;
+    }
+    show_picture_area();
+    if (_type == Loading) {
+        icon_label->setMovie(d->movie);
+        d->movie->start();
+        return;
+    }
+    icon_label->setPixmap(QPixmap(picture_table().value(_type, fallback_icon_path)));
+}
+
+void MessageBox::set_icon(QPixmap pixmap)
+{
+    show_picture_area();
+    stop_movie();
+    icon_label->setPixmap(pixmap);
+}
+
+void MessageBox::set_movie(QString movie)
+{
+    show_picture_area();
+    stop_movie();
+    d->movie->setFileName(movie);
+    d->movie->start();
+}
+
+void MessageBox::set_label_text(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setProperty(raw_text_property, text);
+    label->adjustSize();
+    label->setVisible(!text.isEmpty());
+}
+
+void MessageBox::set_message(QString text)
+{
+    setWindowTitle(text);
+    set_label_text(message_label, text);
+}
+
+void MessageBox::set_submessage(QString text)
+{
+    set_label_text(submessage_label, text);
+}
+
+void MessageBox::set_detail(QString text)
+{
+    detail_edit->setText(text);
+    detail_edit->setVisible(!text.isEmpty());
+}
+
+void MessageBox::add_detail(QString text)
+{
+    detail_edit->append(text);
+    detail_edit->moveCursor(QTextCursor::End);
+    detail_edit->ensureCursorVisible();
+    detail_edit->show();
+}
+
+void MessageBox::set_progress(double value)
+{
+    progress_bar->setProgress(static_cast<int>(value));
+    update();
+}
+
+void MessageBox::set_buttons(QList<MessageBoxButton> entries)
+{
+    for (FlatButton *old : qAsConst(buttons)) {
+        button_layout->removeWidget(old);
+        delete old;
+    }
+    buttons.clear();
+
+    for (int i = 0; i < entries.size(); ++i) {
+        const MessageBoxButton &entry = entries.at(i);
+        auto *button = new FlatButton(entry.text, button_row, PlainPreset);
+        button->setEnabled(entry.enabled);
+        button->setFixedHeight(button_height);
+        connect(button, &QAbstractButton::clicked, this, [this, i]() { done(i); });
+        button->setRole(ButtonRole(entry.role));
+        button_layout->addWidget(button);
+        buttons.append(button);
+    }
+    disable_button_focus();
+    button_row->setVisible(!entries.isEmpty());
+}
+
+void MessageBox::disable_button_focus()
+{
+    const QList<QAbstractButton *> all = findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : all) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setCursor(Qt::PointingHandCursor);
+    }
+}
+
+void MessageBox::set_warning(QString warning)
+{
+    const QString trimmed = warning.trimmed();
+    warning_label->setText(trimmed);
+    warning_label->setVisible(!trimmed.isEmpty());
+}
+
+void MessageBox::set_icon_visiable(bool state)
+{
+    icon_label->setVisible(state);
+}
+
+void MessageBox::set_message_visiable(bool state)
+{
+    message_label->setVisible(state);
+}
+
+void MessageBox::set_label_wordwrap(QLabel *label, bool state)
+{
+    label->setWordWrap(state);
+    label->adjustSize();
+}
+
+void MessageBox::set_message_wordwarp(bool state)
+{
+    set_label_wordwrap(message_label, state);
+}
+
+void MessageBox::set_submessage_visiable(bool state)
+{
+    submessage_label->setVisible(state);
+}
+
+void MessageBox::set_submessage_wordwarp(bool state)
+{
+    set_label_wordwrap(submessage_label, state);
+}
+
+void MessageBox::set_detail_visiable(bool state)
+{
+    detail_edit->setVisible(state);
+}
+
+void MessageBox::set_input_visiable(bool state)
+{
+    input_field->setVisible(state);
+}
+
+void MessageBox::set_progress_visiable(bool state)
+{
+    progress_bar->setVisible(state);
+}
+
+void MessageBox::set_buttons_visiable(bool state)
+{
+    button_row->setVisible(state);
+}
+
+bool MessageBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == message_label || watched == submessage_label)
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        auto *label = static_cast<QLabel *>(watched);
+        const QVariant raw = label->property(raw_text_property);
+        // The stored text stays whole; only what the label shows is cut to its width.
+        if (!label->wordWrap() && raw.isValid())
+            label->setText(label->fontMetrics().elidedText(raw.toString(), Qt::ElideRight, label->width()));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void MessageBox::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    if (XAtomHelper::instance()->compositor_running()) {
+        painter.setPen(QColor(220, 220, 220));
+    } else {
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0, QColor(QStringLiteral("#9CD3FF")));
+        gradient.setColorAt(0.7, QColor(QStringLiteral("#E3F6FF")));
+        gradient.setColorAt(1, Qt::white);
+        painter.setPen(QPen(QBrush(gradient), 1));
+    }
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.end();
+    QDialog::paintEvent(event);
+}
+
+void MessageBox::closeEvent(QCloseEvent *event)
+{
+    done(closed_result);
+    event->accept();
+}
+
+void MessageBox::keyPressEvent(QKeyEvent *event)
+{
+    // A box ends only by a click, a close request or its caller: a stray Return must never
+    // answer a question about the system for the user.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void MessageBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        DragState &drag = drag_state();
+        drag.on = true;
+        drag.offset = event->screenPos().toPoint() - pos();
+        setFocus();
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void MessageBox::mouseMoveEvent(QMouseEvent *event)
+{
+    const DragState &drag = drag_state();
+    if (drag.on && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        move(event->screenPos().toPoint() - drag.offset);
+    QDialog::mouseMoveEvent(event);
+}
+
+void MessageBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        drag_state().on = false;
+    QDialog::mouseReleaseEvent(event);
+}

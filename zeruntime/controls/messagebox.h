@@ -1,0 +1,122 @@
+#ifndef MESSAGEBOX_H
+#define MESSAGEBOX_H
+
+#include <QDialog>
+#include <QList>
+#include <QMetaType>
+#include <QPixmap>
+#include <QSharedPointer>
+#include <QString>
+
+class CircularProgress;
+class FlatButton;
+class Progress;
+class QHBoxLayout;
+class QLabel;
+class QTextEdit;
+class TextField;
+class MessageBoxData;
+
+// One button of a message box's row. Its position in the list handed to set_buttons is the
+// result exec() gives when it is clicked; role is a ButtonRole value.
+struct MessageBoxButton
+{
+    QString text;
+    int role = 0;
+    bool enabled = true;
+};
+Q_DECLARE_METATYPE(MessageBoxButton)
+
+// The program's one modal dialog: a message with an icon or a busy spinner, an optional
+// detail text, a line of input, a warning line, a progress bar and a row of buttons. Build it,
+// configure it through its slots, then either exec() it, whose result is the clicked button's
+// index or -255 after a close request, or open() it while work goes on and end it yourself.
+// The detail editor recognises rich text: callers escape outside text before handing it in.
+class MessageBox : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum MessageType {
+        Waiting = 0,
+        Loading = 1,
+        Help = 2,
+        Question = 3,
+        Info = 4,
+        Warning = 5,
+        Error = 6,
+        Success = 7,
+    };
+    Q_ENUM(MessageType)
+
+    // What exec() gives when the window was asked to close.
+    static constexpr int closed_result = -255;
+
+    explicit MessageBox(QWidget *parent = nullptr);
+    MessageBox(MessageType type, const QString &message, const QString &submessage, const QString &detail,
+               const QList<MessageBoxButton> &buttons, QWidget *parent = nullptr);
+    ~MessageBox() override;
+
+    MessageType message_type() const;
+    QString message() const;
+    QString submessage() const;
+    QString detail() const;
+    int progress() const;
+    FlatButton *button(int index) const;
+    TextField *input() const;
+
+public slots:
+    void set_message_type(MessageType _type);
+    void set_icon(QPixmap pixmap);
+    void set_movie(QString movie);
+    void set_message(QString text);
+    void set_submessage(QString text);
+    void set_detail(QString text);
+    void add_detail(QString text);
+    void set_progress(double value);
+    void set_buttons(QList<MessageBoxButton> buttons);
+    void set_warning(QString warning);
+    void set_icon_visiable(bool state);
+    void set_message_visiable(bool state);
+    void set_message_wordwarp(bool state);
+    void set_submessage_visiable(bool state);
+    void set_submessage_wordwarp(bool state);
+    void set_detail_visiable(bool state);
+    void set_input_visiable(bool state);
+    void set_progress_visiable(bool state);
+    void set_buttons_visiable(bool state);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void setup_ui();
+    void setup_connections();
+    void show_picture_area();
+    void stop_movie();
+    void set_label_text(QLabel *label, const QString &text);
+    void set_label_wordwrap(QLabel *label, bool state);
+    void disable_button_focus();
+
+    QSharedPointer<MessageBoxData> d;
+    QWidget *content;
+    CircularProgress *spinner;
+    QLabel *icon_label;
+    QLabel *message_label;
+    QLabel *submessage_label;
+    QTextEdit *detail_edit;
+    TextField *input_field;
+    QLabel *warning_label;
+    Progress *progress_bar;
+    QWidget *button_row;
+    QHBoxLayout *button_layout;
+    QList<FlatButton *> buttons;
+};
+
+#endif // MESSAGEBOX_H
