@@ -405,29 +405,6 @@ QString failure_text(const ZeTaskProcess &process, int status)
     return QString::fromLocal8Bit(process.standard_error()).trimmed();
 }
 
-// The package's change log below the directory it was unpacked into, or empty. The tree comes
-// from the package: a link anywhere on the way could point root at any file of the system, so
-// every component must be a real directory and the last one a regular file.
-QString changelog_below(const QString &directory, const QString &package)
-{
-    if (package.isEmpty() || package == QLatin1String(".") || package.contains(QLatin1Char('/'))
-        || package.contains(QLatin1String("..")) || package.contains(QChar(0)))
-        return QString();
-    const QStringList components{QStringLiteral("usr"), QStringLiteral("share"), QStringLiteral("doc"), package,
-                                 QStringLiteral("changelog.Debian.gz")};
-    QString path = directory;
-    for (int i = 0; i < components.size(); ++i) {
-        path += QLatin1Char('/') + components.at(i);
-        struct stat status;
-        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-            return QString();
-        const bool last = i == components.size() - 1;
-        if (last ? !S_ISREG(status.st_mode) : !S_ISDIR(status.st_mode))
-            return QString();
-    }
-    return path;
-}
-
 // tar lists a directory before its contents; only the entries that hold nothing are kept.
 // The next entry must lie below the directory, not merely begin with its text: "./bin/foo"
 // followed by "./bin/foobar" are two files.
@@ -673,6 +650,28 @@ QString Deb822::read_templates(const QString &path, QString *error)
         templates += text_up_to_nul(file.readAll()).trimmed() + QLatin1Char('\n');
     }
     return templates;
+}
+
+// The tree comes from the package: a link anywhere on the way could point root at any file of
+// the system, so every component must be a real directory and the last one a regular file.
+QString Deb822::changelog_below(const QString &directory, const QString &package)
+{
+    if (package.isEmpty() || package == QLatin1String(".") || package.contains(QLatin1Char('/'))
+        || package.contains(QLatin1String("..")) || package.contains(QChar(0)))
+        return QString();
+    const QStringList components{QStringLiteral("usr"), QStringLiteral("share"), QStringLiteral("doc"), package,
+                                 QStringLiteral("changelog.Debian.gz")};
+    QString path = directory;
+    for (int i = 0; i < components.size(); ++i) {
+        path += QLatin1Char('/') + components.at(i);
+        struct stat status;
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+            return QString();
+        const bool last = i == components.size() - 1;
+        if (last ? !S_ISREG(status.st_mode) : !S_ISDIR(status.st_mode))
+            return QString();
+    }
+    return path;
 }
 
 QString Deb822::read_changelog(const QString &path, const QString &package, QString *error)
