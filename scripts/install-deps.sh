@@ -14,7 +14,7 @@ packages=(
     xvfb xauth
     libxml2-utils poppler-utils
     fonts-font-awesome fonts-roboto-unhinted
-    python3-dbusmock
+    python3-dbusmock python3-openpyxl
 )
 
 missing=()

@@ -1,0 +1,378 @@
+#include "zexlsxreader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QVector>
+#include <QXmlStreamReader>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+namespace zemo {
+
+namespace {
+
+const QString office_document_type = QStringLiteral("/officeDocument");
+const QString shared_strings_type = QStringLiteral("/sharedStrings");
+
+// The members of the zip container that hold XML, by their path inside it.
+bool read_container(const QString &path, QHash<QString, QByteArray> *members)
+{
+    struct archive *reader = archive_read_new();
+    archive_read_support_format_zip(reader);
+    bool read = archive_read_open_filename(reader, QFile::encodeName(path).constData(), 64 * 1024) == ARCHIVE_OK;
+    struct archive_entry *entry = nullptr;
+    while (read) {
+        const int status = archive_read_next_header(reader, &entry);
+        if (status == ARCHIVE_EOF)
+            break;
+        if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
+            read = false;
+            break;
+        }
+        const char *utf8 = archive_entry_pathname_utf8(entry);
+        QString name = utf8 ? QString::fromUtf8(utf8) : QFile::decodeName(archive_entry_pathname(entry));
+        while (name.startsWith(QLatin1Char('/')))
+            name.remove(0, 1);
+        if (!name.endsWith(QLatin1String(".xml")) && !name.endsWith(QLatin1String(".rels")))
+            continue;
+        QByteArray data;
+        char buffer[64 * 1024];
+        la_ssize_t size;
+        while ((size = archive_read_data(reader, buffer, sizeof buffer)) > 0)
+            data.append(buffer, int(size));
+        if (size < 0) {
+            read = false;
+            break;
+        }
+        members->insert(name, data);
+    }
+    archive_read_free(reader);
+    return read;
+}
+
+// A relationship target resolved against the directory of the part that names it.
+QString resolve_target(const QString &base_directory, const QString &target)
+{
+    const QString joined = target.startsWith(QLatin1Char('/')) ? target : base_directory + QLatin1Char('/') + target;
+    QString path = QDir::cleanPath(joined);
+    while (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    return path;
+}
+
+QString directory_of(const QString &part)
+{
+    const int slash = part.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : part.left(slash);
+}
+
+QString relationships_of(const QString &part)
+{
+    const QString directory = directory_of(part);
+    const QString file = part.mid(directory.isEmpty() ? 0 : directory.size() + 1);
+    return (directory.isEmpty() ? QString() : directory + QLatin1Char('/')) + QStringLiteral("_rels/") + file
+        + QStringLiteral(".rels");
+}
+
+struct Relationship
+{
+    QString type;
+    QString target;
+};
+
+// Relationship id -> type and resolved target of the part's relationships.
+QHash<QString, Relationship> read_relationships(const QHash<QString, QByteArray> &members, const QString &part)
+{
+    QHash<QString, Relationship> relationships;
+    QXmlStreamReader xml(members.value(relationships_of(part)));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("Relationship"))
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        relationships.insert(attributes.value(QLatin1String("Id")).toString(),
+                             {attributes.value(QLatin1String("Type")).toString(),
+                              resolve_target(directory_of(part), attributes.value(QLatin1String("Target")).toString())});
+    }
+    return relationships;
+}
+
+// Spreadsheet text escapes characters XML cannot carry (a carriage return among them) as
+// "_xHHHH_"; "_x005F_" escapes the underscore of a literal "_xHHHH_".
+QString unescape(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString result;
+    int position = 0;
+    QRegularExpressionMatchIterator matches = escape.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        result += text.midRef(position, match.capturedStart() - position);
+        result += QChar(match.captured(1).toUShort(nullptr, 16));
+        position = match.capturedEnd();
+    }
+    return result + text.midRef(position);
+}
+
+// The text of a string item (<si> or <is>): its own <t> or the <t> of its runs, without the
+// phonetic hints.
+QString read_string_item(QXmlStreamReader &xml)
+{
+    const QString item = xml.name().toString();
+    QString text;
+    int phonetic = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == QLatin1String("rPh"))
+                ++phonetic;
+            else if (xml.name() == QLatin1String("t") && phonetic == 0)
+                text += xml.readElementText();
+        } else if (xml.isEndElement()) {
+            if (xml.name() == QLatin1String("rPh"))
+                --phonetic;
+            else if (xml.name() == item)
+                break;
+        }
+    }
+    return unescape(text);
+}
+
+QStringList read_shared_strings(const QByteArray &data)
+{
+    QStringList strings;
+    QXmlStreamReader xml(data);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("si"))
+            strings << read_string_item(xml);
+    }
+    return strings;
+}
+
+// "BC12" -> row 12, column 55; false for a malformed reference. A sheet has at most three
+// column letters ("XFD").
+bool parse_reference(const QStringRef &reference, int *row, int *column)
+{
+    int letters = 0;
+    int col = 0;
+    while (letters < reference.size() && letters < 3) {
+        const ushort letter = reference.at(letters).toUpper().unicode();
+        if (letter < 'A' || letter > 'Z')
+            break;
+        col = col * 26 + (letter - 'A' + 1);
+        ++letters;
+    }
+    bool ok = false;
+    const int r = reference.mid(letters).toInt(&ok);
+    if (letters == 0 || !ok || r < 1 || col < 1)
+        return false;
+    *row = r;
+    *column = col;
+    return true;
+}
+
+QString number_text(const QString &value)
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? QString::number(number, 'g', QLocale::FloatingPointShortest) : value;
+}
+
+}
+
+struct ZeXlsxReader::Private
+{
+    QHash<QString, QByteArray> members;
+    QStringList shared_strings;
+    QStringList sheet_names;
+    QHash<QString, QString> sheet_parts; // name -> path inside the container
+
+    QHash<QPair<int, int>, QString> cells;
+    int first_row = 0;
+    int last_row = 0;
+    int first_column = 0;
+    int last_column = 0;
+
+    bool read_workbook(const QString &workbook);
+    bool read_sheet(const QByteArray &data);
+    QString read_cell(QXmlStreamReader &xml, const QString &type);
+    void put(int row, int column, const QString &text);
+};
+
+bool ZeXlsxReader::Private::read_workbook(const QString &workbook)
+{
+    const QHash<QString, Relationship> relationships = read_relationships(members, workbook);
+    for (const Relationship &relationship : relationships) {
+        if (relationship.type.endsWith(shared_strings_type))
+            shared_strings = read_shared_strings(members.value(relationship.target));
+    }
+    QXmlStreamReader xml(members.value(workbook));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("sheet"))
+            continue;
+        QString id;
+        for (const QXmlStreamAttribute &attribute : xml.attributes()) {
+            if (attribute.name() == QLatin1String("id"))
+                id = attribute.value().toString();
+        }
+        const QString name = xml.attributes().value(QLatin1String("name")).toString();
+        sheet_names << name;
+        sheet_parts.insert(name, relationships.value(id).target);
+    }
+    return !xml.hasError();
+}
+
+QString ZeXlsxReader::Private::read_cell(QXmlStreamReader &xml, const QString &type)
+{
+    QString value;
+    bool inline_text = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == QLatin1String("v")) {
+                value = xml.readElementText();
+            } else if (xml.name() == QLatin1String("is")) {
+                value = read_string_item(xml);
+                inline_text = true;
+            } else {
+                xml.skipCurrentElement();
+            }
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("c")) {
+            break;
+        }
+    }
+    if (inline_text || type == QLatin1String("inlineStr"))
+        return value;
+    if (type == QLatin1String("s")) {
+        bool ok = false;
+        const int index = value.toInt(&ok);
+        return ok && index >= 0 && index < shared_strings.size() ? shared_strings.at(index) : QString();
+    }
+    if (type == QLatin1String("str") || type == QLatin1String("e") || type == QLatin1String("d"))
+        return unescape(value);
+    // Booleans read as the numbers a flag column expects.
+    if (type == QLatin1String("b")) {
+        const QString flag = value.trimmed();
+        return flag.isEmpty() || flag == QLatin1String("0") ? flag : QStringLiteral("1");
+    }
+    return value.isEmpty() ? value : number_text(value.trimmed());
+}
+
+void ZeXlsxReader::Private::put(int row, int column, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    cells.insert(qMakePair(row, column), text);
+    if (first_row == 0 || row < first_row)
+        first_row = row;
+    if (first_column == 0 || column < first_column)
+        first_column = column;
+    last_row = qMax(last_row, row);
+    last_column = qMax(last_column, column);
+}
+
+bool ZeXlsxReader::Private::read_sheet(const QByteArray &data)
+{
+    cells.clear();
+    first_row = last_row = first_column = last_column = 0;
+    // A row or cell may leave out its reference; it then follows the one before it.
+    int row = 0;
+    int column = 0;
+    QXmlStreamReader xml(data);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("row")) {
+            bool ok = false;
+            const int number = xml.attributes().value(QLatin1String("r")).toInt(&ok);
+            row = ok && number > 0 ? number : row + 1;
+            column = 0;
+        } else if (xml.name() == QLatin1String("c")) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            int cell_row = row;
+            int cell_column = column + 1;
+            // A cell whose reference cannot be read has no place on the sheet.
+            const bool placed = !attributes.hasAttribute(QLatin1String("r"))
+                || parse_reference(attributes.value(QLatin1String("r")), &cell_row, &cell_column);
+            const QString text = read_cell(xml, attributes.value(QLatin1String("t")).toString());
+            if (!placed)
+                continue;
+            column = cell_column;
+            put(cell_row, cell_column, text);
+        }
+    }
+    return !xml.hasError();
+}
+
+ZeXlsxReader::ZeXlsxReader()
+    : d(new Private)
+{
+}
+
+ZeXlsxReader::~ZeXlsxReader() = default;
+
+bool ZeXlsxReader::load(const QString &path)
+{
+    d.reset(new Private);
+    if (!read_container(path, &d->members))
+        return false;
+    QString workbook;
+    for (const Relationship &relationship : read_relationships(d->members, QString())) {
+        if (relationship.type.endsWith(office_document_type))
+            workbook = relationship.target;
+    }
+    if (workbook.isEmpty() || !d->members.contains(workbook) || !d->read_workbook(workbook)) {
+        d.reset(new Private);
+        return false;
+    }
+    return true;
+}
+
+QStringList ZeXlsxReader::sheet_names() const
+{
+    return d->sheet_names;
+}
+
+bool ZeXlsxReader::select_sheet(const QString &name)
+{
+    const QString part = d->sheet_parts.value(name);
+    if (!d->sheet_parts.contains(name) || !d->members.contains(part))
+        return false;
+    return d->read_sheet(d->members.value(part));
+}
+
+int ZeXlsxReader::first_row() const
+{
+    return d->first_row;
+}
+
+int ZeXlsxReader::last_row() const
+{
+    return d->last_row;
+}
+
+int ZeXlsxReader::first_column() const
+{
+    return d->first_column;
+}
+
+int ZeXlsxReader::last_column() const
+{
+    return d->last_column;
+}
+
+QString ZeXlsxReader::cell(int row, int column) const
+{
+    return d->cells.value(qMakePair(row, column));
+}
+
+}

@@ -1,0 +1,47 @@
+#ifndef ZEXLSXREADER_H
+#define ZEXLSXREADER_H
+
+#include <QScopedPointer>
+#include <QString>
+#include <QStringList>
+
+namespace zemo {
+
+// Reads the cell texts of an xlsx workbook, whichever program wrote it: the zip container is
+// opened with libarchive and the workbook, its shared strings and the sheets are read as XML.
+// Shared, inline and formula strings, numbers and booleans all come back as text. Rows and
+// columns count from 1.
+//
+//     ZeXlsxReader reader;
+//     if (!reader.load(path) || !reader.select_sheet(name)) ...
+//     for (int row = reader.first_row(); row <= reader.last_row(); ++row)
+//         reader.cell(row, 3);
+class ZeXlsxReader
+{
+public:
+    ZeXlsxReader();
+    ~ZeXlsxReader();
+
+    // False when the file is no readable xlsx workbook.
+    bool load(const QString &path);
+    QStringList sheet_names() const;
+    // False when the workbook has no sheet of that name, or the sheet cannot be read.
+    bool select_sheet(const QString &name);
+
+    // The used range of the selected sheet: the smallest rectangle holding every cell with a
+    // value. All four are 0 for a sheet without values.
+    int first_row() const;
+    int last_row() const;
+    int first_column() const;
+    int last_column() const;
+    // The text of a cell of the selected sheet; empty for a cell without a value.
+    QString cell(int row, int column) const;
+
+private:
+    struct Private;
+    QScopedPointer<Private> d;
+};
+
+}
+
+#endif // ZEXLSXREADER_H
