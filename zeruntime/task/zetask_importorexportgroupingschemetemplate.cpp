@@ -1,0 +1,185 @@
+#include "zetask_importorexportgroupingschemetemplate.h"
+
+#include "zedefine.h"
+#include "zeproject.h"
+#include "zexlsxreader.h"
+#include "zexlsxwriter.h"
+
+#include <QMap>
+#include <QSet>
+
+namespace zemo {
+
+namespace {
+
+constexpr int column_count = 6;
+
+// The binary packages of a source, one "name(version)" a line; a spreadsheet cell breaks
+// lines at carriage returns.
+QString binary_packages_text(const ZeProject &project, const QString &source)
+{
+    QStringList texts;
+    for (const ZePackageData &package : project.packages_of_source(source))
+        texts << QStringLiteral("%1(%2)").arg(package.name, package.version);
+    return texts.join(QChar(13));
+}
+
+bool flag_from_text(const QString &text)
+{
+    return text.toInt() != 0;
+}
+
+}
+
+struct ZeTask_ImportOrExportGroupingSchemeTemplate::Private
+{
+    QSharedPointer<ZeProject> project;
+    QString filepath;
+    Mode mode = Import;
+};
+
+ZeTask_ImportOrExportGroupingSchemeTemplate::ZeTask_ImportOrExportGroupingSchemeTemplate(QSharedPointer<ZeProject> project,
+                                                                                         const QString &filepath, Mode mode,
+                                                                                         QObject *parent)
+    : ZeTask(QStringLiteral("ImportOrExportGroupingSchemeTemplate"), parent)
+    , d(new Private)
+{
+    d->project = project;
+    d->filepath = filepath;
+    d->mode = mode;
+    init();
+}
+
+ZeTask_ImportOrExportGroupingSchemeTemplate::~ZeTask_ImportOrExportGroupingSchemeTemplate() = default;
+
+void ZeTask_ImportOrExportGroupingSchemeTemplate::init()
+{
+}
+
+bool ZeTask_ImportOrExportGroupingSchemeTemplate::interrupted()
+{
+    if (!is_interruption_requested())
+        return false;
+    finish(terminated_code, ZeDefine::instance()->task_terminated_text());
+    return true;
+}
+
+bool ZeTask_ImportOrExportGroupingSchemeTemplate::export_template(QString &error, QString &suggestion)
+{
+    const ZeProject &project = *d->project;
+    ZeXlsxWriter writer(ZeDefine::instance()->group_config_title());
+    const QStringList headers{tr("Category Name"), tr("Group Name"), tr("Source Package"), tr("Binary Package"),
+                              tr("Description"), tr("Default Select")};
+    for (int column = 1; column <= column_count; ++column)
+        writer.write(1, column, headers.at(column - 1), ZeXlsxWriter::HeaderStyle);
+    if (interrupted())
+        return false;
+
+    const QStringList sources = project.source_names();
+    QSet<QString> unwritten(sources.cbegin(), sources.cend());
+    int row = 2;
+    for (const ZeGroupData &group : project.groups_in_category(QString())) {
+        if (interrupted())
+            return false;
+        QStringList group_sources = group.sources.values();
+        group_sources.sort();
+        for (const QString &source : qAsConst(group_sources)) {
+            if (interrupted())
+                return false;
+            const QStringList cells{group.category, group.name, source, binary_packages_text(project, source),
+                                    group.description, group.default_selected ? QStringLiteral("1") : QStringLiteral("0")};
+            for (int column = 1; column <= column_count; ++column)
+                writer.write(row, column, cells.at(column - 1), ZeXlsxWriter::BodyStyle);
+            unwritten.remove(source);
+            ++row;
+        }
+    }
+    // Sources in no group get a row of their own, ready to be given one.
+    for (const QString &source : sources) {
+        if (!unwritten.contains(source))
+            continue;
+        if (interrupted())
+            return false;
+        const QStringList cells{QString(), QString(), source, binary_packages_text(project, source), QString()};
+        for (int column = 1; column < column_count; ++column)
+            writer.write(row, column, cells.at(column - 1), ZeXlsxWriter::BodyStyle);
+        writer.write(row, column_count, QStringLiteral("1"), ZeXlsxWriter::DefaultStyle);
+        ++row;
+    }
+
+    writer.set_column_width(1, column_count, 30);
+    writer.set_column_width(4, 4, 50);
+    writer.set_column_width(5, 5, 80);
+    if (interrupted())
+        return false;
+    if (!writer.save(d->filepath)) {
+        error = tr("File save failed");
+        suggestion = tr("Check if the save location is writable");
+        return false;
+    }
+    return true;
+}
+
+bool ZeTask_ImportOrExportGroupingSchemeTemplate::import_template(QString &error, QString &suggestion)
+{
+    ZeXlsxReader reader;
+    if (!reader.load(d->filepath)) {
+        error = tr("Failed to load file '%1'. Make sure it is a valid Excel file.").arg(d->filepath);
+        suggestion = tr("Check if the file exists and is not corrupted. Try opening and re-saving it with Excel.");
+        return false;
+    }
+    const QString sheet = ZeDefine::instance()->group_config_title();
+    if (!reader.select_sheet(sheet)) {
+        error = tr("Worksheet '%1' not found.").arg(sheet);
+        suggestion = tr("Verify that you are using the correct template. Add a worksheet named '%1' if it is missing.").arg(sheet);
+        return false;
+    }
+    if (reader.last_column() - reader.first_column() != column_count - 1) {
+        error = tr("The worksheet does not match the required template format.");
+        suggestion = tr("Please verify that the template file is valid.");
+        return false;
+    }
+
+    const QStringList sources = d->project->source_names();
+    QSet<QString> unassigned(sources.cbegin(), sources.cend());
+    QMap<QString, ZeGroupData> groups;
+    const int rows = reader.last_row() - reader.first_row() + 1;
+    for (int row = 2; row <= rows; ++row) {
+        if (interrupted())
+            return false;
+        const QString category = reader.cell(row, 1);
+        const QString name = reader.cell(row, 2);
+        const QString source = reader.cell(row, 3);
+        // A source goes to the first row that names it; rows without a group are left out.
+        if (category.isEmpty() || name.isEmpty() || !unassigned.contains(source))
+            continue;
+        ZeGroupData &group = groups[name];
+        group.category = category;
+        group.name = name;
+        group.sources.insert(source);
+        group.description = reader.cell(row, 5);
+        group.default_selected = flag_from_text(reader.cell(row, 6));
+        unassigned.remove(source);
+    }
+    d->project->set_groups(groups);
+    return true;
+}
+
+void ZeTask_ImportOrExportGroupingSchemeTemplate::run()
+{
+    QString error;
+    QString suggestion;
+    bool done = false;
+    if (!d->project)
+        error = tr("Damaged data.");
+    else if (d->mode == Import)
+        done = import_template(error, suggestion);
+    else if (d->mode == Export)
+        done = export_template(error, suggestion);
+    if (done)
+        finish(0);
+    else
+        finish(-1, error, suggestion);
+}
+
+}
