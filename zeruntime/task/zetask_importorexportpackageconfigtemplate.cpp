@@ -1,0 +1,146 @@
+#include "zetask_importorexportpackageconfigtemplate.h"
+
+#include "zedefine.h"
+#include "zeproject.h"
+#include "zexlsxreader.h"
+#include "zexlsxwriter.h"
+
+namespace zemo {
+
+namespace {
+
+constexpr int column_count = 5;
+
+}
+
+struct ZeTask_ImportOrExportPackageConfigTemplate::Private
+{
+    QSharedPointer<ZeProject> project;
+    QString filepath;
+    Mode mode = Import;
+};
+
+ZeTask_ImportOrExportPackageConfigTemplate::ZeTask_ImportOrExportPackageConfigTemplate(QSharedPointer<ZeProject> project,
+                                                                                       const QString &filepath, Mode mode,
+                                                                                       QObject *parent)
+    : ZeTask(QStringLiteral("ImportOrExportPackageConfigTemplate"), parent)
+    , d(new Private)
+{
+    d->project = project;
+    d->filepath = filepath;
+    d->mode = mode;
+    init();
+}
+
+ZeTask_ImportOrExportPackageConfigTemplate::~ZeTask_ImportOrExportPackageConfigTemplate() = default;
+
+void ZeTask_ImportOrExportPackageConfigTemplate::init()
+{
+}
+
+bool ZeTask_ImportOrExportPackageConfigTemplate::interrupted()
+{
+    if (!is_interruption_requested())
+        return false;
+    finish(terminated_code, ZeDefine::instance()->task_terminated_text());
+    return true;
+}
+
+bool ZeTask_ImportOrExportPackageConfigTemplate::export_template(QString &error, QString &suggestion)
+{
+    const ZeProject &project = *d->project;
+    ZeXlsxWriter writer(ZeDefine::instance()->package_config_title());
+    const QStringList headers{tr("Source"), tr("Package"), tr("Version"), tr("Md5sum"), tr("Force Installation")};
+    for (int column = 1; column <= column_count; ++column)
+        writer.write(1, column, headers.at(column - 1), ZeXlsxWriter::HeaderStyle);
+    if (interrupted())
+        return false;
+
+    int row = 2;
+    for (const QString &source : project.source_names()) {
+        if (interrupted())
+            return false;
+        for (const ZePackageData &package : project.packages_of_source(source)) {
+            if (interrupted())
+                return false;
+            const QStringList cells{package.source, package.name, package.version, package.md5sum,
+                                    package.force_installation ? QStringLiteral("1") : QStringLiteral("0")};
+            for (int column = 1; column <= column_count; ++column)
+                writer.write(row, column, cells.at(column - 1), ZeXlsxWriter::BodyStyle);
+            ++row;
+        }
+    }
+
+    writer.set_column_width(1, column_count, 40);
+    writer.set_column_width(4, 4, 45);
+    if (interrupted())
+        return false;
+    if (!writer.save(d->filepath)) {
+        error = tr("File save failed");
+        suggestion = tr("Check if the save location is writable");
+        return false;
+    }
+    return true;
+}
+
+bool ZeTask_ImportOrExportPackageConfigTemplate::import_template(QString &error, QString &suggestion)
+{
+    ZeXlsxReader reader;
+    if (!reader.load(d->filepath)) {
+        error = tr("Failed to load file '%1'. Make sure it is a valid Excel file.").arg(d->filepath);
+        suggestion = tr("Check if the file exists and is not corrupted. Try opening and re-saving it with Excel.");
+        return false;
+    }
+    const QString sheet = ZeDefine::instance()->package_config_title();
+    if (!reader.select_sheet(sheet)) {
+        error = tr("Worksheet '%1' not found.").arg(sheet);
+        suggestion = tr("Verify that you are using the correct template. Add a worksheet named '%1' if it is missing.").arg(sheet);
+        return false;
+    }
+    if (reader.last_column() - reader.first_column() != column_count - 1) {
+        error = tr("The worksheet does not match the required template format.");
+        suggestion = tr("Please verify that the template file is valid.");
+        return false;
+    }
+
+    const int rows = reader.last_row() - reader.first_row() + 1;
+    for (int row = 2; row <= rows; ++row) {
+        if (interrupted())
+            return false;
+        QStringList cells;
+        for (int column = 1; column <= column_count; ++column)
+            cells << reader.cell(row, column);
+        if (std::any_of(cells.cbegin(), cells.cend(), [](const QString &cell) { return cell.isEmpty(); }))
+            continue;
+        bool found = false;
+        ZePackageData package = d->project->package(cells.at(3), &found);
+        if (!found)
+            continue;
+        // Stored at once: an interruption keeps what the rows before it changed.
+        const bool forced = cells.at(4).toInt() != 0;
+        if (forced == package.force_installation)
+            continue;
+        package.force_installation = forced;
+        d->project->update_package(package);
+    }
+    return true;
+}
+
+void ZeTask_ImportOrExportPackageConfigTemplate::run()
+{
+    QString error;
+    QString suggestion;
+    bool done = false;
+    if (!d->project)
+        error = tr("Damaged data.");
+    else if (d->mode == Import)
+        done = import_template(error, suggestion);
+    else if (d->mode == Export)
+        done = export_template(error, suggestion);
+    if (done)
+        finish(0);
+    else
+        finish(-1, error, suggestion);
+}
+
+}
