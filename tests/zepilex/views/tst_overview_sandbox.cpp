@@ -1,0 +1,562 @@
+#include "controls/messagebox.h"
+#include "controls/navbar.h"
+#include "controls/raisedbutton.h"
+#include "support/zefaketool.h"
+#include "support/zemodalscript.h"
+#include "task/zetask.h"
+#include "views/overview.h"
+#include "zedefine.h"
+#include "zehistory.h"
+#include "zepilex.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+using zemo::ZeHistoryUnitData;
+using zemo::ZeMetaType;
+
+namespace {
+
+const QString viewer_record = QStringLiteral("/tmp/zeoverview-viewer");
+const QString reboot_marker = QStringLiteral("/var/tmp/zeoverview-rebooted");
+const QString alpha_uuid = QStringLiteral("0a0a0a0a-1111-2222-3333-444444444444");
+const QString beta_uuid = QStringLiteral("0b0b0b0b-1111-2222-3333-444444444444");
+const QString gamma_uuid = QStringLiteral("0c0c0c0c-1111-2222-3333-444444444444");
+
+using Values = QMap<QString, QString>;
+
+ZeHistoryUnitData unit(ZeMetaType::HistoryAction action, const Values &values)
+{
+    ZeHistoryUnitData record;
+    record.action = action;
+    record.values = values;
+    record.values.insert("type", "BAT_SecurityFixPatch");
+    return record;
+}
+
+ZeHistoryUnitData own_install(const QString &name, const QString &uuid, const QString &installed, const Values &more = {})
+{
+    Values values { { "name", name }, { "version", "1.0" }, { "uuid", uuid }, { "publishdatetime", "2025-11-30 08:00:00.000" },
+                    { "installdatetime", installed }, { "whatsnew", name + " fixes things" } };
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        values.insert(it.key(), it.value());
+    return unit(ZeMetaType::HAT_InstallByZemo, values);
+}
+
+ZeHistoryUnitData legacy_install(const QString &patch, const QString &datetime)
+{
+    return unit(ZeMetaType::HAT_InstallByZaredaver,
+                { { "patch", patch }, { "md5sum", "d41d8cd98f00b204e9800998ecf8427e" }, { "version", "0.9" }, { "datetime", datetime } });
+}
+
+void write_history(const QList<ZeHistoryUnitData> &records)
+{
+    QFile::remove(zemo::ZeDefine::instance()->patchinfo_path());
+    for (const ZeHistoryUnitData &record : records)
+        QVERIFY(zemo::ZeHistory::instance()->commit(record));
+}
+
+QByteArray file_content(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool write_file(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+QListWidget *list_of(Overview &view, const char *name)
+{
+    return view.findChild<QListWidget *>(name);
+}
+
+QStringList texts_of(QListWidget *list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
+
+QString label_text(Overview &view, const char *name)
+{
+    return view.findChild<QLabel *>(name)->text();
+}
+
+RaisedButton *button_of(Overview &view, const QString &text)
+{
+    for (RaisedButton *button : view.findChildren<RaisedButton *>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+void set_invoking_user(const QByteArray &name)
+{
+    qunsetenv("PKEXEC_UID");
+    if (name.isEmpty())
+        qunsetenv("SUDO_USER");
+    else
+        qputenv("SUDO_USER", name);
+}
+
+}
+
+// The overview on a real history file, reports and logs in the throwaway root: its two lists
+// and the detail pane, opening reports and logs through sudo with a stand-in viewer, and the
+// rollback with the real backup task, whose reboot is a stand-in as well.
+class TestOverviewSandbox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void emptyHistoryHidesTheDetails();
+    void listsFollowTheHistory();
+    void detailsFollowTheSelectedPatch();
+    void pagesFollowTheNavigationBar();
+    void reportOpening_data();
+    void reportOpening();
+    void logOpening_data();
+    void logOpening();
+    void missingViewerOffersThePath();
+    void rollbackRefusals_data();
+    void rollbackRefusals();
+    void rollbackRestoresRecordsAndReboots();
+    void failedRollbackKeepsHistoryAndCopiesTheLog();
+};
+
+void TestOverviewSandbox::initTestCase()
+{
+    if (qgetenv("ZE_IN_SANDBOX") != "1")
+        QFAIL("writes /etc/.patchinfo, /var/log/zemo and /usr/local/bin as root: run it through tests/sandbox.sh");
+    // sudo looks programs up in its own secure path, which holds /usr/local/bin.
+    QVERIFY(!write_fake_tool("/usr/local/bin", zemo::ZeDefine::instance()->gvfs_open_program(),
+                             "echo \"$(id -un) $*\" >> " + viewer_record).isEmpty());
+    const QStringList reboots =
+        QString::fromLocal8Bit([] {
+            QProcess type;
+            type.start("bash", { "-c", "type -ap reboot" });
+            type.waitForFinished();
+            return type.readAllStandardOutput();
+        }()).split('\n', Qt::SkipEmptyParts);
+    for (const QString &reboot : reboots) {
+        QFile::remove(reboot);
+        QVERIFY(write_fake_tool(QFileInfo(reboot).path(), "reboot", "date +%s >> " + reboot_marker) == reboot);
+    }
+    QVERIFY(QDir().mkpath(QFileInfo(zemo::ZeDefine::instance()->nosign_marker_path()).path()));
+}
+
+void TestOverviewSandbox::init()
+{
+    QFile::remove(viewer_record);
+    set_invoking_user("nobody");
+}
+
+void TestOverviewSandbox::emptyHistoryHidesTheDetails()
+{
+    QFile::remove(zemo::ZeDefine::instance()->patchinfo_path());
+    Overview view;
+    QCOMPARE(list_of(view, "Overview__installed_list")->count(), 0);
+    QCOMPARE(list_of(view, "Overview__log_list")->count(), 0);
+    QVERIFY(view.findChild<QWidget *>("Overview__details")->isHidden());
+    QVERIFY(button_of(view, "View report")->isHidden());
+    QVERIFY(button_of(view, "Rollback this update")->isHidden());
+    QCOMPARE(ZePilex::instance()->windowTitle(), QStringLiteral("System Update Management Tool"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("System Update Management Tool"));
+}
+
+void TestOverviewSandbox::listsFollowTheHistory()
+{
+    ZeHistoryUnitData alpha = own_install("Alpha", alpha_uuid, "2026-01-02 03:04:05.678", { { "backupsavepath", "/backup/a" } });
+    ZeHistoryUnitData restored = alpha;
+    restored.action = ZeMetaType::HAT_RestoreByZemo;
+    restored.values.insert("rollbackdatetime", "2026-02-01 00:00:00.000");
+    ZeHistoryUnitData legacy_restore = unit(ZeMetaType::HAT_RestoreByZaredaver,
+                                            { { "patch", "Older" }, { "datetime_restore", "2025-10-10 10:10:10" } });
+    write_history({ alpha, legacy_install("Legacy", "2025-12-01 10:00:00"),
+                    own_install("Beta", beta_uuid, "2026-01-15 12:00:00.000"), restored, legacy_restore });
+
+    Overview view;
+    // The rolled-back patch is gone from the installed patches; the newest comes first.
+    QCOMPARE(texts_of(list_of(view, "Overview__installed_list")), (QStringList { "Beta", "Legacy" }));
+    QCOMPARE(texts_of(list_of(view, "Overview__log_list")),
+             (QStringList { "2025-10-10 10:10:10.000 [Restore] Older", "2026-02-01 00:00:00.000 [Restore] Alpha",
+                            "2026-01-15 12:00:00.000 [Install] Beta", "2025-12-01 10:00:00.000 [Install] Legacy",
+                            "2026-01-02 03:04:05.678 [Install] Alpha" }));
+    QListWidget *logs = list_of(view, "Overview__log_list");
+    QCOMPARE(logs->currentRow(), 0);
+    QListWidgetItem *entry = logs->item(1);
+    QCOMPARE(entry->toolTip(), entry->text());
+    QCOMPARE(entry->statusTip(), entry->text());
+    QCOMPARE(entry->data(Qt::UserRole).value<ZeHistoryUnitData>().values.value("rollbackdatetime"),
+             QStringLiteral("2026-02-01 00:00:00.000"));
+    QVERIFY(!entry->icon().isNull());
+}
+
+void TestOverviewSandbox::detailsFollowTheSelectedPatch()
+{
+    write_history({ legacy_install("Legacy", "2025-12-01 10:00:00"),
+                    own_install("Alpha", alpha_uuid, "2026-01-02 03:04:05.678", { { "backupsavepath", "/backup/a" } }),
+                    own_install("Beta", beta_uuid, "2026-01-15 12:00:00.000",
+                                { { "backupsavepath", "/backup/b" }, { "reportsavepath", "#" },
+                                  { "whatsnew", "Fixes <b>CVE-1</b> & <i>more</i>" } }) });
+    Overview view;
+    QListWidget *installed = list_of(view, "Overview__installed_list");
+    RaisedButton *report = button_of(view, "View report");
+    RaisedButton *rollback = button_of(view, "Rollback this update");
+    QCOMPARE(installed->currentRow(), 0);
+    QCOMPARE(label_text(view, "Overview__name"), QStringLiteral("Beta"));
+    QCOMPARE(label_text(view, "Overview__publish_time"), QStringLiteral("2025-11-30 08:00:00.000"));
+    QCOMPARE(label_text(view, "Overview__install_time"), QStringLiteral("2026-01-15 12:00:00.000"));
+    // A patch's text is shown as it is, markup included.
+    QCOMPARE(view.findChild<QTextEdit *>("Overview__whatsnew")->toPlainText(), QStringLiteral("Fixes <b>CVE-1</b> & <i>more</i>"));
+    QCOMPARE(view.findChild<QLabel *>("Overview__name")->textFormat(), Qt::PlainText);
+    QVERIFY(report->isHidden());
+    QCOMPARE(rollback->role(), ButtonRole::Warning);
+
+    installed->setCurrentRow(1);
+    QCOMPARE(label_text(view, "Overview__name"), QStringLiteral("Alpha"));
+    QVERIFY(!report->isHidden());
+    // Only the newest patch can be rolled back, whatever its backup.
+    QCOMPARE(rollback->role(), ButtonRole::Gray);
+
+    installed->setCurrentRow(2);
+    QCOMPARE(label_text(view, "Overview__name"), QStringLiteral("Legacy"));
+    QCOMPARE(label_text(view, "Overview__publish_time"), QStringLiteral("--"));
+    QCOMPARE(label_text(view, "Overview__install_time"), QStringLiteral("2025-12-01 10:00:00"));
+    QCOMPARE(view.findChild<QTextEdit *>("Overview__whatsnew")->toPlainText(), QString());
+    QVERIFY(!report->isHidden());
+    QCOMPARE(rollback->role(), ButtonRole::Gray);
+    QVERIFY(!view.findChild<QWidget *>("Overview__details")->isHidden());
+}
+
+void TestOverviewSandbox::pagesFollowTheNavigationBar()
+{
+    write_history({});
+    Overview view;
+    NavBar *navbar = view.findChild<NavBar *>();
+    QStackedWidget *pages = nullptr;
+    for (QStackedWidget *stack : view.findChildren<QStackedWidget *>()) {
+        if (stack->count() == 2)
+            pages = stack;
+    }
+    QVERIFY(navbar && pages);
+    QLabel *heading = nullptr;
+    for (QLabel *label : view.findChildren<QLabel *>()) {
+        if (label->text() == QLatin1String("Installed Patches"))
+            heading = label;
+    }
+    QVERIFY(heading);
+    QCOMPARE(navbar->current_item(), QStringLiteral("Installed Patches"));
+    QCOMPARE(pages->currentIndex(), 0);
+    navbar->set_current_item("Operation Logs");
+    QCOMPARE(heading->text(), QStringLiteral("Operation Logs"));
+    QCOMPARE(pages->currentIndex(), 1);
+    navbar->set_current_item("Installed Patches");
+    QCOMPARE(heading->text(), QStringLiteral("Installed Patches"));
+    QCOMPARE(pages->currentIndex(), 0);
+}
+
+void TestOverviewSandbox::reportOpening_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("submessage");
+    const QString named = zemo::ZeDefine::instance()->report_dir() + "/" + alpha_uuid + "_20260102030405678.html";
+    QTest::newRow("recorded path") << "/var/cache/zemo/report/kept.html" << "/var/cache/zemo/report/kept.html" << -1 << QString();
+    QTest::newRow("empty path: named after uuid and install time") << QString() << named << -1 << QString();
+    QTest::newRow("missing file") << "/var/cache/zemo/report/gone.html" << QString() << int(MessageBox::Error)
+                                  << "No report document found for this update.";
+    QTest::newRow("report not to be viewed") << "#" << QString() << int(MessageBox::Info)
+                                             << "This report is not supported for viewing.";
+    QTest::newRow("legacy record") << "legacy" << QString() << int(MessageBox::Info)
+                                   << "This update was installed by an older version of the tool and does not support viewing "
+                                      "reports.";
+}
+
+void TestOverviewSandbox::reportOpening()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, opened);
+    QFETCH(int, type);
+    QFETCH(QString, submessage);
+    QVERIFY(write_file(zemo::ZeDefine::instance()->report_dir() + "/kept.html", "<html/>"));
+    QVERIFY(write_file(zemo::ZeDefine::instance()->report_dir() + "/" + alpha_uuid + "_20260102030405678.html", "<html/>"));
+    if (record == QLatin1String("legacy"))
+        write_history({ legacy_install("Legacy", "2025-12-01 10:00:00") });
+    else
+        write_history({ own_install("Alpha", alpha_uuid, "2026-01-02 03:04:05.678", { { "reportsavepath", record } }) });
+    Overview view;
+    QList<SeenBox> seen;
+    ModalScript script;
+    if (type >= 0)
+        script.answer_box(0, &seen);
+    view.display_report();
+    QCOMPARE(script.pending(), 0);
+    if (type < 0) {
+        QCOMPARE(seen.size(), 0);
+        QTRY_COMPARE(read_lines(viewer_record), QStringList { "nobody " + opened });
+        return;
+    }
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].type, type);
+    QCOMPARE(seen[0].message, type == MessageBox::Error ? QStringLiteral("Error Occurred") : QStringLiteral("Tip"));
+    QCOMPARE(seen[0].submessage, submessage);
+    QCOMPARE(seen[0].buttons, QStringList { "Back" });
+    QTest::qWait(200);
+    QCOMPARE(read_lines(viewer_record), QStringList());
+}
+
+void TestOverviewSandbox::logOpening_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("submessage");
+    const QString log_dir = zemo::ZeDefine::instance()->log_dir();
+    QTest::newRow("recorded path") << int(ZeMetaType::HAT_InstallByZemo) << log_dir + "/kept.log" << log_dir + "/kept.log"
+                                   << QString();
+    QTest::newRow("install without path: the installation's log") << int(ZeMetaType::HAT_InstallByZemo) << QString()
+                                                                    << log_dir + "/InstallPatch_20260102030405678.log" << QString();
+    QTest::newRow("restore without path: named after the rollback") << int(ZeMetaType::HAT_RestoreByZemo) << QString()
+                                                                     << log_dir + "/InstallPatch_20260201000000000.log" << QString();
+    QTest::newRow("missing file") << int(ZeMetaType::HAT_InstallByZemo) << log_dir + "/gone.log" << QString() << "No logs found.";
+    QTest::newRow("legacy record") << int(ZeMetaType::HAT_InstallByZaredaver) << QString() << QString()
+                                   << "This update was installed by an older version of the tool and does not support viewing logs.";
+}
+
+void TestOverviewSandbox::logOpening()
+{
+    QFETCH(int, action);
+    QFETCH(QString, record);
+    QFETCH(QString, opened);
+    QFETCH(QString, submessage);
+    const QString log_dir = zemo::ZeDefine::instance()->log_dir();
+    for (const char *name : { "kept.log", "InstallPatch_20260102030405678.log", "InstallPatch_20260201000000000.log" })
+        QVERIFY(write_file(log_dir + "/" + QLatin1String(name), "log\n"));
+    ZeHistoryUnitData entry = own_install("Alpha", alpha_uuid, "2026-01-02 03:04:05.678", { { "logsavepath", record } });
+    entry.action = ZeMetaType::HistoryAction(action);
+    entry.values.insert("rollbackdatetime", "2026-02-01 00:00:00.000");
+    if (action == ZeMetaType::HAT_InstallByZaredaver)
+        entry = legacy_install("Legacy", "2025-12-01 10:00:00");
+    write_history({ entry });
+    Overview view;
+    QListWidget *logs = list_of(view, "Overview__log_list");
+    QCOMPARE(logs->count(), 1);
+    QList<SeenBox> seen;
+    ModalScript script;
+    if (!submessage.isEmpty())
+        script.answer_box(0, &seen);
+    emit logs->itemDoubleClicked(logs->item(0));
+    QCOMPARE(script.pending(), 0);
+    if (submessage.isEmpty()) {
+        QCOMPARE(seen.size(), 0);
+        QTRY_COMPARE(read_lines(viewer_record), QStringList { "nobody " + opened });
+        return;
+    }
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].submessage, submessage);
+    QCOMPARE(seen[0].buttons, QStringList { "Back" });
+}
+
+void TestOverviewSandbox::missingViewerOffersThePath()
+{
+    const QString report = zemo::ZeDefine::instance()->report_dir() + "/kept.html";
+    const QString log = zemo::ZeDefine::instance()->log_dir() + "/kept.log";
+    QVERIFY(write_file(report, "<html/>"));
+    QVERIFY(write_file(log, "log\n"));
+    write_history({ own_install("Alpha", alpha_uuid, "2026-01-02 03:04:05.678",
+                                { { "reportsavepath", report }, { "logsavepath", log } }) });
+    // Without a known invoking user nothing can be started on the user's desktop.
+    set_invoking_user(QByteArray());
+    Overview view;
+    QList<SeenBox> seen;
+    QGuiApplication::clipboard()->clear();
+    ModalScript script;
+    script.answer_box(0, &seen);
+    view.display_report();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+
+    script.answer_box(1, &seen).answer_box(0, &seen);
+    view.display_report();
+    QCOMPARE(QGuiApplication::clipboard()->text(), report);
+
+    // A closed box copies as well.
+    script.answer_box(-255, &seen).answer_box(0, &seen);
+    QListWidget *logs = list_of(view, "Overview__log_list");
+    emit logs->itemDoubleClicked(logs->item(0));
+    QCOMPARE(QGuiApplication::clipboard()->text(), log);
+    QCOMPARE(script.pending(), 0);
+
+    QCOMPARE(seen.size(), 5);
+    QCOMPARE(seen[0].type, int(MessageBox::Info));
+    QCOMPARE(seen[0].submessage,
+             QStringLiteral("There is no HTML viewer available on the current system, you can check this file yourself."));
+    QCOMPARE(seen[0].buttons, (QStringList { "Close", "Copy File Path" }));
+    QCOMPARE(seen[2].type, int(MessageBox::Success));
+    QCOMPARE(seen[2].submessage, QStringLiteral("The report path has been copied to the clipboard."));
+    QCOMPARE(seen[3].submessage,
+             QStringLiteral("There is no TXT viewer available on your current system, you can view this file yourself."));
+    QCOMPARE(seen[4].submessage, QStringLiteral("The log file path has been copied to the clipboard."));
+    QCOMPARE(read_lines(viewer_record), QStringList());
+}
+
+void TestOverviewSandbox::rollbackRefusals_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("backup");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("messages");
+    const QString no_rollback = QStringLiteral("This update does not support rollback.");
+    const QString question = QStringLiteral("Attention please");
+    QTest::newRow("older patch with a backup") << 1 << "/var/tmp/zeoverview-none" << QList<int> { 0 } << QStringList { no_rollback };
+    QTest::newRow("newest patch without a backup") << 0 << QString() << QList<int> { 0 } << QStringList { no_rollback };
+    QTest::newRow("nothing was changed") << 0 << "#" << QList<int> { 0 }
+                                         << QStringList { "This installation does not require a rollback because: no "
+                                                          "differences were detected during installation." };
+    QTest::newRow("cancelled") << 0 << "/var/tmp/zeoverview-none" << QList<int> { 0 } << QStringList { question };
+    QTest::newRow("question closed") << 0 << "/var/tmp/zeoverview-none" << QList<int> { -255 } << QStringList { question };
+}
+
+void TestOverviewSandbox::rollbackRefusals()
+{
+    QFETCH(int, row);
+    QFETCH(QString, backup);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, messages);
+    write_history({ own_install("Alpha", alpha_uuid, "2026-01-02 03:04:05.678", { { "backupsavepath", backup } }),
+                    own_install("Beta", beta_uuid, "2026-01-15 12:00:00.000", { { "backupsavepath", backup } }) });
+    const QByteArray history = file_content(zemo::ZeDefine::instance()->patchinfo_path());
+    Overview view;
+    list_of(view, "Overview__installed_list")->setCurrentRow(row);
+    QList<SeenBox> seen;
+    ModalScript script;
+    for (int answer : answers)
+        script.answer_box(answer, &seen);
+    button_of(view, "Rollback this update")->click();
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(seen.size(), messages.size());
+    for (int i = 0; i < seen.size(); ++i)
+        QCOMPARE(seen[i].message, messages[i]);
+    if (messages.first() == QLatin1String("Attention please")) {
+        QCOMPARE(seen[0].type, int(MessageBox::Warning));
+        QCOMPARE(seen[0].buttons, (QStringList { "Cancel", "Continue" }));
+    } else {
+        QCOMPARE(seen[0].type, int(MessageBox::Info));
+        QCOMPARE(seen[0].buttons, QStringList { "Back" });
+    }
+    QVERIFY(!view.findChild<zemo::ZeTask *>());
+    QCOMPARE(file_content(zemo::ZeDefine::instance()->patchinfo_path()), history);
+}
+
+void TestOverviewSandbox::rollbackRestoresRecordsAndReboots()
+{
+    const QString snapshot = QStringLiteral("/var/tmp/zeoverview-snapshot");
+    QVERIFY(write_file(snapshot + "/srv/zeoverview/change.txt", "before"));
+    QVERIFY(write_file("/srv/zeoverview/change.txt", "after"));
+    QVERIFY(write_file("/srv/zeoverview/added.txt", "added"));
+    write_history({ own_install("Alpha", alpha_uuid, "2026-01-02 03:04:05.678"),
+                    own_install("Gamma", gamma_uuid, "2026-01-20 09:30:00.000",
+                                { { "backupsavepath", snapshot }, { "reportsavepath", "/var/cache/zemo/report/g.html" },
+                                  { "logsavepath", "/var/log/zemo/InstallPatch_20260120093000000.log" } }) });
+    QFile::remove(reboot_marker);
+    Overview view;
+    QList<SeenBox> seen;
+    bool busy_seen = false;
+    ModalScript script;
+    script.answer_box(1, &seen)
+        .then([&](QWidget *modal) {
+            auto *box = qobject_cast<MessageBox *>(modal);
+            if (!box || box->message() != QLatin1String("Restoring"))
+                return false;
+            busy_seen = box->message_type() == MessageBox::Waiting && !box->button(0);
+            // Closing the busy box only hides it: the restore goes on.
+            box->close();
+            return true;
+        })
+        .then([&](QWidget *modal) {
+            auto *box = qobject_cast<MessageBox *>(modal);
+            if (!box || box->message() != QLatin1String("Rollback Successful"))
+                return false;
+            seen << seen_box(box);
+            box->close();
+            return true;
+        });
+    button_of(view, "Rollback this update")->click();
+    QCOMPARE(script.pending(), 0);
+    QVERIFY(busy_seen);
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[1].type, int(MessageBox::Success));
+    QCOMPARE(seen[1].submessage, QStringLiteral("System will reboot in 5 seconds."));
+    QCOMPARE(seen[1].buttons, QStringList());
+    QCOMPARE(file_content("/srv/zeoverview/change.txt"), QByteArray("before"));
+    QVERIFY(!QFileInfo::exists("/srv/zeoverview/added.txt"));
+
+    zemo::ZeHistory::instance()->update();
+    const zemo::ZeHistoryMimeData units = zemo::ZeHistory::instance()->units();
+    QCOMPARE(units.size(), 3);
+    const ZeHistoryUnitData record = units.last();
+    QCOMPARE(record.action, ZeMetaType::HAT_RestoreByZemo);
+    QCOMPARE(record.values.value("name"), QStringLiteral("Gamma"));
+    QCOMPARE(record.values.value("uuid"), gamma_uuid);
+    QCOMPARE(record.values.value("installdatetime"), QStringLiteral("2026-01-20 09:30:00.000"));
+    const QDateTime rolled_back = QDateTime::fromString(record.values.value("rollbackdatetime"), "yyyy-MM-dd hh:mm:ss.zzz");
+    QVERIFY(rolled_back.isValid());
+    QVERIFY(qAbs(rolled_back.secsTo(QDateTime::currentDateTime())) < 120);
+    const QString log = record.values.value("logsavepath");
+    QVERIFY2(log.startsWith(zemo::ZeDefine::instance()->log_dir() + "/OsBackup_"), qPrintable(log));
+    QVERIFY(QFileInfo::exists(log));
+    QCOMPARE(record.values.value("reportsavepath"), QString());
+    QCOMPARE(record.values.value("lasterror"), QString());
+    QVERIFY(!record.values.contains("backupsavepath"));
+    QCOMPARE(zemo::ZeHistory::instance()->installed_patches().size(), 1);
+
+    // The reboot comes from a shell left behind, about five seconds later.
+    QVERIFY(!QFileInfo::exists(reboot_marker));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(reboot_marker), 20000);
+    QDir("/srv/zeoverview").removeRecursively();
+}
+
+void TestOverviewSandbox::failedRollbackKeepsHistoryAndCopiesTheLog()
+{
+    write_history({ own_install("Gamma", gamma_uuid, "2026-01-20 09:30:00.000",
+                                { { "backupsavepath", "/var/tmp/zeoverview-missing" } }) });
+    const QByteArray history = file_content(zemo::ZeDefine::instance()->patchinfo_path());
+    QFile::remove(reboot_marker);
+    Overview view;
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(1, &seen).answer_box_with_buttons(1, &seen).answer_box(0, &seen);
+    button_of(view, "Rollback this update")->click();
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(seen.size(), 3);
+    QCOMPARE(seen[1].type, int(MessageBox::Error));
+    QCOMPARE(seen[1].message, QStringLiteral("Error Occurred"));
+    QCOMPARE(seen[1].submessage, QStringLiteral("Missing Backup Data."));
+    QCOMPARE(seen[1].buttons, (QStringList { "Close", "Copy to Clipboard" }));
+    QVERIFY2(seen[1].detail.contains("Error -7:Missing Backup Data."), qPrintable(seen[1].detail));
+    QCOMPARE(QGuiApplication::clipboard()->text(), seen[1].detail);
+    QCOMPARE(seen[2].type, int(MessageBox::Success));
+    QCOMPARE(seen[2].submessage, QStringLiteral("The information has been copied to the clipboard"));
+    QCOMPARE(file_content(zemo::ZeDefine::instance()->patchinfo_path()), history);
+    QTest::qWait(6000);
+    QVERIFY(!QFileInfo::exists(reboot_marker));
+}
+
+QTEST_MAIN(TestOverviewSandbox)
+#include "tst_overview_sandbox.moc"

@@ -1,0 +1,67 @@
+#ifndef OVERVIEW_H
+#define OVERVIEW_H
+
+#include <QSharedDataPointer>
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QStackedWidget;
+class QTextEdit;
+class FlatButton;
+class NavBar;
+class RaisedButton;
+class OverviewData;
+
+// The view the main window shows when it opens without a patch: the installed patches, newest
+// first, with their details, report and rollback, and every operation of the installed-patch
+// history, where a double click opens the operation's log. Both lists are read from the
+// history once, when the view is built. instance() builds the one view of the program and puts
+// it on the main window's view stack; activate() makes it the current page.
+class Overview : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static Overview *instance();
+    static bool activate();
+
+    // Builds a view over the history as it is now; the program's view comes from instance().
+    explicit Overview(QWidget *parent = nullptr);
+    ~Overview() override;
+
+public slots:
+    void update_installed_patches();
+    void update_operation_logs();
+    void display_report();
+    void display_log(QListWidgetItem *item);
+    // Rolls the system back to before the newest installed patch and reboots it.
+    void restore();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setup_ui();
+    void setup_connections();
+    void show_details(QListWidgetItem *item);
+    void open_with_viewer(const QString &path, const QString &no_viewer_text, const QString &copied_text);
+
+    QSharedDataPointer<OverviewData> d;
+    QLabel *heading = nullptr;
+    NavBar *navbar = nullptr;
+    QStackedWidget *pages = nullptr;
+    QWidget *detail_pane = nullptr;
+    QListWidget *installed_list = nullptr;
+    QListWidget *log_list = nullptr;
+    RaisedButton *report_button = nullptr;
+    RaisedButton *rollback_button = nullptr;
+    QLabel *icon_label = nullptr;
+    QLabel *name_label = nullptr;
+    QLabel *publish_label = nullptr;
+    QLabel *install_label = nullptr;
+    QTextEdit *whatsnew_edit = nullptr;
+};
+
+#endif // OVERVIEW_H

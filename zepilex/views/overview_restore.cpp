@@ -1,0 +1,113 @@
+#include "overview.h"
+
+#include "controls/messagebox.h"
+#include "task/zetask_osbackup.h"
+#include "zedefine.h"
+#include "zehistory.h"
+
+#include <QClipboard>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QProcess>
+
+using zemo::ZeDefine;
+using zemo::ZeHistoryUnitData;
+using zemo::ZeMetaType;
+
+namespace {
+
+const QString record_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
+
+// The history's record of the rollback: the installation's record turned into a restore.
+ZeHistoryUnitData restore_record(const ZeHistoryUnitData &installed, const zemo::ZeTask &task)
+{
+    ZeHistoryUnitData unit = installed;
+    unit.action = ZeMetaType::HAT_RestoreByZemo;
+    unit.values.insert(QStringLiteral("rollbackdatetime"), task.start_datetime().toString(record_time_format));
+    unit.values.insert(QStringLiteral("logsavepath"), task.log_file_path());
+    unit.values.insert(QStringLiteral("reportsavepath"), QString());
+    unit.values.insert(QStringLiteral("lasterror"), task.message().remove(QLatin1Char('\n')));
+    return unit;
+}
+
+}
+
+void Overview::restore()
+{
+    QListWidgetItem *item = installed_list->currentItem();
+    if (!item)
+        return;
+    const ZeHistoryUnitData unit = item->data(Qt::UserRole).value<ZeHistoryUnitData>();
+    const QString backup = unit.values.value(QStringLiteral("backupsavepath"));
+    if (installed_list->row(item) != 0 || backup.isEmpty()) {
+        MessageBox box(MessageBox::Info, tr("This update does not support rollback."), QString(), QString(),
+                       { { tr("Back"), 0, true } }, this);
+        box.exec();
+        return;
+    }
+    if (backup == QLatin1String("#")) {
+        MessageBox box(MessageBox::Info,
+                       tr("This installation does not require a rollback because: no differences were detected during "
+                          "installation."),
+                       QString(), QString(), { { tr("Back"), 0, true } }, this);
+        box.exec();
+        return;
+    }
+    {
+        MessageBox question(MessageBox::Warning, tr("Attention please"),
+                            tr("This operation will restore the system to the state before this update, your personal user "
+                               "data will not be restored, do you want to continue?"),
+                            QString(), { { tr("Cancel"), 0, true }, { tr("Continue"), 5, true } }, this);
+        if (question.exec() != 1)
+            return;
+    }
+
+    MessageBox box(MessageBox::Waiting, tr("Restoring"), tr("Just a moment..."), QString(), {}, this);
+    box.open();
+
+    QSharedPointer<zemo::ZeTask_OsBackup> task(new zemo::ZeTask_OsBackup(ZeMetaType::BA_RestoreSkipSensitiveFiles, backup, this));
+    task->set_log_printing(ZeMetaType::TLPPT_LogFile);
+    qRegisterMetaType<zemo::ZeTaskLog>("zemo::ZeTaskLog");
+    QEventLoop loop;
+    connect(task.data(), &zemo::ZeTask::progress_changed, &box, &MessageBox::set_progress, Qt::BlockingQueuedConnection);
+    connect(task.data(), &zemo::ZeTask::log_changed, &box, [&box](const zemo::ZeTaskLog &entry) {
+        // Log lines carry paths and tool output into the rich-text detail.
+        box.add_detail(QStringLiteral("<b>%1</b> %2").arg(ZeDefine::instance()->log_level_text(entry.level),
+                                                          entry.text.toHtmlEscaped()));
+    }, Qt::BlockingQueuedConnection);
+    connect(task.data(), &QThread::finished, &loop, &QEventLoop::quit);
+    task->start(QThread::InheritPriority);
+    loop.exec();
+
+    const bool succeeded = task->code() == 0;
+    if (succeeded) {
+        zemo::ZeHistory *history = zemo::ZeHistory::instance();
+        const bool recorded = history->commit(restore_record(unit, *task));
+        box.set_message_type(MessageBox::Success);
+        box.set_message(tr("Rollback Successful"));
+        // The system is restored either way and needs its reboot; what did not work out is
+        // told in the box rather than passed over.
+        const QPair<QString, QString> error = history->last_error();
+        box.set_detail(recorded ? QString()
+                                : tr("The rollback could not be recorded in the installed-patch history: %1 (%2)")
+                                      .arg(error.second.toHtmlEscaped(), error.first.toHtmlEscaped()));
+        box.set_detail_visiable(!recorded);
+        if (QProcess::startDetached(ZeDefine::instance()->bash_program(), { QStringLiteral("-c"), QStringLiteral("sleep 5 && reboot") }))
+            box.set_submessage(tr("System will reboot in 5 seconds."));
+        else
+            box.set_submessage(tr("The reboot could not be scheduled: please restart the system yourself."));
+    } else {
+        box.set_message_type(MessageBox::Error);
+        box.set_message(tr("Error Occurred"));
+        box.set_submessage(task->message());
+        box.set_buttons({ { tr("Close"), 0, true }, { tr("Copy to Clipboard"), 3, true } });
+        box.set_detail_visiable(true);
+    }
+    if (box.exec() != 0 && !succeeded) {
+        QGuiApplication::clipboard()->setText(box.detail());
+        MessageBox copied(MessageBox::Success, tr("Successful"), tr("The information has been copied to the clipboard"), QString(),
+                          { { tr("OK"), 3, true } }, this);
+        copied.exec();
+    }
+}
