@@ -7,6 +7,10 @@
 #include "controls/iconbutton.h"
 #include "controls/modularviewunit.h"
 #include "controls/navbar.h"
+#include "controls/checkbox.h"
+#include "controls/progress.h"
+#include "controls/radiobutton.h"
+#include "controls/textfield.h"
 #include "controls/raisedbutton.h"
 #include "zedefine.h"
 #include "zepilex.h"
@@ -169,7 +173,22 @@ void Installer::setup_connections()
     connect(select_all_check, &QCheckBox::stateChanged, this, &Installer::apply_select_all);
     connect(select_all_action, &QAction::triggered, this, &Installer::select_all_in_category);
     connect(reverse_selection_action, &QAction::triggered, this, &Installer::reverse_selection);
+    connect(default_backup_radio, &QAbstractButton::toggled, this, [this] { d->backup_checked = false; });
+    connect(custom_backup_radio, &QAbstractButton::toggled, this, [this](bool on) {
+        backup_path_field->setVisible(on);
+        select_backup_path_button->setVisible(on);
+        custom_backup_hint->setVisible(on);
+        d->backup_checked = false;
+    });
+    connect(no_backup_radio, &QAbstractButton::toggled, this, [this](bool on) {
+        no_backup_hint->setVisible(on);
+        d->backup_checked = false;
+    });
     connect(view_bar, &NavBar::current_item_changed, map_log_stack, &QStackedWidget::setCurrentIndex);
+    connect(progress_bar, &QProgressBar::valueChanged, this, [this](int value) {
+        progress_label->setText(QStringLiteral("%1%").arg(value));
+        progress_label->setVisible(value > 0);
+    });
 
     d->processing_movie.reset(new QMovie(QStringLiteral(":/zemo/resource/ani_processing.gif"), QByteArray(), this));
     // The animation's first half leads in once; after it only the second half repeats.
@@ -217,9 +236,11 @@ void Installer::update_controls()
     nav_bar->setVisible(on_choice || on_ready);
 
     nav_bar->set_current_index(page_stack->currentIndex() - 1);
+    license_check->setChecked(false);
     step_title_label->setText(initial_step_text());
     step_detail_label->setProperty("_text", initial_step_text());
     step_detail_label->setText(initial_step_text());
+    progress_bar->setProgress(-1);
     view_bar->set_current_index(0);
     log_view->clear();
     finish_report_hint->setVisible(on_finish && patch && patch->allow_user_to_view_report());
@@ -271,6 +292,7 @@ void Installer::init_mimedata()
     license_edit->setText(patch->license(QLocale::system().name()));
 
     rebuild_module_selection();
+    init_backup_options();
 
     const QString kind = ZeDefine::instance()->build_as_type_short_text(patch->build_as());
     patch_type_button->setText(kind);
@@ -280,6 +302,25 @@ void Installer::init_mimedata()
     finish_patch_label->setText(patch->name());
     category_list->setVisible(!patch->legacy_format());
     update_controls();
+}
+
+void Installer::init_backup_options()
+{
+    // A default location on the backup partition needs that partition in the file-system table.
+    const bool default_available = !d->patch->backup_default_savepath().startsWith(ZeDefine::instance()->backup_mount_point())
+                                   || d->anchor.backup_partition_ready;
+    default_backup_radio->setEnabled(default_available);
+    backup_partition_warning->setVisible(!default_available);
+    custom_backup_radio->setVisible(d->patch->allow_user_change_backup_location());
+    no_backup_radio->setVisible(d->patch->allow_user_skip_backup_process());
+    if (default_available)
+        default_backup_radio->setChecked(true);
+    else if (!custom_backup_radio->isHidden())
+        custom_backup_radio->setChecked(true);
+    else if (!no_backup_radio->isHidden())
+        no_backup_radio->setChecked(true);
+    else
+        default_backup_radio->setChecked(true);
 }
 
 bool Installer::eventFilter(QObject *watched, QEvent *event)

@@ -75,6 +75,7 @@ private:
 
     void go_home();
     void place_page(QWidget *page, bool present, const QString &item, QStringList &items);
+    void init_backup_options();
     void paint_card(QWidget *widget);
     void paint_gradient_title(QWidget *label, int pixel_size, const QColor &from, const QColor &to);
     void paint_empty_hint(QWidget *widget, const QString &text);

@@ -4,11 +4,16 @@
 
 #include "installer_p.h"
 
+#include "controls/checkbox.h"
 #include "controls/flatbutton.h"
 #include "controls/flowlayout.h"
 #include "controls/iconbutton.h"
 #include "controls/modularviewunit.h"
 #include "controls/navbar.h"
+#include "controls/progress.h"
+#include "controls/radiobutton.h"
+#include "controls/style.h"
+#include "controls/textfield.h"
 #include "zedefine.h"
 #include "zemetatype.h"
 #include "zeutility.h"
@@ -192,9 +197,15 @@ void Installer::setup_license_page()
     license_edit = make_read_only_text(page_license);
     license_edit->setStyleSheet(QStringLiteral("QTextEdit{background:transparent;border:none;padding:5px;}"));
     license_edit->installEventFilter(this);
+    license_check = new CheckBox(page_license);
+    license_check->setFixedHeight(30);
+    set_text_and_tips(license_check, tr("I have read and agree to the Installation License"));
+    license_check->setChecked(false);
+    license_check->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
     QVBoxLayout *layout = new QVBoxLayout(page_license);
     layout->addWidget(license_edit, 1);
+    layout->addWidget(license_check, 0, Qt::AlignHCenter);
     layout->setContentsMargins(10, 0, 10, 10);
     layout->setSpacing(10);
 }
@@ -271,6 +282,22 @@ void Installer::setup_backup_page()
     QLabel *options_title = new QLabel(tr("Backup Options"), backup_card);
     options_title->setStyleSheet(QStringLiteral("QLabel{font-size:15px;color:'#4c4c4c';}"));
 
+    QFont option_font = font();
+    option_font.setPixelSize(15);
+    const auto make_option = [this, &option_font](const QString &text) {
+        RadioButton *option = new RadioButton(backup_card);
+        option->setFont(option_font);
+        option->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        option->setText(text);
+        return option;
+    };
+    default_backup_radio = make_option(tr("Default Backup Location"));
+    custom_backup_radio = make_option(tr("Customize the Backup Save Location"));
+    no_backup_radio = make_option(tr("No backup"));
+    const QColor warning = Style::instance().themeColor(QStringLiteral("warning"));
+    no_backup_radio->setCheckedColor(warning);
+    no_backup_radio->setUncheckedColor(warning);
+
     const QString no_partition = tr("Current system does not have a backup partition");
     backup_partition_warning = new IconButton(QIcon(QStringLiteral(":/zemo/resource/dialog-warning.svg")), backup_card);
     backup_partition_warning->setText(no_partition);
@@ -283,6 +310,11 @@ void Installer::setup_backup_page()
     backup_partition_tip->setAlignment(Qt::AlignCenter);
     backup_partition_tip->setStyleSheet(QStringLiteral("QLabel{border: 1px solid '#ffffff';background: '#0199ff';color: '#ffffff';}"));
 
+    backup_path_field = new TextField(backup_card);
+    backup_path_field->setFixedHeight(30);
+    backup_path_field->setReadOnly(true);
+    backup_path_field->setPlaceholderText(tr("Backup Save Location"));
+    backup_path_field->hide();
     select_backup_path_button = new FlatButton(backup_card);
     select_backup_path_button->setThemeColorsEnabled(false);
     select_backup_path_button->setBackgroundColor(QColor(QStringLiteral("#78909C")));
@@ -303,6 +335,7 @@ void Installer::setup_backup_page()
     no_backup_hint->hide();
 
     QHBoxLayout *default_row = new QHBoxLayout;
+    default_row->addWidget(default_backup_radio);
     default_row->addWidget(backup_partition_warning);
     default_row->addStretch(1);
     default_row->setContentsMargins(0, 0, 0, 0);
@@ -311,8 +344,11 @@ void Installer::setup_backup_page()
     QGridLayout *options = new QGridLayout;
     options->addWidget(options_title, 0, 0, 1, 2);
     options->addLayout(default_row, 1, 0, 1, 2);
+    options->addWidget(custom_backup_radio, 2, 0, 1, 2);
+    options->addWidget(backup_path_field, 3, 0);
     options->addWidget(select_backup_path_button, 3, 1);
     options->addWidget(custom_backup_hint, 4, 0, 1, 2);
+    options->addWidget(no_backup_radio, 5, 0, 1, 2);
     options->addWidget(no_backup_hint, 6, 0, 1, 2);
     options->setColumnStretch(0, 1);
     options->setSpacing(10);
@@ -428,6 +464,9 @@ void Installer::setup_installing_page()
     view_bar->set_items({ tr("Map View", "installing"), tr("Log View", "installing") });
 
     map_log_stack = new QStackedWidget(page_installing);
+    progress_bar = new Progress(page_installing);
+    progress_bar->setProgress(-1);
+    progress_bar->setProgressMode(ProgressMode(1));
     progress_label = new QLabel(page_installing);
     progress_label->setFixedHeight(35);
     progress_label->setStyleSheet(QStringLiteral("QLabel{color:'#2c2c2c';font-size:15px;}"));
@@ -465,6 +504,7 @@ void Installer::setup_installing_page()
     header->setContentsMargins(0, 0, 0, 0);
 
     QHBoxLayout *progress_row = new QHBoxLayout;
+    progress_row->addWidget(progress_bar, 1);
     progress_row->addWidget(progress_label);
     progress_row->setSpacing(10);
     progress_row->setContentsMargins(0, 0, 0, 0);

@@ -9,10 +9,14 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 
+#include "controls/checkbox.h"
 #include "controls/flatelement.h"
 #include "controls/iconbutton.h"
 #include "controls/modularviewunit.h"
 #include "controls/navbar.h"
+#include "controls/progress.h"
+#include "controls/radiobutton.h"
+#include "controls/textfield.h"
 #include "controls/raisedbutton.h"
 #include "task/zetask_installpatch.h"
 #include "views/installer.h"
@@ -127,6 +131,11 @@ private slots:
     void detailLineIsElidedToItsWidth();
     void backupWarningShowsItsOwnTip();
     void withoutPatchNothingIsFilled();
+    void licenceAgreementIsAskedAgainOnEveryPage();
+    void backupOptionsFollowThePatch_data();
+    void backupOptionsFollowThePatch();
+    void backupChoiceShowsItsFieldsAndNeedsANewCheck();
+    void progressLabelShowsOnlyProgress();
 
     void categoriesStartFromTheDefaults_data();
     void categoriesStartFromTheDefaults();
@@ -396,6 +405,100 @@ void TestInstaller::withoutPatchNothingIsFilled()
     QCOMPARE(pages()->count(), 8);
     QVERIFY(view->patch_name_label->text().isEmpty());
     QCOMPARE(view->category_list->count(), 0);
+}
+
+void TestInstaller::licenceAgreementIsAskedAgainOnEveryPage()
+{
+    load(make_patch({ { "g", "c" } }, true));
+    pages()->setCurrentWidget(view->page_license);
+    view->license_check->setChecked(true);
+    pages()->setCurrentWidget(view->page_module);
+    QVERIFY(!view->license_check->isChecked());
+    view->previous_page();
+    QCOMPARE(pages()->currentWidget(), view->page_license);
+    QVERIFY(!view->license_check->isChecked());
+    QCOMPARE(view->license_edit->toPlainText(), QString("Be nice."));
+}
+
+void TestInstaller::backupOptionsFollowThePatch_data()
+{
+    QTest::addColumn<QString>("savepath");
+    QTest::addColumn<bool>("partition_ready");
+    QTest::addColumn<bool>("may_change");
+    QTest::addColumn<bool>("may_skip");
+    QTest::addColumn<bool>("default_enabled");
+    QTest::addColumn<QString>("checked");
+
+    QTest::newRow("partition ready") << "/backup/zemo-snapshots/" << true << true << true << true << "default";
+    QTest::newRow("elsewhere needs no partition") << "/var/backups/" << false << false << false << true << "default";
+    QTest::newRow("no partition: custom") << "/backup/zemo-snapshots/" << false << true << true << false << "custom";
+    QTest::newRow("no partition: skip") << "/backup/zemo-snapshots/" << false << false << true << false << "none";
+    QTest::newRow("no partition, no way out") << "/backup/zemo-snapshots/" << false << false << false << false << "default";
+}
+
+void TestInstaller::backupOptionsFollowThePatch()
+{
+    QFETCH(QString, savepath);
+    QFETCH(bool, partition_ready);
+    QFETCH(bool, may_change);
+    QFETCH(bool, may_skip);
+    QFETCH(bool, default_enabled);
+    QFETCH(QString, checked);
+
+    const QSharedPointer<ZePatch> patch = make_patch({}, false, true);
+    patch->data().full_part.backup_config.default_savepath = savepath;
+    patch->data().full_part.backup_config.allow_user_change_backup_location = may_change;
+    patch->data().full_part.backup_config.allow_user_skip_backup_process = may_skip;
+    view->d->anchor.backup_partition_ready = partition_ready;
+    load(patch);
+
+    QCOMPARE(view->default_backup_radio->isEnabled(), default_enabled);
+    QCOMPARE(view->backup_partition_warning->isHidden(), default_enabled);
+    QCOMPARE(view->custom_backup_radio->isHidden(), !may_change);
+    QCOMPARE(view->no_backup_radio->isHidden(), !may_skip);
+    const QMap<QString, RadioButton *> options { { "default", view->default_backup_radio },
+                                                 { "custom", view->custom_backup_radio },
+                                                 { "none", view->no_backup_radio } };
+    for (auto it = options.cbegin(); it != options.cend(); ++it)
+        QCOMPARE(it.value()->isChecked(), it.key() == checked);
+}
+
+void TestInstaller::backupChoiceShowsItsFieldsAndNeedsANewCheck()
+{
+    const QSharedPointer<ZePatch> patch = make_patch({}, false, true);
+    patch->data().full_part.backup_config.default_savepath = "/var/backups/";
+    patch->data().full_part.backup_config.allow_user_change_backup_location = true;
+    patch->data().full_part.backup_config.allow_user_skip_backup_process = true;
+    load(patch);
+
+    view->d->backup_checked = true;
+    view->custom_backup_radio->setChecked(true);
+    QVERIFY(!view->d->backup_checked);
+    QVERIFY(!view->backup_path_field->isHidden());
+    QVERIFY(!view->select_backup_path_button->isHidden());
+    QVERIFY(!view->custom_backup_hint->isHidden());
+    QVERIFY(view->no_backup_hint->isHidden());
+
+    view->d->backup_checked = true;
+    view->no_backup_radio->setChecked(true);
+    QVERIFY(!view->d->backup_checked);
+    QVERIFY(view->backup_path_field->isHidden());
+    QVERIFY(view->custom_backup_hint->isHidden());
+    QVERIFY(!view->no_backup_hint->isHidden());
+
+    view->d->backup_checked = true;
+    view->default_backup_radio->setChecked(true);
+    QVERIFY(!view->d->backup_checked);
+    QVERIFY(view->no_backup_hint->isHidden());
+}
+
+void TestInstaller::progressLabelShowsOnlyProgress()
+{
+    view->progress_bar->setProgress(42);
+    QCOMPARE(view->progress_label->text(), QString("42%"));
+    QVERIFY(!view->progress_label->isHidden());
+    view->progress_bar->setProgress(0);
+    QVERIFY(view->progress_label->isHidden());
 }
 
 void TestInstaller::categoriesStartFromTheDefaults_data()
