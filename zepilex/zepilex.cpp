@@ -2,6 +2,7 @@
 
 #include "controls/iconbutton.h"
 #include "controls/xatomhelper.h"
+#include "views/installer.h"
 #include "zedefine.h"
 
 #include <QAbstractButton>
@@ -81,6 +82,14 @@ ZePilex::ZePilex(QWidget *parent)
 }
 
 ZePilex::~ZePilex() = default;
+
+bool ZePilex::open(const QString &path)
+{
+    const bool opened = Installer::load_patch(path);
+    if (opened)
+        show();
+    return opened;
+}
 
 void ZePilex::set_close_button_visible(bool visible)
 {

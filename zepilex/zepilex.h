@@ -13,6 +13,8 @@ class ZePilexPrivate;
 // minimize, maximize and close buttons), a gradient face, resizing from its one-pixel edges
 // and dragging by the title bar. Below the title bar lies the view stack; every view adds
 // itself to it when it is created and makes itself current through it.
+//
+//     ZePilex::instance()->open(path);   // false: nothing could be opened, the window stays hidden
 class ZePilex : public QWidget
 {
     Q_OBJECT
@@ -22,6 +24,10 @@ public:
 
     explicit ZePilex(QWidget *parent = nullptr);
     ~ZePilex() override;
+
+    // A patch path loads that patch into the installer view, an empty path shows the
+    // overview. Shows the window when that succeeded and returns whether it did.
+    bool open(const QString &path);
 
     void set_close_button_visible(bool visible);
     bool is_close_button_visible() const;

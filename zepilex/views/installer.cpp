@@ -5,6 +5,7 @@
 #include "acmonitor.h"
 #include "controls/flowlayout.h"
 #include "controls/iconbutton.h"
+#include "controls/messagebox.h"
 #include "controls/modularviewunit.h"
 #include "controls/navbar.h"
 #include "controls/checkbox.h"
@@ -171,6 +172,7 @@ void Installer::setup_connections()
     connect(category_list, &QListWidget::currentItemChanged, this, &Installer::show_category_groups);
     connect(category_list, &QListWidget::itemChanged, this, &Installer::summarise_categories);
     connect(select_all_check, &QCheckBox::stateChanged, this, &Installer::apply_select_all);
+    connect(group_info_action, &QAction::triggered, this, &Installer::show_component_info);
     connect(select_all_action, &QAction::triggered, this, &Installer::select_all_in_category);
     connect(reverse_selection_action, &QAction::triggered, this, &Installer::reverse_selection);
     connect(default_backup_radio, &QAbstractButton::toggled, this, [this] { d->backup_checked = false; });
@@ -368,6 +370,12 @@ bool Installer::eventFilter(QObject *watched, QEvent *event)
         if (watched == backup_partition_warning)
             return true;
         break;
+    case QEvent::Close:
+        if (watched == ZePilex::instance() && refuse_close_while_installing()) {
+            event->ignore();
+            return true;
+        }
+        break;
     case QEvent::Resize:
         if (watched == step_detail_label) {
             const QString text = step_detail_label->property("_text").toString();
@@ -412,6 +420,21 @@ void Installer::paint_empty_hint(QWidget *widget, const QString &text)
     painter.setPen(Qt::gray);
     painter.setBrush(Qt::NoBrush);
     painter.drawText(widget->rect(), Qt::AlignCenter, text);
+}
+
+bool Installer::refuse_close_while_installing()
+{
+    if (!d->install_task || !d->install_task->isRunning())
+        return false;
+    MessageBox box(MessageBox::Warning, tr("This process does not allow interruptions"), QString(),
+                   tr("This is an atomic process, if interruption occurs, it will cause unpredictable results (e.g., the "
+                      "system can not be used normally, data corruption or loss, etc.), please do not use your computer "
+                      "until the upgrade is completed. In case of failure or problem, please contact Dravi Software "
+                      "technical team."),
+                   { MessageBoxButton { tr("I already know"), 3, true } }, this);
+    box.set_submessage_visiable(false);
+    box.exec();
+    return true;
 }
 
 void Installer::show_backup_partition_tip()

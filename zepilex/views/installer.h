@@ -23,11 +23,13 @@ class QMenu;
 class QScrollArea;
 class QStackedWidget;
 class QTextEdit;
+struct ModalTaskRun;
 class RadioButton;
 class RaisedButton;
 class TextField;
 
 namespace zemo {
+class ZeTask;
 struct ZeGroupData;
 }
 
@@ -47,6 +49,10 @@ class Installer : public QWidget
 public:
     static Installer *instance();
     ~Installer() override;
+
+    // Loads the patch into the view under a busy box and makes the view current; false (after
+    // the error box) when no patch could be read.
+    static bool load_patch(const QString &path);
 
     void set_skip_checks(bool env, bool match_rules, bool controller);
 
@@ -73,6 +79,10 @@ private:
     void setup_finish_page();
     void setup_connections();
 
+    // Runs a short task under a busy box and waits for it; false (after the error box and the
+    // copy offer) when the run's failure test says so.
+    bool run_task_modally(zemo::ZeTask *task, const ModalTaskRun &run);
+
     void go_home();
     void place_page(QWidget *page, bool present, const QString &item, QStringList &items);
     void init_backup_options();
@@ -80,6 +90,7 @@ private:
     void paint_gradient_title(QWidget *label, int pixel_size, const QColor &from, const QColor &to);
     void paint_empty_hint(QWidget *widget, const QString &text);
     void show_backup_partition_tip();
+    bool refuse_close_while_installing();
 
     // The module choice: categories, their check marks, the select-all box and the cards of
     // the current category.
@@ -89,10 +100,12 @@ private:
     void apply_select_all(int state);
     void select_all_in_category();
     void reverse_selection();
+    void show_component_info();
     void show_category_groups(QListWidgetItem *current);
     QList<FlatElement *> group_cards() const;
     void follow_card_toggle(FlatElement *card, const zemo::ZeGroupData &group, QListWidgetItem *item, bool checked);
     void open_card_menu(FlatElement *card, const zemo::ZeGroupData &group);
+    void explain_unselectable(const zemo::ZeGroupData &group);
 
     QSharedDataPointer<InstallerPrivate> d;
 

@@ -7,16 +7,20 @@
 
 #include "controls/flatelement.h"
 #include "controls/flowlayout.h"
+#include "controls/messagebox.h"
 #include "zedefine.h"
 #include "zegroupdata.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 
 using zemo::ZeDefine;
 using zemo::ZeGroupData;
@@ -243,8 +247,10 @@ void Installer::show_category_groups(QListWidgetItem *current)
 
 void Installer::follow_card_toggle(FlatElement *card, const ZeGroupData &group, QListWidgetItem *item, bool checked)
 {
-    if (!card->is_selectable())
+    if (!card->is_selectable()) {
+        explain_unselectable(group);
         return;
+    }
     if (checked)
         d->selected_groups.insert(group.name);
     else
@@ -270,4 +276,40 @@ void Installer::open_card_menu(FlatElement *card, const ZeGroupData &group)
     group_info_action->setData(QVariant::fromValue(group));
     const QPoint below = card->mapToGlobal(QPoint(0, 0)) + QPoint(0, card->height());
     QMenu::exec({ group_info_action, select_all_action, reverse_selection_action }, below, nullptr, nullptr);
+}
+
+void Installer::explain_unselectable(const ZeGroupData &group)
+{
+    MessageBox box(MessageBox::Info, QString(), QString(), QString(), { MessageBoxButton { tr("OK"), 3, true } }, this);
+    if (!group.enabled)
+        box.set_message(group.state.isEmpty() ? tr("This module does not require installation") : group.state);
+    else
+        box.set_message(tr("This module is already installed on your computer, no need to install it again"));
+    box.exec();
+}
+
+void Installer::show_component_info()
+{
+    const ZeGroupData group = group_info_action->data().value<ZeGroupData>();
+    const QString size = size_text(d->patch->group_size(group.name, false));
+    const QString installed_size = size_text(d->patch->group_size(group.name, true));
+    QStringList lines { tr("Name: ") + group.name, tr("Size: ") + size, tr("Installed Size: ") + installed_size,
+                        tr("Description: ") + group.description, tr("Package List: ") };
+    for (const zemo::ZePackageData &package : d->patch->group_packages(group.name, false, false))
+        lines.append(QStringLiteral(" - %1[%2]").arg(package.name, package.version));
+    const QString detail = lines.join(QLatin1Char('\n'));
+
+    MessageBox box(MessageBox::Info, group.name, size, QString(),
+                   { MessageBoxButton { tr("Close"), 0, true }, MessageBoxButton { tr("Copy"), 3, true } }, this);
+    box.set_icon(QPixmap(QStringLiteral(":/zemo/resource/icon_package_src.svg")));
+    // The detail editor reads markup; the patch's own texts are shown as they are.
+    box.set_detail(Qt::convertFromPlainText(detail));
+    box.set_message_wordwarp(false);
+    box.set_submessage_wordwarp(false);
+    if (box.exec() != 1)
+        return;
+    QGuiApplication::clipboard()->setText(detail, QClipboard::Clipboard);
+    MessageBox copied(MessageBox::Success, tr("Successful"), tr("The component information has been copied to the clipboard."),
+                      QString(), { MessageBoxButton { tr("OK"), 3, true } }, this);
+    copied.exec();
 }

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QSemaphore>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -9,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 
+#include "boxanswers.h"
 #include "controls/checkbox.h"
 #include "controls/flatelement.h"
 #include "controls/iconbutton.h"
@@ -143,7 +146,10 @@ private slots:
     void cardSubtextIsTheInstalledSize_data();
     void cardSubtextIsTheInstalledSize();
     void togglingCardsSetsTheCategoryMark();
-    void greyedCardChangesNothing();
+    void greyedCardExplainsWhy_data();
+    void greyedCardExplainsWhy();
+    void componentInfoShowsAndCopiesTheGroup();
+    void closingIsRefusedWhileInstalling();
     void checkingAnotherCategoryTakesAllItsGroups();
     void partlyCheckedSelectAllChecksEverything();
     void menuActionsSelectAndReverse();
@@ -624,13 +630,110 @@ void TestInstaller::togglingCardsSetsTheCategoryMark()
     QCOMPARE(view->d->selected_groups, QSet<QString>({ "a1", "a2" }));
 }
 
-void TestInstaller::greyedCardChangesNothing()
+void TestInstaller::greyedCardExplainsWhy_data()
 {
-    load(make_patch({ { "a1", "A" }, { "a2", "A", true, true, true } }));
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("verified");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("installed") << true << true << "" << "This module is already installed on your computer, no need to install it again";
+    QTest::newRow("not applicable, with reason") << false << false << "Needs a newer kernel" << "Needs a newer kernel";
+    QTest::newRow("not applicable") << false << true << "" << "This module does not require installation";
+}
+
+void TestInstaller::greyedCardExplainsWhy()
+{
+    QFETCH(bool, enabled);
+    QFETCH(bool, verified);
+    QFETCH(QString, state);
+    QFETCH(QString, message);
+
+    const QSharedPointer<ZePatch> patch = make_patch({ { "a1", "A" }, { "a2", "A", true, enabled, verified } });
+    patch->data().full_part.map_name_group["a2"].state = state;
+    load(patch);
+    BoxAnswers answers({ 0 });
     click(card("a2"));
+    QCOMPARE(answers.seen.size(), 1);
+    QCOMPARE(answers.seen.first().type, MessageBox::Info);
+    QCOMPARE(answers.seen.first().message, message);
+    QCOMPARE(answers.seen.first().buttons, QStringList({ "OK" }));
     QVERIFY(!card("a2")->isChecked());
     QCOMPARE(view->d->selected_groups, QSet<QString>({ "a1" }));
     QCOMPARE(category("A")->checkState(), Qt::Checked);
+}
+
+void TestInstaller::componentInfoShowsAndCopiesTheGroup()
+{
+    GroupSpec spec { "Kernel <b>fix</b>", "A" };
+    spec.size_kib = 3072;
+    load(make_patch({ spec }));
+    view->group_info_action->setData(QVariant::fromValue(card(spec.name)->property("_ze_gdata").value<ZeGroupData>()));
+
+    const QString lines = "Name: Kernel <b>fix</b>\nSize: 1.50MB\nInstalled Size: 3.00MB\nDescription: Kernel <b>fix</b> module\n"
+                          "Package List: \n - Kernel <b>fix</b>-pkg[1.0]";
+    BoxAnswers answers({ 1, 0 });
+    view->group_info_action->trigger();
+    QCOMPARE(answers.seen.size(), 2);
+    QCOMPARE(answers.seen.at(0).message, spec.name);
+    QCOMPARE(answers.seen.at(0).submessage, QString("1.50MB"));
+    // The detail shows the texts as they are, markup-like names included.
+    QCOMPARE(answers.seen.at(0).detail, lines);
+    QCOMPARE(answers.seen.at(0).buttons, QStringList({ "Close", "Copy" }));
+    QCOMPARE(QGuiApplication::clipboard()->text(), lines);
+    QCOMPARE(answers.seen.at(1).submessage, QString("The component information has been copied to the clipboard."));
+
+    QGuiApplication::clipboard()->setText("untouched");
+    BoxAnswers closing({ 0 });
+    view->group_info_action->trigger();
+    QCOMPARE(closing.seen.size(), 1);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("untouched"));
+}
+
+namespace {
+
+// An installation that runs until it is let go.
+class HeldTask : public zemo::ZeTask_InstallPatch
+{
+public:
+    using zemo::ZeTask_InstallPatch::ZeTask_InstallPatch;
+    QSemaphore release;
+
+protected:
+    void run() override
+    {
+        release.acquire();
+        finish(0);
+    }
+};
+
+} // namespace
+
+void TestInstaller::closingIsRefusedWhileInstalling()
+{
+    const QSharedPointer<ZePatch> patch = make_patch({});
+    load(patch);
+    QSharedPointer<HeldTask> task(new HeldTask(patch));
+    view->d->install_task = task;
+    task->start();
+    QTRY_VERIFY(task->isRunning());
+
+    ZePilex *window = ZePilex::instance();
+    window->show();
+    BoxAnswers answers({ 0, 0 });
+    QVERIFY(!window->close());
+    QVERIFY(!window->close());
+    QVERIFY(window->isVisible());
+    QCOMPARE(answers.seen.size(), 2);
+    QCOMPARE(answers.seen.first().type, MessageBox::Warning);
+    QCOMPARE(answers.seen.first().message, QString("This process does not allow interruptions"));
+    QVERIFY(answers.seen.first().detail.startsWith("This is an atomic process"));
+    QCOMPARE(answers.seen.first().buttons, QStringList({ "I already know" }));
+
+    task->release.release();
+    QVERIFY(task->wait(10000));
+    QVERIFY(window->close());
+    QVERIFY(!window->isVisible());
 }
 
 void TestInstaller::checkingAnotherCategoryTakesAllItsGroups()
