@@ -1,15 +1,148 @@
 #include "zepilexgui.h"
 
-#include "zepilexentry.h"
+#include "gvfsserver.h"
+#include "views/installer.h"
+#include "zedefine.h"
+#include "zemetatype.h"
+#include "zepilex.h"
+#include "zepilexcommandline.h"
+#include "zeprivilege.h"
+#include "zeruntime.h"
 
-#include <QObject>
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QLocale>
+#include <QSharedPointer>
+#include <QStyleFactory>
+#include <QTranslator>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace zemo {
 
-int run_gui(int, char **)
+namespace {
+
+const char *const roboto_faces[] = {
+    "Roboto-Thin.ttf",    "Roboto-ThinItalic.ttf", "Roboto-Italic.ttf", "Roboto-Light.ttf",
+    "Roboto-LightItalic.ttf", "Roboto-Regular.ttf", "Roboto-Medium.ttf", "Roboto-MediumItalic.ttf",
+    "Roboto-Bold.ttf",    "Roboto-BoldItalic.ttf", "Roboto-Black.ttf",  "Roboto-BlackItalic.ttf",
+};
+
+// The launcher's end once its root instance runs: at once, without exit handlers, so the
+// self-extractor's directory stays for the root instance that runs from it.
+void on_quit_signal(int)
 {
-    print_err(QObject::tr("The windowed mode is not available yet."));
-    return 1;
+    _exit(0);
+}
+
+QList<QSharedPointer<QTranslator>> install_translations()
+{
+    QList<QSharedPointer<QTranslator>> translators;
+    const QString locale = QLocale::system().name();
+    if (!ZeDefine::instance()->translation_locales().contains(locale))
+        return translators;
+    for (const QString &catalogue : { QStringLiteral("qt"), QStringLiteral("zepilex") }) {
+        QSharedPointer<QTranslator> translator(new QTranslator);
+        if (translator->load(QStringLiteral(":/zemo/resource/%1_%2.qm").arg(catalogue, locale))
+            && QCoreApplication::installTranslator(translator.data()))
+            translators.append(translator);
+    }
+    return translators;
+}
+
+void set_application_identity()
+{
+    const ZeDefine *define = ZeDefine::instance();
+    QApplication::setApplicationName(define->app_name());
+    QApplication::setApplicationDisplayName(define->app_display_name());
+    QApplication::setOrganizationDomain(define->organization_domain());
+    QApplication::setOrganizationName(define->organization_name());
+    QApplication::setApplicationVersion(define->app_version());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/zemo/resource/icon.png")));
+    QApplication::setQuitOnLastWindowClosed(true);
+    QGuiApplication::setFallbackSessionManagementEnabled(true);
+}
+
+void set_style_and_font()
+{
+    const QStringList installed = QStyleFactory::keys();
+    QString style = QStringLiteral("Fusion");
+    for (const QString &preferred : { QStringLiteral("wexo-light"), QStringLiteral("wexo-default") }) {
+        if (installed.contains(preferred)) {
+            style = preferred;
+            break;
+        }
+    }
+    QApplication::setStyle(QStyleFactory::create(style));
+
+    for (const char *face : roboto_faces)
+        QFontDatabase::addApplicationFont(QStringLiteral(":/zemo/resource/fonts/Roboto/") + QLatin1String(face));
+    QFont font(QStringLiteral("Roboto"));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+}
+
+int run_launcher(const ZePilexCommandLine *command_line)
+{
+    const QStringList arguments = relaunch_arguments(command_line->arguments(), QDir::currentPath());
+    std::signal(SIGUSR2, on_quit_signal);
+    _exit(relaunch_with_pkexec(executable_path(), arguments, false));
+}
+
+// The patch to open: --info's, else --install's with its skip options handed to the wizard,
+// else none (the overview).
+QString patch_path(const ZePilexCommandLine *command_line)
+{
+    if (command_line->is_set(ZePilexCommandLine::Info))
+        return command_line->value(ZePilexCommandLine::Info);
+    if (!command_line->is_set(ZePilexCommandLine::Install))
+        return QString();
+    if (command_line->is_set(ZePilexCommandLine::SkipAllCheck))
+        Installer::instance()->set_skip_checks(true, true, true);
+    else
+        Installer::instance()->set_skip_checks(command_line->is_set(ZePilexCommandLine::SkipEnvCheck),
+                                               command_line->is_set(ZePilexCommandLine::SkipMatchRuleCheck),
+                                               command_line->is_set(ZePilexCommandLine::SkipControllerCheck));
+    return command_line->value(ZePilexCommandLine::Install);
+}
+
+} // namespace
+
+QStringList relaunch_arguments(const QStringList &arguments, const QString &working_directory)
+{
+    QString directory = working_directory;
+    directory.replace(QLatin1Char(' '), ZeDefine::instance()->colon_separator());
+    return arguments + QStringList { QStringLiteral("--jumpout"), QStringLiteral("--curpath=") + directory };
+}
+
+int run_gui(int argc, char **argv)
+{
+    QApplication::setDesktopSettingsAware(false);
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QApplication application(argc, argv);
+    const QList<QSharedPointer<QTranslator>> translators = install_translations();
+    ZeDefine::instance()->reload();
+    ZeRuntime *runtime = ZeRuntime::instance();
+    runtime->set_log_printing_tasks({ QStringLiteral("InstallPatch") });
+    runtime->set_log_printing(ZeMetaType::TLPPT_LogFile);
+    set_application_identity();
+    set_style_and_font();
+
+    const ZePilexCommandLine *command_line = ZePilexCommandLine::instance();
+    if (current_user_name() != QLatin1String("root") || !command_line->is_set(ZePilexCommandLine::JumpOut))
+        return run_launcher(command_line);
+
+    if (parent_is_same_program())
+        signal_process(parent_pid(), SIGUSR2);
+    GVFSServer::instance()->start();
+
+    if (!ZePilex::instance()->open(patch_path(command_line)))
+        return 1;
+    return application.exec();
 }
 
 } // namespace zemo

@@ -1,10 +1,21 @@
 #ifndef ZEPILEXGUI_H
 #define ZEPILEXGUI_H
 
+#include <QString>
+#include <QStringList>
+
 namespace zemo {
 
-// The windowed start: opens the main window and returns the exit status of the event loop.
+// The windowed start. An ordinary user's instance (and root's without --jumpout) relaunches the
+// program as root through pkexec and ends with that instance's status, or with 0 as soon as the
+// root instance signals that it runs. The root instance opens the main window on the patch of
+// --info or --install (the overview without one) and returns 1 when that fails, else the
+// status of the event loop.
 int run_gui(int argc, char **argv);
+
+// The root instance's arguments: ours as received, then --jumpout and --curpath with the
+// working directory, whose blanks travel as the colon separator.
+QStringList relaunch_arguments(const QStringList &arguments, const QString &working_directory);
 
 } // namespace zemo
 
