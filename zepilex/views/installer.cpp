@@ -3,6 +3,8 @@
 #include "installer_p.h"
 
 #include "acmonitor.h"
+
+#include "acmonitor.h"
 #include "controls/flowlayout.h"
 #include "controls/iconbutton.h"
 #include "controls/messagebox.h"
@@ -191,6 +193,15 @@ void Installer::setup_connections()
         progress_label->setText(QStringLiteral("%1%").arg(value));
         progress_label->setVisible(value > 0);
     });
+    connect(prepare_button, &QAbstractButton::clicked, this, &Installer::next_page);
+    connect(next_button, &QAbstractButton::clicked, this, &Installer::next_page);
+    connect(start_button, &QAbstractButton::clicked, this, &Installer::start_installation);
+    connect(retry_button, &QAbstractButton::clicked, this, &Installer::start_installation);
+    connect(view_report_button, &QAbstractButton::clicked, this, [this] { export_report(true); });
+    connect(view_log_button, &QAbstractButton::clicked, this, &Installer::display_log);
+    connect(select_backup_path_button, &QAbstractButton::clicked, this, &Installer::select_backup_savepath);
+    connect(zemo::ACMonitor::instance(), &zemo::ACMonitor::ac_changed, this, &Installer::check_power_adapter);
+    check_power_adapter();
 
     d->processing_movie.reset(new QMovie(QStringLiteral(":/zemo/resource/ani_processing.gif"), QByteArray(), this));
     // The animation's first half leads in once; after it only the second half repeats.

@@ -1,6 +1,8 @@
 #ifndef INSTALLER_H
 #define INSTALLER_H
 
+#include "zemetatype.h"
+
 #include <QMap>
 #include <QSharedDataPointer>
 #include <QWidget>
@@ -11,6 +13,7 @@ class FlatElement;
 class FlowLayout;
 class IconButton;
 class InstallerPrivate;
+struct ModalTaskRun;
 class ModularViewUnit;
 class NavBar;
 class Progress;
@@ -30,6 +33,9 @@ class TextField;
 
 namespace zemo {
 class ZeTask;
+class ZeTask_InstallPatch;
+class ZeTask_OsBackup;
+struct ZeTaskLog;
 struct ZeGroupData;
 }
 
@@ -59,7 +65,28 @@ public:
 public slots:
     void init_mimedata();
     void previous_page();
+    void next_page();
     void update_controls();
+    bool check_unlocked();
+    bool check_enabling_controller();
+    bool check_matches();
+    bool check_group_state();
+    void check_backup_savepath();
+    void check_power_adapter();
+    void start_installation();
+    void export_report(bool need_openfile);
+    void export_report();
+    void display_log();
+
+public:
+    // Takes a fresh system snapshot into the view (skipping the dpkg database when asked);
+    // false after its error box, the earlier snapshot then stays.
+    bool acquire_system_info(bool skip_dpkg_database);
+    // The directory chooser of the backup page; true when a directory on a writable local
+    // disk was put into the location field.
+    bool select_backup_savepath();
+    // Called with the installation task once its thread has ended.
+    void installation_finished(zemo::ZeTask_InstallPatch *task);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -91,6 +118,20 @@ private:
     void paint_empty_hint(QWidget *widget, const QString &text);
     void show_backup_partition_tip();
     bool refuse_close_while_installing();
+
+    // The preparation checks and the backup and power pages.
+    bool check_overview();
+    bool confirm_on_battery();
+    bool ask_patch_key(QString &key);
+    QSharedPointer<zemo::ZeTask_OsBackup> make_backup_probe(const QString &location) const;
+    void wait_for_closed_probe(zemo::ZeTask_OsBackup *probe);
+
+    // The installation run and its end.
+    void show_install_log(const zemo::ZeTaskLog &entry);
+    void show_install_flow(bool rollback, zemo::ZeMetaType::InstallFlow flow);
+    void show_install_step(bool rollback, zemo::ZeMetaType::InstallStep step);
+    void offer_reboot(int code);
+    void open_as_invoking_user(const QString &path, const QString &no_viewer, const QString &copied);
 
     // The module choice: categories, their check marks, the select-all box and the cards of
     // the current category.
@@ -199,6 +240,9 @@ private:
     QMap<int, ModularViewUnit *> step_units;
 
     friend class TestInstaller;
+    friend class TestInstallerBackupSandbox;
+    friend class TestInstallerChecksSandbox;
+    friend class TestInstallerRunSandbox;
 };
 
 #endif // INSTALLER_H

@@ -1,0 +1,307 @@
+#include "views/installer.h"
+#include "views/installer_p.h"
+
+#include "controls/messagebox.h"
+#include "controls/radiobutton.h"
+#include "controls/textfield.h"
+#include "support/messageboxdriver.h"
+#include "support/zefaketool.h"
+#include "support/zepatchbuilder.h"
+#include "task/zetask_osbackup.h"
+#include "zepatch.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QtTest>
+
+using zemo::ZeMetaType;
+
+namespace {
+
+// A local disk the backup probe accepts: an ext4 image mounted here, described by a fake
+// lsblk (lsblk knows no file system types inside the throwaway root).
+const QString backup_disk = QStringLiteral("/media/zewizard-backup");
+
+int command(const QString &program, const QStringList &arguments, QString *output = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+}
+
+// The backup page's check and directory choice and the power page's state, with the real
+// probe task against a real mounted disk in the throwaway root.
+class TestInstallerBackupSandbox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void noBackupNeedsContinue_data();
+    void noBackupNeedsContinue();
+    void customChoiceWithoutDirectoryAsksForOne();
+    void probeFollowsTheStrategy_data();
+    void probeFollowsTheStrategy();
+    void probeOfTheChosenLocation_data();
+    void probeOfTheChosenLocation();
+    void chosenDirectoryMustBeOnAWritableLocalDisk_data();
+    void chosenDirectoryMustBeOnAWritableLocalDisk();
+    void powerPageShowsTheAdapterState();
+
+private:
+    void describe_disk(bool read_only, bool hotplug);
+    void load(const std::function<void(ZeProjectData &)> &edit);
+
+    QTemporaryDir m_dir;
+    QString m_hello;
+    QString m_device;
+    bool m_mounted = false;
+    Installer *m_view = nullptr;
+};
+
+void TestInstallerBackupSandbox::initTestCase()
+{
+    if (qgetenv("ZE_IN_SANDBOX") != "1")
+        QFAIL("mounts a disk image: run it through tests/sandbox.sh");
+    QVERIFY(m_dir.isValid());
+    m_hello = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "zemo-backup-probe", "1.0-1", "all");
+    QVERIFY(!m_hello.isEmpty());
+
+    const QString image = m_dir.filePath("backup.ext4");
+    QCOMPARE(command("truncate", { "-s", "32M", image }), 0);
+    QCOMPARE(command("mkfs.ext4", { "-q", "-F", image }), 0);
+    QVERIFY(QDir().mkpath(backup_disk));
+    QCOMPARE(command("mount", { "-o", "loop", image, backup_disk }), 0);
+    m_mounted = true;
+    QCOMPARE(command("findmnt", { "-n", "-o", "SOURCE", backup_disk }, &m_device), 0);
+
+    const QString tools = m_dir.filePath("tools");
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "lsblk", "cat '" + m_dir.filePath("lsblk.json") + "'\n").isEmpty());
+    prepend_to_path(tools);
+    QVERIFY(QDir().mkpath("/opt/zewizard-extra"));
+    m_view = Installer::instance();
+}
+
+void TestInstallerBackupSandbox::init()
+{
+    describe_disk(false, false);
+}
+
+void TestInstallerBackupSandbox::cleanupTestCase()
+{
+    // Loop devices outlive the throwaway root's mount namespace: the image is let go explicitly.
+    if (m_mounted)
+        command("umount", { backup_disk });
+}
+
+void TestInstallerBackupSandbox::describe_disk(bool read_only, bool hotplug)
+{
+    QFile file(m_dir.filePath("lsblk.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("{\"blockdevices\": [\n {\"label\":null, \"type\":\"loop\", \"fstype\":\"ext4\", \"path\":\"%1\", "
+                              "\"mountpoint\":\"%2\", \"uuid\":\"0000-fake\", \"ro\":%3, \"rm\":false, \"hotplug\":%4}\n]}\n")
+                   .arg(m_device, backup_disk, read_only ? "true" : "false", hotplug ? "true" : "false")
+                   .toUtf8());
+}
+
+void TestInstallerBackupSandbox::load(const std::function<void(ZeProjectData &)> &edit)
+{
+    ZePatchBuilder builder;
+    builder.project().name = "Backup choice";
+    builder.project().arch = ZeMetaType::AT_Any;
+    builder.project().need_os_backup = true;
+    builder.project().backup_config.default_savepath = backup_disk;
+    builder.project().backup_config.strategy = ZeMetaType::BS_ExtraOnly;
+    builder.project().backup_config.extra_filepath.insert("/opt/zewizard-extra", true);
+    builder.project().backup_config.allow_user_change_backup_location = true;
+    builder.project().backup_config.allow_user_skip_backup_process = true;
+    QVERIFY(builder.add_package(m_hello));
+    if (edit)
+        edit(builder.project());
+    const QString root = m_dir.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    QString error;
+    QVERIFY2(builder.build(root, &error), qPrintable(error));
+    QVERIFY(Installer::load_patch(root));
+    m_view->page_stack->setCurrentWidget(m_view->page_backup);
+}
+
+void TestInstallerBackupSandbox::noBackupNeedsContinue_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("continue") << 1 << true;
+    QTest::newRow("cancel") << 0 << false;
+    QTest::newRow("close request") << MessageBoxDriver::close_request << false;
+}
+
+void TestInstallerBackupSandbox::noBackupNeedsContinue()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, checked);
+    load(nullptr);
+    m_view->no_backup_radio->setChecked(true);
+    MessageBoxDriver driver;
+    driver.answer(answer);
+    m_view->next_page();
+    QCOMPARE(driver.messages(), QStringList { "Attention Please" });
+    QCOMPARE(driver.seen().first().detail,
+             QString("Direct installation without backup may involve the following risks: \nIf the Patch is installed "
+                     "abnormally, it cannot be automatically restored to the system state before the Patch is installed; \nIf "
+                     "the system runs abnormally after the Patch is installed, it cannot be manually restored to the system "
+                     "state before the Patch is installed."));
+    QCOMPARE(m_view->d->backup_checked, checked);
+    QCOMPARE(m_view->page_stack->currentWidget() == m_view->page_backup, !checked);
+
+    // Once passed, the page is passed again without asking, until the choice changes.
+    if (checked) {
+        m_view->page_stack->setCurrentWidget(m_view->page_backup);
+        m_view->next_page();
+        QCOMPARE(driver.seen().size(), 1);
+        QVERIFY(m_view->page_stack->currentWidget() != m_view->page_backup);
+        m_view->default_backup_radio->setChecked(true);
+        QVERIFY(!m_view->d->backup_checked);
+    }
+}
+
+void TestInstallerBackupSandbox::customChoiceWithoutDirectoryAsksForOne()
+{
+    load(nullptr);
+    m_view->custom_backup_radio->setChecked(true);
+    m_view->backup_path_field->clear();
+    MessageBoxDriver driver;
+    m_view->next_page();
+    QCOMPARE(driver.messages(), QStringList { "Missing Backup Save Location" });
+    QCOMPARE(driver.seen().first().buttons, QStringList({ "Cancel", "Select Backup Save Location" }));
+    QVERIFY(!m_view->d->backup_checked);
+    QCOMPARE(m_view->page_stack->currentWidget(), m_view->page_backup);
+}
+
+void TestInstallerBackupSandbox::probeFollowsTheStrategy_data()
+{
+    QTest::addColumn<int>("strategy");
+    QTest::addColumn<bool>("extra_only");
+    QTest::addColumn<bool>("reserves");
+    QTest::newRow("full") << int(ZeMetaType::BS_Full) << false << false;
+    QTest::newRow("minimum") << int(ZeMetaType::BS_Minimum) << true << true;
+    QTest::newRow("extra only") << int(ZeMetaType::BS_ExtraOnly) << true << false;
+}
+
+void TestInstallerBackupSandbox::probeFollowsTheStrategy()
+{
+    QFETCH(int, strategy);
+    QFETCH(bool, extra_only);
+    QFETCH(bool, reserves);
+    load([strategy](ZeProjectData &project) { project.backup_config.strategy = ZeMetaType::BackupStrategy(strategy); });
+    const QSharedPointer<zemo::ZeTask_OsBackup> probe = m_view->make_backup_probe(QString());
+    QCOMPARE(probe->extra_only(), extra_only);
+    QCOMPARE(probe->extra_filepaths(), (QMap<QString, bool> { { "/opt/zewizard-extra", true } }));
+    const double kib = m_view->d->patch->total_size(false);
+    QVERIFY(kib > 0);
+    QCOMPARE(probe->reserved_space(), reserves ? quint64(kib * 1024) : quint64(0));
+}
+
+void TestInstallerBackupSandbox::probeOfTheChosenLocation_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("passes");
+    // The default option probes the patch's location whatever the field holds.
+    QTest::newRow("default") << "default" << "/nowhere/at/all" << true;
+    QTest::newRow("custom on the disk") << "custom" << backup_disk << true;
+    QTest::newRow("custom nowhere") << "custom" << "/nowhere/at/all" << false;
+}
+
+void TestInstallerBackupSandbox::probeOfTheChosenLocation()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, field);
+    QFETCH(bool, passes);
+    load(nullptr);
+    (option == "default" ? m_view->default_backup_radio : m_view->custom_backup_radio)->setChecked(true);
+    m_view->backup_path_field->setText(field);
+    MessageBoxDriver driver;
+    driver.answer(1); // "Copy Detail" on a failure
+    QGuiApplication::clipboard()->clear();
+    m_view->next_page();
+    QCOMPARE(m_view->d->backup_checked, passes);
+    if (passes) {
+        QCOMPARE(driver.seen().size(), 0);
+        QVERIFY(m_view->page_stack->currentWidget() != m_view->page_backup);
+        return;
+    }
+    QCOMPARE(driver.messages(), QStringList({ "Catalog does not exist or device is not ready", "Successful" }));
+    QCOMPARE(driver.seen().first().buttons, QStringList({ "Back", "Copy Detail" }));
+    QCOMPARE(driver.seen().at(1).submessage, QString("The information has been copied to the clipboard"));
+    QVERIFY(QGuiApplication::clipboard()->text().contains("Info Initializing the capacity probing process..."));
+    QCOMPARE(m_view->page_stack->currentWidget(), m_view->page_backup);
+}
+
+void TestInstallerBackupSandbox::chosenDirectoryMustBeOnAWritableLocalDisk_data()
+{
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<bool>("read_only");
+    QTest::addColumn<bool>("hotplug");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("local disk") << backup_disk << false << false << QString();
+    QTest::newRow("read-only") << backup_disk << true << false << "The selected catalog is read-only";
+    QTest::newRow("external") << backup_disk << false << true << "The selected path is located on an external device";
+    QTest::newRow("external and read-only") << backup_disk << true << true
+                                            << "The selected path is located on an external device";
+    QTest::newRow("no block device") << "/opt/zewizard-extra" << false << false
+                                     << "Catalog does not exist or device is not ready";
+}
+
+void TestInstallerBackupSandbox::chosenDirectoryMustBeOnAWritableLocalDisk()
+{
+    QFETCH(QString, directory);
+    QFETCH(bool, read_only);
+    QFETCH(bool, hotplug);
+    QFETCH(QString, refusal);
+    load(nullptr);
+    describe_disk(read_only, hotplug);
+    m_view->backup_path_field->setText("/before");
+    m_view->d->backup_checked = true;
+
+    QTimer chooser;
+    connect(&chooser, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            dialog->setDirectory(directory);
+            dialog->selectFile(directory);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    chooser.start(20);
+    MessageBoxDriver driver;
+    driver.answer(0); // "Back"
+    const bool accepted = m_view->select_backup_savepath();
+
+    QCOMPARE(accepted, refusal.isEmpty());
+    QCOMPARE(driver.messages(), refusal.isEmpty() ? QStringList() : QStringList { refusal });
+    QCOMPARE(m_view->backup_path_field->text(), accepted ? directory : QString("/before"));
+    QCOMPARE(m_view->d->backup_checked, !accepted);
+}
+
+void TestInstallerBackupSandbox::powerPageShowsTheAdapterState()
+{
+    // Without a power service the machine counts as on AC power.
+    m_view->d->ac_online = false;
+    m_view->check_power_adapter();
+    QVERIFY(m_view->d->ac_online);
+    QCOMPARE(m_view->ac_status_label->text(), QString("Power adapter is connected."));
+    QVERIFY(!m_view->ac_status_icon->pixmap(Qt::ReturnByValue).isNull());
+}
+
+QTEST_MAIN(TestInstallerBackupSandbox)
+#include "tst_installerbackup_sandbox.moc"

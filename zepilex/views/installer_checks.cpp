@@ -1,0 +1,300 @@
+// The checks behind the wizard's forward buttons: what must hold before the page being left
+// may be passed, and the short tasks that find it out.
+
+#include "installer.h"
+
+#include "installer_p.h"
+
+#include "controls/checkbox.h"
+#include "controls/flatbutton.h"
+#include "controls/messagebox.h"
+#include "controls/textfield.h"
+#include "task/zetask_checkenablingcontroller.h"
+#include "task/zetask_checkgroupstate.h"
+#include "task/zetask_loadpatch.h"
+#include "task/zetask_makeanchor.h"
+#include "task/zetask_testmatches.h"
+#include "zedefine.h"
+#include "zehistory.h"
+#include "zeutility.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QStackedWidget>
+
+#include <memory>
+
+using zemo::ZeDefine;
+using zemo::ZeMetaType;
+
+namespace {
+
+// A refusal: the box tells why the page cannot be left, and the user can only go back.
+void refuse(QWidget *parent, MessageBox::MessageType type, const QString &message, const QString &submessage)
+{
+    MessageBox box(type, message, QString(), QString(), { MessageBoxButton { Installer::tr("Back"), 0, true } }, parent);
+    box.set_submessage(submessage);
+    box.exec();
+}
+
+}
+
+void Installer::next_page()
+{
+    QWidget *page = page_stack->currentWidget();
+    if (page == page_overview) {
+        if (!check_overview())
+            return;
+    } else if (page == page_license) {
+        if (!license_check->isChecked()) {
+            refuse(this, MessageBox::Warning, tr("Attention Please"),
+                   tr("Before continuing with the installation process, check the button at the bottom of the page to agree "
+                      "to the Installation License Agreement."));
+            return;
+        }
+    } else if (page == page_module) {
+        // The select-all box is disabled when no module of the patch is left to choose.
+        if (!select_all_check->isEnabled()) {
+            refuse(this, MessageBox::Success, tr("Attention Please"),
+                   tr("All available modules have been installed in the current system environment."));
+            return;
+        }
+        if (d->selected_groups.isEmpty()) {
+            refuse(this, MessageBox::Warning, tr("Attention Please"), tr("Select at least one group to continue installation."));
+            return;
+        }
+    } else if (page == page_backup) {
+        if (!d->backup_checked) {
+            check_backup_savepath();
+            if (d->backup_checked)
+                next_page();
+            return;
+        }
+    } else if (page == page_power) {
+        if (!d->ac_online && !confirm_on_battery())
+            return;
+    }
+    const int next = page_stack->currentIndex() + 1;
+    if (next < page_stack->count())
+        page_stack->setCurrentIndex(next);
+}
+
+bool Installer::check_overview()
+{
+    if (!d->patch) {
+        refuse(this, MessageBox::Error, tr("Error Occurred"), tr("Metadata Exception."));
+        QCoreApplication::exit(-10);
+        return false;
+    }
+    if (!acquire_system_info(false))
+        return false;
+
+    const QString run_again = tr("This update cannot be installed on the current system, please reboot to a normal "
+                                 "environment and try the installation again.");
+    if (!d->skip_env_check && d->anchor.oslive) {
+        refuse(this, MessageBox::Error, tr("Currently in LiveCD environment"), run_again);
+        return false;
+    }
+    if (!d->skip_env_check && d->anchor.pdp) {
+        refuse(this, MessageBox::Error, tr("Currently in Power Down Protection environment"), run_again);
+        return false;
+    }
+
+    const QSharedPointer<zemo::ZePatch> patch = d->patch;
+    // A patch whose modules carry categories may be installed again for the modules left out.
+    if (!patch->allow_multiple_installations() && patch->category_count() == 0) {
+        zemo::ZeHistory::instance()->update();
+        const QString uuid = zemo::uuid_text(patch->uuid());
+        for (const zemo::ZeHistoryUnitData &unit : zemo::ZeHistory::instance()->installed_patches()) {
+            if (unit.values.contains(QStringLiteral("uuid")) && unit.values.value(QStringLiteral("uuid")) == uuid) {
+                refuse(this, MessageBox::Info, tr("This update has been installed on the current system."),
+                       tr("Installation Time: ") + unit.values.value(QStringLiteral("installdatetime")));
+                return false;
+            }
+        }
+    }
+
+    const QString kind = ZeDefine::instance()->build_as_type_short_text(patch->build_as());
+    if (patch->arch() != ZeMetaType::AT_Any && patch->arch() != d->anchor.arch) {
+        refuse(this, MessageBox::Error, tr("%1 Architecture Mismatch").arg(kind),
+               tr("This %1 cannot be installed on the current system environment.").arg(kind));
+        return false;
+    }
+
+    // The rules of a protected patch's free part are not verified; its key is asked first, so
+    // that the rules tested are those of the checked full data.
+    if (!patch->unlocked() && !check_unlocked())
+        return false;
+    if (!d->skip_match_rule_check && !d->patch->os_match().isEmpty() && !check_matches()) {
+        refuse(this, MessageBox::Error,
+               tr("This %1 is not applicable to current system, please contact Dravi Software for the correct %1!").arg(kind),
+               QString());
+        return false;
+    }
+    if (!check_unlocked())
+        return false;
+    if (!d->skip_controller_check && !check_enabling_controller())
+        return false;
+    return check_group_state();
+}
+
+bool Installer::confirm_on_battery()
+{
+    MessageBox box(MessageBox::Warning, tr("Attention Please"), QString(), QString(), QList<MessageBoxButton>(), this);
+    if (d->patch && d->patch->allow_laptops_tobe_left_unplugged()) {
+        box.set_submessage(tr("It has been detected that your device is not connected to the power adapter. This might cause "
+                              "the installation process to be interrupted due to insufficient battery power. Please confirm "
+                              "whether you want to continue?"));
+        box.set_buttons({ MessageBoxButton { tr("Back"), 0, true }, MessageBoxButton { tr("Continue"), 5, true } });
+    } else {
+        box.set_submessage(tr("Please connect the power adapter for this device."));
+        box.set_buttons({ MessageBoxButton { tr("Back"), 0, true } });
+    }
+    return box.exec() != 0;
+}
+
+bool Installer::acquire_system_info(bool skip_dpkg_database)
+{
+    std::unique_ptr<zemo::ZeTask_MakeAnchor> task(new zemo::ZeTask_MakeAnchor(this));
+    task->set_skip_dpkg_database(skip_dpkg_database);
+    zemo::ZeTask_MakeAnchor *snapshot = task.get();
+    ModalTaskRun run;
+    run.box_parent = this;
+    run.start_text = tr("Acquiring System Information");
+    run.failed = [snapshot] { return snapshot->code() != 0; };
+    run.error_message = [] { return tr("Unable to Acquire System Information"); };
+    run.error_submessage = [snapshot] { return snapshot->message(); };
+    run.log_lines_as_detail = true;
+    run.copy_button_text = tr("Cpoy Detail");
+    if (!run_task_modally(snapshot, run))
+        return false;
+    d->anchor = snapshot->anchor_data();
+    return true;
+}
+
+namespace {
+
+// The runs of the patch's own checks: the task's message titles the error box, its suggestion
+// follows and is what the copy button takes.
+ModalTaskRun script_check_run(Installer *view, zemo::ZeTask *task, const QString &start_text)
+{
+    ModalTaskRun run;
+    run.box_parent = view;
+    run.success_parent = view;
+    run.start_text = start_text;
+    run.failed = [task] { return task->code() != 0; };
+    run.error_message = [task] { return task->message(); };
+    run.error_submessage = [task] { return task->suggestion(); };
+    run.copy_button_text = Installer::tr("Cpoy Detail");
+    run.copy_detail = false;
+    return run;
+}
+
+}
+
+bool Installer::check_matches()
+{
+    if (!d->patch || !d->patch->unlocked())
+        return false;
+    std::unique_ptr<zemo::ZeTask_TestMatches> task(new zemo::ZeTask_TestMatches(d->patch, this));
+    if (!run_task_modally(task.get(), script_check_run(this, task.get(), tr("Checking the system version and status..."))))
+        return false;
+    return task->passed();
+}
+
+bool Installer::check_enabling_controller()
+{
+    if (!d->patch || !d->patch->unlocked())
+        return false;
+    std::unique_ptr<zemo::ZeTask_CheckEnablingController> task(new zemo::ZeTask_CheckEnablingController(d->patch, this));
+    return run_task_modally(task.get(),
+                            script_check_run(this, task.get(), tr("Checking the basic installation conditions is underway...")));
+}
+
+bool Installer::check_group_state()
+{
+    if (!d->patch || !d->patch->unlocked())
+        return false;
+    std::unique_ptr<zemo::ZeTask_CheckGroupState> task(new zemo::ZeTask_CheckGroupState(d->patch, this));
+    ModalTaskRun run = script_check_run(this, task.get(), tr("Checking the basic installation conditions is underway..."));
+    run.start_submessage = tr("Just a moment...");
+    run.log_lines_to_submessage = false;
+    if (!run_task_modally(task.get(), run))
+        return false;
+    init_mimedata();
+    return true;
+}
+
+bool Installer::check_unlocked()
+{
+    // A wrong key offers another try; each try asks for the key afresh.
+    forever {
+        if (!d->patch)
+            return false;
+        if (d->patch->unlocked())
+            return true;
+
+        QString key;
+        if (!ask_patch_key(key))
+            return false;
+
+        zemo::ZeTask_LoadPatch task(d->patch->root_directory(), key);
+        ModalTaskRun run;
+        run.box_parent = this;
+        run.success_parent = this;
+        run.start_text = tr("Loading %1 Data").arg(ZeDefine::instance()->build_as_type_short_text(d->patch->build_as()));
+        run.failed = [&task] { return task.patch().isNull(); };
+        run.error_message = [] { return tr("File Open Failed"); };
+        run.error_submessage = [&task] { return task.message(); };
+        run.log_lines_as_detail = true;
+        run.copy_button_text = tr("Copy Detail");
+        if (!run_task_modally(&task, run))
+            return false;
+
+        const QSharedPointer<zemo::ZePatch> reloaded = task.patch();
+        if (reloaded->unlocked()) {
+            d->patch = reloaded;
+            init_mimedata();
+            return true;
+        }
+        MessageBox wrong_key(MessageBox::Error, tr("Secret Key Error or Corrupted File"), task.message(), QString(),
+                             { MessageBoxButton { tr("Cancel"), 0, true }, MessageBoxButton { tr("Retry"), 3, true } }, this);
+        if (wrong_key.exec() == 0)
+            return false;
+    }
+}
+
+bool Installer::ask_patch_key(QString &key)
+{
+    const QString kind = ZeDefine::instance()->build_as_type_short_text(d->patch->build_as());
+    MessageBox box(MessageBox::Question, tr("Protected %1").arg(kind), zemo::uuid_text(d->patch->uuid()), QString(),
+                   { MessageBoxButton { tr("Cancel"), 0, true }, MessageBoxButton { tr("Submit"), 3, false } }, this);
+    box.set_input_visiable(true);
+    box.set_icon(QPixmap(QStringLiteral(":/zemo/resource/icon_key_color.svg")));
+    TextField *input = box.input();
+    input->setPlaceholderText(tr("Enter the secret key to unlock."));
+    input->setEchoMode(QLineEdit::Password);
+    input->setStyleSheet(QStringLiteral("QWidget{padding-left: 5px; padding-right: 15px;}"));
+
+    auto *reveal = new QAction(QIcon(QStringLiteral(":/zemo/resource/icon_show_passwd.svg")), tr("Show Password"), input);
+    reveal->setCheckable(true);
+    reveal->setToolTip(tr("Show Password"));
+    reveal->setStatusTip(tr("Show Password"));
+    input->addAction(reveal, QLineEdit::TrailingPosition);
+    connect(reveal, &QAction::toggled, input, [reveal, input](bool shown) {
+        const QString text = shown ? tr("Hide Password") : tr("Show Password");
+        reveal->setIcon(QIcon(shown ? QStringLiteral(":/zemo/resource/icon_hide_passwd.svg")
+                                    : QStringLiteral(":/zemo/resource/icon_show_passwd.svg")));
+        reveal->setText(text);
+        reveal->setToolTip(text);
+        reveal->setStatusTip(text);
+        input->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    connect(input, &QLineEdit::textChanged, &box, [&box](const QString &text) { box.button(1)->setEnabled(!text.isEmpty()); });
+
+    if (box.exec() == 0)
+        return false;
+    key = input->text();
+    return true;
+}

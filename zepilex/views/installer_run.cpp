@@ -1,0 +1,239 @@
+// The installation run: the lock, the last question, the task and the installing page that
+// follows it, then the finish page, the report, the log and the reboot offer.
+
+#include "installer.h"
+
+#include "installer_p.h"
+
+#include "controls/messagebox.h"
+#include "controls/modularviewunit.h"
+#include "controls/progress.h"
+#include "controls/radiobutton.h"
+#include "controls/textfield.h"
+#include "task/zetask_installpppatch.h"
+#include "zedefine.h"
+#include "zepilex.h"
+#include "zeprivilege.h"
+#include "zeruntime.h"
+#include "zeutility.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMetaEnum>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <unistd.h>
+
+using zemo::ZeDefine;
+using zemo::ZeMetaType;
+using zemo::ZeTask;
+using zemo::ZeTask_InstallPatch;
+using zemo::ZeTaskLog;
+
+void Installer::start_installation()
+{
+    if (!zemo::ZeRuntime::instance()->acquire_single_instance()) {
+        MessageBox busy(MessageBox::Info, tr("Detection of other processes performing system update installation actions"),
+                        QString(), QString(), { MessageBoxButton { tr("Back"), 0, true } }, this);
+        busy.set_submessage(tr("There is another system update task currently in progress, to avoid inconsistent system status "
+                               "or file corruption, please wait for its completion first."));
+        busy.exec();
+        return;
+    }
+
+    MessageBox confirmation(MessageBox::Info, tr("Important Reminder"), QString(), QString(),
+                            { MessageBoxButton { tr("Back"), 0, true }, MessageBoxButton { tr("Start Installation"), 3, true } },
+                            this);
+    confirmation.set_submessage(tr("It is very important that you read and understand the following."));
+    confirmation.set_detail(tr("Before installation, please make sure to close all applications running in the background to "
+                               "avoid potential conflicts or interference. Please also check and make sure that all files, "
+                               "workspaces, etc. that you are currently editing or working on have been saved to prevent data "
+                               "loss due to unexpected device interruptions during installation."));
+    // Only the affirmative answer starts anything; closing the box counts as going back.
+    if (confirmation.exec() != 1 || !d->patch) {
+        zemo::ZeRuntime::instance()->release_single_instance();
+        return;
+    }
+
+    page_stack->setCurrentWidget(page_installing);
+
+    // The last run's task is kept for its report and log until now; its thread has ended.
+    if (d->install_task)
+        d->install_task->wait();
+    const QSharedPointer<zemo::ZePatch> patch = d->patch;
+    ZeTask_InstallPatch *task = patch->legacy_format() ? new zemo::ZeTask_InstallPPPatch(patch) : new ZeTask_InstallPatch(patch);
+    d->install_task.reset(task);
+    task->set_package_groups(d->selected_groups.values());
+    task->set_backup_savepath(default_backup_radio->isChecked() ? QString() : backup_path_field->text());
+    task->set_backup_enabled(!no_backup_radio->isChecked());
+
+    qRegisterMetaType<ZeMetaType::InstallFlow>("zemo::ZeMetaType::InstallFlow");
+    qRegisterMetaType<ZeMetaType::InstallStep>("zemo::ZeMetaType::InstallStep");
+    connect(task, &QThread::started, this, [] { ZePilex::instance()->set_close_button_visible(false); });
+    connect(task, &ZeTask::progress_changed, progress_bar, [this](double value) { progress_bar->setProgress(int(value)); },
+            Qt::BlockingQueuedConnection);
+    connect(task, &ZeTask::log_changed, this, &Installer::show_install_log, Qt::BlockingQueuedConnection);
+    connect(task, &ZeTask_InstallPatch::flow_changed, this, &Installer::show_install_flow, Qt::BlockingQueuedConnection);
+    connect(task, &ZeTask_InstallPatch::step_changed, this, &Installer::show_install_step, Qt::BlockingQueuedConnection);
+    connect(task, &QThread::finished, this, [this, task] { installation_finished(task); });
+
+    task->start(QThread::InheritPriority);
+}
+
+void Installer::show_install_log(const ZeTaskLog &entry)
+{
+    QString line = entry.text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    step_detail_label->setProperty("_text", line);
+    step_detail_label->setText(step_detail_label->fontMetrics().elidedText(line, Qt::ElideRight, step_detail_label->width()));
+
+    // The log is the task's own text: inserted as plain text, never read as markup.
+    QTextCursor cursor(log_view->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!log_view->document()->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(QStringLiteral("[%1] %2").arg(ZeDefine::instance()->log_level_text(entry.level), entry.text));
+    log_view->setTextCursor(cursor);
+    log_view->ensureCursorVisible();
+}
+
+void Installer::show_install_flow(bool rollback, ZeMetaType::InstallFlow flow)
+{
+    const QString text = ZeDefine::instance()->install_flow_text(flow);
+    step_title_label->setText(rollback ? tr("Rollback: ") + text : text);
+}
+
+void Installer::show_install_step(bool rollback, ZeMetaType::InstallStep step)
+{
+    const QMetaEnum steps = QMetaEnum::fromType<ZeMetaType::InstallStep>();
+    for (int i = 0; i < steps.keyCount(); ++i) {
+        const int value = steps.value(i);
+        ModularViewUnit *unit = step_units.value(value);
+        if (!unit)
+            continue;
+        if (value == step)
+            unit->set_state(rollback ? ModularViewUnit::MVUS_RollingBack : ModularViewUnit::MVUS_Running);
+        else
+            unit->set_state(value < step ? ModularViewUnit::MVUS_Completed : ModularViewUnit::MVUS_Pending);
+    }
+}
+
+void Installer::installation_finished(ZeTask_InstallPatch *task)
+{
+    zemo::ZeRuntime::instance()->release_single_instance();
+    export_report(false);
+    ZePilex::instance()->set_close_button_visible(true);
+
+    const int code = task->code();
+    step_title_label->setText(code == 0 ? tr("Installation Successful") : tr("Installation Failure"));
+    for (ModularViewUnit *unit : qAsConst(step_units))
+        unit->set_state(code == 0 ? ModularViewUnit::MVUS_Completed : ModularViewUnit::MVUS_Pending);
+    next_page();
+
+    if (d->patch && d->patch->need_os_reboot())
+        offer_reboot(code);
+}
+
+void Installer::offer_reboot(int code)
+{
+    MessageBox offer(this);
+    if (code == 0) {
+        offer.set_message_type(MessageBox::Success);
+        offer.set_message(tr("Installation successful"));
+        offer.set_submessage(tr("Update requires a reboot to take effect."));
+    } else {
+        offer.set_message_type(MessageBox::Error);
+        offer.set_message(tr("Installation failed"));
+        offer.set_submessage(
+            d->patch->need_os_backup()
+                ? tr("Due to an anomaly in the installation process, the system has reverted to its pre-installation state. To "
+                     "ensure system stability and avoid potential problems, please reboot your device. If you need to analyze "
+                     "the reason of installation failure, please contact Dravi Software technical staff.")
+                : tr("An exception occurred during the installation process. If you need to analyze the reason for the "
+                     "installation failure, please contact the technical staff of Dravi Software."));
+    }
+    offer.set_detail(QString());
+    offer.set_buttons({ MessageBoxButton { tr("Reboot Later"), 0, true }, MessageBoxButton { tr("Reboot Now"), 5, true } });
+    if (offer.exec() != 1)
+        return;
+
+    ::sync();
+    if (!QProcess::startDetached(ZeDefine::instance()->reboot_program(), QStringList())) {
+        MessageBox failed(MessageBox::Error, tr("Error Occurred"), tr("The reboot could not be started, please restart the device yourself."),
+                          QString(), { MessageBoxButton { tr("Close"), 0, true } }, this);
+        failed.exec();
+    }
+}
+
+void Installer::export_report()
+{
+    export_report(false);
+}
+
+void Installer::export_report(bool need_openfile)
+{
+    if (!d->patch || !d->install_task)
+        return;
+
+    const QString directory = ZeDefine::instance()->report_dir();
+    if (!QDir().mkpath(directory)) {
+        MessageBox failed(MessageBox::Error, tr("Error Occurred"), tr("Unable to initialize update report directory.\n") + directory,
+                          QString(), { MessageBoxButton { tr("Close"), 0, true } }, this);
+        failed.exec();
+        return;
+    }
+
+    // A run's report is written once; later requests only open it.
+    // The name the overview finds reports by, and the one the history record points at.
+    const QString path = d->install_task->report_file_path();
+    if (!QFileInfo::exists(path)) {
+        QString error;
+        if (!d->install_task->export_report(path, error)) {
+            MessageBox failed(this);
+            failed.set_message_type(MessageBox::Error);
+            failed.set_message(tr("Error Occurred"));
+            failed.set_submessage(tr("Report Export Failed."));
+            failed.set_detail(Qt::convertFromPlainText(error));
+            failed.set_buttons({ MessageBoxButton { tr("Close"), 0, true } });
+            failed.exec();
+            return;
+        }
+    }
+    if (need_openfile)
+        open_as_invoking_user(path, tr("There is no HTML viewer available on the current system, you can check this file yourself."),
+                              tr("The report path has been copied to the clipboard."));
+}
+
+void Installer::display_log()
+{
+    if (!d->install_task) {
+        MessageBox lost(MessageBox::Error, tr("Internal Error"), tr("Corrupted or lost installation data"), QString(),
+                        { MessageBoxButton { tr("Close"), 0, true } }, this);
+        lost.exec();
+        return;
+    }
+    open_as_invoking_user(d->install_task->log_file_path(),
+                          tr("There is no text viewer available on the current system, you can check this file yourself."),
+                          tr("The log path has been copied to the clipboard."));
+}
+
+void Installer::open_as_invoking_user(const QString &path, const QString &no_viewer, const QString &copied)
+{
+    // The viewer runs as the desktop user, never as root.
+    if (zemo::run_as_invoking_user(ZeDefine::instance()->gvfs_open_program(), { path }, true) == 1)
+        return;
+    MessageBox tip(MessageBox::Info, tr("Tip"), no_viewer, QString(),
+                   { MessageBoxButton { tr("Close"), 0, true }, MessageBoxButton { tr("Copy File Path"), 3, true } }, this);
+    if (tip.exec() == 0)
+        return;
+    QGuiApplication::clipboard()->setText(path, QClipboard::Clipboard);
+    MessageBox done(MessageBox::Success, tr("Successful"), copied, QString(), { MessageBoxButton { tr("OK"), 3, true } }, this);
+    done.exec();
+}
