@@ -3,6 +3,7 @@
 #include "controls/iconbutton.h"
 #include "controls/xatomhelper.h"
 #include "views/installer.h"
+#include "views/overview.h"
 #include "zedefine.h"
 
 #include <QAbstractButton>
@@ -85,7 +86,8 @@ ZePilex::~ZePilex() = default;
 
 bool ZePilex::open(const QString &path)
 {
-    const bool opened = Installer::load_patch(path);
+    // Without a patch the window opens on the installed patches and their logs.
+    const bool opened = path.isEmpty() ? Overview::activate() : Installer::load_patch(path);
     if (opened)
         show();
     return opened;
