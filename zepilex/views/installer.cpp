@@ -199,6 +199,7 @@ void Installer::setup_connections()
     connect(retry_button, &QAbstractButton::clicked, this, &Installer::start_installation);
     connect(view_report_button, &QAbstractButton::clicked, this, [this] { export_report(true); });
     connect(view_log_button, &QAbstractButton::clicked, this, &Installer::display_log);
+    connect(technical_details_button, &QAbstractButton::clicked, this, &Installer::show_technical_details);
     connect(select_backup_path_button, &QAbstractButton::clicked, this, &Installer::select_backup_savepath);
     connect(zemo::ACMonitor::instance(), &zemo::ACMonitor::ac_changed, this, &Installer::check_power_adapter);
     check_power_adapter();

@@ -77,6 +77,7 @@ public slots:
     void export_report(bool need_openfile);
     void export_report();
     void display_log();
+    void show_technical_details();
 
 public:
     // Takes a fresh system snapshot into the view (skipping the dpkg database when asked);

@@ -10,6 +10,7 @@
 #include "controls/progress.h"
 #include "controls/radiobutton.h"
 #include "controls/textfield.h"
+#include "frames/technicaldetails.h"
 #include "task/zetask_installpppatch.h"
 #include "zedefine.h"
 #include "zepilex.h"
@@ -236,4 +237,12 @@ void Installer::open_as_invoking_user(const QString &path, const QString &no_vie
     QGuiApplication::clipboard()->setText(path, QClipboard::Clipboard);
     MessageBox done(MessageBox::Success, tr("Successful"), copied, QString(), { MessageBoxButton { tr("OK"), 3, true } }, this);
     done.exec();
+}
+
+void Installer::show_technical_details()
+{
+    // A snapshot without the package database is enough here; when it fails the last one shows.
+    acquire_system_info(true);
+    TechnicalDetails details(d->anchor, d->patch, this);
+    details.exec();
 }
