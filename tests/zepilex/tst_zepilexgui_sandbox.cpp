@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "controls/messagebox.h"
 #include "zepilexcommandline.h"
 #include "zepilexgui.h"
 
@@ -10,15 +11,17 @@ using namespace zemo;
 
 namespace {
 
-// The windowed start makes its own application object; once it exists, every modal box that
-// opens is closed as a user would close it, and counted.
+// The windowed start makes its own application object; once it exists, every message box that
+// asks the user is closed as a user would close it, and counted.
 int closed_boxes = 0;
 
 void close_modal_boxes()
 {
     QTimer *timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, [] {
-        if (QWidget *box = QApplication::activeModalWidget()) {
+        // The busy box (no buttons) is left to the loading it waits for.
+        MessageBox *box = qobject_cast<MessageBox *>(QApplication::activeModalWidget());
+        if (box && box->isVisible() && box->button(0)) {
             ++closed_boxes;
             box->close();
         }
