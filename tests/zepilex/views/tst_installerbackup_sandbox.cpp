@@ -277,8 +277,9 @@ void TestInstallerBackupSandbox::chosenDirectoryMustBeOnAWritableLocalDisk()
     QTimer chooser;
     connect(&chooser, &QTimer::timeout, [&] {
         if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            // With nothing selected, a directory dialog answers the directory it shows; a
+            // selection would depend on its file model having loaded in time.
             dialog->setDirectory(directory);
-            dialog->selectFile(directory);
             QMetaObject::invokeMethod(dialog, "accept");
         }
     });
