@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QVector>
 
 #include <pwd.h>
 #include <signal.h>
@@ -169,6 +171,23 @@ int run_as_invoking_user(const QString &program, const QStringList &arguments, b
         return detached ? 0 : not_started_status;
     const QStringList vector = QStringList { QStringLiteral("-u"), user.name, QStringLiteral("--"), program } + arguments;
     return run_child(ZeDefine::instance()->sudo_program(), vector, detached);
+}
+
+bool open_as_invoking_user(const QString &path)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    const QString file = QFileInfo(path).absoluteFilePath();
+    const QVector<QStringList> viewers {
+        { define->gvfs_open_program(), file },
+        { define->gio_program(), QStringLiteral("open"), file },
+        { define->xdg_open_program(), file },
+    };
+    for (const QStringList &viewer : viewers) {
+        const QString program = QStandardPaths::findExecutable(viewer.first());
+        if (!program.isEmpty())
+            return run_as_invoking_user(program, viewer.mid(1), true) == 1;
+    }
+    return false;
 }
 
 int run_program(const QString &program, const QStringList &arguments, bool detached)

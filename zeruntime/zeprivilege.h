@@ -49,6 +49,10 @@ InvokingUser invoking_user();
 // Runs the program through sudo as the invoking user. An unknown or root invoking user is
 // refused: not_started_status when waited, 0 when detached.
 int run_as_invoking_user(const QString &program, const QStringList &arguments, bool detached);
+// Opens a file in the desktop's viewer as the invoking user: gvfs-open where it is installed,
+// else "gio open", else xdg-open, found on our own PATH and run by its full path. The file is
+// made absolute, so it can never pass for an option. True when a viewer was started.
+bool open_as_invoking_user(const QString &path);
 // Runs the program itself with our channels and environment.
 int run_program(const QString &program, const QStringList &arguments, bool detached);
 

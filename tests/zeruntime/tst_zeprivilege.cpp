@@ -1,5 +1,7 @@
 #include "zeprivilege.h"
 
+#include "support/zefaketool.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -65,6 +67,8 @@ private slots:
     void runAsInvokingUserRunsAsThatUser();
     void runAsInvokingUserRefusesRootAndUnknown_data();
     void runAsInvokingUserRefusesRootAndUnknown();
+    void openAsInvokingUserPicksTheFirstViewer_data();
+    void openAsInvokingUserPicksTheFirstViewer();
     void identityOfThisProcess();
     void parentIsSameProgram();
     void signalProcess();
@@ -216,6 +220,44 @@ void TestZePrivilege::runAsInvokingUserRefusesRootAndUnknown()
     QCOMPARE(run_as_invoking_user("/usr/bin/touch", { marker }, true), 0);
     QTest::qWait(200);
     QVERIFY(!QFile::exists(marker));
+}
+
+void TestZePrivilege::openAsInvokingUserPicksTheFirstViewer_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("gvfs-open first") << QStringList { "gvfs-open", "gio", "xdg-open" } << "gvfs-open %1";
+    QTest::newRow("then gio open") << QStringList { "gio", "xdg-open" } << "gio open %1";
+    QTest::newRow("then xdg-open") << QStringList { "xdg-open" } << "xdg-open %1";
+    QTest::newRow("no viewer") << QStringList() << QString();
+}
+
+void TestZePrivilege::openAsInvokingUserPicksTheFirstViewer()
+{
+    const QString sudo = QStandardPaths::findExecutable("sudo");
+    if (sudo.isEmpty())
+        QSKIP("sudo is not installed");
+    QFETCH(QStringList, installed);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::Permissions(0x7777)));
+    const QString record = dir.filePath("record");
+    for (const QString &viewer : installed)
+        QVERIFY(!write_fake_tool(dir.path(), viewer, "echo \"$(id -un) $(basename \"$0\") $*\" >> " + record).isEmpty());
+    // Only our directory is searched, so the machine's own viewers stay out of the way.
+    QVERIFY(QFile::link(sudo, dir.filePath("sudo")));
+    const EnvironmentScope scope({ { "PKEXEC_UID", "65534" }, { "PATH", QFile::encodeName(dir.path()) } });
+    // A file named like an option reaches the viewer as an absolute path.
+    const QString file = QStringLiteral("-report.html");
+    const QString absolute = QDir::current().absoluteFilePath(file);
+    QCOMPARE(open_as_invoking_user(file), !expected.isEmpty());
+    if (expected.isEmpty()) {
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(record));
+    } else {
+        QTRY_COMPARE(read_lines(record), QStringList { "nobody " + expected.arg(absolute) });
+    }
 }
 
 void TestZePrivilege::identityOfThisProcess()

@@ -228,7 +228,7 @@ void Installer::display_log()
 void Installer::open_as_invoking_user(const QString &path, const QString &no_viewer, const QString &copied)
 {
     // The viewer runs as the desktop user, never as root.
-    if (zemo::run_as_invoking_user(ZeDefine::instance()->gvfs_open_program(), { path }, true) == 1)
+    if (zemo::open_as_invoking_user(path))
         return;
     MessageBox tip(MessageBox::Info, tr("Tip"), no_viewer, QString(),
                    { MessageBoxButton { tr("Close"), 0, true }, MessageBoxButton { tr("Copy File Path"), 3, true } }, this);

@@ -447,9 +447,7 @@ void Overview::display_log(QListWidgetItem *item)
 
 void Overview::open_with_viewer(const QString &path, const QString &no_viewer_text, const QString &copied_text)
 {
-    // An absolute path, so that no name from the history can pass for an option of the viewer.
-    const QString file = QFileInfo(path).absoluteFilePath();
-    if (zemo::run_as_invoking_user(ZeDefine::instance()->gvfs_open_program(), { file }, true) != 0)
+    if (zemo::open_as_invoking_user(path))
         return;
     const int result = run_box(this, MessageBox::Info, tr("Tip"), no_viewer_text,
                                { { tr("Close"), 0, true }, { tr("Copy File Path"), 3, true } });

@@ -146,6 +146,7 @@ void TestOverviewSandbox::initTestCase()
     // sudo looks programs up in its own secure path, which holds /usr/local/bin.
     QVERIFY(!write_fake_tool("/usr/local/bin", zemo::ZeDefine::instance()->gvfs_open_program(),
                              "echo \"$(id -un) $*\" >> " + viewer_record).isEmpty());
+    prepend_to_path("/usr/local/bin");
     const QStringList reboots =
         QString::fromLocal8Bit([] {
             QProcess type;
