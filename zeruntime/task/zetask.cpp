@@ -330,6 +330,14 @@ void ZeTask::finish(int code, const QString &message, const QString &suggestion)
     exit(code);
 }
 
+bool ZeTask::finish_if_interrupted()
+{
+    if (!is_interruption_requested())
+        return false;
+    finish(terminated_code, ZeDefine::instance()->task_terminated_text());
+    return true;
+}
+
 void ZeTask::report_append(const QString &section, ZeMetaType::MarkdownItemType type, const QString &text)
 {
     if (const QSharedPointer<ZeTaskReport> report = this->report())

@@ -75,6 +75,8 @@ protected:
     void set_progress(double percent);
     // Settles the result; later calls, and calls outside the running thread, change nothing.
     void finish(int code, const QString &message = QString(), const QString &suggestion = QString());
+    // When a stop was asked for, finishes as ended on request and returns true.
+    bool finish_if_interrupted();
     void report_append(const QString &section, ZeMetaType::MarkdownItemType type, const QString &text);
     void report_append_list(const QString &section, ZeMetaType::MarkdownItemType type, const QStringList &texts);
     // Re-logs every entry of the child into this task's log, prefixed with the child's progress.

@@ -82,21 +82,13 @@ ZePackageReasons ZeTask_Deb822DependencyFitting::fitting_faults() const
     return isRunning() ? ZePackageReasons() : d->fitting_faults;
 }
 
-bool ZeTask_Deb822DependencyFitting::interrupted()
-{
-    if (!is_interruption_requested())
-        return false;
-    finish(terminated_code, ZeDefine::instance()->task_terminated_text());
-    return true;
-}
-
 bool ZeTask_Deb822DependencyFitting::check_relations(const NameTable &names, const ProvidesTable &provides,
                                                      ZeRelationList &unmet, ZeRelationList &conflicting,
                                                      ZePackageReasons &faults, bool stop_at_first)
 {
     bool fault = false;
     for (const ZePackageData &package : names) {
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         if (!package.valid) {
             faults[package].insert(tr("Invalid Package"));
@@ -105,12 +97,12 @@ bool ZeTask_Deb822DependencyFitting::check_relations(const NameTable &names, con
             fault = true;
         }
         for (const QList<ZeLimitData> &group : package.depends + package.depends_pre) {
-            if (interrupted())
+            if (finish_if_interrupted())
                 return false;
             // Every term is looked at; a real package of the name hides a virtual one.
             bool satisfied = false;
             for (const ZeLimitData &term : group) {
-                if (interrupted())
+                if (finish_if_interrupted())
                     return false;
                 const auto named = names.constFind(term.package_name);
                 if (named != names.cend())
@@ -128,12 +120,12 @@ bool ZeTask_Deb822DependencyFitting::check_relations(const NameTable &names, con
             fault = true;
         }
         for (const QList<ZeLimitData> &group : package.depends_conflicts + package.depends_breaks) {
-            if (interrupted())
+            if (finish_if_interrupted())
                 return false;
             // Only real packages conflict, and a package never with itself.
             bool hit = false;
             for (const ZeLimitData &term : group) {
-                if (interrupted())
+                if (finish_if_interrupted())
                     return false;
                 const auto named = names.constFind(term.package_name);
                 hit |= named != names.cend() && term.package_name != package.name
@@ -166,7 +158,7 @@ bool ZeTask_Deb822DependencyFitting::compile_environment(const QList<ZePackageDa
     const ZeMetaType::InstallMode mode = d->patch->install_mode();
     const bool upgrading = mode == ZeMetaType::IM_UpgradeOnly || mode == ZeMetaType::IM_FullUpgrade;
     for (const ZePackageData &package : candidates) {
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         QList<ZePackageData> &source = sources[package.source];
         const auto same = std::find_if(source.cbegin(), source.cend(),
@@ -180,7 +172,7 @@ bool ZeTask_Deb822DependencyFitting::compile_environment(const QList<ZePackageDa
                 // until that package is looked at again.
                 for (const QList<ZeLimitData> &group : replaced.provides) {
                     for (const ZeLimitData &term : group) {
-                        if (interrupted())
+                        if (finish_if_interrupted())
                             return false;
                         provides.remove(term.package_name);
                     }
@@ -195,7 +187,7 @@ bool ZeTask_Deb822DependencyFitting::compile_environment(const QList<ZePackageDa
         }
         for (const QList<ZeLimitData> &group : package.provides) {
             for (const ZeLimitData &term : group) {
-                if (interrupted())
+                if (finish_if_interrupted())
                     return false;
                 provides.insert(term.package_name, term.limit_version.isEmpty() ? package.version : term.limit_version);
             }
@@ -214,7 +206,7 @@ bool ZeTask_Deb822DependencyFitting::read_environment(SourceTable &sources, Name
     // created it.
     QScopedPointer<ZeTask_MakeAnchor> snapshot(new ZeTask_MakeAnchor);
     const int code = run_child_task(snapshot.data(), false);
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     if (code != 0) {
         finish(-1, tr("Unable to Acquire System Information: ") + snapshot->message(),
@@ -227,7 +219,7 @@ bool ZeTask_Deb822DependencyFitting::read_environment(SourceTable &sources, Name
     healthy = true;
     const QList<ZePackageData> installed = snapshot->anchor_data().package_list;
     for (const ZePackageData &package : installed) {
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         if (!package.valid) {
             d->environment_faults[package].insert(tr("Invalid Package"));
@@ -255,7 +247,7 @@ bool ZeTask_Deb822DependencyFitting::fit_in_rounds(SourceTable &sources, NameTab
     // Sorted by source name: the rounds visit the sources in a fixed order.
     QMap<QString, QList<ZePackageData>> pending;
     for (const ZePackageData &package : packages) {
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         pending[package.source].append(package);
     }
@@ -270,7 +262,7 @@ bool ZeTask_Deb822DependencyFitting::fit_in_rounds(SourceTable &sources, NameTab
             return false;
         log(ZeMetaType::Info, tr("Attempting initial full fitting..."));
         const bool fits = check_relations_only(merged_names, merged_provides, d->fitting_faults, false);
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         if (!fits && !tolerant) {
             finish(-3, unfitted, unfitted_reason);
@@ -285,7 +277,7 @@ bool ZeTask_Deb822DependencyFitting::fit_in_rounds(SourceTable &sources, NameTab
                                   .arg(pending.size()));
         QStringList fitted;
         for (auto entry = pending.cbegin(); entry != pending.cend(); ++entry) {
-            if (interrupted())
+            if (finish_if_interrupted())
                 return false;
             SourceTable trial_sources = sources;
             NameTable trial_names = names;
@@ -295,7 +287,7 @@ bool ZeTask_Deb822DependencyFitting::fit_in_rounds(SourceTable &sources, NameTab
                 return false;
             ZePackageReasons faults;
             const bool fits = check_relations_only(trial_names, trial_provides, faults, true);
-            if (interrupted())
+            if (finish_if_interrupted())
                 return false;
             if (!fits)
                 continue;
@@ -329,7 +321,7 @@ bool ZeTask_Deb822DependencyFitting::fit_in_rounds(SourceTable &sources, NameTab
             return false;
         ZePackageReasons faults;
         const bool fits = check_relations_only(trial_names, trial_provides, faults, true);
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         if (fits) {
             log(ZeMetaType::Info, tr("Discover cyclic dependencies."));
@@ -378,7 +370,7 @@ void ZeTask_Deb822DependencyFitting::run()
 
     log(ZeMetaType::Info, tr("Checking the self-consistency of package environment..."));
     const bool consistent = check_relations_only(names, provides, d->environment_faults, false);
-    if (interrupted())
+    if (finish_if_interrupted())
         return;
     const QString inconsistent = tr("The target environment is not self-consistent.");
     const bool sound = consistent && healthy;

@@ -63,8 +63,6 @@ protected:
 
 private:
     void init();
-    // Ends the task as terminated when its interruption was requested.
-    bool interrupted();
     bool read_environment(SourceTable &sources, NameTable &names, ProvidesTable &provides, bool &healthy);
     bool fit_in_rounds(SourceTable &sources, NameTable &names, ProvidesTable &provides);
 

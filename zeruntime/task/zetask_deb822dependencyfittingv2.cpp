@@ -117,23 +117,10 @@ ZePackageReasons ZeTask_Deb822DependencyFittingV2::fitting_faults() const
     return isRunning() ? ZePackageReasons() : d->fitting_faults;
 }
 
-void ZeTask_Deb822DependencyFittingV2::terminate()
-{
-    finish(terminated_code, ZeDefine::instance()->task_terminated_text(), QString());
-}
-
-bool ZeTask_Deb822DependencyFittingV2::interrupted()
-{
-    if (!is_interruption_requested())
-        return false;
-    terminate();
-    return true;
-}
-
 bool ZeTask_Deb822DependencyFittingV2::withdraw_from_tables(const ZePackageSet &packages, FittingLookupTables &tables)
 {
     for (const ZePackageData &package : packages) {
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         const QSet<ZePackageData> members = tables.packages_by_source[package.source];
         for (const ZePackageData &member : members) {
@@ -141,7 +128,7 @@ bool ZeTask_Deb822DependencyFittingV2::withdraw_from_tables(const ZePackageSet &
                 continue;
             for (const QList<ZeLimitData> &group : member.provides) {
                 for (const ZeLimitData &term : group) {
-                    if (interrupted())
+                    if (finish_if_interrupted())
                         return false;
                     tables.provider_by_name.remove(term.package_name);
                     tables.provided_version_by_name.remove(term.package_name);
@@ -160,13 +147,13 @@ bool ZeTask_Deb822DependencyFittingV2::build_lookup_tables(const ZePackageSet &p
     if (!withdraw_from_tables(packages, tables))
         return false;
     for (const ZePackageData &package : packages) {
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         tables.packages_by_source[package.source].insert(package);
         tables.package_by_name.insert(package.name, package);
         for (const QList<ZeLimitData> &group : package.provides) {
             for (const ZeLimitData &term : group) {
-                if (interrupted())
+                if (finish_if_interrupted())
                     return false;
                 tables.provider_by_name.insert(term.package_name, package);
                 tables.provided_version_by_name.insert(term.package_name,
@@ -185,7 +172,7 @@ bool ZeTask_Deb822DependencyFittingV2::check_relations(const FittingLookupTables
     const QString own_prefix = ZeDefine::instance()->product_abbreviation() + QLatin1Char('-');
     bool consistent = true;
     for (const ZePackageData &package : tables.package_by_name) {
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         if (package.name.startsWith(own_prefix))
             continue;
@@ -196,7 +183,7 @@ bool ZeTask_Deb822DependencyFittingV2::check_relations(const FittingLookupTables
             consistent = false;
         }
         for (const QList<ZeLimitData> &group : distinct_groups(package.depends, package.depends_pre)) {
-            if (interrupted())
+            if (finish_if_interrupted())
                 return false;
             const bool satisfied = std::any_of(group.cbegin(), group.cend(),
                                                [&](const ZeLimitData &term) { return term_satisfied(tables, term); });
@@ -209,7 +196,7 @@ bool ZeTask_Deb822DependencyFittingV2::check_relations(const FittingLookupTables
             consistent = false;
         }
         for (const QList<ZeLimitData> &group : distinct_groups(package.depends_conflicts, package.depends_breaks)) {
-            if (interrupted())
+            if (finish_if_interrupted())
                 return false;
             const bool violated = std::any_of(group.cbegin(), group.cend(), [&](const ZeLimitData &term) {
                 if (term.package_name == package.name)
@@ -249,7 +236,7 @@ bool ZeTask_Deb822DependencyFittingV2::judge_packages(const ZePackageSet &packag
     }
 
     for (const ZePackageData &package : packages) {
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         if (!d->package_groups.isEmpty() && !selected.contains(package.md5sum)) {
             skip_reasons[package].insert(
@@ -309,10 +296,8 @@ void ZeTask_Deb822DependencyFittingV2::run()
     {
         QScopedPointer<ZeTask_MakeAnchor> snapshot(new ZeTask_MakeAnchor);
         const int code = run_child_task(snapshot.data(), false);
-        if (is_interruption_requested()) {
-            terminate();
+        if (finish_if_interrupted())
             return;
-        }
         if (code != 0) {
             finish(-1, tr("Unable to Acquire System Information: ") + snapshot->message(),
                    tr("Please confirm once again whether the current environment has read and write permissions, and "
@@ -329,7 +314,7 @@ void ZeTask_Deb822DependencyFittingV2::run()
 
     log(ZeMetaType::Info, tr("Checking the self-consistency of package environment..."));
     const bool consistent = check_relations_only(environment, d->environment_faults, false);
-    if (interrupted())
+    if (finish_if_interrupted())
         return;
     const QString inconsistent = tr("The target environment is not self-consistent.");
     if (!consistent || !d->environment_faults.isEmpty()) {
@@ -375,7 +360,7 @@ bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZeP
     // patch is fitted onto. Each pass takes out at least one package, so the loop ends.
     forever {
         const bool consistent = check_relations_only(environment, d->environment_faults, false);
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         if (consistent)
             break;
@@ -404,7 +389,7 @@ bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZeP
         ZePackageRelations conflict_faults;
         ZePackageReasons texts;
         const bool consistent = check_relations(target, dependency_faults, conflict_faults, texts, false);
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         if (consistent || dependency_faults.isEmpty())
             break;
@@ -439,7 +424,7 @@ bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZeP
     log(ZeMetaType::Info, tr("Attempting initial full fitting..."));
     ZePackageReasons &faults = tolerant ? d->skip_reasons : d->fitting_faults;
     const bool fits = check_relations_only(target, faults, false);
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     if (!fits && !tolerant) {
         finish(-3, tr("Some packages cannot be fitted."),
@@ -476,7 +461,7 @@ bool ZeTask_Deb822DependencyFittingV2::order(FittingLookupTables &environment, c
                 return false;
             ZePackageReasons scratch;
             const bool fits = check_relations_only(trial, scratch, true);
-            if (interrupted())
+            if (finish_if_interrupted())
                 return false;
             if (!fits)
                 continue;
@@ -498,7 +483,7 @@ bool ZeTask_Deb822DependencyFittingV2::order(FittingLookupTables &environment, c
             return false;
         ZePackageReasons first;
         const bool fits = check_relations_only(trial, first, true);
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         groups.clear();
         if (fits) {

@@ -70,9 +70,6 @@ protected:
     void run() override;
 
 private:
-    void terminate();
-    // Ends the task as terminated when its interruption was requested.
-    bool interrupted();
     bool fit(FittingLookupTables &environment, ZePackageSet &to_install);
     bool order(FittingLookupTables &environment, const ZePackageSet &to_install, const ZePackageSet &pulled_in);
 

@@ -144,14 +144,6 @@ QString ZeTask_ExtractInternalData::output_directory() const
     return d->savepath + QLatin1Char('/') + d->dirname;
 }
 
-bool ZeTask_ExtractInternalData::interrupted()
-{
-    if (!is_interruption_requested())
-        return false;
-    finish(terminated_code, ZeDefine::instance()->task_terminated_text());
-    return true;
-}
-
 void ZeTask_ExtractInternalData::pause()
 {
     QEventLoop loop;
@@ -170,7 +162,7 @@ void ZeTask_ExtractInternalData::run()
     QString error, suggestion;
     int code = 0;
     for (int n = 0; n < steps.size(); ++n) {
-        if (interrupted())
+        if (finish_if_interrupted())
             return;
         const Private::StepRow &row = steps.at(n);
         emit step_changed(row.step);
@@ -206,7 +198,7 @@ bool ZeTask_ExtractInternalData::validate_basic_data(QString &error, QString &su
                         "technical support.");
         return false;
     }
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     if (!QFileInfo(patch->root_directory()).isDir()) {
         error = tr("Unexpected loss of patch source files.");
@@ -219,7 +211,7 @@ bool ZeTask_ExtractInternalData::validate_basic_data(QString &error, QString &su
         suggestion = tr("Only patches in the native format carry internal data that can be extracted.");
         return false;
     }
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     log(ZeMetaType::Info, tr("Checking if the target location exists..."));
     const QFileInfo save(d->savepath);
@@ -228,7 +220,7 @@ bool ZeTask_ExtractInternalData::validate_basic_data(QString &error, QString &su
         suggestion = tr("Need to set a location that already exists to store the internal data to be exported.");
         return false;
     }
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     log(ZeMetaType::Info, tr("Checking if the target location is writable..."));
     if (!save.isWritable()) {
@@ -236,7 +228,7 @@ bool ZeTask_ExtractInternalData::validate_basic_data(QString &error, QString &su
         suggestion = tr("Need to set up a location with write access to store internal data to be exported.");
         return false;
     }
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     const QString canonical = save.canonicalFilePath();
     // The output directory is replaced wholesale: never directly inside "/", /etc, /usr and
@@ -261,7 +253,7 @@ bool ZeTask_ExtractInternalData::apply_extraction_key(QString &error, QString &s
     if (patch->encrypted()) {
         QScopedPointer<ZeTask_LoadPatch> loader(new ZeTask_LoadPatch(patch->root_directory(), d->key));
         run_child_task(loader.data(), true);
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         reloaded = loader->patch();
     }
@@ -284,7 +276,7 @@ bool ZeTask_ExtractInternalData::start_extracting_data(QString &error, QString &
                   "problem persists, contact support for assistance."));
         return false;
     }
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     return (this->*row->operation)(error, suggestion);
 }
@@ -294,7 +286,7 @@ bool ZeTask_ExtractInternalData::create_output_directory(QString &error, QString
     log(ZeMetaType::Info, tr("Start exporting data to the target location."));
     d->output_touched = true;
     const bool removed = force_remove_path_interruptible(output_directory(), this);
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     log(ZeMetaType::Info, tr("Create target directory."));
     // mkdir, never mkpath: a directory that reappeared meanwhile is not ours to fill. Root's
@@ -335,7 +327,7 @@ bool ZeTask_ExtractInternalData::unpack_sources(const QString &destination, QStr
     if (sources.isEmpty())
         log(ZeMetaType::Warning, tr("No package found in patch."));
     for (const QString &source : sources) {
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         const QString archive = patch->root_directory() + define->mimedata_dir() + QLatin1Char('/') + source + define->data_suffix();
         log(ZeMetaType::Info, tr("Uncompressing: ") + source);
@@ -345,7 +337,7 @@ bool ZeTask_ExtractInternalData::unpack_sources(const QString &destination, QStr
             return false;
         }
         const bool unpacked = unpack_archive(archive, destination);
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         if (!unpacked) {
             error = tr("Failed to decode patch metadata");
@@ -353,7 +345,7 @@ bool ZeTask_ExtractInternalData::unpack_sources(const QString &destination, QStr
             return false;
         }
         for (const ZePackageData &package : patch->packages_of_source(source, false, false)) {
-            if (interrupted())
+            if (finish_if_interrupted())
                 return false;
             if (!is_bare_name(package.filename) || !QFileInfo(QDir(destination).filePath(package.filename)).isFile()) {
                 error = tr("Patch metadata file missing: ") + source;
@@ -378,7 +370,7 @@ bool ZeTask_ExtractInternalData::extract_packages(QString &error, QString &sugge
         return false;
     if (!unpack_sources(output_directory(), error, suggestion))
         return false;
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     set_output_group_and_mode();
     return true;
@@ -411,7 +403,7 @@ bool ZeTask_ExtractInternalData::extract_project(QString &error, QString &sugges
 
     if (!unpack_sources(out.filePath(define->container_dir_name()), error, suggestion))
         return false;
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     log(ZeMetaType::Info, tr("Extract configuration file..."));
 
@@ -420,7 +412,7 @@ bool ZeTask_ExtractInternalData::extract_project(QString &error, QString &sugges
         const QString archive = config + define->config_suffix();
         if (QFileInfo(archive).isFile()) {
             const bool unpacked = unpack_archive(archive, out.path());
-            if (interrupted())
+            if (finish_if_interrupted())
                 return false;
             if (!unpacked) {
                 error = tr("Failed to decode patch metadata");
@@ -433,7 +425,7 @@ bool ZeTask_ExtractInternalData::extract_project(QString &error, QString &sugges
             return false;
     }
 
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     set_output_group_and_mode();
     return true;
@@ -477,7 +469,7 @@ bool ZeTask_ExtractInternalData::copy_config_directory(const QString &directory,
     QString program;
     if (!provide_rsync(program, error, suggestion))
         return false;
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     log(ZeMetaType::Info, tr("Data is being extracted..."));
     ZeTaskProcess rsync(this);
@@ -486,7 +478,7 @@ bool ZeTask_ExtractInternalData::copy_config_directory(const QString &directory,
     const QStringList arguments { QStringLiteral("-aAHXr"), QStringLiteral("--info=progress2"), QStringLiteral("--ignore-missing-args"),
                                   QStringLiteral("--delete"), directory, output_directory() + QLatin1Char('/') };
     const int status = rsync.run(program, arguments, ZeTaskProcess::minimal_environment());
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     if (status == 0 || status == rsync_partial_transfer || status == rsync_vanished_files)
         return true;

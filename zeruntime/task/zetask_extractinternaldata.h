@@ -55,8 +55,6 @@ private:
     bool provide_rsync(QString &program, QString &error, QString &suggestion);
     void set_output_group_and_mode();
     QString output_directory() const;
-    // Finishes the task with the interruption code when a stop was requested.
-    bool interrupted();
     void pause();
 
     struct Private;

@@ -47,22 +47,9 @@ ZeTask_ImportOrExportGroupingSchemeTemplate::ZeTask_ImportOrExportGroupingScheme
     d->project = project;
     d->filepath = filepath;
     d->mode = mode;
-    init();
 }
 
 ZeTask_ImportOrExportGroupingSchemeTemplate::~ZeTask_ImportOrExportGroupingSchemeTemplate() = default;
-
-void ZeTask_ImportOrExportGroupingSchemeTemplate::init()
-{
-}
-
-bool ZeTask_ImportOrExportGroupingSchemeTemplate::interrupted()
-{
-    if (!is_interruption_requested())
-        return false;
-    finish(terminated_code, ZeDefine::instance()->task_terminated_text());
-    return true;
-}
 
 bool ZeTask_ImportOrExportGroupingSchemeTemplate::export_template(QString &error, QString &suggestion)
 {
@@ -72,19 +59,19 @@ bool ZeTask_ImportOrExportGroupingSchemeTemplate::export_template(QString &error
                               tr("Description"), tr("Default Select")};
     for (int column = 1; column <= column_count; ++column)
         writer.write(1, column, headers.at(column - 1), ZeXlsxWriter::HeaderStyle);
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
 
     const QStringList sources = project.source_names();
     QSet<QString> unwritten(sources.cbegin(), sources.cend());
     int row = 2;
     for (const ZeGroupData &group : project.groups_in_category(QString())) {
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         QStringList group_sources = group.sources.values();
         group_sources.sort();
         for (const QString &source : qAsConst(group_sources)) {
-            if (interrupted())
+            if (finish_if_interrupted())
                 return false;
             const QStringList cells{group.category, group.name, source, binary_packages_text(project, source),
                                     group.description, group.default_selected ? QStringLiteral("1") : QStringLiteral("0")};
@@ -98,7 +85,7 @@ bool ZeTask_ImportOrExportGroupingSchemeTemplate::export_template(QString &error
     for (const QString &source : sources) {
         if (!unwritten.contains(source))
             continue;
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         const QStringList cells{QString(), QString(), source, binary_packages_text(project, source), QString()};
         for (int column = 1; column < column_count; ++column)
@@ -110,7 +97,7 @@ bool ZeTask_ImportOrExportGroupingSchemeTemplate::export_template(QString &error
     writer.set_column_width(1, column_count, 30);
     writer.set_column_width(4, 4, 50);
     writer.set_column_width(5, 5, 80);
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     if (!writer.save(d->filepath)) {
         error = tr("File save failed");
@@ -145,7 +132,7 @@ bool ZeTask_ImportOrExportGroupingSchemeTemplate::import_template(QString &error
     QMap<QString, ZeGroupData> groups;
     const int rows = reader.last_row() - reader.first_row() + 1;
     for (int row = 2; row <= rows; ++row) {
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         const QString category = reader.cell(row, 1);
         const QString name = reader.cell(row, 2);

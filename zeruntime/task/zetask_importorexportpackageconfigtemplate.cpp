@@ -29,22 +29,9 @@ ZeTask_ImportOrExportPackageConfigTemplate::ZeTask_ImportOrExportPackageConfigTe
     d->project = project;
     d->filepath = filepath;
     d->mode = mode;
-    init();
 }
 
 ZeTask_ImportOrExportPackageConfigTemplate::~ZeTask_ImportOrExportPackageConfigTemplate() = default;
-
-void ZeTask_ImportOrExportPackageConfigTemplate::init()
-{
-}
-
-bool ZeTask_ImportOrExportPackageConfigTemplate::interrupted()
-{
-    if (!is_interruption_requested())
-        return false;
-    finish(terminated_code, ZeDefine::instance()->task_terminated_text());
-    return true;
-}
 
 bool ZeTask_ImportOrExportPackageConfigTemplate::export_template(QString &error, QString &suggestion)
 {
@@ -53,15 +40,15 @@ bool ZeTask_ImportOrExportPackageConfigTemplate::export_template(QString &error,
     const QStringList headers{tr("Source"), tr("Package"), tr("Version"), tr("Md5sum"), tr("Force Installation")};
     for (int column = 1; column <= column_count; ++column)
         writer.write(1, column, headers.at(column - 1), ZeXlsxWriter::HeaderStyle);
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
 
     int row = 2;
     for (const QString &source : project.source_names()) {
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         for (const ZePackageData &package : project.packages_of_source(source)) {
-            if (interrupted())
+            if (finish_if_interrupted())
                 return false;
             const QStringList cells{package.source, package.name, package.version, package.md5sum,
                                     package.force_installation ? QStringLiteral("1") : QStringLiteral("0")};
@@ -73,7 +60,7 @@ bool ZeTask_ImportOrExportPackageConfigTemplate::export_template(QString &error,
 
     writer.set_column_width(1, column_count, 40);
     writer.set_column_width(4, 4, 45);
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     if (!writer.save(d->filepath)) {
         error = tr("File save failed");
@@ -105,7 +92,7 @@ bool ZeTask_ImportOrExportPackageConfigTemplate::import_template(QString &error,
 
     const int rows = reader.last_row() - reader.first_row() + 1;
     for (int row = 2; row <= rows; ++row) {
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         QStringList cells;
         for (int column = 1; column <= column_count; ++column)

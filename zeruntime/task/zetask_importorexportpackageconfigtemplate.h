@@ -40,9 +40,6 @@ protected:
     void run() override;
 
 private:
-    void init();
-    bool interrupted();
-
     struct Private;
     QScopedPointer<Private> d;
 };

@@ -123,7 +123,7 @@ QString ZeTask_InstallPatch::debconf_socket_path() const
 
 bool ZeTask_InstallPatch::match_package_or_cancel(const ZePackageData &left, const ZePackageData &right)
 {
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return true;
     return left.name == right.name && left.version == right.version;
 }
@@ -140,14 +140,6 @@ int ZeTask_InstallPatch::flow_pause() const
 
 bool ZeTask_InstallPatch::skip_flow(QString &, QString &)
 {
-    return true;
-}
-
-bool ZeTask_InstallPatch::terminate_if_requested()
-{
-    if (!is_interruption_requested())
-        return false;
-    finish(terminated_code, ZeDefine::instance()->task_terminated_text(), QString());
     return true;
 }
 
@@ -198,7 +190,7 @@ void ZeTask_InstallPatch::run()
     }
 
     ZeSecurityWindow security(ZeSecurityWindow::SWS_Installation);
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return;
 
     int index = 0;
@@ -206,7 +198,7 @@ void ZeTask_InstallPatch::run()
     bool undo_failed = false;
     int failed_flow = -1;
     while (index >= 0 && index < count) {
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return;
         const int flow = flow_enum.value(index);
         const QString flow_text = define->install_flow_text(flow);
@@ -252,13 +244,13 @@ void ZeTask_InstallPatch::run()
     }
 
     security.close();
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return;
 
     if (d->patch && d->patch->backup_strategy() == ZeMetaType::BS_Minimum && !d->backup_savepath.isEmpty()) {
         log(ZeMetaType::Info, tr("Cleaning up residual files generated during the backup process..."));
         force_remove_path_interruptible(backup_base(), this);
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return;
     }
 

@@ -86,8 +86,6 @@ protected:
 
     // Shared by the flows.
 
-    // Finishes the task with -254 when it has been asked to stop; true then.
-    bool terminate_if_requested();
     // A fresh system snapshot into target (flows 5, 8 and 11).
     bool acquire_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion);
     // Writes the script text to path (mode 0755) and runs it with /bin/bash in the scripts'

@@ -40,7 +40,7 @@ bool ZeTask_InstallPatch::execute_os_backup(QString &error, QString &suggestion)
     if (strategy == ZeMetaType::BS_Minimum)
         backup->set_reserved_space(quint64(d->patch->total_size(false) * 1024));
     const int code = run_child_task(backup.data());
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
     error = backup->message();
     suggestion = backup->suggestion();
@@ -64,7 +64,7 @@ bool ZeTask_InstallPatch::clean_backup_at(const QString &path, bool relay_log)
     // The backup task removes only what it recognises as a backup: the extra paths are part of it.
     clean->set_extra_filepaths(d->patch->backup_extra_filepath());
     run_child_task(clean.data(), relay_log);
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
     const QString data_root = ZeDefine::instance()->data_root();
     // rmdir leaves a directory that still holds anything.
@@ -91,7 +91,7 @@ bool ZeTask_InstallPatch::restore_os_backup(QString &error, QString &suggestion)
     restore->set_extra_only(strategy == ZeMetaType::BS_Minimum);
     restore->set_extra_filepaths(extra_paths);
     const int code = run_child_task(restore.data());
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
     error = restore->message();
     suggestion = restore->suggestion();
@@ -108,7 +108,7 @@ bool ZeTask_InstallPatch::acquire_system_anchor(ZeAnchorData &target, QString &e
     log(ZeMetaType::Info, tr("Acquiring System Information"));
     QSharedPointer<ZeTask_MakeAnchor> anchor(new ZeTask_MakeAnchor);
     const int code = run_child_task(anchor.data(), false);
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
     if (code != 0) {
         error = tr("Unable to Acquire System Information: ") + anchor->message();

@@ -78,7 +78,7 @@ bool ZeTask_InstallPatch::deploy_engine_environment(QString &error, QString &sug
     ZeTaskProcess probe(this);
     probe.set_log_output(false);
     const int status = probe.run(engine, QStringList { QStringLiteral("--version") }, ZeTaskProcess::minimal_environment());
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
     bool update = true;
     if (status == 0) {
@@ -130,7 +130,7 @@ bool ZeTask_InstallPatch::deploy_engine_environment(QString &error, QString &sug
     };
 
     const QString icon_path = define->app_icon_path();
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
     if (update || !QFileInfo::exists(icon_path)) {
         log(ZeMetaType::Info, tr("Loading program element data..."));
@@ -150,7 +150,7 @@ bool ZeTask_InstallPatch::deploy_engine_environment(QString &error, QString &sug
         }
     }
     for (const DeployedFile &file : files) {
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         if (!update && QFileInfo::exists(file.path))
             continue;
@@ -171,7 +171,7 @@ bool ZeTask_InstallPatch::deploy_engine_environment(QString &error, QString &sug
         log(ZeMetaType::Info, refresh.first);
         ZeTaskProcess process(this);
         process.run(refresh.second.first, QStringList { refresh.second.second }, ZeTaskProcess::minimal_environment());
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
     }
     return true;
@@ -183,7 +183,7 @@ bool ZeTask_InstallPatch::clean_up_fragmented_data(QString &error, QString &sugg
     log(ZeMetaType::Info, tr("Checking for older patch components..."));
     bool predecessor_installed = false;
     for (const ZePackageData &package : qAsConst(d->snapshot_after.package_list)) {
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         if (package.name == predecessor_package) {
             predecessor_installed = true;
@@ -193,7 +193,7 @@ bool ZeTask_InstallPatch::clean_up_fragmented_data(QString &error, QString &sugg
     if (predecessor_installed) {
         log(ZeMetaType::Info, tr("Cleaning up old patch components..."));
         if (!wait_for_dpkg_unlock(this)) {
-            if (terminate_if_requested())
+            if (finish_if_interrupted())
                 return false;
             error = tr("An error occurred in the dpkg program.");
             suggestion = tr("dpkg frontend lock is locked by another process.");
@@ -203,7 +203,7 @@ bool ZeTask_InstallPatch::clean_up_fragmented_data(QString &error, QString &sugg
         const int status = dpkg.run(define->dpkg_program(),
                                     QStringList { QStringLiteral("-P"), QStringLiteral("--force-all"), QStringLiteral("--"), predecessor_package },
                                     ZeTaskProcess::package_environment(debconf_socket_path()));
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         if (status != 0) {
             error = tr("An error occurred in the dpkg program.");
@@ -216,10 +216,10 @@ bool ZeTask_InstallPatch::clean_up_fragmented_data(QString &error, QString &sugg
     log(ZeMetaType::Info, tr("Cleaning up old backup nodes..."));
     if (QFileInfo::exists(predecessor_data_dir))
         force_remove_path_interruptible(predecessor_data_dir, this);
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
     force_remove_path_interruptible(cache_directory(), this);
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
 
     if (d->patch->cleanup_outdate_backups_after_installation()) {
@@ -235,7 +235,7 @@ bool ZeTask_InstallPatch::clean_up_fragmented_data(QString &error, QString &sugg
             const QString path = unit.values.value(QStringLiteral("backupsavepath"));
             if (path.isEmpty() || !holds_backup(path))
                 continue;
-            if (terminate_if_requested() || !clean_backup_at(path, false))
+            if (finish_if_interrupted() || !clean_backup_at(path, false))
                 return false;
         }
     }

@@ -65,7 +65,7 @@ bool ZeTask_InstallPatch::probe_system_package_environment(QString &error, QStri
     QSharedPointer<ZeTask_Deb822DependencyFittingV2> fitting(
         new ZeTask_Deb822DependencyFittingV2(d->patch, ZeTask_Deb822DependencyFittingV2::check_mode));
     const int code = run_child_task(fitting.data(), true);
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
     if (code == 0)
         return true;
@@ -92,7 +92,7 @@ bool ZeTask_InstallPatch::fit_dependency_compatibility(QString &error, QString &
         new ZeTask_Deb822DependencyFittingV2(d->patch, ZeTask_Deb822DependencyFittingV2::fitting_mode));
     fitting->set_package_groups(d->package_groups);
     const int code = run_child_task(fitting.data(), true);
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
     if (code != 0) {
         const QStringList header{ tr("Package"), tr("Source"), tr("Version"), tr("Error") };
@@ -161,7 +161,7 @@ bool ZeTask_InstallPatch::execute_package_installation_process(QString &error, Q
     const int total = d->install_queue.size();
     double percent = 0;
     for (const ZeInstallQueueEntry &entry : qAsConst(d->install_queue)) {
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         log(ZeMetaType::Info, QStringLiteral("[%1%] %2").arg(QString::number(percent, 'f', 2), entry.first));
         percent += 100.0 / total;
@@ -169,11 +169,11 @@ bool ZeTask_InstallPatch::execute_package_installation_process(QString &error, Q
             continue;
 
         const bool cleared = force_clear_directory_interruptible(batch, this);
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         const QFileInfoList leftovers = QDir(batch).entryInfoList({ QStringLiteral("*.deb") }, QDir::Files | QDir::Hidden);
         for (const QFileInfo &leftover : leftovers) {
-            if (terminate_if_requested())
+            if (finish_if_interrupted())
                 return false;
             QFile::remove(leftover.absoluteFilePath());
         }
@@ -202,7 +202,7 @@ bool ZeTask_InstallPatch::execute_package_installation_process(QString &error, Q
             return false;
         }
         const int status = process.run(define->dpkg_program(), options + files, environment);
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         if (status != 0) {
             error = tr("An error occurred in the dpkg program.");
@@ -236,7 +236,7 @@ bool ZeTask_InstallPatch::check_installation_result(QString &error, QString &sug
     QList<ZePackageData> failed;
     for (const ZeInstallQueueEntry &entry : qAsConst(d->install_queue)) {
         for (const ZePackageData &package : entry.second) {
-            if (terminate_if_requested())
+            if (finish_if_interrupted())
                 return false;
             log(ZeMetaType::Info, tr("Verifying package %1(%2)").arg(package.name, package.version));
             const QList<ZePackageData> &installed = d->snapshot_after.package_list;

@@ -80,14 +80,14 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
             return false;
         }
         status = builder.run(define->dpkg_repack_program(), { QStringLiteral("--"), name }, environment);
-        return !terminate_if_requested();
+        return !finish_if_interrupted();
     };
 
     log(ZeMetaType::Info, tr("Processing linear packaging..."));
     const QStringList backup = sorted(replaced);
     double percent = 0;
     for (const QString &name : backup) {
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         percent += 100.0 / backup.size();
         log(ZeMetaType::Info, tr("[%1%] Backing up software package: %2").arg(QString::number(percent, 'f', 2), name));
@@ -110,7 +110,7 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
         const QRegularExpression package_name(define->package_name_pattern());
         percent = 0;
         for (const QString &name : extras) {
-            if (terminate_if_requested())
+            if (finish_if_interrupted())
                 return false;
             percent += 100.0 / extras.size();
             log(ZeMetaType::Info, tr("[%1%] Backing up software package: %2").arg(QString::number(percent, 'f', 2), name));
@@ -148,7 +148,7 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
     image->set_extra_filepaths({ { base + define->data_root(), true } });
     image->set_keep_as_directory(false);
     const int code = run_child_task(image.data(), true);
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
     error = image->message();
     suggestion = image->suggestion();

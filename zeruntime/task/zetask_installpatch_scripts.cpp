@@ -14,7 +14,7 @@ bool ZeTask_InstallPatch::run_controller_script(const QString &text, const QStri
                                                 QString &suggestion)
 {
     exit_status = ZeTaskProcess::not_started;
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -48,7 +48,7 @@ bool ZeTask_InstallPatch::run_controller_script(const QString &text, const QStri
     // The script is handed to the interpreter, never executed itself: its first line has no say.
     exit_status = process.run(ZeDefine::instance()->bash_program(), QStringList { path },
                               ZeTaskProcess::package_environment(debconf_socket_path()));
-    return !terminate_if_requested();
+    return !finish_if_interrupted();
 }
 
 bool ZeTask_InstallPatch::execute_initialization_script(QString &error, QString &suggestion)
@@ -79,7 +79,7 @@ bool ZeTask_InstallPatch::run_installation_scripts(bool post_installation, QStri
     const QString global_text = post_installation ? d->patch->script_post_installation() : d->patch->script_pre_installation();
     scripts.append(qMakePair(tr("Global Scripts"), global_text.trimmed()));
     for (const QString &name : qAsConst(d->package_groups)) {
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         bool found = false;
         const ZeGroupData group = d->patch->group(name, &found);
@@ -96,7 +96,7 @@ bool ZeTask_InstallPatch::run_installation_scripts(bool post_installation, QStri
     const QString path = cache_directory() + QLatin1Char('/')
                          + (post_installation ? define->post_installation_script() : define->pre_installation_script());
     for (const auto &script : qAsConst(scripts)) {
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         log(ZeMetaType::Info, post_installation ? tr("Prepare to execute %1 post-installation scripts...").arg(script.first)
                                                 : tr("Prepare to execute %1 pre-installation scripts...").arg(script.first));

@@ -33,7 +33,7 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
 
     if (QFileInfo::exists(cache) || QFileInfo(cache).isSymLink()) {
         force_remove_path_interruptible(cache, this);
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         if (QFileInfo::exists(cache) || QFileInfo(cache).isSymLink()) {
             error = tr("Unable to initialize patch cache directory: ") + cache;
@@ -51,7 +51,7 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
         suggestion = tr("Please check the disk space and directory permissions and try again.");
         return false;
     }
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
 
     const QString password = d->patch->data().full_part.passwd + define->digest_salt() + uuid_text(d->patch->uuid());
@@ -74,14 +74,14 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
             suggestion = tr("Please check the integrity of the patch file and try reinstalling it.");
             return false;
         }
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         const InvokingUser user = invoking_user();
         const QString config_tree = cache + QLatin1Char('/') + define->config_dir_name();
         if (QFileInfo(config_tree).isDir() && !change_group_and_mode(config_tree, user.known ? user.gid : 0, 0775, this))
             log(ZeMetaType::Warning, tr("Unable to modify file permissions."));
     }
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
 
     const QStringList sources = d->patch->source_names(false, false);
@@ -90,7 +90,7 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
         return true;
     }
     for (const QString &source : sources) {
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         if (!is_bare_name(source)) {
             error = tr("Invalid source package name in the patch: ") + source;
@@ -111,7 +111,7 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
         }
         const QList<ZePackageData> packages = d->patch->packages_of_source(source, false, false);
         for (const ZePackageData &package : packages) {
-            if (terminate_if_requested())
+            if (finish_if_interrupted())
                 return false;
             if (!is_bare_name(package.filename) || !QFileInfo(cache + QLatin1Char('/') + package.filename).isFile()) {
                 error = tr("Patch metadata file missing: ") + source;

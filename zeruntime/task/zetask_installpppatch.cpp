@@ -92,7 +92,7 @@ void ZeTask_InstallPPPatch::run()
     }
 
     ZeSecurityWindow security(ZeSecurityWindow::SWS_LegacyInstallation);
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return;
 
     int index = 0;
@@ -100,7 +100,7 @@ void ZeTask_InstallPPPatch::run()
     bool undo_failed = false;
     int failed_flow = -1;
     while (index >= 0 && index < count) {
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return;
         const int flow = flow_enum.value(index);
         emit flow_changed(rollback, ZeMetaType::InstallFlow(flow));
@@ -150,14 +150,14 @@ void ZeTask_InstallPPPatch::run()
     }
 
     security.close();
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return;
 
     // With a custom location the package store's tree was only the source of the image.
     if (d->patch->backup_strategy() == ZeMetaType::BS_Minimum && !backup_savepath().isEmpty()) {
         log(ZeMetaType::Info, tr("Cleaning up residual files generated during the backup process..."));
         force_remove_path_interruptible(backup_base(), this);
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return;
     }
 
@@ -185,10 +185,10 @@ bool ZeTask_InstallPPPatch::check_installation_result(QString &error, QString &s
         return false;
     QList<ZePackageData> failed;
     for (auto module = d->module_packages.cbegin(); module != d->module_packages.cend(); ++module) {
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         for (const ZePackageData &package : module.value()) {
-            if (terminate_if_requested())
+            if (finish_if_interrupted())
                 return false;
             log(ZeMetaType::Info, tr("Verifying package %1(%2)").arg(package.name, package.version));
             const ZePackageData *match = nullptr;
@@ -267,7 +267,7 @@ bool ZeTask_InstallPPPatch::clean_up_fragmented_data(QString &error, QString &su
     log(ZeMetaType::Info, tr("Checking for older patch components..."));
     bool predecessor_installed = false;
     for (const ZePackageData &package : qAsConst(d->snapshot_after.package_list)) {
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         if (package.name == predecessor_package) {
             predecessor_installed = true;
@@ -277,7 +277,7 @@ bool ZeTask_InstallPPPatch::clean_up_fragmented_data(QString &error, QString &su
     if (predecessor_installed) {
         log(ZeMetaType::Info, tr("Cleaning up old patch components..."));
         if (!wait_for_dpkg_unlock(this)) {
-            if (terminate_if_requested())
+            if (finish_if_interrupted())
                 return false;
             error = tr("An error occurred in the dpkg program.");
             suggestion = tr("dpkg frontend lock is locked by another process.");
@@ -288,7 +288,7 @@ bool ZeTask_InstallPPPatch::clean_up_fragmented_data(QString &error, QString &su
         const int status = dpkg.run(define->dpkg_program(),
                                     { QStringLiteral("-P"), QStringLiteral("--force-all"), QStringLiteral("--"), predecessor_package },
                                     ZeTaskProcess::package_environment(debconf_socket_path()));
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         if (status != 0) {
             error = tr("An error occurred in the dpkg program.");
@@ -301,17 +301,17 @@ bool ZeTask_InstallPPPatch::clean_up_fragmented_data(QString &error, QString &su
     log(ZeMetaType::Info, tr("Cleaning up old backup nodes..."));
     if (QFileInfo::exists(predecessor_data_dir))
         force_remove_path_interruptible(predecessor_data_dir, this);
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
     force_remove_path_interruptible(cache_directory(), this);
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
 
     // The backup task itself refuses to remove anything that is not a backup.
     auto clean_backup = [this](const QString &path) {
         QSharedPointer<ZeTask_OsBackup> clean(new ZeTask_OsBackup(ZeMetaType::BA_Clean, path));
         run_child_task(clean.data(), true);
-        return !terminate_if_requested();
+        return !finish_if_interrupted();
     };
 
     if (d->patch->cleanup_outdate_backups_after_installation()) {
@@ -325,7 +325,7 @@ bool ZeTask_InstallPPPatch::clean_up_fragmented_data(QString &error, QString &su
             const QString path = unit.values.value(QStringLiteral("backupsavepath"));
             if (path.isEmpty() || !QFileInfo(path).isAbsolute() || !QFileInfo::exists(path))
                 continue;
-            if (terminate_if_requested() || !clean_backup(path))
+            if (finish_if_interrupted() || !clean_backup(path))
                 return false;
         }
     }

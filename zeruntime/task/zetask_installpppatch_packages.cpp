@@ -76,12 +76,12 @@ bool ZeTask_InstallPPPatch::execute_package_installation_process(QString &error,
                         "created, contact support for further assistance.");
         return false;
     }
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
 
     const QStringList modules = package_groups();
     for (const QString &module : modules) {
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         if (!install_module(module, base, error, suggestion))
             return false;
@@ -95,7 +95,7 @@ bool ZeTask_InstallPPPatch::execute_package_installation_process(QString &error,
     image->set_extra_filepaths({ { base + define->data_root(), true } });
     image->set_keep_as_directory(false);
     const int code = run_child_task(image.data(), true);
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
     error = image->message();
     suggestion = image->suggestion();
@@ -134,18 +134,18 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
         return false;
     QSet<QString> installed;
     for (const ZePackageData &package : qAsConst(anchor.package_list)) {
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         if (package.valid)
             installed.insert(package.name);
     }
 
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
     log(ZeMetaType::Info, tr("Analyzing list of backup software packages..."));
     QSet<QString> names;
     for (const QString &md5sum : group.sources) {
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         bool known = false;
         const ZePackageData package = d->patch->package(md5sum, &known);
@@ -173,19 +173,19 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
     const QStringList backup = sorted(replaced);
     double percent = 0;
     for (const QString &package : backup) {
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         percent += 100.0 / backup.size();
         log(ZeMetaType::Info, tr("[%1%] Backing up software package: %2").arg(QString::number(percent, 'f', 2), package));
         if (!wait_for_dpkg_unlock(this)) {
-            if (terminate_if_requested())
+            if (finish_if_interrupted())
                 return false;
             error = dpkg_error;
             suggestion = lock_suggestion;
             return false;
         }
         const int status = builder.run(define->dpkg_repack_program(), { QStringLiteral("--"), package }, ZeTaskProcess::english_environment());
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         if (status != 0) {
             error = tr("An error occurred in the deb-repack program.");
@@ -194,7 +194,7 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
         }
     }
 
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
     log(ZeMetaType::Info, tr("Recording new software packages..."));
     const QString list_path = store_base + define->new_package_list_path();
@@ -213,7 +213,7 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
         return false;
     }
     list.close();
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
 
     log(ZeMetaType::Info, tr("Execute pre-installed controllers..."));
@@ -224,11 +224,11 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
     if (!run_module_scripts(pre_scripts, directory, false, error, suggestion))
         return false;
 
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
     log(ZeMetaType::Info, tr("Execute deb package installation process..."));
     if (!wait_for_dpkg_unlock(this)) {
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         error = dpkg_error;
         suggestion = lock_suggestion;
@@ -240,7 +240,7 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
     dpkg.set_merged_channels(true);
     const int status = dpkg.run(define->dpkg_program(), dpkg_install_options + QStringList { QStringLiteral("--") } + tree_files(directory, package_pattern),
                                 ZeTaskProcess::package_environment(debconf_socket_path()));
-    if (terminate_if_requested())
+    if (finish_if_interrupted())
         return false;
     if (status != 0) {
         error = dpkg_error;
@@ -251,7 +251,7 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
     log(ZeMetaType::Info, tr("Execute post-installed controllers..."));
     if (!run_module_scripts(tree_files(directory, post_installation_pattern), directory, true, error, suggestion))
         return false;
-    return !terminate_if_requested();
+    return !finish_if_interrupted();
 }
 
 bool ZeTask_InstallPPPatch::run_module_scripts(const QStringList &scripts, const QString &directory, bool post_installation,
@@ -259,13 +259,13 @@ bool ZeTask_InstallPPPatch::run_module_scripts(const QStringList &scripts, const
 {
     const ZeDefine *define = ZeDefine::instance();
     for (const QString &script : scripts) {
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         ZeTaskProcess process(this);
         process.set_working_directory(directory);
         // Handed to the interpreter, never executed itself: a read-only image needs no mode.
         const int status = process.run(define->bash_program(), { script }, ZeTaskProcess::package_environment(debconf_socket_path()));
-        if (terminate_if_requested())
+        if (finish_if_interrupted())
             return false;
         if (status == 0)
             continue;

@@ -180,14 +180,6 @@ void ZeTask_OsBackup::run()
     finish(succeeded ? 0 : failure_code, message, suggestion);
 }
 
-bool ZeTask_OsBackup::interrupted()
-{
-    if (!is_interruption_requested())
-        return false;
-    finish(terminated_code, ZeDefine::instance()->task_terminated_text(), QString());
-    return true;
-}
-
 QString ZeTask_OsBackup::work_dir(QString &message, QString &suggestion, const QString &failure_suggestion)
 {
     if (!d->work_dir) {
@@ -231,7 +223,7 @@ bool ZeTask_OsBackup::build_transfer_lists(osbackup::TransferLists &lists, const
             return false;
         }
         (it.value() ? lists.includes : lists.excludes) << it.key();
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
     }
     lists.excludes << leading_excludes;
@@ -281,7 +273,7 @@ bool ZeTask_OsBackup::write_list_files(const osbackup::TransferLists &lists, QTe
             suggestion = failure_suggestion;
             return false;
         }
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
     }
     return true;
@@ -340,7 +332,7 @@ bool ZeTask_OsBackup::mount_default_backup_partition(QString &message, QString &
                                     {QStringLiteral("--kernel"), QStringLiteral("--noheadings"), QStringLiteral("--output"),
                                      QStringLiteral("SOURCE"), mount_point},
                                     environment);
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     if (mounted == 0)
         return true;
@@ -349,7 +341,7 @@ bool ZeTask_OsBackup::mount_default_backup_partition(QString &message, QString &
                                    {QStringLiteral("--fstab"), QStringLiteral("--noheadings"), QStringLiteral("--output"),
                                     QStringLiteral("SOURCE"), mount_point},
                                    environment);
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     if (listed != 0) {
         message = tr("No default backup partition in the system or other errors.");
@@ -372,10 +364,10 @@ bool ZeTask_OsBackup::mount_default_backup_partition(QString &message, QString &
                         "with this issue.");
         return false;
     }
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     const int status = process.run(define->mount_program(), {source, mount_point}, environment);
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     if (status != 0) {
         message = tr("'mount' returns an error: ") + osbackup::process_error_text(process);
@@ -398,7 +390,7 @@ bool ZeTask_OsBackup::mount_backup_image(QString &message, QString &suggestion)
         suggestion = retry_suggestion;
         return false;
     }
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     ZeTaskProcess process(this);
     process.set_log_output(false);
@@ -407,7 +399,7 @@ bool ZeTask_OsBackup::mount_backup_image(QString &message, QString &suggestion)
                                    {QStringLiteral("-t"), QStringLiteral("squashfs"), QStringLiteral("-o"),
                                     QStringLiteral("ro,nosuid,nodev"), d->path, directory},
                                    ZeTaskProcess::inherited_environment());
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     if (status != 0) {
         message = tr("'mount' returns an error: ") + osbackup::process_error_text(process);
@@ -450,7 +442,7 @@ bool ZeTask_OsBackup::run_sync(QString &message, QString &suggestion)
 {
     ZeTaskProcess process(this);
     const int status = process.run(sync_program, QStringList(), ZeTaskProcess::inherited_environment());
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     if (status != 0) {
         message = tr("'sync' returns an error: ") + osbackup::process_error_text(process);

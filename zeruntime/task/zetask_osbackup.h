@@ -93,8 +93,6 @@ private:
     void log_partial_transfer(const ZeTaskProcess &rsync);
     // The program to start: the copy carried for this processor, else the system's tool.
     bool provide_tool(osbackup::CopyTool tool, QString &program, QString &message, QString &suggestion);
-    // Finishes the task with the interruption code when a stop was requested.
-    bool interrupted();
 
     QSharedDataPointer<ZeTask_OsBackupPrivate> d;
 };

@@ -113,13 +113,13 @@ bool ZeTask_OsBackup::probe_location(const QString &location, QString &message, 
     QString program;
     if (!provide_tool(osbackup::CopyTool::Rsync, program, message, suggestion))
         return false;
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     log(ZeMetaType::Info, tr("Calculating the amount of space needed."));
     ZeTaskProcess rsync(this);
     rsync.set_log_output(false);
     const int status = rsync.run(program, arguments, ZeTaskProcess::minimal_environment());
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     if (!osbackup::is_rsync_success(status)) {
         message = osbackup::process_error_text(rsync).trimmed();
@@ -147,7 +147,7 @@ bool ZeTask_OsBackup::probe_location(const QString &location, QString &message, 
     df.set_log_output(false);
     const int df_status =
         df.run(df_program, {QStringLiteral("-k"), QStringLiteral("--output=avail"), destination}, ZeTaskProcess::minimal_environment());
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     if (df_status != 0) {
         message = osbackup::process_error_text(df).trimmed();
@@ -280,7 +280,7 @@ bool ZeTask_OsBackup::backup_with_rsync(QString &message, QString &suggestion)
     QString program;
     if (!provide_tool(osbackup::CopyTool::Rsync, program, message, suggestion))
         return false;
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     log(ZeMetaType::Info, tr("Data backup in progress..."));
 
@@ -295,7 +295,7 @@ bool ZeTask_OsBackup::backup_with_rsync(QString &message, QString &suggestion)
     timer.start();
     const int status = rsync.run(program, arguments, ZeTaskProcess::minimal_environment());
     timer.stop();
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     if (!osbackup::is_rsync_success(status)) {
         message = osbackup::process_error_text(rsync).trimmed();
@@ -339,7 +339,7 @@ bool ZeTask_OsBackup::backup_with_mksquashfs(QString &message, QString &suggesti
     QString program;
     if (!provide_tool(osbackup::CopyTool::Mksquashfs, program, message, suggestion))
         return false;
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
 
     const QString image_path = d->path;
@@ -392,7 +392,7 @@ bool ZeTask_OsBackup::backup_with_mksquashfs(QString &message, QString &suggesti
     // This run made the file: half an image must not pass for a backup later on.
     if ((status != 0 || is_interruption_requested()) && !QFile::remove(image_path))
         log(ZeMetaType::Warning, tr("Unable to remove the incomplete backup image: %1").arg(image_path));
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     if (status != 0) {
         message = osbackup::process_error_text(mksquashfs).trimmed();

@@ -64,7 +64,7 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
         }
         if (!mount_backup_image(message, suggestion))
             return false;
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         source = image_mount_dir() + QLatin1Char('/');
     } else {
@@ -75,7 +75,7 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
                             "deleted. If you are unsure, contact support for assistance.");
             return false;
         }
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         source = d->path;
     }
@@ -117,14 +117,14 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     QString program;
     if (!provide_tool(osbackup::CopyTool::Rsync, program, message, suggestion))
         return false;
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     log(ZeMetaType::Info, tr("Data restoration in progress..."));
 
     ZeTaskProcess rsync(this);
     rsync.set_log_output(false);
     const int status = rsync.run(program, arguments, ZeTaskProcess::inherited_environment());
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     if (!osbackup::is_rsync_success(status)) {
         message = osbackup::process_error_text(rsync).trimmed();
@@ -165,7 +165,7 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
     const QProcessEnvironment environment = ZeTaskProcess::package_environment(d->debconf->socket_path());
     const QString dpkg_error = tr("An error occurred in the dpkg program.");
     const QString lock_suggestion = tr("dpkg frontend lock is locked by another process.");
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
 
     log(ZeMetaType::Info, tr("Uninstalling newly added software packages..."));
@@ -176,7 +176,7 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
                         "this location file and try rebuilding.");
         return false;
     }
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     const QByteArray content = list.readAll().trimmed();
     list.close();
@@ -194,11 +194,11 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
     if (names.isEmpty()) {
         log(ZeMetaType::Info, tr("No newly installed software packages found."));
     } else {
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
         log(ZeMetaType::Info, tr("Execute uninstallation..."));
         for (int i = 0; i < names.size(); ++i) {
-            if (interrupted())
+            if (finish_if_interrupted())
                 return false;
             log(ZeMetaType::Info, tr("[%1%] Uninstalling software package: %2")
                                       .arg(osbackup::progress_percent(quint64(i + 1), quint64(names.size())), names.at(i)));
@@ -211,7 +211,7 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
             const int status = dpkg.run(define->dpkg_program(),
                                         {QStringLiteral("-P"), QStringLiteral("--force-all"), QStringLiteral("--"), names.at(i)},
                                         environment);
-            if (interrupted())
+            if (finish_if_interrupted())
                 return false;
             if (status == ZeTaskProcess::not_started) {
                 message = dpkg_error + QLatin1Char(' ') + dpkg.error_text();
@@ -220,11 +220,11 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
                 return false;
             }
         }
-        if (interrupted())
+        if (finish_if_interrupted())
             return false;
     }
 
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     log(ZeMetaType::Info, tr("Reinstalling changed packages..."));
     const QStringList packages = QDir(store).entryList({QStringLiteral("*.deb")}, QDir::Files | QDir::Hidden, QDir::Name);
@@ -247,7 +247,7 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
     for (const QString &package : packages)
         arguments << QStringLiteral("./") + package;
     const int status = dpkg.run(define->dpkg_program(), arguments, environment);
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     if (status != 0) {
         message = status == ZeTaskProcess::not_started ? dpkg_error + QLatin1Char(' ') + dpkg.error_text() : dpkg_error;
@@ -302,7 +302,7 @@ bool ZeTask_OsBackup::clean_backup(QString &message, QString &suggestion)
     if (!is_removable_backup(d->path, message, suggestion))
         return false;
     const bool removed = force_remove_path_interruptible(d->path, this);
-    if (interrupted())
+    if (finish_if_interrupted())
         return false;
     if (!removed) {
         message = tr("The backup could not be deleted completely: %1").arg(d->path);

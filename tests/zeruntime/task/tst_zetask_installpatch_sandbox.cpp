@@ -61,7 +61,7 @@ protected:
             on_flow(this);
         if (current == interrupt_at) {
             quit();
-            terminate_if_requested();
+            finish_if_interrupted();
             return false;
         }
         if (!failing.contains(current))
