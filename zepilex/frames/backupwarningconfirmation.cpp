@@ -5,39 +5,16 @@
 #include "controls/messagebox.h"
 #include "controls/raisedbutton.h"
 #include "controls/xatomhelper.h"
+#include "dialogchrome.h"
 
-#include <QAbstractButton>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
 
-// One drag at a time in the whole program, so the state is shared by every such dialog.
-struct DragState
-{
-    bool dragging = false;
-    QPoint offset;
-};
-
-DragState &drag_state()
-{
-    static DragState state;
-    return state;
-}
-
-QLinearGradient frame_gradient(const QPointF &from, const QPointF &to)
-{
-    QLinearGradient gradient(from, to);
-    gradient.setColorAt(0, QColor("#9CD3FF"));
-    gradient.setColorAt(0.7, QColor("#E3F6FF"));
-    gradient.setColorAt(1, Qt::white);
-    return gradient;
-}
+DialogChrome warning_chrome;
 
 }
 
@@ -122,27 +99,11 @@ void BackupWarningConfirmation::setup_ui()
     d->accept_check->setChecked(false);
     d->accept_check->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
-    auto *continue_button = new RaisedButton(tr("Continue"), this);
+    RaisedButton *continue_button = DialogChrome::make_button(tr("Continue"), this);
     continue_button->setRole(ButtonRole::Warning);
-    auto *cancel_button = new RaisedButton(tr("Cancel"), this);
-    cancel_button->setThemeColorsEnabled(false);
-    cancel_button->setBackgroundColor(QColor(150, 150, 150));
-    cancel_button->setForegroundColor(Qt::white);
-    for (RaisedButton *button : {continue_button, cancel_button}) {
-        button->setFixedHeight(30);
-        button->setToolTip(button->text());
-        button->setStatusTip(button->text());
-    }
+    RaisedButton *cancel_button = DialogChrome::make_dismiss_button(tr("Cancel"), this);
     connect(continue_button, &QAbstractButton::clicked, this, &BackupWarningConfirmation::continue_clicked);
     connect(cancel_button, &QAbstractButton::clicked, this, &QDialog::reject);
-
-    auto *button_row = new QHBoxLayout;
-    button_row->setContentsMargins(5, 15, 5, 10);
-    button_row->setSpacing(10);
-    button_row->addStretch();
-    button_row->addWidget(continue_button);
-    button_row->addWidget(cancel_button);
-    button_row->addStretch();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(15, 0, 15, 0);
@@ -151,12 +112,9 @@ void BackupWarningConfirmation::setup_ui()
     layout->addWidget(d->risk_text, 1);
     layout->addSpacing(15);
     layout->addWidget(d->accept_check);
-    layout->addLayout(button_row);
+    layout->addLayout(DialogChrome::button_row({ continue_button, cancel_button }, QMargins(5, 15, 5, 10), 10));
 
-    for (QAbstractButton *button : findChildren<QAbstractButton *>()) {
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setCursor(Qt::PointingHandCursor);
-    }
+    DialogChrome::point_buttons(this);
 }
 
 void BackupWarningConfirmation::continue_clicked()
@@ -173,38 +131,24 @@ void BackupWarningConfirmation::continue_clicked()
 
 void BackupWarningConfirmation::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        drag_state().dragging = true;
-        drag_state().offset = event->globalPos() - pos();
-    }
+    warning_chrome.press(this, event);
     QDialog::mousePressEvent(event);
 }
 
 void BackupWarningConfirmation::mouseMoveEvent(QMouseEvent *event)
 {
-    if (drag_state().dragging && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-        move(event->globalPos() - drag_state().offset);
+    warning_chrome.move(this, event);
     QDialog::mouseMoveEvent(event);
 }
 
 void BackupWarningConfirmation::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        drag_state().dragging = false;
+    warning_chrome.release(event);
     QDialog::mouseReleaseEvent(event);
 }
 
 void BackupWarningConfirmation::paintEvent(QPaintEvent *event)
 {
-    QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    const QRectF area = rect();
-    painter.setBrush(frame_gradient(area.bottomLeft(), area.topLeft()));
-    if (XAtomHelper::instance()->compositor_running())
-        painter.setPen(QPen(QColor(220, 220, 220), 1));
-    else
-        painter.setPen(QPen(QBrush(frame_gradient(area.topLeft(), area.bottomLeft())), 1));
-    painter.drawRect(area);
-    painter.end();
+    DialogChrome::paint_window(this);
     QDialog::paintEvent(event);
 }

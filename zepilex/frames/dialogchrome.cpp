@@ -1,7 +1,9 @@
 #include "dialogchrome.h"
 
+#include "controls/raisedbutton.h"
 #include "controls/xatomhelper.h"
 
+#include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -56,4 +58,43 @@ void DialogChrome::release(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         active = false;
+}
+
+RaisedButton *DialogChrome::make_button(const QString &text, QWidget *parent)
+{
+    auto *button = new RaisedButton(text, parent);
+    button->setToolTip(text);
+    button->setStatusTip(text);
+    button->setFixedHeight(30);
+    return button;
+}
+
+RaisedButton *DialogChrome::make_dismiss_button(const QString &text, QWidget *parent)
+{
+    RaisedButton *button = make_button(text, parent);
+    button->setThemeColorsEnabled(false);
+    button->setBackgroundColor(QColor(150, 150, 150));
+    button->setForegroundColor(Qt::white);
+    return button;
+}
+
+QHBoxLayout *DialogChrome::button_row(const QList<QWidget *> &buttons, const QMargins &margins, int spacing)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(margins);
+    row->setSpacing(spacing);
+    row->addStretch();
+    for (QWidget *button : buttons)
+        row->addWidget(button);
+    row->addStretch();
+    return row;
+}
+
+void DialogChrome::point_buttons(QWidget *window)
+{
+    const QList<QAbstractButton *> buttons = window->findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setCursor(Qt::PointingHandCursor);
+    }
 }

@@ -32,15 +32,6 @@ namespace {
 
 DialogChrome form_chrome;
 
-RaisedButton *make_button(const QString &text, QWidget *parent)
-{
-    auto *button = new RaisedButton(text, parent);
-    button->setToolTip(text);
-    button->setStatusTip(text);
-    button->setFixedHeight(30);
-    return button;
-}
-
 QLabel *make_caption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -152,30 +143,16 @@ void ExtractInternalData::setup_ui()
     body_layout->addLayout(target_row);
     body_layout->addStretch();
 
-    auto *button_row = new QHBoxLayout;
-    button_row->setContentsMargins(5, 15, 5, 10);
-    button_row->setSpacing(5);
-    button_row->addStretch();
-    RaisedButton *start = make_button(tr("Start Extract"), this);
+    RaisedButton *start = DialogChrome::make_button(tr("Start Extract"), this);
     start->setObjectName(QStringLiteral("ExtractInternalData__start"));
     start->setRole(ButtonRole::Primary);
     connect(start, &QAbstractButton::clicked, this, &ExtractInternalData::check_userform);
-    button_row->addWidget(start);
-    RaisedButton *cancel = make_button(tr("Cancel"), this);
+    RaisedButton *cancel = DialogChrome::make_dismiss_button(tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("ExtractInternalData__cancel"));
-    cancel->setThemeColorsEnabled(false);
-    cancel->setBackgroundColor(QColor(150, 150, 150));
-    cancel->setForegroundColor(Qt::white);
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
-    button_row->addWidget(cancel);
-    button_row->addStretch();
-    outer->addLayout(button_row);
+    outer->addLayout(DialogChrome::button_row({ start, cancel }, QMargins(5, 15, 5, 10), 5));
 
-    const QList<QAbstractButton *> buttons = findChildren<QAbstractButton *>();
-    for (QAbstractButton *button : buttons) {
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setCursor(Qt::PointingHandCursor);
-    }
+    DialogChrome::point_buttons(this);
 }
 
 void ExtractInternalData::setup_connections()

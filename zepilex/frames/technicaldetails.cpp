@@ -52,15 +52,6 @@ QLabel *make_picture(const QString &path, QWidget *parent)
     return label;
 }
 
-RaisedButton *make_button(const QString &text, QWidget *parent)
-{
-    auto *button = new RaisedButton(text, parent);
-    button->setToolTip(text);
-    button->setStatusTip(text);
-    button->setFixedHeight(30);
-    return button;
-}
-
 void paint_divider(QWidget *widget, int x, int top, int bottom)
 {
     QPainter painter(widget);
@@ -147,30 +138,16 @@ void TechnicalDetails::setup_ui()
     }
     scroll->setWidget(container);
 
-    auto *button_row = new QHBoxLayout;
-    button_row->setContentsMargins(5, 5, 5, 5);
-    button_row->setSpacing(5);
-    button_row->addStretch();
-    RaisedButton *copy = make_button(tr("Copy to Clipboard"), this);
+    RaisedButton *copy = DialogChrome::make_button(tr("Copy to Clipboard"), this);
     copy->setObjectName(QStringLiteral("TechnicalDetails__copy"));
     copy->setRole(ButtonRole::Primary);
     connect(copy, &QAbstractButton::clicked, this, &TechnicalDetails::copy_to_clipboard);
-    button_row->addWidget(copy);
-    RaisedButton *close = make_button(tr("Close"), this);
+    RaisedButton *close = DialogChrome::make_dismiss_button(tr("Close"), this);
     close->setObjectName(QStringLiteral("TechnicalDetails__close"));
-    close->setThemeColorsEnabled(false);
-    close->setBackgroundColor(QColor(150, 150, 150));
-    close->setForegroundColor(Qt::white);
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
-    button_row->addWidget(close);
-    button_row->addStretch();
-    outer->addLayout(button_row);
+    outer->addLayout(DialogChrome::button_row({ copy, close }, QMargins(5, 5, 5, 5), 5));
 
-    const QList<QAbstractButton *> buttons = findChildren<QAbstractButton *>();
-    for (QAbstractButton *button : buttons) {
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setCursor(Qt::PointingHandCursor);
-    }
+    DialogChrome::point_buttons(this);
 }
 
 void TechnicalDetails::fill_rows()
