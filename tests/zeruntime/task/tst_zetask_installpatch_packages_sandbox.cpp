@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -309,6 +310,8 @@ void TestZeTaskInstallPatchPackagesSandbox::customMinimumBackupPacksTheStoreInto
     QVERIFY(QDir().mkpath(directory));
     run("mount", { "-o", "loop", image, directory }, &status);
     QCOMPARE(status, 0);
+    // Loop devices outlive the sandbox's mount namespace: the image is let go on every way out.
+    const auto unmount = qScopeGuard([&directory] { run("umount", { directory }); });
     const QString device = run("findmnt", { "-n", "-o", "SOURCE", directory });
     const QString tools = m_work.filePath("tools");
     QVERIFY(QDir().mkpath(tools));
