@@ -350,6 +350,27 @@ bool ZeXlsxReader::select_sheet(const QString &name)
     return d->read_sheet(d->members.value(part));
 }
 
+bool ZeXlsxReader::open_template(const QString &path, const QString &sheet, int columns, QString &error,
+                                 QString &suggestion)
+{
+    if (!load(path)) {
+        error = tr("Failed to load file '%1'. Make sure it is a valid Excel file.").arg(path);
+        suggestion = tr("Check if the file exists and is not corrupted. Try opening and re-saving it with Excel.");
+        return false;
+    }
+    if (!select_sheet(sheet)) {
+        error = tr("Worksheet '%1' not found.").arg(sheet);
+        suggestion = tr("Verify that you are using the correct template. Add a worksheet named '%1' if it is missing.").arg(sheet);
+        return false;
+    }
+    if (last_column() - first_column() != columns - 1) {
+        error = tr("The worksheet does not match the required template format.");
+        suggestion = tr("Please verify that the template file is valid.");
+        return false;
+    }
+    return true;
+}
+
 int ZeXlsxReader::first_row() const
 {
     return d->first_row;

@@ -1,6 +1,7 @@
 #ifndef ZEXLSXREADER_H
 #define ZEXLSXREADER_H
 
+#include <QCoreApplication>
 #include <QScopedPointer>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,8 @@ namespace zemo {
 //         reader.cell(row, 3);
 class ZeXlsxReader
 {
+    Q_DECLARE_TR_FUNCTIONS(ZeXlsxReader)
+
 public:
     ZeXlsxReader();
     ~ZeXlsxReader();
@@ -27,6 +30,9 @@ public:
     QStringList sheet_names() const;
     // False when the workbook has no sheet of that name, or the sheet cannot be read.
     bool select_sheet(const QString &name);
+    // Loads a template workbook and selects its sheet, which must span the given number of
+    // columns. Otherwise false, with a message and a suggestion for the user.
+    bool open_template(const QString &path, const QString &sheet, int columns, QString &error, QString &suggestion);
 
     // The used range of the selected sheet: the smallest rectangle holding every cell with a
     // value. All four are 0 for a sheet without values.

@@ -110,22 +110,8 @@ bool ZeTask_ImportOrExportGroupingSchemeTemplate::export_template(QString &error
 bool ZeTask_ImportOrExportGroupingSchemeTemplate::import_template(QString &error, QString &suggestion)
 {
     ZeXlsxReader reader;
-    if (!reader.load(d->filepath)) {
-        error = tr("Failed to load file '%1'. Make sure it is a valid Excel file.").arg(d->filepath);
-        suggestion = tr("Check if the file exists and is not corrupted. Try opening and re-saving it with Excel.");
+    if (!reader.open_template(d->filepath, ZeDefine::instance()->group_config_title(), column_count, error, suggestion))
         return false;
-    }
-    const QString sheet = ZeDefine::instance()->group_config_title();
-    if (!reader.select_sheet(sheet)) {
-        error = tr("Worksheet '%1' not found.").arg(sheet);
-        suggestion = tr("Verify that you are using the correct template. Add a worksheet named '%1' if it is missing.").arg(sheet);
-        return false;
-    }
-    if (reader.last_column() - reader.first_column() != column_count - 1) {
-        error = tr("The worksheet does not match the required template format.");
-        suggestion = tr("Please verify that the template file is valid.");
-        return false;
-    }
 
     const QStringList sources = d->project->source_names();
     QSet<QString> unassigned(sources.cbegin(), sources.cend());

@@ -93,6 +93,9 @@ protected:
     // cannot be written; false after finishing with -254 when interrupted. exit_status is the
     // script's status, or a negative value when it did not run to an end.
     bool run_controller_script(const QString &text, const QString &path, int &exit_status, QString &error, QString &suggestion);
+    // The first part of the last flow: purges the predecessor installer package when the
+    // snapshot lists it, then removes its data directory and the patch cache.
+    bool clean_up_predecessor(const ZeAnchorData &snapshot, bool merged_channels, QString &error, QString &suggestion);
     // /var/cache/zemo/cache/<patch uuid>: the unpacked patch.
     QString cache_directory() const;
     // The patch cache when the patch carries its configuration there, else the patch root.

@@ -177,12 +177,12 @@ bool ZeTask_InstallPatch::deploy_engine_environment(QString &error, QString &sug
     return true;
 }
 
-bool ZeTask_InstallPatch::clean_up_fragmented_data(QString &error, QString &suggestion)
+bool ZeTask_InstallPatch::clean_up_predecessor(const ZeAnchorData &snapshot, bool merged_channels, QString &error,
+                                               QString &suggestion)
 {
-    const ZeDefine *define = ZeDefine::instance();
     log(ZeMetaType::Info, tr("Checking for older patch components..."));
     bool predecessor_installed = false;
-    for (const ZePackageData &package : qAsConst(d->snapshot_after.package_list)) {
+    for (const ZePackageData &package : snapshot.package_list) {
         if (finish_if_interrupted())
             return false;
         if (package.name == predecessor_package) {
@@ -200,7 +200,8 @@ bool ZeTask_InstallPatch::clean_up_fragmented_data(QString &error, QString &sugg
             return false;
         }
         ZeTaskProcess dpkg(this);
-        const int status = dpkg.run(define->dpkg_program(),
+        dpkg.set_merged_channels(merged_channels);
+        const int status = dpkg.run(ZeDefine::instance()->dpkg_program(),
                                     QStringList { QStringLiteral("-P"), QStringLiteral("--force-all"), QStringLiteral("--"), predecessor_package },
                                     ZeTaskProcess::package_environment(debconf_socket_path()));
         if (finish_if_interrupted())
@@ -219,7 +220,13 @@ bool ZeTask_InstallPatch::clean_up_fragmented_data(QString &error, QString &sugg
     if (finish_if_interrupted())
         return false;
     force_remove_path_interruptible(cache_directory(), this);
-    if (finish_if_interrupted())
+    return !finish_if_interrupted();
+}
+
+bool ZeTask_InstallPatch::clean_up_fragmented_data(QString &error, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    if (!clean_up_predecessor(d->snapshot_after, false, error, suggestion))
         return false;
 
     if (d->patch->cleanup_outdate_backups_after_installation()) {

@@ -264,47 +264,7 @@ bool ZeTask_InstallPPPatch::generate_report(QString &error, QString &suggestion)
 bool ZeTask_InstallPPPatch::clean_up_fragmented_data(QString &error, QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
-    log(ZeMetaType::Info, tr("Checking for older patch components..."));
-    bool predecessor_installed = false;
-    for (const ZePackageData &package : qAsConst(d->snapshot_after.package_list)) {
-        if (finish_if_interrupted())
-            return false;
-        if (package.name == predecessor_package) {
-            predecessor_installed = true;
-            break;
-        }
-    }
-    if (predecessor_installed) {
-        log(ZeMetaType::Info, tr("Cleaning up old patch components..."));
-        if (!wait_for_dpkg_unlock(this)) {
-            if (finish_if_interrupted())
-                return false;
-            error = tr("An error occurred in the dpkg program.");
-            suggestion = tr("dpkg frontend lock is locked by another process.");
-            return false;
-        }
-        ZeTaskProcess dpkg(this);
-        dpkg.set_merged_channels(true);
-        const int status = dpkg.run(define->dpkg_program(),
-                                    { QStringLiteral("-P"), QStringLiteral("--force-all"), QStringLiteral("--"), predecessor_package },
-                                    ZeTaskProcess::package_environment(debconf_socket_path()));
-        if (finish_if_interrupted())
-            return false;
-        if (status != 0) {
-            error = tr("An error occurred in the dpkg program.");
-            suggestion = tr("Please try running the installation again. If the issue persists, you may need to check the installation "
-                            "log for more details or contact support for assistance.");
-            return false;
-        }
-    }
-
-    log(ZeMetaType::Info, tr("Cleaning up old backup nodes..."));
-    if (QFileInfo::exists(predecessor_data_dir))
-        force_remove_path_interruptible(predecessor_data_dir, this);
-    if (finish_if_interrupted())
-        return false;
-    force_remove_path_interruptible(cache_directory(), this);
-    if (finish_if_interrupted())
+    if (!clean_up_predecessor(d->snapshot_after, true, error, suggestion))
         return false;
 
     // The backup task itself refuses to remove anything that is not a backup.
