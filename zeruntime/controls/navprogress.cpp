@@ -48,6 +48,58 @@ struct Columns
     int h;
 };
 
+// A line from the centre of each of the first count columns to the next one's, at height y.
+void draw_chain(QPainter *painter, const Columns &columns, int count, int y, const QPen &pen)
+{
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    for (int i = 0; i < count - 1; ++i)
+        painter->drawLine(columns.centre(i), y, columns.centre(i + 1), y);
+}
+
+// The chain of the reached steps, and half a column on towards the next step.
+void draw_reached_chain(QPainter *painter, const Columns &columns, int reached, int steps, int y, const QPen &pen)
+{
+    draw_chain(painter, columns, reached, y, pen);
+    if (reached > 0 && reached < steps) {
+        const int cx = columns.centre(reached - 1);
+        painter->drawLine(cx, y, cx + columns.h, y);
+    }
+}
+
+// A filled disc of radius r on each of the first count columns, its top at top.
+void draw_discs(QPainter *painter, const Columns &columns, int count, int top, int r, const QColor &color)
+{
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(color);
+    for (int i = 0; i < count; ++i)
+        painter->drawEllipse(circle_rect(columns.centre(i), top, r));
+}
+
+// The pen, font and no brush that captions are drawn with.
+void set_caption_style(QPainter *painter, const QFont &font, const QColor &color)
+{
+    painter->setFont(font);
+    painter->setPen(color);
+    painter->setBrush(Qt::NoBrush);
+}
+
+// A label centred in the disc of each of the first count columns: the step number, or the given text.
+void draw_disc_labels(QPainter *painter, const Columns &columns, int count, int top, int r, const QFont &font,
+                      const QColor &color, const QString &text = QString())
+{
+    set_caption_style(painter, font, color);
+    for (int i = 0; i < count; ++i)
+        painter->drawText(circle_rect(columns.centre(i), top, r), Qt::AlignCenter, text.isEmpty() ? QString::number(i + 1) : text);
+}
+
+// texts[i] centred in the band [top, top + height) of each of the first count columns.
+void draw_captions(QPainter *painter, const Columns &columns, int count, int top, int height, const QStringList &texts)
+{
+    for (int i = 0; i < count; ++i)
+        painter->drawText(columns.rect(i, top, height), Qt::AlignCenter, texts.value(i));
+}
+
 }
 
 NavProgress::NavProgress(QWidget *parent)
@@ -200,19 +252,9 @@ void NavProgress::drawStepsJD(QPainter *painter)
     const Columns columns(width(), maxStep);
     const int r = height() / 4;
     const int t = height() / 20;
-    painter->setPen(line_pen(background, r * 0.25));
-    painter->setBrush(Qt::NoBrush);
-    for (int i = 0; i < maxStep - 1; ++i)
-        painter->drawLine(columns.centre(i), t + r, columns.centre(i + 1), t + r);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(background);
-    for (int i = 0; i < maxStep; ++i)
-        painter->drawEllipse(circle_rect(columns.centre(i), t, r));
-    painter->setFont(sized_font(font(), r));
-    painter->setPen(foreground);
-    painter->setBrush(Qt::NoBrush);
-    for (int i = 0; i < maxStep; ++i)
-        painter->drawText(circle_rect(columns.centre(i), t, r), Qt::AlignCenter, QString::number(i + 1));
+    draw_chain(painter, columns, maxStep, t + r, line_pen(background, r * 0.25));
+    draw_discs(painter, columns, maxStep, t, r, background);
+    draw_disc_labels(painter, columns, maxStep, t, r, sized_font(font(), r), foreground);
     painter->restore();
 }
 
@@ -221,11 +263,8 @@ void NavProgress::drawTextsJD(QPainter *painter)
     painter->save();
     const Columns columns(width(), maxStep);
     const int h = height();
-    painter->setFont(sized_font(font(), h / 4));
-    painter->setPen(background);
-    painter->setBrush(Qt::NoBrush);
-    for (int i = 0; i < maxStep; ++i)
-        painter->drawText(columns.rect(i, h / 2, h / 2), Qt::AlignCenter, topInfo.value(i));
+    set_caption_style(painter, sized_font(font(), h / 4), background);
+    draw_captions(painter, columns, maxStep, h / 2, h / 2, topInfo);
     painter->restore();
 }
 
@@ -236,23 +275,9 @@ void NavProgress::drawReachedJD(QPainter *painter)
     const int r = height() / 4;
     const int t = height() / 20;
     const int rc = height() / 4 - height() / 20;
-    painter->setPen(line_pen(currentBackground, rc / 7));
-    painter->setBrush(Qt::NoBrush);
-    for (int i = 0; i < currentStep - 1; ++i)
-        painter->drawLine(columns.centre(i), t + r, columns.centre(i + 1), t + r);
-    if (currentStep > 0 && currentStep < maxStep) {
-        const int cx = columns.centre(currentStep - 1);
-        painter->drawLine(cx, t + r, cx + columns.h, t + r);
-    }
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(currentBackground);
-    for (int i = 0; i < currentStep; ++i)
-        painter->drawEllipse(circle_rect(columns.centre(i), 2 * t, rc));
-    painter->setFont(sized_font(font(), rc));
-    painter->setPen(currentForeground);
-    painter->setBrush(Qt::NoBrush);
-    for (int i = 0; i < currentStep; ++i)
-        painter->drawText(circle_rect(columns.centre(i), 2 * t, rc), Qt::AlignCenter, QString::number(i + 1));
+    draw_reached_chain(painter, columns, currentStep, maxStep, t + r, line_pen(currentBackground, rc / 7));
+    draw_discs(painter, columns, currentStep, 2 * t, rc, currentBackground);
+    draw_disc_labels(painter, columns, currentStep, 2 * t, rc, sized_font(font(), rc), currentForeground);
     painter->restore();
 }
 
@@ -261,11 +286,8 @@ void NavProgress::drawReachedTextsJD(QPainter *painter)
     painter->save();
     const Columns columns(width(), maxStep);
     const int h = height();
-    painter->setFont(sized_font(font(), h / 4));
-    painter->setPen(currentBackground);
-    painter->setBrush(Qt::NoBrush);
-    for (int i = 0; i < currentStep; ++i)
-        painter->drawText(columns.rect(i, h / 2, h / 2), Qt::AlignCenter, topInfo.value(i));
+    set_caption_style(painter, sized_font(font(), h / 4), currentBackground);
+    draw_captions(painter, columns, currentStep, h / 2, h / 2, topInfo);
     painter->restore();
 }
 
@@ -275,19 +297,9 @@ void NavProgress::drawStepsTB(QPainter *painter)
     const Columns columns(width(), maxStep);
     const int r = height() / 6;
     const int y = height() / 2;
-    painter->setPen(line_pen(background, r * 0.25));
-    painter->setBrush(Qt::NoBrush);
-    for (int i = 0; i < maxStep - 1; ++i)
-        painter->drawLine(columns.centre(i), y, columns.centre(i + 1), y);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(background);
-    for (int i = 0; i < maxStep; ++i)
-        painter->drawEllipse(circle_rect(columns.centre(i), y - r, r));
-    painter->setFont(sized_font(font(), r));
-    painter->setPen(foreground);
-    painter->setBrush(Qt::NoBrush);
-    for (int i = 0; i < maxStep; ++i)
-        painter->drawText(circle_rect(columns.centre(i), y - r, r), Qt::AlignCenter, QString::number(i + 1));
+    draw_chain(painter, columns, maxStep, y, line_pen(background, r * 0.25));
+    draw_discs(painter, columns, maxStep, y - r, r, background);
+    draw_disc_labels(painter, columns, maxStep, y - r, r, sized_font(font(), r), foreground);
     painter->restore();
 }
 
@@ -296,13 +308,9 @@ void NavProgress::drawTextsTB(QPainter *painter)
     painter->save();
     const Columns columns(width(), maxStep);
     const int h = height();
-    painter->setFont(sized_font(font(), h / 6));
-    painter->setPen(background);
-    painter->setBrush(Qt::NoBrush);
-    for (int i = 0; i < maxStep; ++i)
-        painter->drawText(columns.rect(i, 0, h / 3), Qt::AlignCenter, topInfo.value(i));
-    for (int i = 0; i < currentStep; ++i)
-        painter->drawText(columns.rect(i, 2 * (h / 3), h / 3), Qt::AlignCenter, bottomInfo.value(i));
+    set_caption_style(painter, sized_font(font(), h / 6), background);
+    draw_captions(painter, columns, maxStep, 0, h / 3, topInfo);
+    draw_captions(painter, columns, currentStep, 2 * (h / 3), h / 3, bottomInfo);
     painter->restore();
 }
 
@@ -312,25 +320,11 @@ void NavProgress::drawReachedTB(QPainter *painter)
     const Columns columns(width(), maxStep);
     const int y = height() / 2;
     const int rc = height() / 6 - height() / 30;
-    painter->setPen(line_pen(currentBackground, rc / 7));
-    painter->setBrush(Qt::NoBrush);
-    for (int i = 0; i < currentStep - 1; ++i)
-        painter->drawLine(columns.centre(i), y, columns.centre(i + 1), y);
-    if (currentStep > 0 && currentStep < maxStep) {
-        const int cx = columns.centre(currentStep - 1);
-        painter->drawLine(cx, y, cx + columns.h, y);
-    }
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(currentBackground);
-    for (int i = 0; i < currentStep; ++i)
-        painter->drawEllipse(circle_rect(columns.centre(i), y - rc, rc));
+    draw_reached_chain(painter, columns, currentStep, maxStep, y, line_pen(currentBackground, rc / 7));
+    draw_discs(painter, columns, currentStep, y - rc, rc, currentBackground);
     if (rc > 0)
         iconFont.setPixelSize(rc);
-    painter->setFont(iconFont);
-    painter->setPen(currentForeground);
-    painter->setBrush(Qt::NoBrush);
-    for (int i = 0; i < currentStep; ++i)
-        painter->drawText(circle_rect(columns.centre(i), y - rc, rc), Qt::AlignCenter, QString(check_mark_glyph));
+    draw_disc_labels(painter, columns, currentStep, y - rc, rc, iconFont, currentForeground, QString(check_mark_glyph));
     painter->restore();
 }
 
@@ -340,14 +334,8 @@ void NavProgress::drawStepsZFB(QPainter *painter)
     const Columns columns(width(), maxStep);
     const int r = height() / 9;
     const int y = height() / 2;
-    painter->setPen(line_pen(background, r * 0.25));
-    painter->setBrush(Qt::NoBrush);
-    for (int i = 0; i < maxStep - 1; ++i)
-        painter->drawLine(columns.centre(i), y, columns.centre(i + 1), y);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(background);
-    for (int i = 0; i < maxStep; ++i)
-        painter->drawEllipse(circle_rect(columns.centre(i), y - r, r));
+    draw_chain(painter, columns, maxStep, y, line_pen(background, r * 0.25));
+    draw_discs(painter, columns, maxStep, y - r, r, background);
     painter->restore();
 }
 
@@ -356,11 +344,8 @@ void NavProgress::drawTextsZFB(QPainter *painter)
     painter->save();
     const Columns columns(width(), maxStep);
     const int h = height();
-    painter->setFont(sized_font(font(), h / 6));
-    painter->setPen(background);
-    painter->setBrush(Qt::NoBrush);
-    for (int i = 0; i < maxStep; ++i)
-        painter->drawText(columns.rect(i, 0, h / 3), Qt::AlignCenter, topInfo.value(i));
+    set_caption_style(painter, sized_font(font(), h / 6), background);
+    draw_captions(painter, columns, maxStep, 0, h / 3, topInfo);
     if (!bottomInfo.isEmpty() && maxStep > 0) {
         painter->drawText(columns.rect(0, 2 * (h / 3), h / 3), Qt::AlignCenter, bottomInfo.first());
         if (maxStep > 1)
