@@ -126,10 +126,12 @@ QString ZeCheckScript::start_error() const
     return d->start_error;
 }
 
-QHash<QString, QString> ZeCheckScript::preset_answers(const ZePatch &patch)
+QHash<QString, QString> ZeCheckScript::preset_answers(const ZePatch *patch)
 {
     QHash<QString, QString> answers = ZeDefine::instance()->debconf_preset_answers();
-    for (const ZePackageData &package : patch.packages(false, false)) {
+    if (!patch)
+        return answers;
+    for (const ZePackageData &package : patch->packages(false, false)) {
         for (const ZeConfigTemplateData &entry : package.config)
             answers.insert(entry.config, entry.value);
     }

@@ -44,9 +44,10 @@ public:
     QString output() const;
     QString start_error() const;
 
-    // The answers the checks' debconf front end gives: the definitions' presets, then every
-    // package's template entries in package-name order (a later package wins).
-    static QHash<QString, QString> preset_answers(const ZePatch &patch);
+    // The answers a debconf front end gives for the patch's scripts: the definitions' presets,
+    // then every package's template entries in package-name order (a later package wins). The
+    // presets alone without a patch.
+    static QHash<QString, QString> preset_answers(const ZePatch *patch);
 
 private:
     struct Private;

@@ -60,10 +60,7 @@ void ZeTask_CheckGroupState::init_debconf_frontend()
 {
     d->debconf.reset(new Deb822Config);
     d->debconf->set_auto_answer(true);
-    if (d->patch)
-        d->debconf->set_preset_answers(ZeCheckScript::preset_answers(*d->patch));
-    else
-        d->debconf->set_preset_answers(ZeDefine::instance()->debconf_preset_answers());
+    d->debconf->set_preset_answers(ZeCheckScript::preset_answers(d->patch.data()));
 }
 
 void ZeTask_CheckGroupState::run()

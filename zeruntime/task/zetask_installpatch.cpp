@@ -1,6 +1,7 @@
 #include "zetask_installpatch_p.h"
 
 #include "deb822/deb822config.h"
+#include "task/zecheckscript.h"
 #include "zedefine.h"
 #include "zehistory.h"
 #include "zepatch.h"
@@ -61,15 +62,7 @@ void ZeTask_InstallPatch::init_debconf_frontend()
 {
     d->debconf.reset(new Deb822Config);
     d->debconf->set_auto_answer(true);
-    QHash<QString, QString> answers = ZeDefine::instance()->debconf_preset_answers();
-    if (d->patch) {
-        const QList<ZePackageData> packages = d->patch->packages(false, false);
-        for (const ZePackageData &package : packages) {
-            for (const ZeConfigTemplateData &entry : package.config)
-                answers.insert(entry.config, entry.value);
-        }
-    }
-    d->debconf->set_preset_answers(answers);
+    d->debconf->set_preset_answers(ZeCheckScript::preset_answers(d->patch.data()));
 }
 
 void ZeTask_InstallPatch::set_package_groups(const QStringList &names)
