@@ -3,6 +3,8 @@
 #include "zedefine.h"
 #include "zerecordjson_p.h"
 
+#include <QStringList>
+
 using namespace zemo;
 
 QJsonObject ZeLimitData::to_json(const ZeLimitData &data)
@@ -35,4 +37,16 @@ QString limit_display_text(const ZeLimitData &data)
         return data.package_name;
     return data.package_name
         + QStringLiteral("(%1%2)").arg(ZeDefine::instance()->limit_type_symbol(data.limit_type), data.limit_version);
+}
+
+QString or_group_fault_text(const QList<ZeLimitData> &group)
+{
+    QStringList texts;
+    for (const ZeLimitData &term : group) {
+        texts << (term.limit_type == ZeMetaType::LUT_None
+                      ? term.package_name
+                      : QStringLiteral("%1(%2 %3)").arg(term.package_name, ZeDefine::instance()->limit_type_symbol(term.limit_type),
+                                                        term.limit_version));
+    }
+    return texts.join(QLatin1String(" | "));
 }

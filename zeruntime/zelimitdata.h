@@ -4,6 +4,7 @@
 #include "zemetatype.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 // One term of a Debian relationship field: in "libc6 (>= 2.28)" the package libc6, the
@@ -25,6 +26,9 @@ struct ZeLimitData
 
 // The term as a short display text: "libc6(≥2.28)", or the bare name without a relation.
 QString limit_display_text(const ZeLimitData &data);
+// An or-group as the dependency fittings' fault texts write it: each term as "libc6(≥ 2.28)"
+// (a blank after the relation) or the bare name, the terms joined with " | ".
+QString or_group_fault_text(const QList<ZeLimitData> &group);
 
 namespace zemo {
 using ::ZeLimitData;

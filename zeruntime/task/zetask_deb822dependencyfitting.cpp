@@ -12,22 +12,6 @@ namespace zemo {
 
 namespace {
 
-QString term_text(const ZeLimitData &term)
-{
-    if (term.limit_type == ZeMetaType::LUT_None)
-        return term.package_name;
-    return QStringLiteral("%1(%2 %3)").arg(term.package_name, ZeDefine::instance()->limit_type_symbol(term.limit_type),
-                                           term.limit_version);
-}
-
-QString group_text(const QList<ZeLimitData> &group)
-{
-    QStringList texts;
-    for (const ZeLimitData &term : group)
-        texts << term_text(term);
-    return texts.join(QLatin1String(" | "));
-}
-
 void insert_group(ZeRelationList &groups, const QList<ZeLimitData> &group)
 {
     if (!groups.contains(group))
@@ -114,7 +98,7 @@ bool ZeTask_Deb822DependencyFitting::check_relations(const NameTable &names, con
             if (satisfied)
                 continue;
             insert_group(unmet, group);
-            faults[package].insert(tr("Dependency not found: ") + group_text(group));
+            faults[package].insert(tr("Dependency not found: ") + or_group_fault_text(group));
             if (stop_at_first)
                 return false;
             fault = true;
@@ -134,7 +118,7 @@ bool ZeTask_Deb822DependencyFitting::check_relations(const NameTable &names, con
             if (!hit)
                 continue;
             insert_group(conflicting, group);
-            faults[package].insert(tr("Conflict detected: ") + group_text(group));
+            faults[package].insert(tr("Conflict detected: ") + or_group_fault_text(group));
             if (stop_at_first)
                 return false;
             fault = true;

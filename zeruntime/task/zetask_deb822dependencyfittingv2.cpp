@@ -12,22 +12,6 @@ namespace zemo {
 
 namespace {
 
-QString term_text(const ZeLimitData &term)
-{
-    if (term.limit_type == ZeMetaType::LUT_None)
-        return term.package_name;
-    return QStringLiteral("%1(%2 %3)").arg(term.package_name, ZeDefine::instance()->limit_type_symbol(term.limit_type),
-                                           term.limit_version);
-}
-
-QString group_text(const QList<ZeLimitData> &group)
-{
-    QStringList texts;
-    for (const ZeLimitData &term : group)
-        texts << term_text(term);
-    return texts.join(QLatin1String(" | "));
-}
-
 // Two relation fields read as one, an or-group that both name counted once.
 ZeRelationList distinct_groups(const ZeRelationList &first, const ZeRelationList &second)
 {
@@ -190,7 +174,7 @@ bool ZeTask_Deb822DependencyFittingV2::check_relations(const FittingLookupTables
             if (satisfied)
                 continue;
             add_relation(dependency_faults, package, group);
-            fault_texts[package].insert(tr("Dependency not found: ") + group_text(group));
+            fault_texts[package].insert(tr("Dependency not found: ") + or_group_fault_text(group));
             if (stop_at_first)
                 return false;
             consistent = false;
@@ -208,7 +192,7 @@ bool ZeTask_Deb822DependencyFittingV2::check_relations(const FittingLookupTables
             if (!violated)
                 continue;
             add_relation(conflict_faults, package, group);
-            fault_texts[package].insert(tr("Conflict detected: ") + group_text(group));
+            fault_texts[package].insert(tr("Conflict detected: ") + or_group_fault_text(group));
             if (stop_at_first)
                 return false;
             consistent = false;
