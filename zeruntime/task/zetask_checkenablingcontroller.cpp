@@ -44,7 +44,6 @@ void ZeTask_CheckEnablingController::init_debconf_frontend()
 
 void ZeTask_CheckEnablingController::run()
 {
-    const QString terminated = ZeDefine::instance()->task_terminated_text();
     log(ZeMetaType::Info, tr("Initialize task..."));
     d->output.clear();
     log(ZeMetaType::Info, tr("Checking patch metadata..."));
@@ -62,10 +61,8 @@ void ZeTask_CheckEnablingController::run()
                   "technician if the problem persists."));
         return;
     }
-    if (is_interruption_requested()) {
-        finish(terminated_code, terminated);
+    if (finish_if_interrupted())
         return;
-    }
     log(ZeMetaType::Info, tr("Enabling Configuration Intercept Triggers."));
 
     const QString empty_script = tr("Enabling controller script is empty and does not need to be executed.");
@@ -102,10 +99,8 @@ void ZeTask_CheckEnablingController::run()
             return;
         }
     }
-    if (is_interruption_requested()) {
-        finish(terminated_code, terminated);
+    if (finish_if_interrupted())
         return;
-    }
 
     ZeCheckScript script(this, ZeCheckScript::Local8Bit);
     QString file, error, suggestion;
@@ -125,17 +120,13 @@ void ZeTask_CheckEnablingController::run()
         finish(-6, error, suggestion);
         return;
     }
-    if (is_interruption_requested()) {
-        finish(terminated_code, terminated);
+    if (finish_if_interrupted())
         return;
-    }
 
     const int status = script.run(file, working_directory, d->debconf->socket_path());
     d->output = script.output();
-    if (is_interruption_requested()) {
-        finish(terminated_code, terminated);
+    if (finish_if_interrupted())
         return;
-    }
     // A script that never ran, or died of a signal, has given no answer: never a pass.
     if (status < 0) {
         finish(-7, tr("The enabling controller script could not be run."), script.start_error());

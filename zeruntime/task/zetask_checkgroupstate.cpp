@@ -65,7 +65,6 @@ void ZeTask_CheckGroupState::init_debconf_frontend()
 
 void ZeTask_CheckGroupState::run()
 {
-    const QString terminated = ZeDefine::instance()->task_terminated_text();
     log(ZeMetaType::Info, tr("Initialize task..."));
     d->installed.clear();
     d->enabling_scripts = 0;
@@ -84,10 +83,8 @@ void ZeTask_CheckGroupState::run()
                   "technician if the problem persists."));
         return;
     }
-    if (is_interruption_requested()) {
-        finish(terminated_code, terminated);
+    if (finish_if_interrupted())
         return;
-    }
     if (patch->group_count() == 0) {
         log(ZeMetaType::Info,
             tr("The patch/expansion disk does not contain groupings and does not need to perform status determination."));
@@ -101,10 +98,8 @@ void ZeTask_CheckGroupState::run()
     {
         QScopedPointer<ZeTask_MakeAnchor> snapshot(new ZeTask_MakeAnchor);
         const int code = run_child_task(snapshot.data(), false);
-        if (is_interruption_requested()) {
-            finish(terminated_code, terminated);
+        if (finish_if_interrupted())
             return;
-        }
         if (code != 0) {
             finish(-3, snapshot->message(), snapshot->suggestion());
             return;
@@ -121,10 +116,8 @@ void ZeTask_CheckGroupState::run()
     d->enabling_script.reset(new ZeCheckScript(this, ZeCheckScript::Local8Bit));
     const QStringList names = patch->data().full_part.map_name_group.keys();
     for (const QString &name : names) {
-        if (is_interruption_requested()) {
-            finish(terminated_code, terminated);
+        if (finish_if_interrupted())
             break;
-        }
         // The records inside the patch itself, so that every holder sees the results.
         ZeGroupData &group = patch->data().full_part.map_name_group[name];
         QString error, suggestion;
@@ -147,7 +140,6 @@ void ZeTask_CheckGroupState::run()
 
 bool ZeTask_CheckGroupState::run_group_verification(ZeGroupData &group, QString &error, QString &suggestion)
 {
-    const QString terminated = ZeDefine::instance()->task_terminated_text();
     const QString text = group.script_verification_controller.trimmed();
     if (text.isEmpty()) {
         // A group made of scripts only always counts as needing installation.
@@ -163,17 +155,13 @@ bool ZeTask_CheckGroupState::run_group_verification(ZeGroupData &group, QString 
     QString file;
     if (d->verification_script->write(verification_file_name, text, file, error, suggestion) != ZeCheckScript::Written)
         return false;
-    if (is_interruption_requested()) {
-        finish(terminated_code, terminated);
+    if (finish_if_interrupted())
         return false;
-    }
     const int status = d->verification_script->run(file, QFileInfo(d->patch->root_directory()).absoluteFilePath(),
                                                    d->debconf->socket_path());
     d->verification_script->remove(file);
-    if (is_interruption_requested()) {
-        finish(terminated_code, terminated);
+    if (finish_if_interrupted())
         return false;
-    }
     if (status == ZeTaskProcess::not_started) {
         error = tr("The verification controller script of group \"%1\" could not be run.").arg(group.name);
         suggestion = d->verification_script->start_error();
@@ -188,15 +176,12 @@ bool ZeTask_CheckGroupState::run_group_verification(ZeGroupData &group, QString 
 
 bool ZeTask_CheckGroupState::compare_group_packages(ZeGroupData &group)
 {
-    const QString terminated = ZeDefine::instance()->task_terminated_text();
     const QSharedPointer<ZePatch> patch = d->patch;
     QMap<QString, QString> versions;
     QSet<QString> forced;
     for (const QString &source : group.sources) {
-        if (is_interruption_requested()) {
-            finish(terminated_code, terminated);
+        if (finish_if_interrupted())
             return false;
-        }
         QList<ZePackageData> packages;
         if (patch->legacy_format()) {
             // A legacy module lists its packages by checksum.
@@ -208,10 +193,8 @@ bool ZeTask_CheckGroupState::compare_group_packages(ZeGroupData &group)
             packages = patch->packages_of_source(source, false, false);
         }
         for (const ZePackageData &package : packages) {
-            if (is_interruption_requested()) {
-                finish(terminated_code, terminated);
+            if (finish_if_interrupted())
                 return false;
-            }
             versions.insert(package_key(package), package.version);
             if (package.force_installation)
                 forced.insert(package_key(package));
@@ -225,10 +208,8 @@ bool ZeTask_CheckGroupState::compare_group_packages(ZeGroupData &group)
     const bool overwrite = mode == ZeMetaType::IM_OverwriteInstallation;
     bool verified = true;
     for (auto it = versions.constBegin(); it != versions.constEnd(); ++it) {
-        if (is_interruption_requested()) {
-            finish(terminated_code, terminated);
+        if (finish_if_interrupted())
             return false;
-        }
         const bool installed = d->installed.contains(it.key());
         const QString installed_version = installed ? d->installed.value(it.key()) : missing_version;
         const bool is_forced = forced.contains(it.key());
@@ -245,7 +226,6 @@ bool ZeTask_CheckGroupState::compare_group_packages(ZeGroupData &group)
 
 bool ZeTask_CheckGroupState::run_group_enabling(ZeGroupData &group, QString &error, QString &suggestion)
 {
-    const QString terminated = ZeDefine::instance()->task_terminated_text();
     const QString empty_script = tr("Enabling controller script is empty and does not need to be executed.");
     const QSharedPointer<ZePatch> patch = d->patch;
     QString text;
@@ -282,24 +262,18 @@ bool ZeTask_CheckGroupState::run_group_enabling(ZeGroupData &group, QString &err
         }
         working_directory = QFileInfo(patch->root_directory()).absoluteFilePath();
     }
-    if (is_interruption_requested()) {
-        finish(terminated_code, terminated);
+    if (finish_if_interrupted())
         return false;
-    }
 
     QString file;
     const QString file_name = QStringLiteral("group_enabling_controller_%1.sh").arg(++d->enabling_scripts);
     if (d->enabling_script->write(file_name, text, file, error, suggestion) != ZeCheckScript::Written)
         return false;
-    if (is_interruption_requested()) {
-        finish(terminated_code, terminated);
+    if (finish_if_interrupted())
         return false;
-    }
     const int status = d->enabling_script->run(file, working_directory, d->debconf->socket_path());
-    if (is_interruption_requested()) {
-        finish(terminated_code, terminated);
+    if (finish_if_interrupted())
         return false;
-    }
     if (status == ZeTaskProcess::not_started) {
         error = tr("The enabling controller script of group \"%1\" could not be run.").arg(group.name);
         suggestion = d->enabling_script->start_error();

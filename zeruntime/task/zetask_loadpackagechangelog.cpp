@@ -37,10 +37,8 @@ bool ZeTask_LoadPackageChangeLog::run_step(ZeTaskProcess &process, bool log_outp
     const QString error_text = QString::fromLocal8Bit(process.standard_error()).trimmed();
     if (!log_output && !error_text.isEmpty())
         log(ZeMetaType::Error, error_text);
-    if (is_interruption_requested()) {
-        finish(terminated_code, ZeDefine::instance()->task_terminated_text());
+    if (finish_if_interrupted())
         return false;
-    }
     if (status == ZeTaskProcess::not_started)
         log(ZeMetaType::Error, process.error_text());
     if (status != 0) {

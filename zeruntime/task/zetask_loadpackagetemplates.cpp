@@ -105,10 +105,8 @@ QList<ZeConfigTemplateData> ZeTask_LoadPackageTemplates::parse_templates(const Q
 bool ZeTask_LoadPackageTemplates::read_templates_files(const QString &directory, const QStringList &names, QStringList *texts)
 {
     for (const QString &name : names) {
-        if (is_interruption_requested()) {
-            finish(terminated_code, ZeDefine::instance()->task_terminated_text());
+        if (finish_if_interrupted())
             return false;
-        }
         log(ZeMetaType::Info, tr("Reading ") + name);
         QFile file(QDir(directory).filePath(name));
         if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
@@ -151,10 +149,8 @@ void ZeTask_LoadPackageTemplates::run()
     const int status = dpkg.run(ZeDefine::instance()->dpkg_program(),
                                 {QStringLiteral("-e"), QStringLiteral("--"), file.absoluteFilePath(), directory.path()},
                                 ZeTaskProcess::minimal_environment());
-    if (is_interruption_requested()) {
-        finish(terminated_code, ZeDefine::instance()->task_terminated_text());
+    if (finish_if_interrupted())
         return;
-    }
     if (status != 0) {
         if (status == ZeTaskProcess::not_started)
             log(ZeMetaType::Error, dpkg.error_text());

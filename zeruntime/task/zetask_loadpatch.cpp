@@ -152,10 +152,7 @@ void ZeTask_LoadPatch::run()
 
 bool ZeTask_LoadPatch::check()
 {
-    if (!is_interruption_requested())
-        return true;
-    finish(terminated_code, ZeDefine::instance()->task_terminated_text(), QString());
-    return false;
+    return !finish_if_interrupted();
 }
 
 bool ZeTask_LoadPatch::load_native_patch(QString &message, QString &)

@@ -93,7 +93,6 @@ ZeAnchorData ZeTask_MakeAnchor::anchor_data() const
 void ZeTask_MakeAnchor::run()
 {
     const ZeDefine *define = ZeDefine::instance();
-    const QString terminated = define->task_terminated_text();
     const QProcessEnvironment minimal = ZeTaskProcess::minimal_environment();
     ZeAnchorData &anchor = d->anchor;
 
@@ -108,12 +107,6 @@ void ZeTask_MakeAnchor::run()
         process.set_log_output(false);
         return process.run(program, arguments, environment);
     };
-    const auto stop_if_interrupted = [this, &terminated] {
-        if (!is_interruption_requested())
-            return false;
-        finish(terminated_code, terminated, QString());
-        return true;
-    };
 
     // 1. An overlay root is the OS's power-down protection: nothing written survives a reboot.
     log(ZeMetaType::Info, tr("Determine whether the power-down protection environment."));
@@ -122,7 +115,7 @@ void ZeTask_MakeAnchor::run()
         const int status = run_command(process, define->bash_program(),
                                        { QStringLiteral("-c"), QStringLiteral("df -h | awk '$6 == \"/\"{print $1}'") },
                                        minimal);
-        if (stop_if_interrupted())
+        if (finish_if_interrupted())
             return;
         if (status != 0) {
             finish(-4, tr("'df -h' command returned an error: ") + QLatin1Char('\n')
@@ -142,7 +135,7 @@ void ZeTask_MakeAnchor::run()
                                          QStringLiteral("--output"), QStringLiteral("SOURCE"),
                                          define->backup_mount_point() },
                                        ZeTaskProcess::inherited_environment());
-        if (stop_if_interrupted())
+        if (finish_if_interrupted())
             return;
         if (status == 0) {
             const QString source = QString::fromLocal8Bit(process.standard_output()).trimmed();
@@ -156,7 +149,7 @@ void ZeTask_MakeAnchor::run()
     {
         ZeTaskProcess process(this);
         int status = run_command(process, define->uname_program(), { QStringLiteral("-p") }, minimal);
-        if (stop_if_interrupted())
+        if (finish_if_interrupted())
             return;
         if (status != 0) {
             finish(-4, tr("'uname -p' command returned an error: ") + QLatin1Char('\n')
@@ -166,7 +159,7 @@ void ZeTask_MakeAnchor::run()
         QString machine = QString::fromLocal8Bit(process.standard_output()).toLower();
         if (machine.trimmed() == QLatin1String("unknown")) {
             status = run_command(process, define->uname_program(), { QStringLiteral("-m") }, minimal);
-            if (stop_if_interrupted())
+            if (finish_if_interrupted())
                 return;
             if (status != 0) {
                 finish(-4, tr("'uname -m' command returned an error: ") + QLatin1Char('\n')
@@ -196,7 +189,7 @@ void ZeTask_MakeAnchor::run()
         log(ZeMetaType::Info, probe.first_line);
         ZeTaskProcess process(this);
         const int status = run_command(process, probe.program, probe.arguments, minimal);
-        if (stop_if_interrupted())
+        if (finish_if_interrupted())
             return;
         if (status == 0)
             anchor.platforms |= probe.platform;
@@ -235,7 +228,7 @@ void ZeTask_MakeAnchor::run()
                                     + ini_text(release.value(QStringLiteral("VERSION_ID"))))
                                        .toLower());
     }
-    if (stop_if_interrupted())
+    if (finish_if_interrupted())
         return;
     step_done();
 
@@ -246,7 +239,7 @@ void ZeTask_MakeAnchor::run()
         info.setIniCodec("UTF-8");
         anchor.distid = ini_text(info.value(QStringLiteral("dist/dist_id")));
     }
-    if (stop_if_interrupted())
+    if (finish_if_interrupted())
         return;
     step_done();
 
@@ -262,7 +255,7 @@ void ZeTask_MakeAnchor::run()
         else
             log(ZeMetaType::Warning, tr("Dravi BuildID match failed."));
     }
-    if (stop_if_interrupted())
+    if (finish_if_interrupted())
         return;
     step_done();
 
@@ -271,7 +264,7 @@ void ZeTask_MakeAnchor::run()
     if (file_found(tr("Loading OS Kernel Information: "), proc_version, tr("Reading OS Kernel Information..."))
         && read_file(proc_version, tr("File open failed."), content))
         anchor.kernel = QString::fromLatin1(content);
-    if (stop_if_interrupted())
+    if (finish_if_interrupted())
         return;
     step_done();
 
@@ -282,7 +275,7 @@ void ZeTask_MakeAnchor::run()
         anchor.cmdline = QString::fromUtf8(content);
         anchor.oslive = content.split(' ').contains(QByteArrayLiteral("live"));
     }
-    if (stop_if_interrupted())
+    if (finish_if_interrupted())
         return;
     step_done();
 
@@ -298,7 +291,7 @@ void ZeTask_MakeAnchor::run()
         if (!Deb822::parse_status_file(status_path, &anchor.package_list, &error))
             log(ZeMetaType::Error, error);
     }
-    if (stop_if_interrupted())
+    if (finish_if_interrupted())
         return;
     step_done();
 
@@ -313,7 +306,7 @@ void ZeTask_MakeAnchor::run()
             anchor.patchinfo.append(unit);
         }
     }
-    if (stop_if_interrupted())
+    if (finish_if_interrupted())
         return;
     step_done();
 

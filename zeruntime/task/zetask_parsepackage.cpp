@@ -57,10 +57,8 @@ void ZeTask_ParsePackage::run()
     const int count = d->filepaths.size();
     double progress = 0.0;
     for (const QString &path : qAsConst(d->filepaths)) {
-        if (is_interruption_requested()) {
-            finish(terminated_code, ZeDefine::instance()->task_terminated_text());
+        if (finish_if_interrupted())
             return;
-        }
         progress += 100.0 / count;
         log(ZeMetaType::Info, tr("Processing: ") + path);
         log(ZeMetaType::Info, tr("Check whether the file exists."));

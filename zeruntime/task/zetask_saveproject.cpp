@@ -27,7 +27,6 @@ ZeTask_SaveProject::~ZeTask_SaveProject() = default;
 // it was, where writing into the project file itself would leave it empty or cut short.
 void ZeTask_SaveProject::run()
 {
-    const QString terminated = ZeDefine::instance()->task_terminated_text();
     log(ZeMetaType::Info, tr("Initialize task..."));
     if (!d->project) {
         finish(-1, tr("Project data is null."));
@@ -40,31 +39,23 @@ void ZeTask_SaveProject::run()
         finish(-2, tr("Save path is empty."));
         return;
     }
-    if (is_interruption_requested()) {
-        finish(terminated_code, terminated);
+    if (finish_if_interrupted())
         return;
-    }
     log(ZeMetaType::Info, tr("Opening project file for writing..."));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         finish(-3, tr("Failed to open project file for writing."));
         return;
     }
-    if (is_interruption_requested()) {
-        finish(terminated_code, terminated);
+    if (finish_if_interrupted())
         return;
-    }
     log(ZeMetaType::Info, tr("Writing project data to file..."));
     const qint64 written = file.write(d->project->record_text());
-    if (is_interruption_requested()) {
-        finish(terminated_code, terminated);
+    if (finish_if_interrupted())
         return;
-    }
     const bool flushed = file.flush();
-    if (is_interruption_requested()) {
-        finish(terminated_code, terminated);
+    if (finish_if_interrupted())
         return;
-    }
     if (written < 0 || !flushed || !file.commit()) {
         finish(-4, tr("Failed to write or flush project data to file."));
         return;

@@ -177,7 +177,6 @@ bool ZeTask_TestMatches::rule_holds(const ZeOsMatchData &rule, const ZeAnchorDat
 
 void ZeTask_TestMatches::run()
 {
-    const QString terminated = ZeDefine::instance()->task_terminated_text();
     log(ZeMetaType::Info, tr("Initializing match verification task..."));
     d->passed = false;
 
@@ -187,10 +186,8 @@ void ZeTask_TestMatches::run()
                   "problem persists, contact a technician."));
         return;
     }
-    if (is_interruption_requested()) {
-        finish(-254, terminated, QString());
+    if (finish_if_interrupted())
         return;
-    }
 
     log(ZeMetaType::Info, tr("Reading system environment anchor data..."));
     ZeAnchorData anchor;
@@ -202,10 +199,8 @@ void ZeTask_TestMatches::run()
         }
         anchor = snapshot->anchor_data();
     }
-    if (is_interruption_requested()) {
-        finish(-254, terminated, QString());
+    if (finish_if_interrupted())
         return;
-    }
 
     log(ZeMetaType::Info, tr("Reading matching rules..."));
     const ZeOsMatchSet rules = d->patch->os_match();
@@ -216,16 +211,12 @@ void ZeTask_TestMatches::run()
         return;
     }
 
-    if (is_interruption_requested()) {
-        finish(-254, terminated, QString());
+    if (finish_if_interrupted())
         return;
-    }
     log(ZeMetaType::Info, tr("Starting verification of matching rules..."));
     for (const ZeOsMatchData &rule : rules) {
-        if (is_interruption_requested()) {
-            finish(-254, terminated, QString());
+        if (finish_if_interrupted())
             return;
-        }
         if (rule_holds(rule, anchor)) {
             d->passed = true;
             break;
