@@ -2,6 +2,7 @@
 #define ZETASK_INSTALLPATCH_H
 
 #include "zeanchordata.h"
+#include "zehistoryunitdata.h"
 #include "task/zetask.h"
 
 #include <QSharedDataPointer>
@@ -93,6 +94,13 @@ protected:
     // cannot be written; false after finishing with -254 when interrupted. exit_status is the
     // script's status, or a negative value when it did not run to an end.
     bool run_controller_script(const QString &text, const QString &path, int &exit_status, QString &error, QString &suggestion);
+    // With a custom backup location, packs the backup tree's data directory below base into
+    // the zeimage there (the end of the package-installation flow).
+    bool pack_backup_image(const QString &base, QString &error, QString &suggestion);
+    // This run's entry of the installed-patch history, and its commit (false with the
+    // history's own texts when the file cannot be written).
+    ZeHistoryUnitData history_record() const;
+    bool commit_history_record(const ZeHistoryUnitData &record, QString &error, QString &suggestion);
     // The first part of the last flow: purges the predecessor installer package when the
     // snapshot lists it, then removes its data directory and the patch cache.
     bool clean_up_predecessor(const ZeAnchorData &snapshot, bool merged_channels, QString &error, QString &suggestion);

@@ -140,12 +140,17 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
         return false;
     }
 
+    return pack_backup_image(base, error, suggestion);
+}
+
+bool ZeTask_InstallPatch::pack_backup_image(const QString &base, QString &error, QString &suggestion)
+{
     if (d->backup_savepath.isEmpty())
         return true;
     log(ZeMetaType::Info, tr("Packing zeimage backup files..."));
     QSharedPointer<ZeTask_OsBackup> image(new ZeTask_OsBackup(ZeMetaType::BA_CustomBackup, d->backup_savepath));
     image->set_extra_only(true);
-    image->set_extra_filepaths({ { base + define->data_root(), true } });
+    image->set_extra_filepaths({ { base + ZeDefine::instance()->data_root(), true } });
     image->set_keep_as_directory(false);
     const int code = run_child_task(image.data(), true);
     if (finish_if_interrupted())

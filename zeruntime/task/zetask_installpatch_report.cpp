@@ -50,6 +50,11 @@ bool ZeTask_InstallPatch::generate_report(QString &error, QString &suggestion)
 {
     if (!d->patch->generate_patchinfo_content())
         return true;
+    return commit_history_record(history_record(), error, suggestion);
+}
+
+ZeHistoryUnitData ZeTask_InstallPatch::history_record() const
+{
     const ZeDefine *define = ZeDefine::instance();
     const ZePatch *patch = d->patch.data();
 
@@ -78,7 +83,11 @@ bool ZeTask_InstallPatch::generate_report(QString &error, QString &suggestion)
     record.values.insert(QStringLiteral("logsavepath"), log_file_path());
     record.values.insert(QStringLiteral("reportsavepath"), patch->allow_user_to_view_report() ? report_file_path() : QStringLiteral("#"));
     record.values.insert(QStringLiteral("lasterror"), last_error);
+    return record;
+}
 
+bool ZeTask_InstallPatch::commit_history_record(const ZeHistoryUnitData &record, QString &error, QString &suggestion)
+{
     ZeHistory *history = ZeHistory::instance();
     if (!history->commit(record)) {
         const QPair<QString, QString> reason = history->last_error();

@@ -219,46 +219,12 @@ bool ZeTask_InstallPPPatch::check_installation_result(QString &error, QString &s
 
 bool ZeTask_InstallPPPatch::generate_report(QString &error, QString &suggestion)
 {
-    const ZePatch *patch = d->patch.data();
-    if (!patch->generate_patchinfo_content())
+    if (!d->patch->generate_patchinfo_content())
         return true;
-    const ZeDefine *define = ZeDefine::instance();
-
-    QString backup_path;
-    if (patch->rollback_support()) {
-        backup_path = backup_savepath().isEmpty() ? backup_base() + define->data_root() : QFileInfo(backup_savepath()).absoluteFilePath();
-        if (!QFileInfo::exists(backup_path))
-            backup_path = QStringLiteral("#");
-    }
-    const QPair<double, QString> size = define->human_size_from_kib(patch->total_size(false));
-    QString last_error = message();
-    last_error.remove(QLatin1Char('\n'));
-
-    ZeHistoryUnitData record;
-    record.action = ZeMetaType::HAT_InstallByZemo;
-    record.values.insert(QStringLiteral("name"), patch->name());
-    record.values.insert(QStringLiteral("version"), patch->version());
-    record.values.insert(QStringLiteral("uuid"), uuid_text(patch->uuid()));
-    record.values.insert(QStringLiteral("type"), QString::fromLatin1(QMetaEnum::fromType<ZeMetaType::BuildAsType>().valueToKey(patch->build_as())));
-    record.values.insert(QStringLiteral("format"), QString::fromLatin1(QMetaEnum::fromType<ZeMetaType::BuildTargetType>().valueToKey(patch->type())));
-    record.values.insert(QStringLiteral("size"), QString::number(size.first, 'f', 2) + size.second);
+    ZeHistoryUnitData record = history_record();
     record.values.insert(QStringLiteral("publishdatetime"), QStringLiteral("--"));
-    record.values.insert(QStringLiteral("whatsnew"), patch->whatsnew());
-    record.values.insert(QStringLiteral("backupsavepath"), backup_path);
-    record.values.insert(QStringLiteral("installdatetime"), start_datetime().toString(QLatin1String(record_time_format)));
-    record.values.insert(QStringLiteral("logsavepath"), log_file_path());
-    record.values.insert(QStringLiteral("reportsavepath"), patch->allow_user_to_view_report() ? report_file_path() : QStringLiteral("#"));
-    record.values.insert(QStringLiteral("lasterror"), last_error);
     record.values.insert(QStringLiteral("modules"), package_groups().join(QStringLiteral(", ")));
-
-    ZeHistory *history = ZeHistory::instance();
-    if (!history->commit(record)) {
-        const QPair<QString, QString> reason = history->last_error();
-        error = reason.first;
-        suggestion = reason.second;
-        return false;
-    }
-    return true;
+    return commit_history_record(record, error, suggestion);
 }
 
 bool ZeTask_InstallPPPatch::clean_up_fragmented_data(QString &error, QString &suggestion)

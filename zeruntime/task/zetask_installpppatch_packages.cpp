@@ -1,6 +1,5 @@
 #include "zetask_installpppatch_p.h"
 
-#include "task/zetask_osbackup.h"
 #include "task/zetaskprocess.h"
 #include "task/zetaskrunners.h"
 #include "zedefine.h"
@@ -87,19 +86,7 @@ bool ZeTask_InstallPPPatch::execute_package_installation_process(QString &error,
             return false;
     }
 
-    if (backup_savepath().isEmpty())
-        return true;
-    log(ZeMetaType::Info, tr("Packing zeimage backup files..."));
-    QSharedPointer<ZeTask_OsBackup> image(new ZeTask_OsBackup(ZeMetaType::BA_CustomBackup, backup_savepath()));
-    image->set_extra_only(true);
-    image->set_extra_filepaths({ { base + define->data_root(), true } });
-    image->set_keep_as_directory(false);
-    const int code = run_child_task(image.data(), true);
-    if (finish_if_interrupted())
-        return false;
-    error = image->message();
-    suggestion = image->suggestion();
-    return code == 0;
+    return pack_backup_image(base, error, suggestion);
 }
 
 bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &store_base, QString &error, QString &suggestion)
