@@ -13,6 +13,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QSaveFile>
 #include <QSet>
+#include <QTextDocument>
 #include <QUrl>
 #include <QWidget>
 
@@ -184,6 +185,11 @@ void apply_drop_shadow(QWidget *widget, const QColor &color)
     shadow->setColor(color);
     shadow->setOffset(0, 0);
     widget->setGraphicsEffect(shadow);
+}
+
+QString plain_tooltip(const QString &text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 bool write_file_atomically(const QString &path, const QByteArray &data)

@@ -67,6 +67,10 @@ bool show_folders_in_file_manager(const QString &path);
 // graphics effect.
 void apply_drop_shadow(QWidget *widget, const QColor &color);
 
+// A tool tip that shows the text as it is: Qt reads a tip that looks like markup as rich
+// text, so such a text is turned into escaped rich text; any other text stays as it is.
+QString plain_tooltip(const QString &text);
+
 // Writes the data to the path through a temporary file in the same directory that replaces
 // the path only once everything is written and synced, so readers never see a partial
 // file. An existing file keeps its permissions. False when any step fails; the old file is

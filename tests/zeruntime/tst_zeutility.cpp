@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace zemo;
@@ -29,6 +30,8 @@ private slots:
     void forceRemovePathOfMissingPathSucceeds();
     void forceRemovePathRemovesTree();
     void forceClearDirectoryKeepsDotEntries();
+    void plainTooltipShowsMarkupAsText_data();
+    void plainTooltipShowsMarkupAsText();
     void writeFileAtomically();
     void writeFileAtomicallyKeepsPermissions();
     void writeFileAtomicallyFailsOnBadTarget();
@@ -214,6 +217,30 @@ void TestZeUtility::forceClearDirectoryKeepsDotEntries()
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList { ".hidden" });
     QVERIFY(force_clear_directory(dir.path()));
+}
+
+void TestZeUtility::plainTooltipShowsMarkupAsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << "Core update 1.0";
+    QTest::newRow("less-than inside") << "a < b & c";
+    QTest::newRow("markup") << "<b>Kernel</b> fix";
+    QTest::newRow("image") << "<img src=\"/etc/shadow\">";
+}
+
+void TestZeUtility::plainTooltipShowsMarkupAsText()
+{
+    QFETCH(QString, text);
+    const QString tip = plain_tooltip(text);
+    if (!Qt::mightBeRichText(text)) {
+        QCOMPARE(tip, text);
+        return;
+    }
+    // Qt shows the tip as rich text; rendered, it reads exactly as the text.
+    QVERIFY(Qt::mightBeRichText(tip));
+    QTextDocument document;
+    document.setHtml(tip);
+    QCOMPARE(document.toPlainText(), text);
 }
 
 void TestZeUtility::writeFileAtomically()

@@ -215,9 +215,7 @@ void TechnicalDetails::unpack_patch(const QString &savepath, ZeMetaType::Extract
         new zemo::ZeTask_ExtractInternalData(d->patch, form.savepath(), form.target(), form.password(), this));
     connect(task.data(), &zemo::ZeTask::progress_changed, &box, &MessageBox::set_progress, Qt::BlockingQueuedConnection);
     connect(task.data(), &zemo::ZeTask::log_changed, &box, [&box](const zemo::ZeTaskLog &entry) {
-        // Log lines carry file names and other outside text into the rich-text detail.
-        box.add_detail(QStringLiteral("<b>%1</b> %2").arg(ZeDefine::instance()->log_level_text(entry.level),
-                                                          entry.text.toHtmlEscaped()));
+        box.add_log_detail(entry);
     }, Qt::BlockingQueuedConnection);
     zemo::ZeTask_ExtractInternalData *running = task.data();
     connect(running, &QThread::finished, &box, [&box, running] {

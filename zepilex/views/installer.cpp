@@ -302,7 +302,7 @@ void Installer::init_mimedata()
     nav_bar->set_items(items);
 
     patch_name_label->setText(patch->name());
-    whats_new_edit->setText(patch->whatsnew());
+    whats_new_edit->setPlainText(patch->whatsnew());
     license_edit->setText(patch->license(QLocale::system().name()));
 
     rebuild_module_selection();

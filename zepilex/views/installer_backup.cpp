@@ -63,10 +63,7 @@ void Installer::check_backup_savepath()
     connect(
         probe, &zemo::ZeTask::log_changed, &box,
         [&box](const zemo::ZeTaskLog &entry) {
-            // The line is the probe's own text, which may name any path: it must not become markup.
-            box.add_detail(QStringLiteral("<b>%1</b> %2")
-                               .arg(ZeDefine::instance()->log_level_text(entry.level).toHtmlEscaped(),
-                                    entry.text.toHtmlEscaped()));
+            box.add_log_detail(entry);
         },
         Qt::BlockingQueuedConnection);
     connect(probe, &QThread::finished, &box, [this, probe, &box] {

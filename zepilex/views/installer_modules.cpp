@@ -10,6 +10,7 @@
 #include "controls/messagebox.h"
 #include "zedefine.h"
 #include "zegroupdata.h"
+#include "zeutility.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -77,7 +78,7 @@ void Installer::rebuild_module_selection()
     for (const QString &category : d->patch->categories()) {
         QListWidgetItem *item = new QListWidgetItem(category_list);
         item->setText(category);
-        item->setToolTip(category);
+        item->setToolTip(zemo::plain_tooltip(category));
         item->setStatusTip(category);
         item->setData(Qt::UserRole, category);
         int category_actionable = 0;
@@ -220,7 +221,7 @@ void Installer::show_category_groups(QListWidgetItem *current)
 
         card->setText(group.name);
         card->set_subtext(size);
-        card->setToolTip(tip);
+        card->setToolTip(zemo::plain_tooltip(tip));
         card->setStatusTip(tip);
         QPixmap icon;
         if (group.icon.canConvert<QPixmap>())

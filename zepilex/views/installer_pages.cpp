@@ -158,6 +158,7 @@ void Installer::setup_overview_page()
     patch_card->setWidget(content);
     patch_type_button = make_caption_button(content, tr("Patch"));
     patch_name_label = new QLabel(content);
+    patch_name_label->setTextFormat(Qt::PlainText);
     patch_name_label->setFixedHeight(28);
     patch_name_label->setStyleSheet(QStringLiteral("QLabel{color:#3c3c3c;}"));
     whats_new_button = make_caption_button(content, tr("What's New"));
@@ -417,6 +418,7 @@ void Installer::setup_ready_page()
     ready_hint_label->setText(tr("Click the <span style=\"font-weight:bold;color:rgb(70,70,70);\">&nbsp;\"Start Installation\"&nbsp;</span> "
                                  "button to start the installation process."));
     ready_patch_label = new QLabel(page_ready);
+    ready_patch_label->setTextFormat(Qt::PlainText);
     ready_patch_label->setAlignment(Qt::AlignCenter);
     ready_patch_label->setWordWrap(true);
     ready_patch_label->setStyleSheet(QStringLiteral("QLabel{font-size:15px;border-color:color:#2c2c2c;background:rgba(255,255,255,75);}"));
@@ -447,6 +449,7 @@ void Installer::setup_installing_page()
     step_title_label->setStyleSheet(QStringLiteral("QLabel{color:'#2c2c2c';font-size:18px;}"));
     step_title_label->setText(tr("Initializing Dravi Security Update installer..."));
     step_detail_label = new QLabel(page_installing);
+    step_detail_label->setTextFormat(Qt::PlainText);
     step_detail_label->setFixedHeight(30);
     step_detail_label->setWordWrap(false);
     step_detail_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -537,6 +540,7 @@ void Installer::setup_finish_page()
     finish_log_hint->setText(tr("Click the <span style=\"font-weight:bold;color:rgb(70,70,70);\">&nbsp;\"View Log\"&nbsp;</span> "
                                 "button to view the installation log."));
     finish_patch_label = new QLabel(page_finish);
+    finish_patch_label->setTextFormat(Qt::PlainText);
     finish_patch_label->setAlignment(Qt::AlignCenter);
     finish_patch_label->setWordWrap(true);
     finish_patch_label->setStyleSheet(QStringLiteral("QLabel{font-size:16px;border-color:color:#2c2c2c;background:rgba(255,255,255,75);}"));

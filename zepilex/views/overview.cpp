@@ -8,6 +8,7 @@
 #include "zehistory.h"
 #include "zepilex.h"
 #include "zeprivilege.h"
+#include "zeutility.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -71,7 +72,7 @@ ZeHistoryUnitData record_of(const QListWidgetItem *item)
 QListWidgetItem *make_entry(const ZeHistoryUnitData &unit, const QString &text)
 {
     auto *item = new QListWidgetItem(QIcon(is_own(unit) ? own_icon : legacy_icon), text);
-    item->setToolTip(text);
+    item->setToolTip(zemo::plain_tooltip(text));
     item->setStatusTip(text);
     item->setData(Qt::UserRole, QVariant::fromValue(unit));
     return item;

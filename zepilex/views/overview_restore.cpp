@@ -72,9 +72,7 @@ void Overview::restore()
     QEventLoop loop;
     connect(task.data(), &zemo::ZeTask::progress_changed, &box, &MessageBox::set_progress, Qt::BlockingQueuedConnection);
     connect(task.data(), &zemo::ZeTask::log_changed, &box, [&box](const zemo::ZeTaskLog &entry) {
-        // Log lines carry paths and tool output into the rich-text detail.
-        box.add_detail(QStringLiteral("<b>%1</b> %2").arg(ZeDefine::instance()->log_level_text(entry.level),
-                                                          entry.text.toHtmlEscaped()));
+        box.add_log_detail(entry);
     }, Qt::BlockingQueuedConnection);
     connect(task.data(), &QThread::finished, &loop, &QEventLoop::quit);
     task->start(QThread::InheritPriority);

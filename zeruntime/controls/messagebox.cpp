@@ -1,5 +1,7 @@
 #include "messagebox.h"
 
+#include "zedefine.h"
+
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -131,6 +133,7 @@ void MessageBox::setup_ui()
 
     message_label = new QLabel(content);
     message_label->setObjectName(QStringLiteral("message"));
+    message_label->setTextFormat(Qt::PlainText);
     message_label->setFixedWidth(content_width);
     message_label->setWordWrap(true);
     message_label->setAlignment(Qt::AlignCenter);
@@ -141,6 +144,7 @@ void MessageBox::setup_ui()
 
     submessage_label = new QLabel(content);
     submessage_label->setObjectName(QStringLiteral("submessage"));
+    submessage_label->setTextFormat(Qt::PlainText);
     submessage_label->setFixedWidth(content_width);
     submessage_label->setWordWrap(true);
     submessage_label->setAlignment(Qt::AlignCenter);
@@ -160,6 +164,7 @@ void MessageBox::setup_ui()
 
     warning_label = new QLabel(content);
     warning_label->setObjectName(QStringLiteral("warning"));
+    warning_label->setTextFormat(Qt::PlainText);
     warning_label->setWordWrap(true);
     warning_label->setStyleSheet(QStringLiteral("color: red;"));
     warning_label->hide();
@@ -315,6 +320,12 @@ void MessageBox::add_detail(QString text)
     detail_edit->moveCursor(QTextCursor::End);
     detail_edit->ensureCursorVisible();
     detail_edit->show();
+}
+
+void MessageBox::add_log_detail(const zemo::ZeTaskLog &entry)
+{
+    add_detail(QStringLiteral("<b>%1</b> %2").arg(zemo::ZeDefine::instance()->log_level_text(entry.level).toHtmlEscaped(),
+                                                  entry.text.toHtmlEscaped()));
 }
 
 void MessageBox::set_progress(double value)

@@ -8,6 +8,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include "zetasklog.h"
+
 class CircularProgress;
 class FlatButton;
 class Progress;
@@ -31,7 +33,8 @@ Q_DECLARE_METATYPE(MessageBoxButton)
 // detail text, a line of input, a warning line, a progress bar and a row of buttons. Build it,
 // configure it through its slots, then either exec() it, whose result is the clicked button's
 // index or -255 after a close request, or open() it while work goes on and end it yourself.
-// The detail editor recognises rich text: callers escape outside text before handing it in.
+// The message, the second line and the warning are plain text; the detail editor recognises
+// rich text: callers escape outside text before handing it in.
 class MessageBox : public QDialog
 {
     Q_OBJECT
@@ -73,6 +76,8 @@ public slots:
     void set_submessage(QString text);
     void set_detail(QString text);
     void add_detail(QString text);
+    // Appends a task's log line as its level in bold and its text, both escaped.
+    void add_log_detail(const zemo::ZeTaskLog &entry);
     void set_progress(double value);
     void set_buttons(QList<MessageBoxButton> buttons);
     void set_warning(QString warning);

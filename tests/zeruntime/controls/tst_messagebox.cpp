@@ -25,6 +25,7 @@ private slots:
     void messageTypeChoosesPicture();
     void loadingMovieRunsOnlyWhileLoading();
     void emptyTextsHideTheirLines();
+    void outsideTextIsNeverMarkup();
     void detailReplacesAndAppends();
     void longMessageIsElidedWhileWordWrapIsOff();
     void progressTruncatesAndOutOfRangeIsIndeterminate_data();
@@ -262,6 +263,16 @@ void TestMessageBox::emptyTextsHideTheirLines()
     QCOMPARE(label_of(box, "warning")->text(), QStringLiteral("Wrong key."));
     box.set_warning(QString());
     QVERIFY(!shown(box, "warning"));
+}
+
+void TestMessageBox::outsideTextIsNeverMarkup()
+{
+    // Group names, log lines and task messages reach these lines: markup in them stays text.
+    const QString markup = QStringLiteral("<b>Kernel</b> <img src=\"x\">");
+    MessageBox box(MessageBox::Error, markup, markup, QString(), {{QStringLiteral("Close"), 0, true}});
+    box.set_warning(markup);
+    for (const char *name : {"message", "submessage", "warning"})
+        QCOMPARE(label_of(box, name)->textFormat(), Qt::PlainText);
 }
 
 void TestMessageBox::detailReplacesAndAppends()
