@@ -64,17 +64,6 @@ bool Installer::run_task_modally(ZeTask *task, const ModalTaskRun &run)
         if (!failed) {
             box->accept();
             box->deleteLater();
-        } else {
-            box->set_message_type(MessageBox::Error);
-            box->set_message(run.error_message());
-            box->set_submessage(run.error_submessage());
-            box->set_buttons({ MessageBoxButton { tr("Close"), 0, true }, MessageBoxButton { run.copy_button_text, 3, true } });
-            if (run.log_lines_as_detail) {
-                // The detail editor reads markup; the task's lines are shown as they are.
-                for (const ZeTaskLog &entry : task->logs())
-                    box->add_detail(Qt::convertFromPlainText(entry.text));
-            }
-            disconnect(box, nullptr, nullptr, nullptr);
         }
         loop.quit();
     });
@@ -86,6 +75,18 @@ bool Installer::run_task_modally(ZeTask *task, const ModalTaskRun &run)
     if (!failed)
         return true;
 
+    // The busy box becomes the error box only now, right before it waits for an answer: with
+    // its buttons shown any earlier, a click would end it with nobody waiting.
+    disconnect(box, nullptr, nullptr, nullptr);
+    box->set_message_type(MessageBox::Error);
+    box->set_message(run.error_message());
+    box->set_submessage(run.error_submessage());
+    box->set_buttons({ MessageBoxButton { tr("Close"), 0, true }, MessageBoxButton { run.copy_button_text, 3, true } });
+    if (run.log_lines_as_detail) {
+        // The detail editor reads markup; the task's lines are shown as they are.
+        for (const ZeTaskLog &entry : task->logs())
+            box->add_detail(Qt::convertFromPlainText(entry.text));
+    }
     // Anything but "Close", a close request included, copies.
     if (box->exec() != 0) {
         QGuiApplication::clipboard()->setText(run.copy_detail ? box->detail() : box->submessage(), QClipboard::Clipboard);
