@@ -1,6 +1,7 @@
 #include "deb822/deb822.h"
 
 #include "deb822/deb822feature.h"
+#include "task/zeprivatedirectory.h"
 #include "task/zetaskprocess.h"
 #include "zedefine.h"
 #include "zeutility.h"
@@ -11,7 +12,6 @@
 #include <QProcess>
 #include <QRegExp>
 #include <QStringView>
-#include <QTemporaryDir>
 
 #include <apt-pkg/configuration.h>
 #include <apt-pkg/debfile.h>
@@ -371,32 +371,6 @@ QString format_description(QString text)
     return result;
 }
 
-// A 0700 directory with a random name in the temporary directory for what root unpacks from
-// an untrusted package; the forced removal takes it away with everything in it, whatever
-// modes and links the package brought along.
-class PrivateDirectory
-{
-public:
-    PrivateDirectory()
-        : m_directory(temp_dir().filePath(QStringLiteral("zemo-deb822-XXXXXX")))
-    {
-        m_directory.setAutoRemove(false);
-    }
-    ~PrivateDirectory()
-    {
-        if (m_directory.isValid())
-            force_remove_path(m_directory.path());
-    }
-    PrivateDirectory(const PrivateDirectory &) = delete;
-    PrivateDirectory &operator=(const PrivateDirectory &) = delete;
-
-    bool is_valid() const { return m_directory.isValid(); }
-    QString path() const { return m_directory.path(); }
-
-private:
-    QTemporaryDir m_directory;
-};
-
 // What a failed command said, or why it never started.
 QString failure_text(const ZeTaskProcess &process, int status)
 {
@@ -614,16 +588,15 @@ bool Deb822::parse_deb_file(const QString &path, ZePackageData *package, QString
 
 QString Deb822::read_templates(const QString &path, QString *error)
 {
-    QTemporaryDir directory;
-    if (!directory.isValid()) {
+    ZePrivateDirectory directory(QStringLiteral("zemo-deb822"));
+    if (!directory.is_valid()) {
         set_error(error, tr("Unable to generate temporary cache directory."));
         return QString();
     }
 
-    // An absolute path never starts with "-", so dpkg cannot take the package for an option.
     QProcess dpkg;
     dpkg.start(ZeDefine::instance()->dpkg_program(),
-               {QStringLiteral("-e"), QFileInfo(path).absoluteFilePath(), directory.path()});
+               {QStringLiteral("-e"), QStringLiteral("--"), QFileInfo(path).absoluteFilePath(), directory.path()});
     const bool started = dpkg.waitForStarted(-1);
     if (started)
         dpkg.waitForFinished(-1);
@@ -676,7 +649,7 @@ QString Deb822::changelog_below(const QString &directory, const QString &package
 
 QString Deb822::read_changelog(const QString &path, const QString &package, QString *error)
 {
-    PrivateDirectory directory;
+    ZePrivateDirectory directory(QStringLiteral("zemo-deb822"));
     if (!directory.is_valid()) {
         set_error(error, tr("Unable to generate temporary cache directory."));
         return QString();
@@ -706,7 +679,7 @@ QString Deb822::read_changelog(const QString &path, const QString &package, QStr
 
 QStringList Deb822::read_file_list(const QString &path, QString *error)
 {
-    PrivateDirectory directory;
+    ZePrivateDirectory directory(QStringLiteral("zemo-deb822"));
     if (!directory.is_valid()) {
         set_error(error, tr("Unable to generate temporary cache."));
         return QStringList();
