@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QMutexLocker>
-#include <QSaveFile>
 
 namespace zemo {
 
@@ -54,7 +53,7 @@ ZeProject *ZeProject::open(const QString &path, ZeMetaType::OpenErrorType *error
     ZeProject *project = new ZeProject;
     project->set_project_file(info.absoluteFilePath());
     if (!ZeProjectData::from_json(*project->d->data, document.object())) {
-        project->deleteLater();
+        delete project;
         *error = ZeMetaType::OET_Parse;
         return nullptr;
     }
@@ -98,7 +97,7 @@ ZeProject *ZeProject::create(const QString &directory, const QString &name, ZeMe
     project->open_settings();
     if (!project->save()) {
         force_remove_path(project_directory);
-        project->deleteLater();
+        delete project;
         *error = ZeMetaType::CET_UnableReadOrWrite;
         return nullptr;
     }
@@ -110,10 +109,7 @@ ZeProject *ZeProject::create(const QString &directory, const QString &name, ZeMe
 // good project instead of an empty or half-written one.
 bool ZeProject::save()
 {
-    QSaveFile file(project_file());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(record_text()) < 0 || !file.commit())
+    if (!write_file_atomically(project_file(), record_text()))
         return false;
     d->modified = false;
     return true;
