@@ -6,6 +6,7 @@
 #include "zeprojectdata.h"
 #include "zeutility.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryFile>
 
@@ -121,51 +122,57 @@ QString package_section(const ZeProjectData &data)
     return section(ZeTask_DiffProject::tr("====== Packages ======\n"), lines);
 }
 
+// The dump in a new temporary file that outlives the task; empty when it cannot be written,
+// and then no file is left behind.
+QString write_dump(const QString &dump)
+{
+    QTemporaryFile file;
+    file.setAutoRemove(false);
+    if (!file.open())
+        return QString();
+    const QByteArray text = dump.toUtf8();
+    const bool written = file.write(text) == text.size() && file.flush();
+    file.close();
+    if (written)
+        return file.fileName();
+    file.remove();
+    return QString();
+}
+
+QString data_dump(const ZeProjectData &data)
+{
+    return QStringList{basic_section(data), backup_section(data.backup_config), os_match_section(data),
+                       controller_section(data), license_section(data), package_section(data)}
+        .join(QStringLiteral("\n\n"));
+}
+
 }
 
 struct ZeTask_DiffProject::Private
 {
-    QSharedPointer<ZeProject> left;
-    QSharedPointer<ZeProject> right;
+    // Taken in the creator's thread: the records the task compares.
+    QSharedDataPointer<ZeProjectData> left;
+    QSharedDataPointer<ZeProjectData> right;
 };
 
 ZeTask_DiffProject::ZeTask_DiffProject(QSharedPointer<ZeProject> left, QSharedPointer<ZeProject> right, QObject *parent)
     : ZeTask(QStringLiteral("DiffProject"), parent)
     , d(new Private)
 {
-    d->left = left;
-    d->right = right;
-    init();
+    if (left)
+        d->left = left->project_data();
+    if (right)
+        d->right = right->project_data();
 }
 
 ZeTask_DiffProject::~ZeTask_DiffProject() = default;
-
-void ZeTask_DiffProject::init()
-{
-}
 
 QString ZeTask_DiffProject::project_dump(const QSharedPointer<ZeProject> &project)
 {
     if (!project)
         return QString();
-    // A snapshot of the record: the authoring program may go on editing meanwhile.
     const QSharedDataPointer<ZeProjectData> shared = project->project_data();
-    const ZeProjectData &data = *shared.constData();
-    return QStringList{basic_section(data), backup_section(data.backup_config), os_match_section(data),
-                       controller_section(data), license_section(data), package_section(data)}
-        .join(QStringLiteral("\n\n"));
-}
-
-QString ZeTask_DiffProject::write_dump(const QSharedPointer<ZeProject> &project)
-{
-    QTemporaryFile file;
-    file.setAutoRemove(false);
-    if (!file.open())
-        return QString();
-    const QByteArray text = project_dump(project).toUtf8();
-    const bool written = file.write(text) == text.size() && file.flush();
-    file.close();
-    return written ? file.fileName() : QString();
+    return data_dump(*shared.constData());
 }
 
 void ZeTask_DiffProject::run()
@@ -174,9 +181,12 @@ void ZeTask_DiffProject::run()
         finish(-1, tr("Damaged data."));
         return;
     }
-    const QString left = write_dump(d->left);
-    const QString right = left.isEmpty() ? QString() : write_dump(d->right);
+    const QString left = write_dump(data_dump(*d->left.constData()));
+    const QString right = left.isEmpty() ? QString() : write_dump(data_dump(*d->right.constData()));
     if (left.isEmpty() || right.isEmpty()) {
+        // The dumps hold the projects' scripts: none is left behind for a comparison that never starts.
+        if (!left.isEmpty())
+            QFile::remove(left);
         finish(-2, tr("Unknown Error."));
         return;
     }

@@ -13,8 +13,9 @@ class ZeProject;
 // Shows the differences of two authoring projects: each project is written as a sectioned
 // plain-text dump into a temporary file of its own, and the visual comparison program is
 // started detached on the two files (left, then right). Construct it with both projects,
-// start it and read code() and message() once its thread has finished. The files stay for
-// the comparison program, which outlives the task.
+// start it and read code() and message() once its thread has finished. The projects are
+// read when the task is made, so their authors may go on editing while it runs. The files
+// stay for the comparison program, which outlives the task.
 class ZeTask_DiffProject : public ZeTask
 {
     Q_OBJECT
@@ -32,10 +33,6 @@ protected:
     void run() override;
 
 private:
-    void init();
-    // The dump in a new temporary file that outlives the task; empty when it cannot be written.
-    static QString write_dump(const QSharedPointer<ZeProject> &project);
-
     struct Private;
     QScopedPointer<Private> d;
 };
