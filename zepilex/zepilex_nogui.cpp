@@ -297,13 +297,11 @@ int ZePilex_NoGUI::install_patch(const QString &backup_path)
     if (!patch->allow_multiple_installations() && patch->category_count() == 0) {
         ZeHistory *history = ZeHistory::instance();
         history->update();
-        const QString patch_uuid = uuid_text(patch->uuid());
-        for (const ZeHistoryUnitData &unit : history->installed_patches()) {
-            if (unit.values.contains(QStringLiteral("uuid")) && unit.values.value(QStringLiteral("uuid")) == patch_uuid) {
-                print_err(tr("Tip: ") + tr("This update has been installed on the current system."));
-                print_err(tr("Installation Time: ") + unit.values.value(QStringLiteral("installdatetime")));
-                return 0;
-            }
+        ZeHistoryUnitData unit;
+        if (history->find_installed_patch(uuid_text(patch->uuid()), unit)) {
+            print_err(tr("Tip: ") + tr("This update has been installed on the current system."));
+            print_err(tr("Installation Time: ") + unit.values.value(QStringLiteral("installdatetime")));
+            return 0;
         }
     }
 
@@ -329,13 +327,7 @@ int ZePilex_NoGUI::install_patch(const QString &backup_path)
     }
 
     if (patch->need_os_backup()) {
-        const ZeMetaType::BackupStrategy strategy = patch->backup_strategy();
-        QSharedPointer<ZeTask_OsBackup> probe(
-            new ZeTask_OsBackup(ZeMetaType::BA_Probe, backup_path.isEmpty() ? patch->backup_default_savepath() : backup_path));
-        probe->set_extra_filepaths(patch->backup_extra_filepath());
-        probe->set_extra_only(strategy == ZeMetaType::BS_Minimum || strategy == ZeMetaType::BS_ExtraOnly);
-        if (strategy == ZeMetaType::BS_Minimum)
-            probe->set_reserved_space(quint64(patch->total_size(false) * 1024));
+        const QSharedPointer<ZeTask_OsBackup> probe = ZeTask_InstallPatch::make_backup_probe(*patch, backup_path);
         print_out(tr("Checking for free space in backup directory."));
         run_task(probe.data());
         if (probe->code() != 0) {

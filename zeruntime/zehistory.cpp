@@ -169,6 +169,18 @@ ZeHistoryMimeData ZeHistory::installed_patches() const
     return installed;
 }
 
+bool ZeHistory::find_installed_patch(const QString &uuid, ZeHistoryUnitData &unit) const
+{
+    const ZeHistoryMimeData installed = installed_patches();
+    for (const ZeHistoryUnitData &each : installed) {
+        if (each.values.contains(key_uuid) && each.values.value(key_uuid) == uuid) {
+            unit = each;
+            return true;
+        }
+    }
+    return false;
+}
+
 QPair<QString, QString> ZeHistory::last_error() const
 {
     QMutexLocker locker(&d->data_mutex);

@@ -37,6 +37,8 @@ public:
     // For each security-fix patch, its latest installation record, unless a later restore
     // record of the same patch (same uuid or md5sum) followed it.
     ZeHistoryMimeData installed_patches() const;
+    // The record of installed_patches() whose uuid is the given text; false when there is none.
+    bool find_installed_patch(const QString &uuid, ZeHistoryUnitData &unit) const;
     // (system error text, message) of the last write that failed.
     QPair<QString, QString> last_error() const;
 

@@ -89,19 +89,9 @@ void Installer::check_backup_savepath()
     }
 }
 
-// The probe measures what the installation's backup will need: the patch's extra paths, only
-// those for the minimum and extra-only strategies, and room for the packages with the minimum one.
 QSharedPointer<ZeTask_OsBackup> Installer::make_backup_probe(const QString &location) const
 {
-    const QSharedPointer<zemo::ZePatch> patch = d->patch;
-    QSharedPointer<ZeTask_OsBackup> task(
-        new ZeTask_OsBackup(ZeMetaType::BA_Probe, location.isEmpty() ? patch->backup_default_savepath() : location));
-    task->set_extra_filepaths(patch->backup_extra_filepath());
-    const ZeMetaType::BackupStrategy strategy = patch->backup_strategy();
-    task->set_extra_only(strategy == ZeMetaType::BS_Minimum || strategy == ZeMetaType::BS_ExtraOnly);
-    if (strategy == ZeMetaType::BS_Minimum)
-        task->set_reserved_space(quint64(patch->total_size(false) * 1024));
-    return task;
+    return zemo::ZeTask_InstallPatch::make_backup_probe(*d->patch, location);
 }
 
 // A close request ends the probe box while the probe may still run; the task must not be

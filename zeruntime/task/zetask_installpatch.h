@@ -14,6 +14,7 @@ namespace zemo {
 
 class ZePatch;
 class ZeTask_InstallPatchPrivate;
+class ZeTask_OsBackup;
 
 // Installs a loaded native patch into the running system in sixteen flows (deploy the engine,
 // probe the package environment, unpack, initialization script, OS backup, snapshot,
@@ -51,6 +52,11 @@ public:
     // Where the front end stores this run's HTML report once the thread has finished: the
     // report directory, the patch uuid, "_" and the start time. Valid once the task started.
     QString report_file_path() const;
+
+    // A capacity probe of what this installation's backup of the patch will need at the
+    // location (blank: the patch's default save path): the patch's extra paths, only those for
+    // the minimum and extra-only strategies, and room for the packages with the minimum one.
+    static QSharedPointer<ZeTask_OsBackup> make_backup_probe(const ZePatch &patch, const QString &location);
 
     // The result check's comparison: same package name and version. Once the task has been
     // asked to stop, it finishes the task with -254 and answers true to end the search.

@@ -18,6 +18,17 @@ bool is_extra_strategy(ZeMetaType::BackupStrategy strategy)
 
 }
 
+QSharedPointer<ZeTask_OsBackup> ZeTask_InstallPatch::make_backup_probe(const ZePatch &patch, const QString &location)
+{
+    QSharedPointer<ZeTask_OsBackup> probe(
+        new ZeTask_OsBackup(ZeMetaType::BA_Probe, location.isEmpty() ? patch.backup_default_savepath() : location));
+    probe->set_extra_filepaths(patch.backup_extra_filepath());
+    probe->set_extra_only(is_extra_strategy(patch.backup_strategy()));
+    if (patch.backup_strategy() == ZeMetaType::BS_Minimum)
+        probe->set_reserved_space(quint64(patch.total_size(false) * 1024));
+    return probe;
+}
+
 bool ZeTask_InstallPatch::execute_os_backup(QString &error, QString &suggestion)
 {
     if (!d->patch->need_os_backup() || !d->backup_enabled) {
