@@ -35,7 +35,6 @@ public:
     void press(QWidget *window, QMouseEvent *event);
     void move(QWidget *window, QMouseEvent *event);
     void release(QMouseEvent *event);
-    bool dragging() const { return active; }
 
 private:
     bool active = false;

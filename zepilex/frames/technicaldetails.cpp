@@ -250,7 +250,7 @@ void TechnicalDetails::unpack_patch(const QString &savepath, ZeMetaType::Extract
     const bool succeeded = task->code() == 0;
     QString submessage;
     if (succeeded) {
-        QGuiApplication::clipboard()->setText(task->savepath() + QLatin1Char('/') + task->dirname());
+        QGuiApplication::clipboard()->setText(task->output_directory());
         submessage = tr("The output path has been copied to the clipboard");
     } else {
         QGuiApplication::clipboard()->setText(box.detail());

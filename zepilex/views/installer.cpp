@@ -4,7 +4,6 @@
 
 #include "acmonitor.h"
 
-#include "acmonitor.h"
 #include "controls/flowlayout.h"
 #include "controls/iconbutton.h"
 #include "controls/messagebox.h"

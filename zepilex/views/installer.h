@@ -26,7 +26,6 @@ class QMenu;
 class QScrollArea;
 class QStackedWidget;
 class QTextEdit;
-struct ModalTaskRun;
 class RadioButton;
 class RaisedButton;
 class TextField;

@@ -105,13 +105,11 @@ bool Installer::check_overview()
     // A patch whose modules carry categories may be installed again for the modules left out.
     if (!patch->allow_multiple_installations() && patch->category_count() == 0) {
         zemo::ZeHistory::instance()->update();
-        const QString uuid = zemo::uuid_text(patch->uuid());
-        for (const zemo::ZeHistoryUnitData &unit : zemo::ZeHistory::instance()->installed_patches()) {
-            if (unit.values.contains(QStringLiteral("uuid")) && unit.values.value(QStringLiteral("uuid")) == uuid) {
-                refuse(this, MessageBox::Info, tr("This update has been installed on the current system."),
-                       tr("Installation Time: ") + unit.values.value(QStringLiteral("installdatetime")));
-                return false;
-            }
+        zemo::ZeHistoryUnitData unit;
+        if (zemo::ZeHistory::instance()->find_installed_patch(zemo::uuid_text(patch->uuid()), unit)) {
+            refuse(this, MessageBox::Info, tr("This update has been installed on the current system."),
+                   tr("Installation Time: ") + unit.values.value(QStringLiteral("installdatetime")));
+            return false;
         }
     }
 
@@ -124,7 +122,7 @@ bool Installer::check_overview()
 
     // The rules of a protected patch's free part are not verified; its key is asked first, so
     // that the rules tested are those of the checked full data.
-    if (!patch->unlocked() && !check_unlocked())
+    if (!check_unlocked())
         return false;
     if (!d->skip_match_rule_check && !d->patch->os_match().isEmpty() && !check_matches()) {
         refuse(this, MessageBox::Error,
@@ -132,8 +130,6 @@ bool Installer::check_overview()
                QString());
         return false;
     }
-    if (!check_unlocked())
-        return false;
     if (!d->skip_controller_check && !check_enabling_controller())
         return false;
     return check_group_state();

@@ -93,9 +93,7 @@ void Installer::rebuild_module_selection()
             }
         }
         if (category_actionable > 0) {
-            item->setCheckState(category_selected == 0                     ? Qt::Unchecked
-                                : category_selected == category_actionable ? Qt::Checked
-                                                                           : Qt::PartiallyChecked);
+            item->setCheckState(summary_state(category_actionable, category_selected, 0));
         } else {
             item->setText(tr("[Installed] ") + category);
             item->setIcon(QIcon(QStringLiteral(":/zemo/resource/icon_yes.svg")));
@@ -109,9 +107,7 @@ void Installer::rebuild_module_selection()
     if (total_actionable > 0) {
         // The box only shows the defaults here; its handler is for the user's own clicks.
         const QSignalBlocker blocker(select_all_check);
-        select_all_check->setCheckState(total_selected == 0                  ? Qt::Unchecked
-                                        : total_selected == total_actionable ? Qt::Checked
-                                                                             : Qt::PartiallyChecked);
+        select_all_check->setCheckState(summary_state(total_actionable, total_selected, 0));
         select_all_check->setText(tr("Select all module"));
     } else {
         select_all_check->setText(tr("No modules to check"));

@@ -469,7 +469,7 @@ void Installer::setup_installing_page()
     map_log_stack = new QStackedWidget(page_installing);
     progress_bar = new Progress(page_installing);
     progress_bar->setProgress(-1);
-    progress_bar->setProgressMode(ProgressMode(1));
+    progress_bar->setProgressMode(Indeterminate);
     progress_label = new QLabel(page_installing);
     progress_label->setFixedHeight(35);
     progress_label->setStyleSheet(QStringLiteral("QLabel{color:'#2c2c2c';font-size:15px;}"));

@@ -15,6 +15,15 @@ public:
     using CheckablePrivate::CheckablePrivate;
 };
 
+// The ring keeps the unchecked colour when the button is checked; only the centre takes the
+// checked colour.
+void assign_radio_colors(CheckablePrivate *d, const RadioButton *button)
+{
+    d->checkedState->assignProperty(d->checkedIconWidget, "color", button->checkedColor());
+    d->checkedState->assignProperty(d->uncheckedIconWidget, "color", button->uncheckedColor());
+    d->uncheckedState->assignProperty(d->uncheckedIconWidget, "color", button->uncheckedColor());
+}
+
 } // namespace
 
 RadioButton::RadioButton(QWidget *parent)
@@ -35,17 +44,10 @@ RadioButton::RadioButton(QWidget *parent)
         state->assignProperty(uncheckedIcon, "iconSize", 0);
         state->assignProperty(checkedIcon, "iconSize", 16);
     }
-    d->uncheckedState->assignProperty(checkedIcon, "opacity", 0);
-    d->uncheckedState->assignProperty(uncheckedIcon, "opacity", 1);
-    d->checkedState->assignProperty(uncheckedIcon, "opacity", 0);
-    d->checkedState->assignProperty(checkedIcon, "opacity", 1);
-
     // The machine has already entered the unchecked state: hide the centre by hand.
     checkedIcon->setIconSize(0);
 
-    d->checkedState->assignProperty(checkedIcon, "color", checkedColor());
-    d->checkedState->assignProperty(uncheckedIcon, "color", uncheckedColor());
-    d->uncheckedState->assignProperty(uncheckedIcon, "color", uncheckedColor());
+    assign_radio_colors(d, this);
 
     for (auto [icon, property] : {std::pair<QObject *, const char *>{checkedIcon, "iconSize"},
                                   {uncheckedIcon, "iconSize"},
@@ -63,7 +65,5 @@ void RadioButton::setupProperties()
 {
     Checkable::setupProperties();
     Q_D(Checkable);
-    d->checkedState->assignProperty(d->checkedIconWidget, "color", checkedColor());
-    d->checkedState->assignProperty(d->uncheckedIconWidget, "color", uncheckedColor());
-    d->uncheckedState->assignProperty(d->uncheckedIconWidget, "color", uncheckedColor());
+    assign_radio_colors(d, this);
 }

@@ -15,7 +15,7 @@ class ZePatch;
 // files (ETT_Package), or an authoring project (ETT_Project: project file, "container" with
 // the packages, and the configuration data). A protected patch is reloaded with the
 // extraction key first. Construct it with all inputs, start it, and once its thread has
-// finished read code(); on success the output lies at savepath() + "/" + dirname(). A failed
+// finished read code(); on success the output lies at output_directory(). A failed
 // run leaves no output directory behind.
 class ZeTask_ExtractInternalData : public ZeTask
 {
@@ -31,6 +31,8 @@ public:
     // The output directory's name: target word, patch name, version and architecture, made a
     // bare file name.
     QString dirname() const;
+    // savepath() + "/" + dirname(): where the output lies on success.
+    QString output_directory() const;
 
 signals:
     void step_changed(zemo::ZeMetaType::ExtractStep step);
@@ -54,7 +56,6 @@ private:
     bool copy_config_directory(const QString &directory, QString &error, QString &suggestion);
     bool provide_rsync(QString &program, QString &error, QString &suggestion);
     void set_output_group_and_mode();
-    QString output_directory() const;
     void pause();
 
     struct Private;
