@@ -109,6 +109,7 @@ QString ZeDefine::default_backup_savepath() const { return d->default_backup_sav
 QString ZeDefine::alternate_backup_savepath() const { return d->alternate_backup_savepath; }
 QString ZeDefine::package_store_name() const { return d->package_store_name; }
 QString ZeDefine::new_package_list_name() const { return d->new_package_list_name; }
+QString ZeDefine::backup_manifest_name() const { return d->backup_manifest_name; }
 QString ZeDefine::data_root() const { return d->data_root; }
 QString ZeDefine::package_store_dir() const { return d->package_store_dir; }
 QString ZeDefine::new_package_list_path() const { return d->new_package_list_path; }

@@ -105,6 +105,8 @@ public:
     QString alternate_backup_savepath() const;
     QString package_store_name() const;
     QString new_package_list_name() const;
+    // The record a backup keeps at its root of what it copied (the restore reads it).
+    QString backup_manifest_name() const;
     QString data_root() const;
     QString package_store_dir() const;
     QString new_package_list_path() const;

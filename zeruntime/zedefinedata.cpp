@@ -99,6 +99,7 @@ ZeDefineData::ZeDefineData(QObject *parent)
     alternate_backup_savepath = QStringLiteral("/zemo-snapshots/");
     package_store_name = QStringLiteral(".zemo-package");
     new_package_list_name = QStringLiteral("newpackage.list");
+    backup_manifest_name = QStringLiteral(".zemo-manifest");
     data_root = QStringLiteral("/data/");
     package_store_dir = data_root + package_store_name + QLatin1Char('/');
     new_package_list_path = package_store_dir + new_package_list_name;

@@ -91,6 +91,7 @@ public:
     QString alternate_backup_savepath;
     QString package_store_name;
     QString new_package_list_name;
+    QString backup_manifest_name;
     QString data_root;
     QString package_store_dir;
     QString new_package_list_path;

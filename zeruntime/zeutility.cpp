@@ -28,6 +28,7 @@ const QSet<QString> &protected_paths()
 {
     static const QSet<QString> paths {
         QStringLiteral("/"),
+        QStringLiteral("/backup"), QStringLiteral("/data"),
         QStringLiteral("/bin"), QStringLiteral("/boot"), QStringLiteral("/dev"),
         QStringLiteral("/etc"), QStringLiteral("/home"), QStringLiteral("/lib"),
         QStringLiteral("/lib32"), QStringLiteral("/lib64"), QStringLiteral("/libx32"),
@@ -202,6 +203,91 @@ bool write_file_atomically(const QString &path, const QByteArray &data)
         return false;
     }
     return file.commit();
+}
+
+namespace {
+
+// A key that reads back as itself: not blank, no blanks around it, no line break or "=", and
+// no start that would make its line a group header or a comment.
+bool is_ini_key(const QString &key)
+{
+    return !key.isEmpty() && key.trimmed() == key && !key.contains(QLatin1Char('=')) && !key.contains(QLatin1Char('\n'))
+           && !key.contains(QLatin1Char('\r')) && !key.startsWith(QLatin1Char('[')) && !key.startsWith(QLatin1Char(';'))
+           && !key.startsWith(QLatin1Char('#'));
+}
+
+bool is_ini_group_header(const QByteArray &trimmed_line)
+{
+    return trimmed_line.startsWith('[') && trimmed_line.contains(']');
+}
+
+QByteArray ini_group_name(const QByteArray &trimmed_line)
+{
+    return trimmed_line.mid(1, trimmed_line.indexOf(']') - 1).trimmed();
+}
+
+}
+
+QByteArray ini_text_with_values(const QByteArray &content, const QString &group, const QMap<QString, QString> &values,
+                                QStringList *skipped)
+{
+    QMap<QByteArray, QByteArray> pending;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (!is_ini_key(it.key())) {
+            if (skipped)
+                *skipped << it.key();
+            continue;
+        }
+        QString value = it.value();
+        value.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        pending.insert(it.key().toUtf8(), value.toUtf8());
+    }
+    if (pending.isEmpty())
+        return content;
+
+    const QByteArray group_name = group.toUtf8();
+    QList<QByteArray> lines = content.split('\n');
+    // Where the group's last line that is not blank ends; -1 while the group was not seen.
+    int group_end = -1;
+    bool in_group = false;
+    QSet<QByteArray> written;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QByteArray trimmed = lines.at(i).trimmed();
+        if (is_ini_group_header(trimmed)) {
+            in_group = ini_group_name(trimmed) == group_name;
+            if (in_group)
+                group_end = i + 1;
+            continue;
+        }
+        if (!in_group || trimmed.isEmpty())
+            continue;
+        group_end = i + 1;
+        const int equals = trimmed.indexOf('=');
+        if (trimmed.startsWith(';') || trimmed.startsWith('#') || equals < 0)
+            continue;
+        const QByteArray key = trimmed.left(equals).trimmed();
+        const auto value = pending.constFind(key);
+        if (value == pending.cend())
+            continue;
+        const QByteArray line_end = lines.at(i).endsWith('\r') ? QByteArray("\r") : QByteArray();
+        lines[i] = key + '=' + value.value() + line_end;
+        written.insert(key);
+    }
+
+    QList<QByteArray> additions;
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+        if (!written.contains(it.key()))
+            additions << it.key() + '=' + it.value();
+    }
+    if (group_end >= 0) {
+        for (int i = 0; i < additions.size(); ++i)
+            lines.insert(group_end + i, additions.at(i));
+        return lines.join('\n');
+    }
+    QByteArray text = content;
+    if (!text.isEmpty() && !text.endsWith('\n'))
+        text += '\n';
+    return text + '[' + group_name + "]\n" + additions.join('\n') + '\n';
 }
 
 } // namespace zemo

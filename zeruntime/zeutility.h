@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QDir>
 #include <QProcessEnvironment>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 class QCommandLineOption;
@@ -76,6 +78,14 @@ QString plain_tooltip(const QString &text);
 // file. An existing file keeps its permissions. False when any step fails; the old file is
 // then left as it was.
 bool write_file_atomically(const QString &path, const QByteArray &data);
+
+// The INI text content with each key of values set in group, changed line by line: a key's
+// existing lines in the group get the new value, missing keys are added at the group's end
+// (the group at the file's end when it has none), and every other byte stays as it was.
+// Line breaks in a value become blanks; keys that could not stand as one INI key are left
+// out and named in skipped.
+QByteArray ini_text_with_values(const QByteArray &content, const QString &group, const QMap<QString, QString> &values,
+                                QStringList *skipped = nullptr);
 
 } // namespace zemo
 

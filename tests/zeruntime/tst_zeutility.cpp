@@ -36,6 +36,8 @@ private slots:
     void writeFileAtomicallyKeepsPermissions();
     void writeFileAtomicallyFailsOnBadTarget();
     void sandboxRunLeavesHostOptUntouched();
+    void iniTextChangesOnlyTheGivenKeys_data();
+    void iniTextChangesOnlyTheGivenKeys();
 
 private:
     // Holds the fake uname that leads PATH while a case runs.
@@ -160,6 +162,9 @@ void TestZeUtility::protectedPaths_data()
     QTest::newRow("var lib") << "/var/lib" << true;
     QTest::newRow("tmp") << "/tmp" << true;
     QTest::newRow("etc") << "/etc" << true;
+    QTest::newRow("backup partition") << "/backup" << true;
+    QTest::newRow("data root") << "/data/" << true;
+    QTest::newRow("a snapshot on the backup partition") << "/backup/zemo-snapshots/{0f}" << false;
     QTest::newRow("a package's directory") << "/usr/share/zaredaver" << false;
     QTest::newRow("patch cache") << "/var/cache/zemo/cache/0f" << false;
     QTest::newRow("self-extractor") << "/tmp/selfgzA1b2" << false;
@@ -297,6 +302,42 @@ void TestZeUtility::sandboxRunLeavesHostOptUntouched()
         QFile::remove(leftInside);
     QVERIFY(!leaked);
     QCOMPARE(QDir("/opt").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
+}
+
+void TestZeUtility::iniTextChangesOnlyTheGivenKeys_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray others = "# comment; kept\n[VENDOR]\nname = Dravi, \"pro\" ; x\ncity=北京\n";
+    QTest::newRow("key replaced in place") << others + "[SYSTEM]\nbuild = 1\nx=y\n" << "build" << "2"
+                                           << others + "[SYSTEM]\nbuild=2\nx=y\n";
+    QTest::newRow("key added at the group's end") << others + "[SYSTEM]\nx=y\n\n[LAST]\nbuild=9\n" << "build" << "2"
+                                                  << others + "[SYSTEM]\nx=y\nbuild=2\n\n[LAST]\nbuild=9\n";
+    QTest::newRow("group added at the end") << others << "build" << "二" << others + "[SYSTEM]\nbuild=二\n";
+    QTest::newRow("file without a last line break") << QByteArray("[A]\nk=v") << "build" << "2"
+                                                    << QByteArray("[A]\nk=v\n[SYSTEM]\nbuild=2\n");
+    QTest::newRow("empty file") << QByteArray() << "build" << "2" << QByteArray("[SYSTEM]\nbuild=2\n");
+    QTest::newRow("carriage returns kept") << QByteArray("[SYSTEM]\r\nbuild=1\r\nz=1\r\n") << "build" << "2"
+                                           << QByteArray("[SYSTEM]\r\nbuild=2\r\nz=1\r\n");
+    QTest::newRow("commented key untouched") << QByteArray("[SYSTEM]\n;build=0\n") << "build" << "2"
+                                             << QByteArray("[SYSTEM]\n;build=0\nbuild=2\n");
+    QTest::newRow("line break in a value") << QByteArray("[SYSTEM]\n") << "build" << "2\n[EVIL]\nx=1"
+                                           << QByteArray("[SYSTEM]\nbuild=2 [EVIL] x=1\n");
+    QTest::newRow("key that is no key left out") << QByteArray("[SYSTEM]\nbuild=1\n") << "a=b" << "2"
+                                                 << QByteArray("[SYSTEM]\nbuild=1\n");
+}
+
+void TestZeUtility::iniTextChangesOnlyTheGivenKeys()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, expected);
+    QStringList skipped;
+    QCOMPARE(ini_text_with_values(content, "SYSTEM", {{key, value}}, &skipped), expected);
+    QCOMPARE(skipped.isEmpty(), key != "a=b");
 }
 
 QTEST_GUILESS_MAIN(TestZeUtility)

@@ -38,7 +38,7 @@ ZeTask_InstallPatch::ZeTask_InstallPatch(const QSharedPointer<ZePatch> &patch, Q
          {&ZeTask_InstallPatch::execute_post_configuration_script, &ZeTask_InstallPatch::skip_flow}},
         {ZeMetaType::IF_CheckingInstallationResult, {&ZeTask_InstallPatch::check_installation_result, &ZeTask_InstallPatch::skip_flow}},
         {ZeMetaType::IF_CommittingSystemVersion, {&ZeTask_InstallPatch::commit_system_version, &ZeTask_InstallPatch::skip_flow}},
-        {ZeMetaType::IF_GeneratingReport, {&ZeTask_InstallPatch::generate_report, &ZeTask_InstallPatch::skip_flow}},
+        {ZeMetaType::IF_GeneratingReport, {&ZeTask_InstallPatch::generate_report, &ZeTask_InstallPatch::withdraw_history_record}},
         {ZeMetaType::IF_CleaningUpFragmentedData, {&ZeTask_InstallPatch::clean_up_fragmented_data, &ZeTask_InstallPatch::skip_flow}},
         {ZeMetaType::IF_Accomplished, {&ZeTask_InstallPatch::skip_flow, &ZeTask_InstallPatch::skip_flow}},
     };
@@ -134,6 +134,29 @@ int ZeTask_InstallPatch::flow_pause() const
 bool ZeTask_InstallPatch::skip_flow(QString &, QString &)
 {
     return true;
+}
+
+void ZeTask_InstallPatch::log_rollback_outcome(bool undo_failed, const QString &undo_error)
+{
+    if (undo_failed) {
+        log(ZeMetaType::Error, tr("The patch rollback fails to be installed because: ") + undo_error);
+        return;
+    }
+    // Only a backup takes packages and files back: without one, say so instead of claiming it.
+    switch (d->rollback_outcome) {
+    case RollbackOutcome::NothingRestored:
+        log(ZeMetaType::Warning, tr("The packages and files changed by this installation were not restored: there was no backup "
+                                    "to go back to."));
+        break;
+    case RollbackOutcome::FilesRestored:
+        log(ZeMetaType::Warning, tr("The paths in the backup were restored, but the packages installed or changed by this "
+                                    "installation were not: its backup holds no packages."));
+        break;
+    default:
+        log(ZeMetaType::Info, tr("The system has been rolled back to the state before installation. It is recommended that you "
+                                 "restart as soon as possible to ensure the normal activation of system functions."));
+        break;
+    }
 }
 
 QString ZeTask_InstallPatch::cache_directory() const
@@ -252,11 +275,7 @@ void ZeTask_InstallPatch::run()
         finish(0, QString(), QString());
         return;
     }
-    if (undo_failed)
-        log(ZeMetaType::Error, tr("The patch rollback fails to be installed because: ") + undo_error);
-    else
-        log(ZeMetaType::Info, tr("The system has been rolled back to the state before installation. It is recommended that you "
-                                 "restart as soon as possible to ensure the normal activation of system functions."));
+    log_rollback_outcome(undo_failed, undo_error);
     finish(-(failed_flow + 1), tr("The patch install fails to be installed because: ") + do_error, do_suggestion);
 }
 

@@ -89,6 +89,7 @@ protected:
     virtual bool check_installation_result(QString &error, QString &suggestion);
     virtual bool commit_system_version(QString &error, QString &suggestion);
     virtual bool generate_report(QString &error, QString &suggestion);
+    virtual bool withdraw_history_record(QString &error, QString &suggestion);
     virtual bool clean_up_fragmented_data(QString &error, QString &suggestion);
 
     // Shared by the flows.
@@ -103,6 +104,8 @@ protected:
     // With a custom backup location, packs the backup tree's data directory below base into
     // the zeimage there (the end of the package-installation flow).
     bool pack_backup_image(const QString &base, QString &error, QString &suggestion);
+    // Makes the package store below base this run's backup when the backup flow made none.
+    bool record_store_as_backup(const QString &base, QString &error, QString &suggestion);
     // This run's entry of the installed-patch history, and its commit (false with the
     // history's own texts when the file cannot be written).
     ZeHistoryUnitData history_record() const;
@@ -117,6 +120,9 @@ protected:
     // Where this run's backup tree lives: the patch's default save path, or the custom
     // image's directory and "/", followed by the task uuid in braces (no trailing "/").
     QString backup_base() const;
+    // Where flow 4 backs the system up and a rollback restores from: the snapshot tree below
+    // backup_base(), or the custom image itself for a strategy other than the minimum one.
+    QString backup_restore_path() const;
 
     // The engine pauses this long after each flow; subclasses may shorten it.
     void set_flow_pause(int msecs);
@@ -124,6 +130,8 @@ protected:
 
 private:
     void init_debconf_frontend();
+    // The closing line of a rolled-back run: what the rollback really brought back.
+    void log_rollback_outcome(bool undo_failed, const QString &undo_error);
     // Flows 6 and 10: the patch-wide script, then each selected group's, in the order chosen.
     bool run_installation_scripts(bool post_installation, QString &error, QString &suggestion);
     // Removes a backup through a child backup task, whatever its result; a snapshot tree's

@@ -31,21 +31,24 @@ QSharedPointer<ZeTask_OsBackup> ZeTask_InstallPatch::make_backup_probe(const ZeP
 
 bool ZeTask_InstallPatch::execute_os_backup(QString &error, QString &suggestion)
 {
+    d->backup_restore_path.clear();
     if (!d->patch->need_os_backup() || !d->backup_enabled) {
         log(ZeMetaType::Info, tr("No need to backup system data"));
         return true;
     }
     const ZeMetaType::BackupStrategy strategy = d->patch->backup_strategy();
     const QMap<QString, bool> extra_paths = d->patch->backup_extra_filepath();
+    // Nothing to copy: a minimum backup then consists of the package store alone, which the
+    // repackaging flow makes.
     if (is_extra_strategy(strategy) && extra_paths.isEmpty())
         return true;
 
-    const QString tree = backup_base() + ZeDefine::instance()->data_root();
+    const QString path = backup_restore_path();
     QSharedPointer<ZeTask_OsBackup> backup;
-    if (d->backup_savepath.isEmpty() || strategy == ZeMetaType::BS_Minimum)
-        backup.reset(new ZeTask_OsBackup(ZeMetaType::BA_Backup, tree));
+    if (path.endsWith(ZeDefine::instance()->image_suffix()))
+        backup.reset(new ZeTask_OsBackup(ZeMetaType::BA_CustomBackup, path));
     else
-        backup.reset(new ZeTask_OsBackup(ZeMetaType::BA_CustomBackup, d->backup_savepath));
+        backup.reset(new ZeTask_OsBackup(ZeMetaType::BA_Backup, path));
     backup->set_extra_only(is_extra_strategy(strategy));
     backup->set_extra_filepaths(extra_paths);
     if (strategy == ZeMetaType::BS_Minimum)
@@ -55,7 +58,16 @@ bool ZeTask_InstallPatch::execute_os_backup(QString &error, QString &suggestion)
         return false;
     error = backup->message();
     suggestion = backup->suggestion();
+    if (code == 0)
+        d->backup_restore_path = path;
     return code == 0;
+}
+
+QString ZeTask_InstallPatch::backup_restore_path() const
+{
+    if (d->backup_savepath.isEmpty() || d->patch->backup_strategy() == ZeMetaType::BS_Minimum)
+        return backup_base() + ZeDefine::instance()->data_root();
+    return d->backup_savepath;
 }
 
 bool ZeTask_InstallPatch::clean_os_backup(QString &, QString &)
@@ -65,15 +77,19 @@ bool ZeTask_InstallPatch::clean_os_backup(QString &, QString &)
         return true;
     }
     const QString path = d->backup_savepath.isEmpty() ? backup_base() + ZeDefine::instance()->data_root() : d->backup_savepath;
+    // After a failed restore the backup is the only way back left: it stays.
+    if (d->rollback_outcome == RollbackOutcome::RestoreFailed) {
+        log(ZeMetaType::Warning, tr("The backup is kept, as the system could not be restored from it: %1").arg(d->backup_restore_path));
+        return true;
+    }
     // A backup that cannot be removed does not fail the rollback.
     return clean_backup_at(path, true);
 }
 
 bool ZeTask_InstallPatch::clean_backup_at(const QString &path, bool relay_log)
 {
+    // The backup task removes only what its own record, or its shape, shows to be a backup.
     QSharedPointer<ZeTask_OsBackup> clean(new ZeTask_OsBackup(ZeMetaType::BA_Clean, path));
-    // The backup task removes only what it recognises as a backup: the extra paths are part of it.
-    clean->set_extra_filepaths(d->patch->backup_extra_filepath());
     run_child_task(clean.data(), relay_log);
     if (finish_if_interrupted())
         return false;
@@ -86,26 +102,24 @@ bool ZeTask_InstallPatch::clean_backup_at(const QString &path, bool relay_log)
 
 bool ZeTask_InstallPatch::restore_os_backup(QString &error, QString &suggestion)
 {
-    if (!d->patch->need_os_backup() || !d->backup_enabled) {
+    if (d->backup_restore_path.isEmpty()) {
+        d->rollback_outcome = RollbackOutcome::NothingRestored;
         log(ZeMetaType::Info, tr("No system data is backed up, skip the restore step."));
         return true;
     }
-    const ZeMetaType::BackupStrategy strategy = d->patch->backup_strategy();
-    const QMap<QString, bool> extra_paths = d->patch->backup_extra_filepath();
-    if (is_extra_strategy(strategy) && extra_paths.isEmpty())
-        return true;
-
-    const QString path = d->backup_savepath.isEmpty() || strategy == ZeMetaType::BS_Minimum
-                             ? backup_base() + ZeDefine::instance()->data_root()
-                             : d->backup_savepath;
-    QSharedPointer<ZeTask_OsBackup> restore(new ZeTask_OsBackup(ZeMetaType::BA_Restore, path));
-    restore->set_extra_only(strategy == ZeMetaType::BS_Minimum);
-    restore->set_extra_filepaths(extra_paths);
+    // The backup's own record of what it copied decides what the restore transfers.
+    QSharedPointer<ZeTask_OsBackup> restore(new ZeTask_OsBackup(ZeMetaType::BA_Restore, d->backup_restore_path));
     const int code = run_child_task(restore.data());
     if (finish_if_interrupted())
         return false;
     error = restore->message();
     suggestion = restore->suggestion();
+    if (code != 0)
+        d->rollback_outcome = RollbackOutcome::RestoreFailed;
+    else if (d->patch->backup_strategy() == ZeMetaType::BS_ExtraOnly)
+        d->rollback_outcome = RollbackOutcome::FilesRestored;
+    else
+        d->rollback_outcome = RollbackOutcome::SystemRestored;
     return code == 0;
 }
 

@@ -25,6 +25,16 @@ struct InstallFlowHandler
     Operation undo = nullptr;
 };
 
+// What the undo of the pre-installation flow did to the system, for the run's closing line.
+enum class RollbackOutcome
+{
+    NotReached,      // the installation failed before it changed any package
+    SystemRestored,  // packages and files are back from the backup
+    FilesRestored,   // the backup held only paths, no packages
+    NothingRestored, // there was no backup to go back to
+    RestoreFailed,
+};
+
 class ZeTask_InstallPatchPrivate : public QSharedData
 {
 public:
@@ -42,6 +52,12 @@ public:
     ZeInstallQueue install_queue;
     ZePackageReasons skip_reasons;
     int flow_pause_msecs = 1000;
+    // Where flow 4 put this run's backup (the path a restore reads); empty when it made none.
+    QString backup_restore_path;
+    RollbackOutcome rollback_outcome = RollbackOutcome::NotReached;
+    // The history record flow 13 wrote, taken back when a later flow fails.
+    ZeHistoryUnitData committed_record;
+    bool record_committed = false;
 };
 
 }

@@ -5,6 +5,7 @@
 #include "task/zetaskrunners.h"
 #include "zedefine.h"
 #include "zepatch.h"
+#include "zeutility.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,6 +66,9 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
                         "created, contact support for further assistance.");
         return false;
     }
+
+    if (!record_store_as_backup(base, error, suggestion))
+        return false;
 
     log(ZeMetaType::Info, tr("Initialize the deb-repack process..."));
     ZeTaskProcess builder(this);
@@ -141,6 +145,24 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
     }
 
     return pack_backup_image(base, error, suggestion);
+}
+
+bool ZeTask_InstallPatch::record_store_as_backup(const QString &base, QString &error, QString &suggestion)
+{
+    // With extra paths the backup flow made the tree and its record; without them the package
+    // store is all there is of this run's backup, and its record says it holds no files.
+    if (!d->backup_restore_path.isEmpty() || !d->patch->need_os_backup() || !d->backup_enabled)
+        return true;
+    const QString tree = base + ZeDefine::instance()->data_root();
+    const QString manifest = QDir(tree).filePath(ZeDefine::instance()->backup_manifest_name());
+    if (!write_file_atomically(manifest, ZeTask_OsBackup::empty_manifest_text())) {
+        error = tr("File cannot be opened: ") + manifest;
+        suggestion = tr("The installer could not write to the file at the target location, please check the file read/write "
+                        "permissions at this location and try to build again.");
+        return false;
+    }
+    d->backup_restore_path = tree;
+    return true;
 }
 
 bool ZeTask_InstallPatch::pack_backup_image(const QString &base, QString &error, QString &suggestion)

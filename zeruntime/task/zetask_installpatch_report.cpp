@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaEnum>
-#include <QSettings>
+#include <QFile>
 
 namespace zemo {
 
@@ -26,31 +26,62 @@ QString ZeTask_InstallPatch::report_file_path() const
            + start_datetime().toString(QLatin1String(report_time_format)) + QStringLiteral(".html");
 }
 
-bool ZeTask_InstallPatch::commit_system_version(QString &error, QString &suggestion)
+bool ZeTask_InstallPatch::commit_system_version(QString &, QString &)
 {
     const QMap<QString, QString> versions = d->patch->sys_target_version();
     if (versions.isEmpty())
         return true;
     const QString path = ZeDefine::instance()->system_version_conf_path();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    // QSettings replaces the file through a save file: readers never see half of it.
-    QSettings settings(path, QSettings::IniFormat);
-    for (auto it = versions.cbegin(); it != versions.cend(); ++it)
-        settings.setValue(QStringLiteral("SYSTEM/") + it.key(), it.value());
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
-        error = tr("Unable to write the system version file: ") + path;
-        suggestion = tr("Please check the file permissions and the free disk space and try the installation again.");
-        return false;
+    // The file belongs to the system: only the keys of the patch change, every other byte stays,
+    // and a file that cannot be written costs the installation nothing but a warning.
+    QFile file(path);
+    QByteArray content;
+    if (file.exists() && (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))) {
+        log(ZeMetaType::Warning, tr("Unable to read the system version file: ") + path);
+        return true;
     }
+    if (file.isOpen())
+        content = file.readAll();
+    file.close();
+    QStringList skipped;
+    const QByteArray updated = ini_text_with_values(content, QStringLiteral("SYSTEM"), versions, &skipped);
+    for (const QString &key : qAsConst(skipped))
+        log(ZeMetaType::Warning, tr("Skipping a system version key that cannot be written: %1").arg(key));
+    if (updated == content)
+        return true;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !write_file_atomically(path, updated))
+        log(ZeMetaType::Warning, tr("Unable to write the system version file: ") + path);
     return true;
 }
 
 bool ZeTask_InstallPatch::generate_report(QString &error, QString &suggestion)
 {
+    d->record_committed = false;
     if (!d->patch->generate_patchinfo_content())
         return true;
-    return commit_history_record(history_record(), error, suggestion);
+    const ZeHistoryUnitData record = history_record();
+    if (!commit_history_record(record, error, suggestion))
+        return false;
+    d->committed_record = record;
+    d->record_committed = true;
+    return true;
+}
+
+bool ZeTask_InstallPatch::withdraw_history_record(QString &error, QString &suggestion)
+{
+    // A rolled-back installation must not stay recorded as installed, or the patch could
+    // never be installed again.
+    if (!d->record_committed)
+        return true;
+    ZeHistory *history = ZeHistory::instance();
+    if (!history->remove(d->committed_record)) {
+        const QPair<QString, QString> reason = history->last_error();
+        error = reason.first;
+        suggestion = reason.second;
+        return false;
+    }
+    d->record_committed = false;
+    return true;
 }
 
 ZeHistoryUnitData ZeTask_InstallPatch::history_record() const

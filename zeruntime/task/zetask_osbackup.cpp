@@ -210,17 +210,15 @@ QString ZeTask_OsBackup::image_mount_dir() const
 }
 
 bool ZeTask_OsBackup::build_transfer_lists(osbackup::TransferLists &lists, const QString &location,
-                                           const QStringList &leading_excludes, const QStringList &default_excludes,
-                                           QString &message, QString &suggestion)
+                                           const QStringList &leading_excludes, const QStringList &default_excludes)
 {
     for (auto it = d->extra_filepaths.cbegin(); it != d->extra_filepaths.cend(); ++it) {
         if (it.key().trimmed().isEmpty())
             continue;
+        // One unusable entry of a patch's list must not cost the system its whole backup.
         if (!osbackup::is_acceptable_extra_path(it.key())) {
-            message = tr("The backup list holds a path that is not a plain absolute path: %1").arg(it.key());
-            suggestion = tr("Every extra backup path must be an absolute path on a single line without \"..\". "
-                            "Please correct the patch's backup settings and try again.");
-            return false;
+            log(ZeMetaType::Warning, tr("Skipping an extra backup path that is not a plain absolute path: %1").arg(it.key()));
+            continue;
         }
         (it.value() ? lists.includes : lists.excludes) << it.key();
         if (finish_if_interrupted())
@@ -232,6 +230,12 @@ bool ZeTask_OsBackup::build_transfer_lists(osbackup::TransferLists &lists, const
         lists.includes << define->backup_source_dirs();
         lists.excludes << default_excludes;
     }
+    exclude_own_places(lists, location);
+    return true;
+}
+
+void ZeTask_OsBackup::exclude_own_places(osbackup::TransferLists &lists, const QString &location) const
+{
     // A backup kept inside one of the sources would copy itself, and a restore with --delete
     // would delete it; the same holds for this run's own directory.
     QStringList own_places{location};
@@ -248,7 +252,6 @@ bool ZeTask_OsBackup::build_transfer_lists(osbackup::TransferLists &lists, const
             }
         }
     }
-    return true;
 }
 
 bool ZeTask_OsBackup::write_list_files(const osbackup::TransferLists &lists, QTemporaryFile &include_file,
@@ -487,7 +490,7 @@ bool is_path_within(const QString &path, const QString &directory)
 
 bool is_rsync_success(int status)
 {
-    return status == 0 || status == 23 || status == 24;
+    return status == 0 || status == rsync_partial_transfer || status == 24;
 }
 
 bool parse_rsync_transferred_size(const QByteArray &output, quint64 &bytes)

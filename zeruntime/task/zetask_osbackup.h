@@ -44,6 +44,10 @@ public:
     // Deletes the backup once a restore from it has succeeded.
     void set_clean_after_restore(bool clean);
 
+    // The record a backup keeps of what it copied, for a backup that holds no files (a package
+    // store alone): a restore from it then touches no file.
+    static QByteArray empty_manifest_text();
+
     quint64 reserved_space() const;
     bool extra_only() const;
     bool keep_as_directory() const;
@@ -70,9 +74,17 @@ private:
     void parse_rsync_progress();
     void parse_mksquashfs_progress(const QByteArray &output);
     bool restore(bool skip_sensitive_files, QString &message, QString &suggestion);
+    // Copies the backup's files back: exactly its recorded transfer lists, deleting inside them,
+    // or, for a backup without a record (recorded null), the lists of the task's settings
+    // without deleting anything.
+    bool restore_files(const QString &source, const osbackup::TransferLists *recorded, bool skip_sensitive_files,
+                       QString &message, QString &suggestion);
     // Only a ".zeimg" file or a directory shaped like a snapshot of this task is ever deleted.
     bool is_removable_backup(const QString &path, QString &message, QString &suggestion) const;
-    bool restore_package_environment(const QString &directory, QString &message, QString &suggestion);
+    bool is_snapshot_shaped(const QString &path) const;
+    // Purges the packages an installation added and reinstalls the ones it changed; the names
+    // dpkg could not purge are added to unpurged.
+    bool restore_package_environment(const QString &directory, QStringList &unpurged, QString &message, QString &suggestion);
 
     bool mount_backup_image(QString &message, QString &suggestion);
     bool unmount_backup_image(QString &message, QString &suggestion);
@@ -83,10 +95,14 @@ private:
     QString work_dir(QString &message, QString &suggestion, const QString &failure_suggestion);
     void remove_work_dir();
     QString image_mount_dir() const;
-    // The extra paths, then leading_excludes, then (unless extra only) the built-in lists;
-    // location and the run's directory are excluded when a source holds them.
+    // The extra paths (unusable ones skipped), then leading_excludes, then (unless extra only)
+    // the built-in lists, then the run's own places; false only when interrupted.
     bool build_transfer_lists(osbackup::TransferLists &lists, const QString &location, const QStringList &leading_excludes,
-                              const QStringList &default_excludes, QString &message, QString &suggestion);
+                              const QStringList &default_excludes);
+    // location and the run's directory are excluded when a source holds them.
+    void exclude_own_places(osbackup::TransferLists &lists, const QString &location) const;
+    // The image's record, written to the run's directory for mksquashfs to take in.
+    bool write_image_manifest(const osbackup::TransferLists &lists, QString &source, QString &message, QString &suggestion);
     bool write_list_files(const osbackup::TransferLists &lists, QTemporaryFile &include_file, QTemporaryFile &exclude_file,
                           QString &message, QString &suggestion, const QString &failure_suggestion);
     // rsync's standard error after a transfer it counts as done (some files not copied).

@@ -5,6 +5,7 @@
 #include "zehistory.h"
 #include "zeprivilege.h"
 #include "zetaskprocess.h"
+#include "zeutility.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -95,7 +96,7 @@ bool ZeTask_OsBackup::probe_location(const QString &location, QString &message, 
     if (work_dir(message, suggestion, temp_suggestion).isEmpty())
         return false;
     osbackup::TransferLists lists;
-    if (!build_transfer_lists(lists, destination, QStringList(), define->backup_exclude_paths(), message, suggestion))
+    if (!build_transfer_lists(lists, destination, QStringList(), define->backup_exclude_paths()))
         return false;
     QTemporaryFile include_file;
     QTemporaryFile exclude_file;
@@ -262,7 +263,7 @@ bool ZeTask_OsBackup::backup_with_rsync(QString &message, QString &suggestion)
     if (work_dir(message, suggestion, temp_suggestion).isEmpty())
         return false;
     osbackup::TransferLists lists;
-    if (!build_transfer_lists(lists, d->path, QStringList(), define->backup_exclude_paths(), message, suggestion))
+    if (!build_transfer_lists(lists, d->path, QStringList(), define->backup_exclude_paths()))
         return false;
     QTemporaryFile include_file;
     QTemporaryFile exclude_file;
@@ -304,6 +305,14 @@ bool ZeTask_OsBackup::backup_with_rsync(QString &message, QString &suggestion)
         return false;
     }
     log_partial_transfer(rsync);
+    // Without its record a restore could not tell what this backup holds.
+    const QString manifest = osbackup::manifest_path(d->path);
+    if (!write_file_atomically(manifest, osbackup::manifest_text(lists))) {
+        message = tr("Unable to write the backup's record of its contents: %1").arg(manifest);
+        suggestion = tr("Please check that the backup location is writable and has enough free space, and then retry this "
+                        "procedure.");
+        return false;
+    }
     const QString needed = human_size(define->human_size_from_bytes(double(d->needed_size)));
     log(ZeMetaType::Info, tr("[%1%] Backing up... (%2 / %3)").arg(osbackup::progress_percent(1, 1), needed, needed));
     log(ZeMetaType::Info, tr("Backup is complete."));
@@ -324,6 +333,24 @@ void ZeTask_OsBackup::parse_mksquashfs_progress(const QByteArray &output)
     const QString line = osbackup::mksquashfs_progress_line(output);
     if (!line.isEmpty())
         log(ZeMetaType::Info, line);
+}
+
+bool ZeTask_OsBackup::write_image_manifest(const osbackup::TransferLists &lists, QString &source, QString &message,
+                                           QString &suggestion)
+{
+    const QString failure_suggestion = tr("Please ensure there is enough disk space and proper permissions to create temporary "
+                                          "files. If the issue persists, contact support for further assistance.");
+    const QString directory = work_dir(message, suggestion, failure_suggestion);
+    if (directory.isEmpty())
+        return false;
+    source = osbackup::manifest_path(directory);
+    // mksquashfs hands the pseudo file's command to the shell: the path goes there quoted.
+    if (source.contains(QLatin1Char('\'')) || !write_file_atomically(source, osbackup::manifest_text(lists))) {
+        message = tr("Unable to write to temporary cache.");
+        suggestion = failure_suggestion;
+        return false;
+    }
+    return true;
 }
 
 bool ZeTask_OsBackup::backup_with_mksquashfs(QString &message, QString &suggestion)
@@ -361,7 +388,7 @@ bool ZeTask_OsBackup::backup_with_mksquashfs(QString &message, QString &suggesti
     log(ZeMetaType::Info, tr("Begin the backup process for critical system data."));
 
     osbackup::TransferLists lists;
-    if (!build_transfer_lists(lists, image_path, QStringList(), define->backup_exclude_paths(), message, suggestion))
+    if (!build_transfer_lists(lists, image_path, QStringList(), define->backup_exclude_paths()))
         return false;
 
     // The image holds the system's secrets (shadow file, host keys): it is made readable to the
@@ -380,8 +407,15 @@ bool ZeTask_OsBackup::backup_with_mksquashfs(QString &message, QString &suggesti
 
     QStringList arguments = lists.includes;
     arguments << image_path << QStringLiteral("-noappend") << QStringLiteral("-progress") << QStringLiteral("-quiet");
-    if (d->keep_as_directory)
-        arguments << QStringLiteral("-no-strip") << QStringLiteral("-keep-as-directory");
+    // An image laid out like the system records its own shape; one that packs a snapshot tree
+    // (its sources' contents become the root) carries that tree's record.
+    if (d->keep_as_directory) {
+        QString manifest_source;
+        if (!write_image_manifest(lists, manifest_source, message, suggestion))
+            return false;
+        arguments << QStringLiteral("-no-strip") << QStringLiteral("-keep-as-directory") << QStringLiteral("-p")
+                  << QStringLiteral("%1 f 0644 0 0 cat -- '%2'").arg(define->backup_manifest_name(), manifest_source);
+    }
     if (!lists.excludes.isEmpty())
         arguments << QStringLiteral("-e") << lists.excludes;
 

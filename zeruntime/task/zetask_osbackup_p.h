@@ -54,6 +54,14 @@ struct TransferLists
 
 enum class CopyTool { Rsync, Mksquashfs };
 
+// A backup keeps at its root a record of its transfer lists: a restore that finds it transfers
+// exactly those paths again, deleting only inside them; an older backup without it is restored
+// without deleting anything.
+enum class ManifestState { Missing, Valid, Damaged };
+QString manifest_path(const QString &backup_root);
+QByteArray manifest_text(const TransferLists &lists);
+ManifestState read_manifest(const QString &backup_root, TransferLists &lists);
+
 // An extra path from a patch is used only when it is absolute and a single line: it then
 // can neither read as an option nor break a list file.
 bool is_acceptable_extra_path(const QString &path);
@@ -64,6 +72,8 @@ bool is_path_within(const QString &path, const QString &directory);
 // The child's standard error in the local encoding up to a NUL byte, else why it did not start.
 QString process_error_text(const ZeTaskProcess &process);
 
+// rsync's exit status when some files were not transferred.
+constexpr int rsync_partial_transfer = 23;
 // rsync counts a partial transfer (23) and files that vanished meanwhile (24) as done.
 bool is_rsync_success(int status);
 

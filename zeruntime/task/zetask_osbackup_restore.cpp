@@ -80,61 +80,33 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
         source = d->path;
     }
 
-    if (!restore_package_environment(QDir(source).filePath(define->package_store_name()), message, suggestion))
-        return false;
-    if (!has_entries(source))
-        return true;
-    log(ZeMetaType::Info, tr("Begin the restore process for critical system data."));
-
-    const QString temp_suggestion = tr("Unable to write to the temporary cache. This could be due to insufficient disk space or "
-                                       "permission issues. Please ensure that your disk has enough free space and that you have "
-                                       "the necessary permissions. If the problem continues, contact support for further "
-                                       "assistance.");
-    if (work_dir(message, suggestion, temp_suggestion).isEmpty())
-        return false;
-    // Patterns are matched from the root of the transfer, which is the backup itself: its
-    // package store is "/.zemo-package" there. The protective excludes hold also when only
-    // extra paths are restored, so a rollback never rewinds the history, the logs or, when
-    // asked, the system's accounts and identity.
-    const QStringList protective = skip_sensitive_files ? define->sensitive_exclude_paths() : define->backup_exclude_paths();
     osbackup::TransferLists lists;
-    if (!build_transfer_lists(lists, d->path, QStringList{QLatin1Char('/') + define->package_store_name()} + protective,
-                              QStringList(), message, suggestion))
-        return false;
-    QTemporaryFile include_file;
-    QTemporaryFile exclude_file;
-    if (!write_list_files(lists, include_file, exclude_file, message, suggestion, temp_suggestion))
-        return false;
-
-    const QStringList arguments = {QStringLiteral("-aAHXr"),
-                                   QStringLiteral("--info=progress2"),
-                                   QStringLiteral("--ignore-missing-args"),
-                                   QStringLiteral("--delete"),
-                                   QStringLiteral("--files-from=") + include_file.fileName(),
-                                   QStringLiteral("--exclude-from=") + exclude_file.fileName(),
-                                   source,
-                                   define->root_dir()};
-    QString program;
-    if (!provide_tool(osbackup::CopyTool::Rsync, program, message, suggestion))
-        return false;
-    if (finish_if_interrupted())
-        return false;
-    log(ZeMetaType::Info, tr("Data restoration in progress..."));
-
-    ZeTaskProcess rsync(this);
-    rsync.set_log_output(false);
-    const int status = rsync.run(program, arguments, ZeTaskProcess::inherited_environment());
-    if (finish_if_interrupted())
-        return false;
-    if (!osbackup::is_rsync_success(status)) {
-        message = osbackup::process_error_text(rsync).trimmed();
-        suggestion = tr("The rsync process encountered an error. Please try running the backup or restore process again. If the "
-                        "issue continues, contact support for further assistance.");
+    const osbackup::ManifestState manifest = osbackup::read_manifest(source, lists);
+    if (manifest == osbackup::ManifestState::Damaged) {
+        message = tr("The backup's record of its contents cannot be read: %1").arg(osbackup::manifest_path(source));
+        suggestion = tr("Nothing was restored. The backup may be damaged or may not have been made by this program. Please "
+                        "contact support for assistance.");
         return false;
     }
-    log_partial_transfer(rsync);
+
+    QStringList unpurged;
+    if (!restore_package_environment(QDir(source).filePath(define->package_store_name()), unpurged, message, suggestion))
+        return false;
+    if (manifest == osbackup::ManifestState::Missing && !has_entries(source))
+        return true;
+    if (!restore_files(source, manifest == osbackup::ManifestState::Valid ? &lists : nullptr, skip_sensitive_files, message,
+                       suggestion))
+        return false;
     if (!run_sync(message, suggestion))
         return false;
+    // Everything else was restored, but a package the installation added is still there: the
+    // system is not back where it was, and the backup stays for another try.
+    if (!unpurged.isEmpty()) {
+        message = tr("These packages added by the installation could not be removed: %1").arg(unpurged.join(QStringLiteral(", ")));
+        suggestion = tr("The files and the other packages were restored. Please remove these packages with dpkg and try the "
+                        "restore again, or contact support for assistance.");
+        return false;
+    }
     log(ZeMetaType::Info, tr("Restore is complete, please restart the operating system as soon as possible for the changes to take "
                              "effect."));
 
@@ -152,7 +124,73 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     return true;
 }
 
-bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QString &message, QString &suggestion)
+bool ZeTask_OsBackup::restore_files(const QString &source, const osbackup::TransferLists *recorded, bool skip_sensitive_files,
+                                    QString &message, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    if (recorded && recorded->includes.isEmpty())
+        return true;
+    log(ZeMetaType::Info, tr("Begin the restore process for critical system data."));
+
+    const QString temp_suggestion = tr("Unable to write to the temporary cache. This could be due to insufficient disk space or "
+                                       "permission issues. Please ensure that your disk has enough free space and that you have "
+                                       "the necessary permissions. If the problem continues, contact support for further "
+                                       "assistance.");
+    if (work_dir(message, suggestion, temp_suggestion).isEmpty())
+        return false;
+    // Patterns are matched from the root of the transfer, which is the backup itself: its
+    // package store and its record lie there. The protective excludes hold whatever the backup
+    // holds, so a rollback never rewinds the history, the logs or, when asked, the system's
+    // accounts and identity; excluded paths are also never deleted.
+    const QStringList protective = QStringList{QLatin1Char('/') + define->package_store_name(),
+                                               QLatin1Char('/') + define->backup_manifest_name()}
+                                   + (skip_sensitive_files ? define->sensitive_exclude_paths() : define->backup_exclude_paths());
+    osbackup::TransferLists lists;
+    if (recorded) {
+        lists = *recorded;
+        lists.excludes << protective;
+        exclude_own_places(lists, d->path);
+    } else {
+        log(ZeMetaType::Warning, tr("The backup carries no record of its contents: it is restored without deleting anything."));
+        if (!build_transfer_lists(lists, d->path, protective, QStringList()))
+            return false;
+    }
+    QTemporaryFile include_file;
+    QTemporaryFile exclude_file;
+    if (!write_list_files(lists, include_file, exclude_file, message, suggestion, temp_suggestion))
+        return false;
+
+    // --delete acts only inside the paths the backup copied in full, as its record says.
+    QStringList arguments = {QStringLiteral("-aAHXr"), QStringLiteral("--info=progress2"), QStringLiteral("--ignore-missing-args")};
+    if (recorded)
+        arguments << QStringLiteral("--delete");
+    arguments << QStringLiteral("--files-from=") + include_file.fileName() << QStringLiteral("--exclude-from=") + exclude_file.fileName()
+              << source << define->root_dir();
+    QString program;
+    if (!provide_tool(osbackup::CopyTool::Rsync, program, message, suggestion))
+        return false;
+    if (finish_if_interrupted())
+        return false;
+    log(ZeMetaType::Info, tr("Data restoration in progress..."));
+
+    ZeTaskProcess rsync(this);
+    rsync.set_log_output(false);
+    const int status = rsync.run(program, arguments, ZeTaskProcess::inherited_environment());
+    if (finish_if_interrupted())
+        return false;
+    // A partial transfer left files of the system as they were: that is no restore.
+    if (!osbackup::is_rsync_success(status) || status == osbackup::rsync_partial_transfer) {
+        message = osbackup::process_error_text(rsync).trimmed();
+        suggestion = tr("The rsync process encountered an error. Please try running the backup or restore process again. If the "
+                        "issue continues, contact support for further assistance.");
+        return false;
+    }
+    log_partial_transfer(rsync);
+    return true;
+}
+
+bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStringList &unpurged, QString &message,
+                                                  QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
     if (!QFileInfo(directory).isDir() || !has_entries(directory))
@@ -207,7 +245,8 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
                 suggestion = lock_suggestion;
                 return false;
             }
-            // A package that cannot be purged does not stop the restore; dpkg that cannot run does.
+            // A package that cannot be purged does not stop the restore, but fails it at the end;
+            // dpkg that cannot run stops it.
             const int status = dpkg.run(define->dpkg_program(),
                                         {QStringLiteral("-P"), QStringLiteral("--force-all"), QStringLiteral("--"), names.at(i)},
                                         environment);
@@ -218,6 +257,10 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
                 suggestion = tr("Please try running the installation again. If the issue persists, you may need to check the "
                                 "installation log for more details or contact support for assistance.");
                 return false;
+            }
+            if (status != 0) {
+                log(ZeMetaType::Error, tr("The software package could not be uninstalled: %1").arg(names.at(i)));
+                unpurged << names.at(i);
             }
         }
         if (finish_if_interrupted())
@@ -268,20 +311,7 @@ bool ZeTask_OsBackup::is_removable_backup(const QString &path, QString &message,
         if (info.isFile()) {
             removable = path.endsWith(define->image_suffix());
         } else if (info.isDir()) {
-            // A snapshot holds, at its top, only the first directories of the paths it copied
-            // and its package store.
-            QStringList known = {define->package_store_name()};
-            for (const QString &source : define->backup_source_dirs())
-                known << first_component(source);
-            for (auto it = d->extra_filepaths.cbegin(); it != d->extra_filepaths.cend(); ++it) {
-                if (it.value() && osbackup::is_acceptable_extra_path(it.key()))
-                    known << first_component(it.key());
-            }
-            const QFileInfoList entries =
-                QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            removable = std::all_of(entries.cbegin(), entries.cend(), [&known](const QFileInfo &entry) {
-                return entry.isDir() && !entry.isSymLink() && known.contains(entry.fileName());
-            });
+            removable = is_snapshot_shaped(path);
         }
     }
     if (!removable) {
@@ -290,6 +320,31 @@ bool ZeTask_OsBackup::is_removable_backup(const QString &path, QString &message,
                         "for assistance.");
     }
     return removable;
+}
+
+bool ZeTask_OsBackup::is_snapshot_shaped(const QString &path) const
+{
+    // A snapshot holds, at its top, only the first components of the paths it copied, its
+    // package store and its record. Its own record says what it copied; an older snapshot
+    // without one is judged by the built-in sources alone, whatever patch asks now.
+    const ZeDefine *define = ZeDefine::instance();
+    osbackup::TransferLists lists;
+    const osbackup::ManifestState manifest = osbackup::read_manifest(path, lists);
+    if (manifest == osbackup::ManifestState::Damaged)
+        return false;
+    const QStringList sources = manifest == osbackup::ManifestState::Valid ? lists.includes : define->backup_source_dirs();
+    QStringList known = {define->package_store_name()};
+    for (const QString &source : sources)
+        known << first_component(source);
+    const QString manifest_name = manifest == osbackup::ManifestState::Valid ? define->backup_manifest_name() : QString();
+    const QFileInfoList entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return std::all_of(entries.cbegin(), entries.cend(), [&](const QFileInfo &entry) {
+        if (entry.isSymLink())
+            return false;
+        if (entry.fileName() == manifest_name)
+            return entry.isFile();
+        return (entry.isDir() || entry.isFile()) && known.contains(entry.fileName());
+    });
 }
 
 bool ZeTask_OsBackup::clean_backup(QString &message, QString &suggestion)

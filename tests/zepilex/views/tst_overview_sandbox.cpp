@@ -469,6 +469,8 @@ void TestOverviewSandbox::rollbackRestoresRecordsAndReboots()
 {
     const QString snapshot = QStringLiteral("/var/tmp/zeoverview-snapshot");
     QVERIFY(write_file(snapshot + "/srv/zeoverview/change.txt", "before"));
+    // The snapshot's record of what it copied: the restore deletes only inside that.
+    QVERIFY(write_file(snapshot + "/.zemo-manifest", R"({"includes": ["/srv/zeoverview/"], "excludes": []})"));
     QVERIFY(write_file("/srv/zeoverview/change.txt", "after"));
     QVERIFY(write_file("/srv/zeoverview/added.txt", "added"));
     write_history({ own_install("Alpha", alpha_uuid, "2026-01-02 03:04:05.678"),

@@ -1,5 +1,6 @@
 #include "support/zefaketool.h"
 #include "support/zepatchbuilder.h"
+#include "support/zetestinstallation.h"
 #include "task/zetask_installpatch.h"
 #include "task/zetask_loadpatch.h"
 #include "zedefine.h"
@@ -19,21 +20,6 @@ using zemo::ZeMetaType;
 using zemo::ZePatch;
 
 namespace {
-
-// The installation with the engine's own deployment left out (it installs the program itself,
-// which these tests do not need) and without the pause between flows.
-class PackageInstallation : public zemo::ZeTask_InstallPatch
-{
-public:
-    explicit PackageInstallation(const QSharedPointer<ZePatch> &patch)
-        : ZeTask_InstallPatch(patch)
-    {
-        set_flow_pause(0);
-    }
-
-protected:
-    bool deploy_engine_environment(QString &, QString &) override { return true; }
-};
 
 QString run(const QString &program, const QStringList &arguments, int *status = nullptr)
 {
@@ -169,7 +155,7 @@ void TestZeTaskInstallPatchPackagesSandbox::installsEachQueueEntryWithOneDpkgRun
     const QSharedPointer<ZePatch> patch = build_and_load({ app, lib });
     QVERIFY(patch);
 
-    PackageInstallation task(patch);
+    ZeTestInstallation task(patch);
     task.start();
     QVERIFY(task.wait(300000));
     QVERIFY2(task.code() == 0, qPrintable(task.message()));
@@ -201,7 +187,7 @@ void TestZeTaskInstallPatchPackagesSandbox::failingPackageFailsTheInstallation()
     const QSharedPointer<ZePatch> patch = build_and_load({ lib, fails });
     QVERIFY(patch);
 
-    PackageInstallation task(patch);
+    ZeTestInstallation task(patch);
     task.start();
     QVERIFY(task.wait(300000));
     QCOMPARE(task.code(), -(ZeMetaType::IF_ExecutingPackageInstallationProcess + 1));
@@ -220,7 +206,7 @@ void TestZeTaskInstallPatchPackagesSandbox::resultCheckFindsAMissingPackage()
     });
     QVERIFY(patch);
 
-    PackageInstallation task(patch);
+    ZeTestInstallation task(patch);
     task.start();
     QVERIFY(task.wait(300000));
     QCOMPARE(task.code(), -(ZeMetaType::IF_CheckingInstallationResult + 1));
@@ -239,7 +225,7 @@ void TestZeTaskInstallPatchPackagesSandbox::unhealthySystemBlocksBeforeAnythingC
     const QSharedPointer<ZePatch> patch = build_and_load({ app });
     QVERIFY(patch);
 
-    PackageInstallation task(patch);
+    ZeTestInstallation task(patch);
     task.start();
     QVERIFY(task.wait(300000));
     QCOMPARE(task.code(), -(ZeMetaType::IF_ProbingSystemPackageEnvironment + 1));
@@ -267,7 +253,7 @@ void TestZeTaskInstallPatchPackagesSandbox::minimumBackupStoresReplacedPackagesA
     });
     QVERIFY(patch);
 
-    PackageInstallation task(patch);
+    ZeTestInstallation task(patch);
     task.start();
     QVERIFY(task.wait(300000));
     QVERIFY2(task.code() == 0, qPrintable(task.message()));
@@ -323,7 +309,7 @@ void TestZeTaskInstallPatchPackagesSandbox::customMinimumBackupPacksTheStoreInto
                  .isEmpty());
     prepend_to_path(tools);
 
-    PackageInstallation task(patch);
+    ZeTestInstallation task(patch);
     task.set_backup_savepath(directory);
     task.start();
     QVERIFY(task.wait(300000));
@@ -345,7 +331,7 @@ void TestZeTaskInstallPatchPackagesSandbox::tolerantPatchListsSkippedPackages()
     });
     QVERIFY(patch);
 
-    PackageInstallation task(patch);
+    ZeTestInstallation task(patch);
     task.start();
     QVERIFY(task.wait(300000));
     QVERIFY2(task.code() == 0, qPrintable(task.message()));
@@ -365,7 +351,7 @@ void TestZeTaskInstallPatchPackagesSandbox::quitWhileDpkgRunsEndsTheTask()
     const QSharedPointer<ZePatch> patch = build_and_load({ slow });
     QVERIFY(patch);
 
-    PackageInstallation task(patch);
+    ZeTestInstallation task(patch);
     QElapsedTimer timer;
     timer.start();
     task.start();

@@ -1,3 +1,4 @@
+#include "support/zebackupdisk.h"
 #include "support/zefaketool.h"
 #include "support/zepatchbuilder.h"
 #include "task/zetask_installpatch.h"
@@ -14,8 +15,6 @@ using namespace zemo;
 
 namespace {
 
-// Backups need a block device the backup task recognises: an ext4 image mounted here, and an
-// lsblk that describes it (lsblk knows no file system types inside the sandbox).
 const QString backup_disk = QStringLiteral("/media/zeinstall");
 
 QByteArray command(const QString &program, const QStringList &arguments, int *status)
@@ -89,6 +88,7 @@ protected:
     bool check_installation_result(QString &e, QString &s) override { return step(e, s); }
     bool commit_system_version(QString &e, QString &s) override { return step(e, s); }
     bool generate_report(QString &e, QString &s) override { return step(e, s); }
+    bool withdraw_history_record(QString &e, QString &s) override { return step(e, s); }
     bool clean_up_fragmented_data(QString &e, QString &s) override { return step(e, s); }
 };
 
@@ -116,6 +116,7 @@ public:
     using ZeTask_InstallPatch::cache_directory;
     using ZeTask_InstallPatch::capture_package_snapshot;
     using ZeTask_InstallPatch::clean_os_backup;
+    using ZeTask_InstallPatch::clean_up_predecessor;
     using ZeTask_InstallPatch::clean_up_fragmented_data;
     using ZeTask_InstallPatch::commit_system_version;
     using ZeTask_InstallPatch::deploy_engine_environment;
@@ -159,6 +160,12 @@ QStringList all_texts(const ZeTask &task)
     return texts;
 }
 
+QByteArray command_output(const QString &program, const QStringList &arguments)
+{
+    int status = 0;
+    return command(program, arguments, &status);
+}
+
 QString read_file(const QString &path)
 {
     QFile file(path);
@@ -177,7 +184,6 @@ class TestZeTaskInstallPatchSandbox : public QObject
 private slots:
     void initTestCase();
     void init();
-    void cleanupTestCase();
 
     void engineUndoesEarlierFlowsLastFirst_data();
     void engineUndoesEarlierFlowsLastFirst();
@@ -208,18 +214,22 @@ private slots:
     void historyRecordFollowsThePatch_data();
     void historyRecordFollowsThePatch();
     void noHistoryRecordWhenThePatchAsksNone();
-    void systemVersionKeepsOtherGroups();
+    void systemVersionChangesOnlyItsOwnKeys();
+    void laterFailureWithdrawsTheHistoryRecord_data();
+    void laterFailureWithdrawsTheHistoryRecord();
 
     void deployInstallsAnOlderOrBrokenEngine_data();
     void deployInstallsAnOlderOrBrokenEngine();
     void cleanUpRemovesCacheAndUnsupportedBackup();
+    void cleanUpRemovesEarlierBackupsAndNothingElse();
+    void cleanUpPurgesThePredecessor();
 
 private:
     QSharedPointer<ZePatch> make_patch(const std::function<void(ZeProjectData &)> &edit = {}) const;
     QSharedPointer<ZePatch> build_patch(ZePatchBuilder &builder, const QString &name, bool barrier = false);
 
     QTemporaryDir m_dir;
-    bool m_mounted = false;
+    ZeBackupDisk m_disk;
     QString m_hello;
     QString m_world;
 };
@@ -232,25 +242,7 @@ void TestZeTaskInstallPatchSandbox::initTestCase()
     qRegisterMetaType<ZeMetaType::InstallStep>();
     QVERIFY(m_dir.isValid());
 
-    const QString image = m_dir.filePath("backup.ext4");
-    int status = 0;
-    command("truncate", {"-s", "64M", image}, &status);
-    QCOMPARE(status, 0);
-    command("mkfs.ext4", {"-q", "-F", image}, &status);
-    QCOMPARE(status, 0);
-    QVERIFY(QDir().mkpath(backup_disk));
-    command("mount", {"-o", "loop", image, backup_disk}, &status);
-    QCOMPARE(status, 0);
-    m_mounted = true;
-    const QString device = QString::fromLocal8Bit(command("findmnt", {"-n", "-o", "SOURCE", backup_disk}, &status)).trimmed();
-    const QString lsblk = QStringLiteral("cat <<EOF\n{\"blockdevices\": [\n"
-                                         " {\"label\":null, \"type\":\"loop\", \"fstype\":\"ext4\", \"path\":\"%1\", \"mountpoint\":\"%2\", "
-                                         "\"uuid\":\"0000-fake\", \"ro\":false, \"rm\":false, \"hotplug\":false}\n]}\nEOF")
-                              .arg(device, backup_disk);
-    const QString tools = m_dir.filePath("tools");
-    QVERIFY(QDir().mkpath(tools));
-    QVERIFY(!write_fake_tool(tools, "lsblk", lsblk).isEmpty());
-    prepend_to_path(tools);
+    QVERIFY2(m_disk.mount(m_dir.path(), backup_disk), qPrintable(m_disk.error()));
 
     m_hello = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "hello", "1.0-1", "all");
     m_world = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "world", "2.0", "all", {"Source: planet"});
@@ -262,14 +254,6 @@ void TestZeTaskInstallPatchSandbox::init()
 {
     QFile::remove(ZeDefine::instance()->patchinfo_path());
     ZeHistory::instance()->update();
-}
-
-void TestZeTaskInstallPatchSandbox::cleanupTestCase()
-{
-    // Loop devices outlive the sandbox's mount namespace: the image is let go explicitly.
-    int status = 0;
-    if (m_mounted)
-        command("umount", {backup_disk}, &status);
 }
 
 QSharedPointer<ZePatch> TestZeTaskInstallPatchSandbox::make_patch(const std::function<void(ZeProjectData &)> &edit) const
@@ -808,25 +792,78 @@ void TestZeTaskInstallPatchSandbox::noHistoryRecordWhenThePatchAsksNone()
     QVERIFY(!QFileInfo::exists(ZeDefine::instance()->patchinfo_path()));
 }
 
-void TestZeTaskInstallPatchSandbox::systemVersionKeepsOtherGroups()
+void TestZeTaskInstallPatchSandbox::systemVersionChangesOnlyItsOwnKeys()
 {
     const QString path = ZeDefine::instance()->system_version_conf_path();
+    const QByteArray before = "; maintained by the vendor\n[VENDOR]\nname=Dravi Linux, édition \"pro\"; x\n\n"
+                              "[SYSTEM]\n# build of the base system\nbuild = 1\ncodename=飞 ; 鸟\n\n[OTHER]\nbuild=keep\n";
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("[VENDOR]\nname=Dravi\n\n[SYSTEM]\nbuild=1\n");
+    file.write(before);
     file.close();
-    const QByteArray before = read_file(path).toUtf8();
 
     FlowRunner unchanged(make_patch());
     QVERIFY(unchanged.run_flow(&FlowRunner::commit_system_version));
     QCOMPARE(read_file(path).toUtf8(), before);
 
-    FlowRunner task(make_patch([](ZeProjectData &project) { project.sys_target_version.insert("build", "2"); }));
+    FlowRunner task(make_patch([](ZeProjectData &project) {
+        project.sys_target_version.insert("build", "2");
+        project.sys_target_version.insert("release", "2026.12 «winter»");
+    }));
     QVERIFY(task.run_flow(&FlowRunner::commit_system_version));
-    QSettings settings(path, QSettings::IniFormat);
-    QCOMPARE(settings.value("SYSTEM/build").toString(), QString("2"));
-    QCOMPARE(settings.value("VENDOR/name").toString(), QString("Dravi"));
+    QCOMPARE(read_file(path).toUtf8(),
+             QByteArray("; maintained by the vendor\n[VENDOR]\nname=Dravi Linux, édition \"pro\"; x\n\n"
+                        "[SYSTEM]\n# build of the base system\nbuild=2\ncodename=飞 ; 鸟\nrelease=2026.12 «winter»\n\n"
+                        "[OTHER]\nbuild=keep\n"));
+
+    // A version file that cannot be written costs the installation a warning, nothing more.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path));
+    FlowRunner blocked(make_patch([](ZeProjectData &project) { project.sys_target_version.insert("build", "3"); }));
+    QVERIFY(blocked.run_flow(&FlowRunner::commit_system_version));
+    QVERIFY(!texts_at(blocked, ZeMetaType::Warning).filter(path).isEmpty());
+    QVERIFY(QDir(path).removeRecursively());
+}
+
+void TestZeTaskInstallPatchSandbox::laterFailureWithdrawsTheHistoryRecord_data()
+{
+    QTest::addColumn<int>("failed");
+    QTest::newRow("clean-up fails") << int(ZeMetaType::IF_CleaningUpFragmentedData);
+    QTest::newRow("nothing fails") << -1;
+}
+
+void TestZeTaskInstallPatchSandbox::laterFailureWithdrawsTheHistoryRecord()
+{
+    QFETCH(int, failed);
+    // The engine over recording flows, but with the real history record and its withdrawal.
+    class HistoryInstall : public RecordingInstall
+    {
+    public:
+        using RecordingInstall::RecordingInstall;
+
+    protected:
+        bool generate_report(QString &e, QString &s) override { return ZeTask_InstallPatch::generate_report(e, s) && step(e, s); }
+        bool withdraw_history_record(QString &e, QString &s) override
+        {
+            return step(e, s) && ZeTask_InstallPatch::withdraw_history_record(e, s);
+        }
+    };
+    const QSharedPointer<ZePatch> patch = make_patch();
+    QVERIFY(QFile(ZeDefine::instance()->patchinfo_path()).open(QIODevice::WriteOnly));
+    QVERIFY(ZeHistory::instance()->commit(ZeHistoryUnitData{ZeMetaType::HAT_InstallByZemo, {{"name", "Earlier"}, {"uuid", "other"}}}));
+    HistoryInstall task(patch);
+    if (failed >= 0)
+        task.failing << Flow(false, failed);
+    task.start();
+    QVERIFY(task.wait(60000));
+
+    ZeHistory::instance()->update();
+    QStringList uuids;
+    for (const ZeHistoryUnitData &unit : ZeHistory::instance()->units())
+        uuids << unit.values.value("uuid");
+    const QStringList expected = failed < 0 ? QStringList{"other", uuid_text(patch->uuid())} : QStringList{"other"};
+    QCOMPARE(uuids, expected);
 }
 
 void TestZeTaskInstallPatchSandbox::deployInstallsAnOlderOrBrokenEngine_data()
@@ -900,6 +937,59 @@ void TestZeTaskInstallPatchSandbox::cleanUpRemovesCacheAndUnsupportedBackup()
     QVERIFY(!QFileInfo::exists(task.backup_base()));
     QVERIFY(QFileInfo::exists(guarded + "/file"));
     QVERIFY(texts_at(task, ZeMetaType::Info).contains("Cleaning up old backup nodes..."));
+}
+
+void TestZeTaskInstallPatchSandbox::cleanUpRemovesEarlierBackupsAndNothingElse()
+{
+    // An earlier installation's backup of a path the present patch knows nothing of.
+    const QString earlier_path = "/opt/zemo-earlier";
+    QVERIFY(QDir().mkpath(earlier_path));
+    QVERIFY(QFile(earlier_path + "/file").open(QIODevice::WriteOnly));
+    FlowRunner earlier(make_patch([&](ZeProjectData &project) {
+        project.backup_config.strategy = ZeMetaType::BS_ExtraOnly;
+        project.backup_config.extra_filepath.insert(earlier_path, true);
+    }));
+    QVERIFY2(earlier.run_flow(&FlowRunner::execute_os_backup), qPrintable(earlier.error));
+    const QString earlier_backup = earlier.backup_base() + "/data/";
+    QVERIFY(QFileInfo::exists(earlier_backup + earlier_path + "/file"));
+    // Directories that some record names but that are no backups of this program.
+    const QString not_a_backup = "/srv/zemo-not-a-backup";
+    QVERIFY(QDir().mkpath(not_a_backup + "/etc"));
+    QVERIFY(QFile(not_a_backup + "/notes.txt").open(QIODevice::WriteOnly));
+    ZeHistory *history = ZeHistory::instance();
+    QVERIFY(QFile(ZeDefine::instance()->patchinfo_path()).open(QIODevice::WriteOnly));
+    for (const QString &path : {earlier_backup, not_a_backup, QString("/etc"), QString("/opt/zemo-earlier")})
+        QVERIFY(history->commit(ZeHistoryUnitData{ZeMetaType::HAT_InstallByZemo, {{"uuid", "earlier"}, {"backupsavepath", path}}}));
+    const QString before_etc = QString::fromUtf8(command_output("find", {"/etc", "/opt", "-xdev"}));
+
+    FlowRunner task(make_patch());
+    QVERIFY2(task.run_flow(&FlowRunner::clean_up_fragmented_data), qPrintable(task.error));
+    QVERIFY(!QFileInfo::exists(earlier.backup_base()));
+    QVERIFY(QFileInfo::exists(not_a_backup + "/notes.txt"));
+    QCOMPARE(QString::fromUtf8(command_output("find", {"/etc", "/opt", "-xdev"})), before_etc);
+    QVERIFY(QDir(not_a_backup).removeRecursively());
+}
+
+void TestZeTaskInstallPatchSandbox::cleanUpPurgesThePredecessor()
+{
+    const QString predecessor = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "zaredaver", "3.0", "all");
+    int status = 0;
+    command("dpkg", {"--install", "--", predecessor}, &status);
+    QCOMPARE(status, 0);
+    QVERIFY(QDir().mkpath("/usr/share/zaredaver/nodes"));
+    QVERIFY(QFile("/usr/share/zaredaver/nodes/node").open(QIODevice::WriteOnly));
+    const QString before = QString::fromUtf8(command_output("dpkg-query", {"-W", "-f=${Package} ${db:Status-Abbrev}\n"}));
+
+    FlowRunner task(make_patch());
+    QVERIFY2(task.run_flow([](FlowRunner *self, QString &error, QString &suggestion) {
+        ZeAnchorData after;
+        return self->acquire_system_anchor(after, error, suggestion) && self->clean_up_predecessor(after, false, error, suggestion);
+    }), qPrintable(task.error));
+    QVERIFY(!QFileInfo::exists("/usr/share/zaredaver"));
+    QVERIFY(QFileInfo::exists("/usr/share/doc"));
+    QString expected = before;
+    expected.remove("zaredaver ii \n");
+    QCOMPARE(QString::fromUtf8(command_output("dpkg-query", {"-W", "-f=${Package} ${db:Status-Abbrev}\n"})), expected);
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskInstallPatchSandbox)

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QResource>
 #include <QTemporaryDir>
@@ -365,8 +367,11 @@ void TestZeTaskOsBackupSandbox::probeMeasuresWithRsyncAndDf()
     const quint64 needed = tree_bytes(tree);
     QCOMPARE(needed, quint64(53000));
 
-    const Outcome on_partition = run_task(ZeMetaType::BA_Probe, "/backup/zemo-snapshots/probe", {{tree, true}});
+    // A path of the patch's list that is not absolute is passed over, not a reason to fail.
+    const Outcome on_partition =
+        run_task(ZeMetaType::BA_Probe, "/backup/zemo-snapshots/probe", {{tree, true}, {"srv/relative", true}});
     QVERIFY2(on_partition.code == 0, qPrintable(describe(on_partition)));
+    QVERIFY(on_partition.logs.contains("Skipping an extra backup path that is not a plain absolute path: srv/relative"));
     QVERIFY(on_partition.logs.contains("The space needed for backup is: " + human(needed)));
     QVERIFY(on_partition.logs.contains("The space left in the partition is: " + human(available_kib(backup_mount), true)));
     expect_window_closed();
@@ -497,8 +502,12 @@ void TestZeTaskOsBackupSandbox::squashfsImageAtACustomLocation()
     QStringList listing = QString::fromLocal8Bit(command("unsquashfs", {"-l", image}, &status)).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(status, 0);
     listing = listing.filter(QRegularExpression("^squashfs-root"));
-    QCOMPARE(listing, (QStringList{"squashfs-root", "squashfs-root/srv", "squashfs-root/srv/zetree", "squashfs-root/srv/zetree/a",
-                                   "squashfs-root/srv/zetree/sub", "squashfs-root/srv/zetree/sub/.c"}));
+    QCOMPARE(listing, (QStringList{"squashfs-root", "squashfs-root/.zemo-manifest", "squashfs-root/srv", "squashfs-root/srv/zetree",
+                                   "squashfs-root/srv/zetree/a", "squashfs-root/srv/zetree/sub", "squashfs-root/srv/zetree/sub/.c"}));
+    // The image records what it holds, for the restore to transfer exactly that.
+    const QJsonObject manifest = QJsonDocument::fromJson(command("unsquashfs", {"-cat", image, ".zemo-manifest"})).object();
+    QCOMPARE(manifest.value("includes").toVariant().toStringList(), QStringList{tree});
+    QVERIFY(manifest.value("excludes").toVariant().toStringList().contains(tree + "/sub/b"));
     struct stat info;
     QCOMPARE(::stat(QFile::encodeName(image).constData(), &info), 0);
     QCOMPARE(info.st_mode & 07777, mode_t(0660));
