@@ -16,7 +16,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <algorithm>
 
 namespace zemo {
 
@@ -45,6 +51,25 @@ QString bare_file_name(const QString &text)
 bool is_bare_name(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && bare_file_name(name) == name;
+}
+
+// Places where an extraction plainly does not belong: the system's own trees and the kernel's
+// file systems. Ordinary parents (/tmp, /root, /home, /mnt, /media, /opt) serve, as the output
+// is always a fresh directory of its own.
+bool is_system_location(const QString &canonical)
+{
+    static const QStringList trees = {
+        QStringLiteral("/proc"),      QStringLiteral("/sys"),      QStringLiteral("/dev"),       QStringLiteral("/run"),
+        QStringLiteral("/boot"),      QStringLiteral("/etc"),      QStringLiteral("/usr"),       QStringLiteral("/bin"),
+        QStringLiteral("/sbin"),      QStringLiteral("/lib"),      QStringLiteral("/lib32"),     QStringLiteral("/lib64"),
+        QStringLiteral("/libx32"),    QStringLiteral("/var/lib"),  QStringLiteral("/var/cache"), QStringLiteral("/var/log"),
+        QStringLiteral("/var/spool"), QStringLiteral("/var/mail"), QStringLiteral("/var/backups"),
+    };
+    if (canonical == QLatin1String("/") || canonical == QLatin1String("/var"))
+        return true;
+    return std::any_of(trees.cbegin(), trees.cend(), [&canonical](const QString &tree) {
+        return canonical == tree || canonical.startsWith(tree + QLatin1Char('/'));
+    });
 }
 
 }
@@ -98,9 +123,9 @@ struct ZeTask_ExtractInternalData::Private
     ZeMetaType::ExtractTargetType target = ZeMetaType::ETT_Package;
     QString key; // never logged
     QString dirname;
-    // Set once this run has begun replacing the output directory: only then does a failure
-    // remove it, so a refused run never touches an earlier extraction.
-    bool output_touched = false;
+    // The private directory beside the output that this run fills; it replaces the output only
+    // once it is complete, so a failed run leaves an earlier extraction as it was.
+    QString staging;
     QScopedPointer<QTemporaryDir> tool_directory;
 };
 
@@ -156,7 +181,7 @@ void ZeTask_ExtractInternalData::pause()
 void ZeTask_ExtractInternalData::run()
 {
     log(ZeMetaType::Info, tr("Initialize task..."));
-    d->output_touched = false;
+    d->staging.clear();
     const ZeDefine *define = ZeDefine::instance();
     const QList<Private::StepRow> &steps = Private::steps();
     QString error, suggestion;
@@ -182,8 +207,8 @@ void ZeTask_ExtractInternalData::run()
         return;
     }
     // Not the interruptible removal: a quit must still leave no partial output behind.
-    if (d->output_touched && !force_remove_path(output_directory()))
-        log(ZeMetaType::Error, tr("Unable to remove the incomplete output directory: ") + output_directory());
+    if (!d->staging.isEmpty() && !force_remove_path(d->staging))
+        log(ZeMetaType::Error, tr("Unable to remove the incomplete output directory: ") + d->staging);
     set_progress(100);
     finish(code, error, suggestion);
 }
@@ -231,9 +256,7 @@ bool ZeTask_ExtractInternalData::validate_basic_data(QString &error, QString &su
     if (finish_if_interrupted())
         return false;
     const QString canonical = save.canonicalFilePath();
-    // The output directory is replaced wholesale: never directly inside "/", /etc, /usr and
-    // the like (nor /tmp, where others could plant the name first).
-    if (canonical.isEmpty() || is_protected_path(canonical)) {
+    if (canonical.isEmpty() || is_system_location(canonical)) {
         error = tr("The save path is a system directory.");
         suggestion = tr("Need to set up a location of your own, such as a folder in your home directory, to store the "
                         "internal data to be exported.");
@@ -284,19 +307,42 @@ bool ZeTask_ExtractInternalData::start_extracting_data(QString &error, QString &
 bool ZeTask_ExtractInternalData::create_output_directory(QString &error, QString &suggestion)
 {
     log(ZeMetaType::Info, tr("Start exporting data to the target location."));
-    d->output_touched = true;
-    const bool removed = force_remove_path_interruptible(output_directory(), this);
-    if (finish_if_interrupted())
-        return false;
     log(ZeMetaType::Info, tr("Create target directory."));
-    // mkdir, never mkpath: a directory that reappeared meanwhile is not ours to fill. Root's
-    // alone until the output is complete and handed to the invoking user's group: the project
-    // file is written with the key in the clear, and a file opened meanwhile stays readable.
-    if (!removed || ::mkdir(QFile::encodeName(output_directory()).constData(), 0700) != 0) {
+    // Root's alone until the output is complete and handed to the invoking user's group: the
+    // project file is written with the key in the clear. mkdtemp makes it 0700 under a name
+    // nobody could have planted.
+    QByteArray name = QFile::encodeName(d->savepath + QStringLiteral("/.") + d->dirname + QStringLiteral("-XXXXXX"));
+    if (!::mkdtemp(name.data())) {
         error = tr("The save path cannot be written.");
         suggestion = tr("Need to set up a location with write access to store internal data to be exported.");
         return false;
     }
+    d->staging = QFile::decodeName(name);
+    return true;
+}
+
+bool ZeTask_ExtractInternalData::publish_output(QString &error, QString &suggestion)
+{
+    if (finish_if_interrupted())
+        return false;
+    const QByteArray staging = QFile::encodeName(d->staging);
+    const QByteArray output = QFile::encodeName(output_directory());
+    // An earlier output is swapped out in one step, so the name never lacks a whole output.
+    bool moved = ::renameat2(AT_FDCWD, staging.constData(), AT_FDCWD, output.constData(), RENAME_NOREPLACE) == 0;
+    bool replaced = false;
+    if (!moved && errno == EEXIST) {
+        moved = ::renameat2(AT_FDCWD, staging.constData(), AT_FDCWD, output.constData(), RENAME_EXCHANGE) == 0;
+        replaced = moved;
+    }
+    if (!moved) {
+        error = tr("The save path cannot be written.");
+        suggestion = tr("Need to set up a location with write access to store internal data to be exported.");
+        return false;
+    }
+    // The staging name now holds the earlier output, or nothing.
+    if (replaced && !force_remove_path(d->staging))
+        log(ZeMetaType::Warning, tr("Unable to remove the earlier output directory: ") + d->staging);
+    d->staging.clear();
     return true;
 }
 
@@ -360,7 +406,7 @@ bool ZeTask_ExtractInternalData::unpack_sources(const QString &destination, QStr
 void ZeTask_ExtractInternalData::set_output_group_and_mode()
 {
     const InvokingUser user = invoking_user();
-    if (!change_group_and_mode(output_directory(), user.known ? gid_t(user.gid) : 0, output_mode, this))
+    if (!change_group_and_mode(d->staging, user.known ? gid_t(user.gid) : 0, output_mode, this))
         log(ZeMetaType::Warning, tr("Unable to modify file permissions."));
 }
 
@@ -368,12 +414,12 @@ bool ZeTask_ExtractInternalData::extract_packages(QString &error, QString &sugge
 {
     if (!create_output_directory(error, suggestion))
         return false;
-    if (!unpack_sources(output_directory(), error, suggestion))
+    if (!unpack_sources(d->staging, error, suggestion))
         return false;
     if (finish_if_interrupted())
         return false;
     set_output_group_and_mode();
-    return true;
+    return publish_output(error, suggestion);
 }
 
 bool ZeTask_ExtractInternalData::extract_project(QString &error, QString &suggestion)
@@ -381,7 +427,7 @@ bool ZeTask_ExtractInternalData::extract_project(QString &error, QString &sugges
     const ZeDefine *define = ZeDefine::instance();
     if (!create_output_directory(error, suggestion))
         return false;
-    const QDir out(output_directory());
+    const QDir out(d->staging);
     const QString unwritable = tr("The save path cannot be written.");
     const QString unwritable_suggestion = tr("Need to set up a location with write access to store internal data to be exported.");
 
@@ -428,7 +474,7 @@ bool ZeTask_ExtractInternalData::extract_project(QString &error, QString &sugges
     if (finish_if_interrupted())
         return false;
     set_output_group_and_mode();
-    return true;
+    return publish_output(error, suggestion);
 }
 
 bool ZeTask_ExtractInternalData::provide_rsync(QString &program, QString &error, QString &suggestion)
@@ -476,7 +522,7 @@ bool ZeTask_ExtractInternalData::copy_config_directory(const QString &directory,
     rsync.set_log_output(false);
     // No trailing "/" on the source: the directory itself lands in the output directory.
     const QStringList arguments { QStringLiteral("-aAHXr"), QStringLiteral("--info=progress2"), QStringLiteral("--ignore-missing-args"),
-                                  QStringLiteral("--delete"), directory, output_directory() + QLatin1Char('/') };
+                                  QStringLiteral("--delete"), directory, d->staging + QLatin1Char('/') };
     const int status = rsync.run(program, arguments, ZeTaskProcess::minimal_environment());
     if (finish_if_interrupted())
         return false;

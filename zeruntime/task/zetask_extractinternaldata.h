@@ -50,7 +50,9 @@ private:
     bool extract_project(QString &error, QString &suggestion);
     bool extract_packages(QString &error, QString &suggestion);
 
+    // The output is built in a private directory beside its place and moved there at the end.
     bool create_output_directory(QString &error, QString &suggestion);
+    bool publish_output(QString &error, QString &suggestion);
     bool unpack_sources(const QString &destination, QString &error, QString &suggestion);
     bool unpack_archive(const QString &archive, const QString &destination);
     bool copy_config_directory(const QString &directory, QString &error, QString &suggestion);

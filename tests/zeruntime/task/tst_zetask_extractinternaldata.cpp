@@ -91,6 +91,9 @@ private slots:
     void refusalsLeaveNothingBehind_data();
     void refusalsLeaveNothingBehind();
     void quitDuringUnpackingRemovesTheOutput();
+    void damagedArchiveKeepsTheEarlierOutput_data();
+    void damagedArchiveKeepsTheEarlierOutput();
+    void ordinaryParentIsASavePath();
 
 private:
     QString build(const QString &name, const QString &key, bool barrier);
@@ -176,13 +179,16 @@ void TestZeTaskExtractInternalData::projectOfAProtectedPatchWithTheRightKey()
     const QString save = fresh_dir();
     const QString dirname = "project_Kernel fix_1.0_" + ZeDefine::instance()->arch_type_text(ZeMetaType::AT_Amd64);
     const QString out = save + "/" + dirname;
-    // While the key is written, nobody but root may enter the output.
+    // While the key is written, nobody but root may enter the output, which is then still a
+    // hidden directory beside its place.
     mode_t mode_while_writing = 07777;
     const Outcome outcome = extract(patch, save, ZeMetaType::ETT_Project, patch_key, QString(),
-                                    [&out, &mode_while_writing](const zemo::ZeTaskLog &entry) {
+                                    [&save, &dirname, &mode_while_writing](const zemo::ZeTaskLog &entry) {
+                                        const QStringList staging = QDir(save).entryList({"." + dirname + "-*"},
+                                                                                         QDir::Dirs | QDir::Hidden);
                                         struct stat info;
-                                        if (entry.text == "Generate Project File."
-                                            && ::stat(QFile::encodeName(out).constData(), &info) == 0)
+                                        if (entry.text == "Generate Project File." && staging.size() == 1
+                                            && ::stat(QFile::encodeName(save + "/" + staging.first()).constData(), &info) == 0)
                                             mode_while_writing = info.st_mode & 07777;
                                     });
     QCOMPARE(outcome.code, 0);
@@ -231,7 +237,7 @@ void TestZeTaskExtractInternalData::refusalsLeaveNothingBehind_data()
     QTest::newRow("wrong key") << "wrong" << QString() << -2 << "Incorrect extraction key or corrupted file";
     QTest::newRow("no key") << QString() << QString() << -2 << "Incorrect extraction key or corrupted file";
     QTest::newRow("save path missing") << patch_key << "missing" << -1 << "The save path for extracted data does not exist.";
-    QTest::newRow("save path is a system directory") << patch_key << "/tmp" << -1 << "The save path is a system directory.";
+    QTest::newRow("save path is a system directory") << patch_key << "/proc" << -1 << "The save path is a system directory.";
 }
 
 void TestZeTaskExtractInternalData::refusalsLeaveNothingBehind()
@@ -269,6 +275,52 @@ void TestZeTaskExtractInternalData::quitDuringUnpackingRemovesTheOutput()
     QCOMPARE(outcome.code, -254);
     QCOMPARE(outcome.message, QString("The task has been terminated intentionally."));
     QCOMPARE(tree(save), QStringList());
+}
+
+void TestZeTaskExtractInternalData::damagedArchiveKeepsTheEarlierOutput_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::newRow("packages") << int(ZeMetaType::ETT_Package);
+    QTest::newRow("project") << int(ZeMetaType::ETT_Project);
+}
+
+void TestZeTaskExtractInternalData::damagedArchiveKeepsTheEarlierOutput()
+{
+    QFETCH(int, target);
+    const QString root = build("damaged", QString(), false);
+    const QSharedPointer<ZePatch> patch = load_test_patch(root);
+    QVERIFY(patch && patch->unlocked());
+    const QString save = fresh_dir();
+    const Outcome good = extract(patch, save, ZeMetaType::ExtractTargetType(target), QString());
+    QCOMPARE(good.code, 0);
+    const QStringList before = tree(save);
+
+    // The archives go bad after the patch was opened: the failure comes while unpacking.
+    const QStringList archives = QDir(root + ZeDefine::instance()->mimedata_dir()).entryList(QDir::Files, QDir::Name);
+    QVERIFY(!archives.isEmpty());
+    QFile archive(root + ZeDefine::instance()->mimedata_dir() + "/" + archives.last());
+    QVERIFY(archive.open(QIODevice::ReadWrite));
+    QVERIFY(archive.resize(archive.size() / 2));
+    archive.close();
+    const Outcome damaged = extract(patch, save, ZeMetaType::ExtractTargetType(target), QString());
+    QCOMPARE(damaged.code, -3);
+    QCOMPARE(damaged.message, QString("Failed to decode patch metadata"));
+    QCOMPARE(tree(save), before);
+}
+
+void TestZeTaskExtractInternalData::ordinaryParentIsASavePath()
+{
+    // /tmp and the like serve: the output is always a directory of its own.
+    const QString name = "tmp-parent-" + QUuid::createUuid().toString(QUuid::Id128);
+    const QSharedPointer<ZePatch> patch = load_test_patch(build(name, QString(), false));
+    QVERIFY(patch && patch->unlocked());
+    const Outcome outcome = extract(patch, "/tmp", ZeMetaType::ETT_Package, QString());
+    const QString out = "/tmp/" + outcome.dirname;
+    const bool extracted = QFileInfo(out + "/tool_2.0_all.deb").isFile();
+    QDir(out).removeRecursively();
+    QCOMPARE(outcome.code, 0);
+    QVERIFY(extracted);
+    QVERIFY(QDir("/tmp").entryList({"." + outcome.dirname + "-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskExtractInternalData)
