@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 using zemo::ZeMetaType;
@@ -75,6 +76,8 @@ private slots:
     void pdfExportIsA4WithOneLinePerEntry();
     void exportIntoUnwritableTargetFails_data();
     void exportIntoUnwritableTargetFails();
+    void reportReadsInTheUsersLanguage_data();
+    void reportReadsInTheUsersLanguage();
 
 private:
     QSharedPointer<ScriptedTask> m_task;
@@ -338,6 +341,47 @@ void TestZeTaskReport::exportIntoUnwritableTargetFails()
     QCOMPARE(error, prefix + occupied);
     QVERIFY(!export_to(QStringLiteral("  "), error));
     QCOMPARE(error, QStringLiteral("File save path is empty."));
+}
+
+void TestZeTaskReport::reportReadsInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("zh_CN") << "zh_CN"
+                           << QStringList{"## 基本信息", "**任务：**", " **执行结果：** 成功", "## 建议", "## 日志", "任务完成。"}
+                           << "文件保存路径为空。";
+    QTest::newRow("fr_FR") << "fr_FR"
+                           << QStringList{"## Informations de base", "**Tâche :**", " **Résultat de l’exécution :** Succès",
+                                          "## Suggestion", "## Journal", "Tâche accomplie\\."}
+                           << "Le chemin d’enregistrement du fichier est vide.";
+}
+
+// The report's headings, labels and closing log line, and its errors, in the language whose
+// translations the program installed.
+void TestZeTaskReport::reportReadsInTheUsersLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, error);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/zemo/resource/zeruntime_") + locale + QStringLiteral(".qm")));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    ScriptedTask task(QStringLiteral("Translated"), [](ScriptedTask &self) { self.finish(0, QString(), QStringLiteral("reboot")); });
+    task.start();
+    const bool ended = task.wait(20000);
+    QString export_error;
+    task.export_report(QStringLiteral("  "), export_error);
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY(ended);
+
+    QString markdown;
+    QVERIFY(task.report()->to_markdown(markdown));
+    for (const QString &text : texts)
+        QVERIFY2(markdown.contains(text), qPrintable(text + QStringLiteral(" not in ") + markdown));
+    for (const char *english : {"## Basic", "## Log", "Task accomplished", "Execution Result"})
+        QVERIFY2(!markdown.contains(QLatin1String(english)), qPrintable(english + QStringLiteral(" in ") + markdown));
+    QCOMPARE(export_error, error);
 }
 
 QTEST_MAIN(TestZeTaskReport)
