@@ -682,7 +682,7 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
     </message>
     <message>
         <source>Installed Patches</source>
-        <translation>Correctifs installés</translation>
+        <translation>Installés</translation>
     </message>
     <message>
         <source>Rollback this update</source>
@@ -702,7 +702,7 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
     </message>
     <message>
         <source>Operation Logs</source>
-        <translation>Journaux des opérations</translation>
+        <translation>Journaux</translation>
     </message>
     <message>
         <source>[Install]</source>
