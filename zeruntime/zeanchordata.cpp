@@ -1,5 +1,7 @@
 #include "zeanchordata.h"
 
+#include "zerecordjson_p.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 
@@ -54,8 +56,8 @@ bool ZeAnchorData::from_json(const QJsonObject &object, ZeAnchorData &data)
 
     ZeAnchorData read;
     read.name = object.value(key_name).toString();
-    read.ostype = static_cast<ZeMetaType::OsType>(object.value(key_ostype).toInt(0));
-    read.arch = static_cast<ZeMetaType::ArchType>(object.value(key_arch).toInt(0));
+    read.ostype = zemo::recordjson::enumeration(object.value(key_ostype), ZeMetaType::OST_Any);
+    read.arch = zemo::recordjson::enumeration(object.value(key_arch), ZeMetaType::AT_Any);
     read.platforms = ZeMetaType::PackagePlatforms(object.value(key_platforms).toInt(0));
     read.distid = object.value(key_distid).toString();
     read.buildid = object.value(key_buildid).toString();

@@ -37,7 +37,7 @@ bool ZeBackupConfigData::from_json(const QJsonObject &object, ZeBackupConfigData
         read.default_savepath = value("default_savepath").toString();
     if (value("alternate_savepath").isString())
         read.alternate_savepath = value("alternate_savepath").toString();
-    read.strategy = ZeMetaType::BackupStrategy(recordjson::integer(value("strategy"), 0));
+    read.strategy = recordjson::enumeration(value("strategy"), ZeMetaType::BS_Full);
     read.allow_user_change_backup_location = recordjson::flag(value("allow_user_change_backup_location"), true);
     read.cleanup_outdate_backups_after_installation = recordjson::flag(value("cleanup_outdate_backups_after_installation"), true);
     read.enabling_alternate_backup_location = recordjson::flag(value("enabling_alternate_backup_location"), false);

@@ -19,7 +19,7 @@ bool ZeConfigTemplateData::from_json(const QJsonObject &object, ZeConfigTemplate
     if (object.isEmpty())
         return false;
     data.config = recordjson::text(object.value(QLatin1String("config")));
-    data.type = ZeMetaType::TemplateType(recordjson::integer(object.value(QLatin1String("type")), 0));
+    data.type = recordjson::enumeration(object.value(QLatin1String("type")), ZeMetaType::TTT_String);
     data.value = recordjson::text(object.value(QLatin1String("value")));
     data.description = recordjson::text(object.value(QLatin1String("description")));
     return true;

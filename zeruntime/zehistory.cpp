@@ -3,6 +3,7 @@
 #include "zedefine.h"
 #include "zeutility.h"
 
+#include <QByteArrayList>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileSystemWatcher>
@@ -11,7 +12,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
-#include <QStringList>
 
 #include <cerrno>
 #include <memory>
@@ -27,7 +27,7 @@ public:
     // Guards the fields below: the watcher re-reads in the object's thread while installation
     // tasks commit from theirs.
     mutable QMutex data_mutex;
-    QStringList records;
+    QByteArrayList records;
     QString error_text;
     QString error_message;
 
@@ -38,32 +38,34 @@ public:
 
 namespace {
 
-const QStringList opening_lines = {QStringLiteral("[update]"), QStringLiteral("[extension]"),
-                                   QStringLiteral("[rollback]"), QStringLiteral("name=")};
+const QByteArrayList opening_lines = {"[update]", "[extension]", "[rollback]", "name="};
 
 // Record texts in file order, each with a line feed after every line. Only opening lines
 // divide records; blank lines mean nothing, and text before the first record is dropped.
-// A missing or unreadable file holds no records.
-QStringList read_records(const QString &path)
+// A missing or unreadable file holds no records. The records stay bytes: other programs'
+// records are written back exactly as they came, whatever their encoding.
+QByteArrayList read_records(const QString &path)
 {
     QFile file(path);
-    QStringList records;
+    QByteArrayList records;
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return records;
     QByteArray bytes = file.readAll().trimmed();
     const int nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString &line : lines) {
-        for (const QString &opening : opening_lines) {
+    const QByteArrayList lines = bytes.split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.isEmpty())
+            continue;
+        for (const QByteArray &opening : opening_lines) {
             if (line.startsWith(opening)) {
-                records.append(QString());
+                records.append(QByteArray());
                 break;
             }
         }
         if (!records.isEmpty())
-            records.last().append(line + QLatin1Char('\n'));
+            records.last().append(line + '\n');
     }
     return records;
 }
@@ -120,7 +122,7 @@ void ZeHistory::watch()
 
 void ZeHistory::update()
 {
-    const QStringList records = read_records(d->path);
+    const QByteArrayList records = read_records(d->path);
     {
         QMutexLocker locker(&d->data_mutex);
         if (records == d->records)
@@ -132,15 +134,15 @@ void ZeHistory::update()
 
 ZeHistoryMimeData ZeHistory::units() const
 {
-    QStringList records;
+    QByteArrayList records;
     {
         QMutexLocker locker(&d->data_mutex);
         records = d->records;
     }
     ZeHistoryMimeData units;
-    for (const QString &record : qAsConst(records)) {
+    for (const QByteArray &record : qAsConst(records)) {
         ZeHistoryUnitData unit;
-        history_unit_from_text(unit, record);
+        history_unit_from_text(unit, QString::fromUtf8(record));
         units.append(unit);
     }
     return units;
@@ -189,20 +191,20 @@ QPair<QString, QString> ZeHistory::last_error() const
 
 bool ZeHistory::commit(const ZeHistoryUnitData &unit)
 {
-    const QString text = history_unit_to_text(unit);
-    return rewrite([&text](QStringList &records) { records.append(text); });
+    const QByteArray text = history_unit_to_text(unit).toUtf8();
+    return rewrite([&text](QByteArrayList &records) { records.append(text); });
 }
 
 bool ZeHistory::remove(const ZeHistoryUnitData &unit)
 {
     // The form in which records read from the file are held.
-    const QString text = history_unit_to_text(unit) + QLatin1Char('\n');
-    return rewrite([&text](QStringList &records) { records.removeAll(text); });
+    const QByteArray text = (history_unit_to_text(unit) + QLatin1Char('\n')).toUtf8();
+    return rewrite([&text](QByteArrayList &records) { records.removeAll(text); });
 }
 
 // Re-reads the file right before changing it, so records that another program wrote since the
 // last read are kept; the lock beside the file keeps two writers of this system apart.
-bool ZeHistory::rewrite(const std::function<void(QStringList &)> &change)
+bool ZeHistory::rewrite(const std::function<void(QByteArrayList &)> &change)
 {
     QMutexLocker writing(&d->write_mutex);
     QLockFile lock(d->path + QStringLiteral(".lock"));
@@ -210,7 +212,7 @@ bool ZeHistory::rewrite(const std::function<void(QStringList &)> &change)
     const bool locked = lock.tryLock(lock_timeout_ms);
     const int lock_errno = lock.error() == QLockFile::LockFailedError ? EAGAIN : errno;
     update();
-    QStringList records;
+    QByteArrayList records;
     {
         QMutexLocker locker(&d->data_mutex);
         records = d->records;
@@ -223,10 +225,10 @@ bool ZeHistory::rewrite(const std::function<void(QStringList &)> &change)
 
 // The file holds every patch ever installed and other programs read it: it is replaced whole
 // or not at all, and a failed write keeps the old file.
-bool ZeHistory::write_file(const QStringList &records)
+bool ZeHistory::write_file(const QByteArrayList &records)
 {
     errno = 0;
-    if (!write_file_atomically(d->path, (records.join(QStringLiteral("\n\n")) + QLatin1Char('\n')).toUtf8()))
+    if (!write_file_atomically(d->path, records.join("\n\n") + '\n'))
         return fail(errno);
     // A file made by this write is not watched yet, and only the object's thread may touch
     // the watcher.

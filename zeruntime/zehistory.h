@@ -3,11 +3,11 @@
 
 #include "zehistoryunitdata.h"
 
+#include <QByteArrayList>
 #include <QObject>
 #include <QPair>
 #include <QSharedPointer>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -53,8 +53,8 @@ public slots:
     bool remove(const zemo::ZeHistoryUnitData &unit);
 
 private:
-    bool rewrite(const std::function<void(QStringList &)> &change);
-    bool write_file(const QStringList &records);
+    bool rewrite(const std::function<void(QByteArrayList &)> &change);
+    bool write_file(const QByteArrayList &records);
     bool fail(int error);
     void watch();
 

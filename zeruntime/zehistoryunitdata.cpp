@@ -3,6 +3,7 @@
 #include "zedefine.h"
 
 #include <QMetaEnum>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace zemo {
@@ -15,6 +16,22 @@ const QString header_update = QStringLiteral("[update]");
 const QString header_extension = QStringLiteral("[extension]");
 const QString header_rollback = QStringLiteral("[rollback]");
 const QString empty_line = QStringLiteral(" .");
+
+// Readers of the file stop at its first NUL: one in a patch's text would hide every line after
+// it, and the next rewrite would drop them.
+QString without_nul(const QString &value)
+{
+    return QString(value).remove(QChar(0));
+}
+
+// A value as one line, as the reader gives it back: line breaks become blanks and the ends are
+// trimmed. A line break would turn the rest of the value into continuation lines, which the
+// reader adds to what's new.
+QString history_line_to_text(const QString &value)
+{
+    static const QRegularExpression line_break(QStringLiteral("\r\n|\r|\n"));
+    return without_nul(value).replace(line_break, QStringLiteral(" ")).trimmed();
+}
 
 QString build_as_key(ZeMetaType::BuildAsType type)
 {
@@ -77,18 +94,25 @@ QString history_unit_to_text(const ZeHistoryUnitData &unit)
         lines.append(header_rollback);
     }
     const QStringList keys = ZeDefine::instance()->history_keys(unit.action);
-    for (const QString &key : keys)
-        lines.append(key + QLatin1Char('=') + history_value_to_text(unit.values.value(key)));
+    for (const QString &key : keys) {
+        const QString value = unit.values.value(key);
+        lines.append(key + QLatin1Char('=') + (key == key_whatsnew ? history_value_to_text(value) : history_line_to_text(value)));
+    }
     return lines.join(QLatin1Char('\n'));
 }
 
 QString history_value_to_text(const QString &value)
 {
-    // Readers of the file stop at its first NUL: one in a patch's text would hide every line
-    // after it, and the next rewrite would drop them.
-    QStringList parts = QString(value).remove(QChar(0)).split(QLatin1Char('\n'));
-    for (int i = 1; i < parts.size(); ++i)
-        parts[i] = parts.at(i).isEmpty() ? empty_line : QLatin1Char(' ') + parts.at(i);
+    QStringList parts = without_nul(value).split(QLatin1Char('\n'));
+    for (int i = 1; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        if (part.isEmpty())
+            parts[i] = empty_line;
+        else if (part == QLatin1String("."))
+            parts[i] = QLatin1Char(' ') + empty_line; // trimmed on reading, so it is not taken for an empty line
+        else
+            parts[i] = QLatin1Char(' ') + part;
+    }
     return parts.join(QLatin1Char('\n'));
 }
 

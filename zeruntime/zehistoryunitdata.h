@@ -29,6 +29,7 @@ using ZeHistoryMimeData = QList<ZeHistoryUnitData>;
 void history_unit_from_text(ZeHistoryUnitData &unit, const QString &record);
 // The record's text: its header, then exactly the keys of its kind, one line each, joined
 // with line feeds and without a final one. Empty for an action outside the enumeration.
+// What's new is the one value written over several lines; every other one is kept to its line.
 QString history_unit_to_text(const ZeHistoryUnitData &unit);
 // A multi-line value as continuation lines: later lines behind one space, empty ones as " ."
 // so that no value line can open a record of its own. NUL characters are dropped.

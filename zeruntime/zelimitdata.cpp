@@ -22,7 +22,7 @@ bool ZeLimitData::from_json(const QJsonObject &object, ZeLimitData &data)
         return false;
     data.package_name = recordjson::text(object.value(QLatin1String("package_name")));
     data.limit_version = recordjson::text(object.value(QLatin1String("limit_version")));
-    data.limit_type = ZeMetaType::LimitType(recordjson::integer(object.value(QLatin1String("limit_type")), 0));
+    data.limit_type = recordjson::enumeration(object.value(QLatin1String("limit_type")), ZeMetaType::LUT_None);
     return true;
 }
 

@@ -119,15 +119,15 @@ bool ZePackageData::from_json(const QJsonObject &object, ZePackageData &data)
     ZePackageData read;
     read.filename = recordjson::text(value("filename"));
     read.valid = recordjson::flag(value("valid"), false);
-    read.platform = ZeMetaType::PackagePlatform(recordjson::integer(value("platform"), 0));
+    read.platform = recordjson::enumeration(value("platform"), ZeMetaType::PP_Dpkg);
     read.name = recordjson::text(value("name"));
     read.source = recordjson::text(value("source"));
     read.version = recordjson::text(value("version"));
-    read.arch = ZeMetaType::ArchType(recordjson::integer(value("arch"), 0));
+    read.arch = recordjson::enumeration(value("arch"), ZeMetaType::AT_Any, ZeMetaType::AT_Other);
     read.essential = recordjson::flag(value("essential"), false);
     read.maintainer = recordjson::text(value("maintainer"));
     read.section = recordjson::text(value("section"));
-    read.priority = ZeMetaType::PriorityType(recordjson::integer(value("priority"), 0));
+    read.priority = recordjson::enumeration(value("priority"), ZeMetaType::PT_Required, ZeMetaType::PT_Optional);
     read.homepage = recordjson::text(value("homepage"));
     read.description = recordjson::text(value("description"));
     read.description_short = recordjson::text(value("description_short"));
@@ -147,8 +147,11 @@ bool ZePackageData::from_json(const QJsonObject &object, ZePackageData &data)
             return false;
         read.config.append(entry);
     }
-    for (const QJsonValue element : value("tags").toArray())
-        read.tags.insert(ZeMetaType::Deb822FeatureTag(recordjson::integer(element, 0)));
+    // A tag this program does not know tells it nothing about the package.
+    for (const QJsonValue element : value("tags").toArray()) {
+        if (!recordjson::unknown_value<ZeMetaType::Deb822FeatureTag>(element))
+            read.tags.insert(recordjson::enumeration(element, ZeMetaType::DFT_Kernel));
+    }
     read.force_installation = recordjson::flag(value("force_installation"), false);
     data = read;
     return true;

@@ -34,10 +34,10 @@ bool ZePatchFreeData::from_json(const QJsonObject &object)
     uuid = recordjson::uuid(value("uuid"));
     mdxsum = recordjson::text(value("mdxsum"));
     datetime = recordjson::datetime(value("datetime"));
-    arch = ZeMetaType::ArchType(recordjson::integer(value("arch"), 0));
+    arch = recordjson::enumeration(value("arch"), ZeMetaType::AT_Any, ZeMetaType::AT_Other);
     encrypted = recordjson::flag(value("encrypted"), false);
-    type = ZeMetaType::BuildTargetType(recordjson::integer(value("type"), 0));
-    as = ZeMetaType::BuildAsType(recordjson::integer(value("as"), 0));
+    type = recordjson::enumeration(value("type"), ZeMetaType::BTT_SelfDecompressionComponentSet);
+    as = recordjson::enumeration(value("as"), ZeMetaType::BAT_SecurityFixPatch);
     barrier = recordjson::flag(value("barrier"), false);
     return os_match_set_from_json(value("os_match"), os_match);
 }

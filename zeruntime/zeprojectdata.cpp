@@ -107,7 +107,7 @@ bool ZeProjectData::from_json(ZeProjectData &data, const QJsonObject &object)
     data.whatsnew = recordjson::text(value("whatsnew"));
     data.uuid = recordjson::uuid(value("uuid"));
     data.datetime = recordjson::datetime(value("datetime"));
-    data.arch = ZeMetaType::ArchType(recordjson::integer(value("arch"), ZeMetaType::AT_Other));
+    data.arch = recordjson::enumeration(value("arch"), ZeMetaType::AT_Other);
     data.need_os_reboot = recordjson::flag(value("need_os_reboot"), true);
     data.need_os_backup = recordjson::flag(value("need_os_backup"), true);
     data.rollback_support = recordjson::flag(value("rollback_support"), true);
@@ -116,7 +116,7 @@ bool ZeProjectData::from_json(ZeProjectData &data, const QJsonObject &object)
     data.generate_patchinfo_content = recordjson::flag(value("generate_patchinfo_content"), true);
     data.block_installation_on_unhealthy_environment = recordjson::flag(value("block_installation_on_unhealthy_environment"), true);
     data.install_as_many_packages_as_possible = recordjson::flag(value("install_as_many_packages_as_possible"), false);
-    data.install_mode = ZeMetaType::InstallMode(recordjson::integer(value("install_mode"), 0));
+    data.install_mode = recordjson::enumeration(value("install_mode"), ZeMetaType::IM_OverwriteInstallation);
     data.passwd = recordjson::text(value("passwd"));
     data.allow_user_to_view_report = recordjson::flag(value("allow_user_to_view_report"), true);
     data.script_enabling_controller = recordjson::text(value("script_enabling_controller"));

@@ -14,11 +14,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QMetaEnum>
 #include <QSet>
 #include <QStringList>
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace zemo {
 namespace recordjson {
@@ -32,6 +35,35 @@ inline QString text(const QJsonValue &value)
 inline int integer(const QJsonValue &value, int fallback)
 {
     return value.isDouble() ? value.toInt(fallback) : fallback;
+}
+
+// A whole number that names no value of the enumeration. Cast as it is, it would be a value
+// that no table, switch or key text knows: a patch of an unknown build type, say, would be
+// recorded in the history without a type and never listed as installed.
+template<typename Enum>
+bool unknown_value(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return false;
+    const double number = value.toDouble();
+    return number == std::floor(number)
+        && (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()
+            || !QMetaEnum::fromType<Enum>().valueToKey(int(number)));
+}
+
+// Read like integer(), but a number the enumeration does not know reads as the field's default.
+template<typename Enum>
+Enum enumeration(const QJsonValue &value, Enum missing, Enum field_default)
+{
+    if (unknown_value<Enum>(value))
+        return field_default;
+    return Enum(integer(value, missing));
+}
+
+template<typename Enum>
+Enum enumeration(const QJsonValue &value, Enum fallback)
+{
+    return enumeration(value, fallback, fallback);
 }
 
 inline bool flag(const QJsonValue &value, bool fallback)

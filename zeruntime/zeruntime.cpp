@@ -1,6 +1,8 @@
 #include "zeruntime.h"
 
+#include "appcompanylinkinfo.h"
 #include "appcomponentinfo.h"
+#include "aptrepositoryentry.h"
 #include "task/zetask.h"
 #include "task/zetaskprocess.h"
 #include "zedefine.h"
@@ -8,6 +10,7 @@
 #include "zepackagedata.h"
 #include "zepatch.h"
 #include "zepatchfreedata.h"
+#include "zeplatformadaptor.h"
 #include "zetasklog.h"
 #include "zeutility.h"
 
@@ -56,17 +59,30 @@ void register_alias(const char *name)
 }
 
 // Records travel through queued connections under their qualified names and are also known
-// by their short ones.
+// by their short ones. A list record's declared type is the list of its elements, so its
+// qualified name is made known here too.
 template <typename T>
 void register_record(const char *name)
 {
     qRegisterMetaType<T>();
+    register_alias<T>(QByteArray("zemo::").append(name).constData());
     register_alias<T>(name);
+}
+
+// Records that are also written to data streams, under either name.
+template <typename T>
+void register_streamed_record(const char *name)
+{
+    register_record<T>(name);
+    qRegisterMetaTypeStreamOperators<T>(name);
 }
 
 void register_meta_types()
 {
+    register_streamed_record<AptRepositoryEntry>("AptRepositoryEntry");
+    register_streamed_record<AptRepositoryEntryList>("AptRepositoryEntryList");
     register_record<AppComponentInfo>("AppComponentInfo");
+    register_record<AppCompanyLinkInfo>("AppCompanyLinkInfo");
     register_record<ZeTaskLog>("ZeTaskLog");
     register_record<ZePackageData>("ZePackageData");
     register_record<ZePatchFreeData>("ZePatchFreeData");
@@ -74,6 +90,7 @@ void register_meta_types()
     register_record<ZeHistoryUnitData>("ZeHistoryUnitData");
     register_record<ZeHistoryMimeData>("ZeHistoryMimeData");
     qRegisterMetaType<QPointer<ZeTask>>();
+    qRegisterMetaType<ZePlatformAdaptor *>();
 
     register_alias<ZeMetaType::ArchType>("ArchType");
     register_alias<ZeMetaType::OsType>("OsType");

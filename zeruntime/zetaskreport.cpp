@@ -310,9 +310,25 @@ QString ZeTaskReport::digest(const QString &text)
     return QString::fromLatin1(QCryptographicHash::hash((salt + text + salt).toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
+// Markdown gives meaning only to ASCII punctuation (links, emphasis, code, tables, raw HTML and
+// entities, the markers of headings, lists and quotes) and to the blanks that indent a line into
+// code. A backslash makes any ASCII punctuation character plain text, and the leading blanks of
+// a line go, which HTML would not show anyway.
 QString ZeTaskReport::escape_text(const QString &text)
 {
-    return text.toHtmlEscaped();
+    static const QString punctuation = QStringLiteral("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~");
+    QString escaped;
+    escaped.reserve(text.size() * 2);
+    bool line_start = true;
+    for (const QChar c : text) {
+        if (line_start && (c == QLatin1Char(' ') || c == QLatin1Char('\t')))
+            continue;
+        line_start = c == QLatin1Char('\n');
+        if (punctuation.contains(c))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
 }
 
 QString format_task_log(const ZeTaskLog &entry)

@@ -18,8 +18,8 @@ class ZeTask;
 // "Basic" and "Log"; the creator exports it once the task has finished.
 //
 // Text from outside the program (script and dpkg output, names and texts of a patch) goes
-// through escape_text() before it is put into a line, so that it is shown and never run as
-// markup; the report escapes the log entries and the last error itself.
+// through escape_text() before it is put into a line, so that it is shown as it is and never
+// read as markup; the report escapes the log entries, the last error and the suggestion itself.
 class ZeTaskReport : public QObject
 {
     Q_OBJECT

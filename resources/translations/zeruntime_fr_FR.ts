@@ -2,6 +2,47 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>FileSelector</name>
+    <message>
+        <source>New Folder</source>
+        <translation>Nouveau dossier</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>Supprimer le dossier</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Accepter</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBox</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Boîte de dialogue</translation>
+    </message>
+</context>
+<context>
+    <name>ModularViewUnit</name>
+    <message>
+        <source>Unknown State</source>
+        <translation>État inconnu</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Unknown Type.</source>
@@ -13,7 +54,7 @@
     </message>
     <message>
         <source>?</source>
-        <translation type="unfinished"></translation>
+        <translation>?</translation>
     </message>
     <message>
         <source>Unknown Error.</source>
@@ -61,35 +102,35 @@
     </message>
     <message>
         <source>all</source>
-        <translation type="unfinished"></translation>
+        <translation>toutes</translation>
     </message>
     <message>
         <source>amd64</source>
-        <translation type="unfinished"></translation>
+        <translation>amd64</translation>
     </message>
     <message>
         <source>arm64</source>
-        <translation type="unfinished"></translation>
+        <translation>arm64</translation>
     </message>
     <message>
         <source>armhf</source>
-        <translation type="unfinished"></translation>
+        <translation>armhf</translation>
     </message>
     <message>
         <source>i386</source>
-        <translation type="unfinished"></translation>
+        <translation>i386</translation>
     </message>
     <message>
         <source>loongarch64</source>
-        <translation type="unfinished"></translation>
+        <translation>loongarch64</translation>
     </message>
     <message>
         <source>mips64el</source>
-        <translation type="unfinished"></translation>
+        <translation>mips64el</translation>
     </message>
     <message>
         <source>sw64</source>
-        <translation type="unfinished"></translation>
+        <translation>sw64</translation>
     </message>
     <message>
         <source>other</source>
@@ -725,19 +766,19 @@
     </message>
     <message>
         <source>main</source>
-        <translation type="unfinished"></translation>
+        <translation>main</translation>
     </message>
     <message>
         <source>universe</source>
-        <translation type="unfinished"></translation>
+        <translation>universe</translation>
     </message>
     <message>
         <source>multiverse</source>
-        <translation type="unfinished"></translation>
+        <translation>multiverse</translation>
     </message>
     <message>
         <source>restricted</source>
-        <translation type="unfinished"></translation>
+        <translation>restricted</translation>
     </message>
     <message>
         <source>This rule applies to &lt;b&gt;%1&lt;/b&gt; for &lt;b&gt;%2&lt;/b&gt;, taking effect when its &lt;b&gt;%3&lt;/b&gt; is &lt;b&gt;&apos;%4&apos;&lt;/b&gt;, matched fields are %5case sensitive.</source>
@@ -746,6 +787,2813 @@
     <message>
         <source>not </source>
         <translation>in</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>En attente</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>En cours</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Error Occurred</source>
+        <translation>Erreur survenue</translation>
+    </message>
+    <message>
+        <source>Rolling Back</source>
+        <translation>Retour arrière en cours</translation>
+    </message>
+</context>
+<context>
+    <name>ZeLegacyPatchLoader</name>
+    <message>
+        <source>Preparing to load PP MimeInfo data.</source>
+        <translation>Préparation du chargement des données PP MimeInfo.</translation>
+    </message>
+    <message>
+        <source>File cannot be opened.</source>
+        <translation>Impossible d’ouvrir le fichier.</translation>
+    </message>
+    <message>
+        <source>Preparing data...</source>
+        <translation>Préparation des données…</translation>
+    </message>
+    <message>
+        <source>Unsupported file type.</source>
+        <translation>Type de fichier non pris en charge.</translation>
+    </message>
+    <message>
+        <source>Initializing metadata...</source>
+        <translation>Initialisation des métadonnées…</translation>
+    </message>
+    <message>
+        <source>Parsing data...</source>
+        <translation>Analyse des données…</translation>
+    </message>
+    <message>
+        <source>Patch declaration component not found.</source>
+        <translation>Composant de déclaration du correctif introuvable.</translation>
+    </message>
+    <message>
+        <source>Failed to open the patch declaration component.</source>
+        <translation>Impossible d’ouvrir le composant de déclaration du correctif.</translation>
+    </message>
+    <message>
+        <source>Invalid patch declaration component.</source>
+        <translation>Composant de déclaration du correctif non valide.</translation>
+    </message>
+    <message>
+        <source>Unable to generate directory in /temp directory.</source>
+        <translation>Impossible de créer un répertoire dans le répertoire /temp.</translation>
+    </message>
+    <message>
+        <source>Trying zaredaver 3.0 speed-up solution.</source>
+        <translation>Essai de la méthode accélérée de zaredaver 3.0.</translation>
+    </message>
+    <message>
+        <source>Trying zaredaver 1.0 unpacking solution.</source>
+        <translation>Essai de la méthode de décompression de zaredaver 1.0.</translation>
+    </message>
+    <message>
+        <source>Target file cannot be unpacked.</source>
+        <translation>Le fichier cible ne peut pas être décompressé.</translation>
+    </message>
+    <message>
+        <source>[%1/%2] Reading(%3%)...</source>
+        <translation>[%1/%2] Lecture (%3 %)…</translation>
+    </message>
+    <message>
+        <source>Invalid Package, Continue.</source>
+        <translation>Paquet non valide, on continue.</translation>
+    </message>
+</context>
+<context>
+    <name>ZeXlsxReader</name>
+    <message>
+        <source>Failed to load file &apos;%1&apos;. Make sure it is a valid Excel file.</source>
+        <translation>Impossible de charger le fichier « %1 ». Vérifiez qu’il s’agit d’un fichier Excel valide.</translation>
+    </message>
+    <message>
+        <source>Check if the file exists and is not corrupted. Try opening and re-saving it with Excel.</source>
+        <translation>Vérifiez que le fichier existe et n’est pas endommagé. Essayez de l’ouvrir puis de l’enregistrer de nouveau avec Excel.</translation>
+    </message>
+    <message>
+        <source>Worksheet &apos;%1&apos; not found.</source>
+        <translation>Feuille de calcul « %1 » introuvable.</translation>
+    </message>
+    <message>
+        <source>Verify that you are using the correct template. Add a worksheet named &apos;%1&apos; if it is missing.</source>
+        <translation>Vérifiez que vous utilisez le bon modèle. Ajoutez une feuille de calcul nommée « %1 » si elle manque.</translation>
+    </message>
+    <message>
+        <source>The worksheet does not match the required template format.</source>
+        <translation>La feuille de calcul ne correspond pas au format de modèle attendu.</translation>
+    </message>
+    <message>
+        <source>Please verify that the template file is valid.</source>
+        <translation>Veuillez vérifier que le fichier modèle est valide.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::Deb822</name>
+    <message>
+        <source>Empty file path.</source>
+        <translation>Chemin de fichier vide.</translation>
+    </message>
+    <message>
+        <source>File not found.</source>
+        <translation>Fichier introuvable.</translation>
+    </message>
+    <message>
+        <source>File cannot be opened.</source>
+        <translation>Impossible d’ouvrir le fichier.</translation>
+    </message>
+    <message>
+        <source>File Read Failure.</source>
+        <translation>Échec de la lecture du fichier.</translation>
+    </message>
+    <message>
+        <source>The file is invalid.</source>
+        <translation>Le fichier n’est pas valide.</translation>
+    </message>
+    <message>
+        <source>Unable to generate temporary cache directory.</source>
+        <translation>Impossible de créer le répertoire de cache temporaire.</translation>
+    </message>
+    <message>
+        <source>&apos;dpkg -e&apos; command returned an error: </source>
+        <translation>La commande « dpkg -e » a renvoyé une erreur : </translation>
+    </message>
+    <message>
+        <source>&apos;dpkg -x&apos; command returned an error: </source>
+        <translation>La commande « dpkg -x » a renvoyé une erreur : </translation>
+    </message>
+    <message>
+        <source>&apos;zcat&apos; command returned an error: </source>
+        <translation>La commande « zcat » a renvoyé une erreur : </translation>
+    </message>
+    <message>
+        <source>Unable to generate temporary cache.</source>
+        <translation>Impossible de créer le cache temporaire.</translation>
+    </message>
+    <message>
+        <source>&apos;dpkg --fsys-tarfile&apos; command returned an error: </source>
+        <translation>La commande « dpkg --fsys-tarfile » a renvoyé une erreur : </translation>
+    </message>
+    <message>
+        <source>&apos;tar -tf&apos; command returned an error: </source>
+        <translation>La commande « tar -tf » a renvoyé une erreur : </translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeArchiveExtractor</name>
+    <message>
+        <source>The extraction was cancelled.</source>
+        <translation>L’extraction a été annulée.</translation>
+    </message>
+    <message>
+        <source>Archive not found: %1</source>
+        <translation>Archive introuvable : %1</translation>
+    </message>
+    <message>
+        <source>Unable to create the directory %1</source>
+        <translation>Impossible de créer le répertoire %1</translation>
+    </message>
+    <message>
+        <source>Unable to create a staging directory in %1</source>
+        <translation>Impossible de créer un répertoire intermédiaire dans %1</translation>
+    </message>
+    <message>
+        <source>Out of memory.</source>
+        <translation>Mémoire insuffisante.</translation>
+    </message>
+    <message>
+        <source>Unable to open the archive %1: %2</source>
+        <translation>Impossible d’ouvrir l’archive %1 : %2</translation>
+    </message>
+    <message>
+        <source>Unable to move %1 into place.</source>
+        <translation>Impossible de mettre %1 en place.</translation>
+    </message>
+    <message>
+        <source>The archive member %1 points outside the target directory.</source>
+        <translation>Le membre d’archive %1 pointe hors du répertoire cible.</translation>
+    </message>
+    <message>
+        <source>The archive member %1 is neither a file, a directory nor a link.</source>
+        <translation>Le membre d’archive %1 n’est ni un fichier, ni un répertoire, ni un lien.</translation>
+    </message>
+    <message>
+        <source>Unable to write %1: %2</source>
+        <translation>Impossible d’écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>Unable to read %1 from the archive: %2</source>
+        <translation>Impossible de lire %1 dans l’archive : %2</translation>
+    </message>
+    <message>
+        <source>Unable to read the archive %1: %2</source>
+        <translation>Impossible de lire l’archive %1 : %2</translation>
+    </message>
+    <message>
+        <source>Unable to finish writing: %1</source>
+        <translation>Impossible de terminer l’écriture : %1</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeCheckScript</name>
+    <message>
+        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
+        <translation>Impossible d’ouvrir le fichier de script en écriture. Vérifiez que le chemin du fichier est correct et que vous avez les droits d’écriture.</translation>
+    </message>
+    <message>
+        <source>Failed to write to the script file. Please check if the file is not read-only or disk space is available.</source>
+        <translation>Échec de l’écriture du fichier de script. Vérifiez que le fichier n’est pas en lecture seule et qu’il reste de l’espace disque.</translation>
+    </message>
+    <message>
+        <source>Failed to flush the script file contents. Please check if the disk is not full or write-protected.</source>
+        <translation>Échec de l’écriture sur disque du contenu du fichier de script. Vérifiez que le disque n’est pas plein ni protégé en écriture.</translation>
+    </message>
+    <message>
+        <source>The script file cannot be granted executable permission.</source>
+        <translation>Impossible de rendre le fichier de script exécutable.</translation>
+    </message>
+    <message>
+        <source>The script file could not be made executable. Please check if you have the necessary permissions to modify file permissions.</source>
+        <translation>Le fichier de script n’a pas pu être rendu exécutable. Vérifiez que vous avez les droits nécessaires pour modifier les permissions des fichiers.</translation>
+    </message>
+    <message>
+        <source>The script was killed or crashed.</source>
+        <translation>Le script a été tué ou s’est arrêté brutalement.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeHistory</name>
+    <message>
+        <source>Unable to open the .patchinfo file for writing. Please check if the file path is correct and you have write permissions.</source>
+        <translation>Impossible d’ouvrir le fichier .patchinfo en écriture. Vérifiez que le chemin du fichier est correct et que vous avez les droits d’écriture.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeProject</name>
+    <message>
+        <source>true</source>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <source>false</source>
+        <translation>non</translation>
+    </message>
+    <message>
+        <source>Name: </source>
+        <translation>Nom : </translation>
+    </message>
+    <message>
+        <source>Version: </source>
+        <translation>Version : </translation>
+    </message>
+    <message>
+        <source>Description: </source>
+        <translation>Description : </translation>
+    </message>
+    <message>
+        <source>UUID: </source>
+        <translation>UUID : </translation>
+    </message>
+    <message>
+        <source>Datetime: </source>
+        <translation>Date et heure : </translation>
+    </message>
+    <message>
+        <source>Password: </source>
+        <translation>Mot de passe : </translation>
+    </message>
+    <message>
+        <source>Arch: </source>
+        <translation>Architecture : </translation>
+    </message>
+    <message>
+        <source>Package Count: </source>
+        <translation>Nombre de paquets : </translation>
+    </message>
+    <message>
+        <source>Need OS Reboot: </source>
+        <translation>Redémarrage du système requis : </translation>
+    </message>
+    <message>
+        <source>Need OS Backup: </source>
+        <translation>Sauvegarde du système requise : </translation>
+    </message>
+    <message>
+        <source>Rollback Support: </source>
+        <translation>Retour arrière possible : </translation>
+    </message>
+    <message>
+        <source>Install Mode: </source>
+        <translation>Mode d’installation : </translation>
+    </message>
+    <message>
+        <source>Install as Many Packages as Possible: </source>
+        <translation>Installer le plus de paquets possible : </translation>
+    </message>
+    <message>
+        <source>Allow Laptops to be Left Unplugged: </source>
+        <translation>Autoriser les portables sur batterie : </translation>
+    </message>
+    <message>
+        <source>Block Installation on Unhealthy Environment: </source>
+        <translation>Bloquer l’installation si l’environnement est défaillant : </translation>
+    </message>
+    <message>
+        <source>Has Enabling Controller Script: </source>
+        <translation>Script de contrôle d’activation : </translation>
+    </message>
+    <message>
+        <source>Has Pre-Installation Script: </source>
+        <translation>Script de pré-installation : </translation>
+    </message>
+    <message>
+        <source>Has Post-Installation Script: </source>
+        <translation>Script de post-installation : </translation>
+    </message>
+    <message>
+        <source>OS Match: </source>
+        <translation>Correspondance du système : </translation>
+    </message>
+    <message>
+        <source>License: </source>
+        <translation>Licence : </translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projet</translation>
+    </message>
+    <message>
+        <source>Package</source>
+        <translation>Paquet</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Arch</source>
+        <translation>Architecture</translation>
+    </message>
+    <message>
+        <source>Valid</source>
+        <translation>Valide</translation>
+    </message>
+    <message>
+        <source>Force</source>
+        <translation>Forcé</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Groupe</translation>
+    </message>
+    <message>
+        <source>--</source>
+        <translation>--</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask</name>
+    <message>
+        <source>File save path is empty.</source>
+        <translation>Le chemin d’enregistrement du fichier est vide.</translation>
+    </message>
+    <message>
+        <source>No Report Found.</source>
+        <translation>Aucun rapport trouvé.</translation>
+    </message>
+    <message>
+        <source>Unexpectedly triggered an error and the task was not completed.</source>
+        <translation>Une erreur inattendue s’est produite et la tâche n’a pas été terminée.</translation>
+    </message>
+    <message>
+        <source>%1:%2</source>
+        <translation>%1:%2</translation>
+    </message>
+    <message>
+        <source>Task accomplished.</source>
+        <translation>Tâche accomplie.</translation>
+    </message>
+    <message>
+        <source>Suggestion</source>
+        <translation>Suggestion</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTaskReport</name>
+    <message>
+        <source>File save path is empty.</source>
+        <translation>Le chemin d’enregistrement du fichier est vide.</translation>
+    </message>
+    <message>
+        <source>Failed to convert html format</source>
+        <translation>Échec de la conversion au format HTML</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>Informations de base</translation>
+    </message>
+    <message>
+        <source>Task: </source>
+        <translation>Tâche : </translation>
+    </message>
+    <message>
+        <source>UUID: </source>
+        <translation>UUID : </translation>
+    </message>
+    <message>
+        <source>Start Time: </source>
+        <translation>Heure de début : </translation>
+    </message>
+    <message>
+        <source>Finish Time: </source>
+        <translation>Heure de fin : </translation>
+    </message>
+    <message>
+        <source>Execution Result: </source>
+        <translation>Résultat de l’exécution : </translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Échec</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Succès</translation>
+    </message>
+    <message>
+        <source>Exit Code: </source>
+        <translation>Code de sortie : </translation>
+    </message>
+    <message>
+        <source>Last Error: </source>
+        <translation>Dernière erreur : </translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Journal</translation>
+    </message>
+    <message>
+        <source>Failed to convert markdown format</source>
+        <translation>Échec de la conversion au format Markdown</translation>
+    </message>
+    <message>
+        <source>File cannot be written: </source>
+        <translation>Impossible d’écrire le fichier : </translation>
+    </message>
+    <message>
+        <source>An exception occurred on a file write: </source>
+        <translation>Une anomalie s’est produite lors de l’écriture du fichier : </translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_CheckEnablingController</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>Initialisation de la tâche…</translation>
+    </message>
+    <message>
+        <source>Checking patch metadata...</source>
+        <translation>Vérification des métadonnées du correctif…</translation>
+    </message>
+    <message>
+        <source>Patch metadata is missing or corrupted.</source>
+        <translation>Les métadonnées du correctif sont absentes ou endommagées.</translation>
+    </message>
+    <message>
+        <source>Patch metadata is missing or corrupted. Please try to re-run the installation program and if the problem persists, contact a technician.</source>
+        <translation>Les métadonnées du correctif sont absentes ou endommagées. Relancez le programme d’installation et, si le problème persiste, contactez un technicien.</translation>
+    </message>
+    <message>
+        <source>Encrypted patch metadata</source>
+        <translation>Métadonnées du correctif chiffrées</translation>
+    </message>
+    <message>
+        <source>The patch metadata information is still unlocked. Please try to re-run the installer and contact a technician if the problem persists.</source>
+        <translation>Les métadonnées du correctif ne sont toujours pas déverrouillées. Relancez le programme d’installation et contactez un technicien si le problème persiste.</translation>
+    </message>
+    <message>
+        <source>Enabling Configuration Intercept Triggers.</source>
+        <translation>Activation des déclencheurs d’interception de la configuration.</translation>
+    </message>
+    <message>
+        <source>Enabling controller script is empty and does not need to be executed.</source>
+        <translation>Le script de contrôle d’activation est vide et n’a pas besoin d’être exécuté.</translation>
+    </message>
+    <message>
+        <source>Grouping directory lost.</source>
+        <translation>Répertoire des groupes perdu.</translation>
+    </message>
+    <message>
+        <source>Please close the program and open it again to try again, if the problem persists contact a technician.</source>
+        <translation>Fermez le programme puis rouvrez-le pour réessayer ; si le problème persiste, contactez un technicien.</translation>
+    </message>
+    <message>
+        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
+        <translation>Impossible d’ouvrir le fichier de script en écriture. Vérifiez que le chemin du fichier est correct et que vous avez les droits d’écriture.</translation>
+    </message>
+    <message>
+        <source>Enabling controller script being extracted...</source>
+        <translation>Extraction du script de contrôle d’activation…</translation>
+    </message>
+    <message>
+        <source>The enabling controller script could not be run.</source>
+        <translation>Le script de contrôle d’activation n’a pas pu être exécuté.</translation>
+    </message>
+    <message>
+        <source>This update does not apply to the current operating system.</source>
+        <translation>Cette mise à jour ne s’applique pas au système d’exploitation actuel.</translation>
+    </message>
+    <message>
+        <source>Passed the Enable Controller Check task.</source>
+        <translation>La vérification du contrôle d’activation a réussi.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_CheckGroupState</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>Initialisation de la tâche…</translation>
+    </message>
+    <message>
+        <source>Checking patch metadata...</source>
+        <translation>Vérification des métadonnées du correctif…</translation>
+    </message>
+    <message>
+        <source>Patch metadata is missing or corrupted.</source>
+        <translation>Les métadonnées du correctif sont absentes ou endommagées.</translation>
+    </message>
+    <message>
+        <source>Patch metadata is missing or corrupted. Please try to re-run the installation program and if the problem persists, contact a technician.</source>
+        <translation>Les métadonnées du correctif sont absentes ou endommagées. Relancez le programme d’installation et, si le problème persiste, contactez un technicien.</translation>
+    </message>
+    <message>
+        <source>Encrypted patch metadata</source>
+        <translation>Métadonnées du correctif chiffrées</translation>
+    </message>
+    <message>
+        <source>The patch metadata information is still unlocked. Please try to re-run the installer and contact a technician if the problem persists.</source>
+        <translation>Les métadonnées du correctif ne sont toujours pas déverrouillées. Relancez le programme d’installation et contactez un technicien si le problème persiste.</translation>
+    </message>
+    <message>
+        <source>The patch/expansion disk does not contain groupings and does not need to perform status determination.</source>
+        <translation>Le correctif ou le disque d’extension ne contient aucun groupe ; aucune vérification d’état n’est nécessaire.</translation>
+    </message>
+    <message>
+        <source>Enabling Configuration Intercept Triggers.</source>
+        <translation>Activation des déclencheurs d’interception de la configuration.</translation>
+    </message>
+    <message>
+        <source>Acquiring System Information</source>
+        <translation>Récupération des informations système</translation>
+    </message>
+    <message>
+        <source>Grouping status check tasks were completed.</source>
+        <translation>Les vérifications d’état des groupes sont terminées.</translation>
+    </message>
+    <message>
+        <source>Verification controller script for group &quot;%1&quot; is being prepared for execution...</source>
+        <translation>Préparation de l’exécution du script de contrôle de vérification du groupe « %1 »…</translation>
+    </message>
+    <message>
+        <source>The verification controller script of group &quot;%1&quot; could not be run.</source>
+        <translation>Le script de contrôle de vérification du groupe « %1 » n’a pas pu être exécuté.</translation>
+    </message>
+    <message>
+        <source>Enabling controller script is empty and does not need to be executed.</source>
+        <translation>Le script de contrôle d’activation est vide et n’a pas besoin d’être exécuté.</translation>
+    </message>
+    <message>
+        <source>Grouping directory lost.</source>
+        <translation>Répertoire des groupes perdu.</translation>
+    </message>
+    <message>
+        <source>Please close the program and open it again to try again, if the problem persists contact a technician.</source>
+        <translation>Fermez le programme puis rouvrez-le pour réessayer ; si le problème persiste, contactez un technicien.</translation>
+    </message>
+    <message>
+        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
+        <translation>Impossible d’ouvrir le fichier de script en écriture. Vérifiez que le chemin du fichier est correct et que vous avez les droits d’écriture.</translation>
+    </message>
+    <message>
+        <source>Enabling controller script for group &quot;%1&quot; is being prepared for execution...</source>
+        <translation>Préparation de l’exécution du script de contrôle d’activation du groupe « %1 »…</translation>
+    </message>
+    <message>
+        <source>The enabling controller script of group &quot;%1&quot; could not be run.</source>
+        <translation>Le script de contrôle d’activation du groupe « %1 » n’a pas pu être exécuté.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_Deb822DependencyFitting</name>
+    <message>
+        <source>Invalid Package</source>
+        <translation>Paquet non valide</translation>
+    </message>
+    <message>
+        <source>Dependency not found: </source>
+        <translation>Dépendance introuvable : </translation>
+    </message>
+    <message>
+        <source>Conflict detected: </source>
+        <translation>Conflit détecté : </translation>
+    </message>
+    <message>
+        <source>About to start acquiring the operating system software package environment.</source>
+        <translation>Récupération imminente de l’environnement des paquets du système d’exploitation.</translation>
+    </message>
+    <message>
+        <source>Unable to Acquire System Information: </source>
+        <translation>Impossible de récupérer les informations système : </translation>
+    </message>
+    <message>
+        <source>Please confirm once again whether the current environment has read and write permissions, and attempt to check the integrity of the operating system.</source>
+        <translation>Vérifiez de nouveau que l’environnement actuel dispose des droits de lecture et d’écriture, et contrôlez l’intégrité du système d’exploitation.</translation>
+    </message>
+    <message>
+        <source>Initializing package environment lookup table...</source>
+        <translation>Initialisation de la table de recherche de l’environnement des paquets…</translation>
+    </message>
+    <message>
+        <source>Some packages cannot be fitted.</source>
+        <translation>Certains paquets ne peuvent pas être ajustés.</translation>
+    </message>
+    <message>
+        <source>Due to dependency issues, some packages did not pass the fitting determination.</source>
+        <translation>En raison de problèmes de dépendances, certains paquets n’ont pas passé l’ajustement.</translation>
+    </message>
+    <message>
+        <source>Initializing the software package query table for fitting.</source>
+        <translation>Initialisation de la table de recherche des paquets pour l’ajustement.</translation>
+    </message>
+    <message>
+        <source>Start fitting package dependencies...</source>
+        <translation>Début de l’ajustement des dépendances des paquets…</translation>
+    </message>
+    <message>
+        <source>Compiling the environment...</source>
+        <translation>Compilation de l’environnement…</translation>
+    </message>
+    <message>
+        <source>Attempting initial full fitting...</source>
+        <translation>Tentative d’ajustement complet initial…</translation>
+    </message>
+    <message>
+        <source>Starting the %1 round of the fitting process, the number of remaining packages to be fitted %2.</source>
+        <translation>Début du tour %1 de l’ajustement ; paquets restant à ajuster : %2.</translation>
+    </message>
+    <message>
+        <source>Determining whether a circular dependency.</source>
+        <translation>Recherche d’une dépendance circulaire.</translation>
+    </message>
+    <message>
+        <source>Discover cyclic dependencies.</source>
+        <translation>Dépendances circulaires découvertes.</translation>
+    </message>
+    <message>
+        <source>Circular Dependency Package Group</source>
+        <translation>Groupe de paquets à dépendance circulaire</translation>
+    </message>
+    <message>
+        <source>Initialize task...</source>
+        <translation>Initialisation de la tâche…</translation>
+    </message>
+    <message>
+        <source>Internal data anomalies or corruption</source>
+        <translation>Données internes anormales ou endommagées</translation>
+    </message>
+    <message>
+        <source>Restart the program and try installing it again. If the problem persists, contact technical support for assistance.</source>
+        <translation>Redémarrez le programme et relancez l’installation. Si le problème persiste, contactez l’assistance technique.</translation>
+    </message>
+    <message>
+        <source>Checking the self-consistency of package environment...</source>
+        <translation>Vérification de la cohérence de l’environnement des paquets…</translation>
+    </message>
+    <message>
+        <source>The target environment is not self-consistent.</source>
+        <translation>L’environnement cible n’est pas cohérent.</translation>
+    </message>
+    <message>
+        <source>The current system software package environment has detected existing faults or issues, and the installation program cannot proceed. You may attempt to repair package dependencies, for instance, by using the sudo apt-get install -f command to fix the broken dependencies, or you can update the package list and then try to install the patch again.</source>
+        <translation>L’environnement des paquets du système présente déjà des défauts et le programme d’installation ne peut pas continuer. Vous pouvez essayer de réparer les dépendances des paquets, par exemple avec la commande sudo apt-get install -f, ou mettre à jour la liste des paquets puis réessayer d’installer le correctif.</translation>
+    </message>
+    <message>
+        <source>The fitting process was completed.</source>
+        <translation>L’ajustement est terminé.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_Deb822DependencyFittingV2</name>
+    <message>
+        <source>Invalid Package</source>
+        <translation>Paquet non valide</translation>
+    </message>
+    <message>
+        <source>Dependency not found: </source>
+        <translation>Dépendance introuvable : </translation>
+    </message>
+    <message>
+        <source>Conflict detected: </source>
+        <translation>Conflit détecté : </translation>
+    </message>
+    <message>
+        <source>Located in an unselected group or not depended upon by other components, no installation required</source>
+        <translation>Dans un groupe non sélectionné ou dont aucun autre composant ne dépend : installation inutile</translation>
+    </message>
+    <message>
+        <source>Redundant packages, no installation required</source>
+        <translation>Paquet redondant : installation inutile</translation>
+    </message>
+    <message>
+        <source>Version lower than or equal to the target environment, no installation required (%1)</source>
+        <translation>Version inférieure ou égale à celle de l’environnement cible : installation inutile (%1)</translation>
+    </message>
+    <message>
+        <source>Internal data anomalies or corruption</source>
+        <translation>Données internes anormales ou endommagées</translation>
+    </message>
+    <message>
+        <source>Restart the program and try installing it again. If the problem persists, contact technical support for assistance.</source>
+        <translation>Redémarrez le programme et relancez l’installation. Si le problème persiste, contactez l’assistance technique.</translation>
+    </message>
+    <message>
+        <source>Reading system environment anchor data...</source>
+        <translation>Lecture des données d’ancrage de l’environnement système…</translation>
+    </message>
+    <message>
+        <source>Unable to Acquire System Information: </source>
+        <translation>Impossible de récupérer les informations système : </translation>
+    </message>
+    <message>
+        <source>Please confirm once again whether the current environment has read and write permissions, and attempt to check the integrity of the operating system.</source>
+        <translation>Vérifiez de nouveau que l’environnement actuel dispose des droits de lecture et d’écriture, et contrôlez l’intégrité du système d’exploitation.</translation>
+    </message>
+    <message>
+        <source>Initializing package environment lookup table...</source>
+        <translation>Initialisation de la table de recherche de l’environnement des paquets…</translation>
+    </message>
+    <message>
+        <source>Checking the self-consistency of package environment...</source>
+        <translation>Vérification de la cohérence de l’environnement des paquets…</translation>
+    </message>
+    <message>
+        <source>The target environment is not self-consistent.</source>
+        <translation>L’environnement cible n’est pas cohérent.</translation>
+    </message>
+    <message>
+        <source>The current system software package environment has detected existing faults or issues, and the installation program cannot proceed. You may attempt to repair package dependencies, for instance, by using the sudo apt-get install -f command to fix the broken dependencies, or you can update the package list and then try to install the patch again.</source>
+        <translation>L’environnement des paquets du système présente déjà des défauts et le programme d’installation ne peut pas continuer. Vous pouvez essayer de réparer les dépendances des paquets, par exemple avec la commande sudo apt-get install -f, ou mettre à jour la liste des paquets puis réessayer d’installer le correctif.</translation>
+    </message>
+    <message>
+        <source>The fitting process was completed.</source>
+        <translation>L’ajustement est terminé.</translation>
+    </message>
+    <message>
+        <source>Reasoning about dependency chains...</source>
+        <translation>Déduction des chaînes de dépendances…</translation>
+    </message>
+    <message>
+        <source>Start fitting package dependencies...</source>
+        <translation>Début de l’ajustement des dépendances des paquets…</translation>
+    </message>
+    <message>
+        <source>Attempting initial full fitting...</source>
+        <translation>Tentative d’ajustement complet initial…</translation>
+    </message>
+    <message>
+        <source>Some packages cannot be fitted.</source>
+        <translation>Certains paquets ne peuvent pas être ajustés.</translation>
+    </message>
+    <message>
+        <source>Due to dependency issues, some packages did not pass the fitting determination.</source>
+        <translation>En raison de problèmes de dépendances, certains paquets n’ont pas passé l’ajustement.</translation>
+    </message>
+    <message>
+        <source>Starting the %1 round of the fitting process with %2 groups of source packages remaining to be fitted.</source>
+        <translation>Début du tour %1 de l’ajustement ; %2 groupes de paquets source restent à ajuster.</translation>
+    </message>
+    <message>
+        <source>Determining whether a circular dependency.</source>
+        <translation>Recherche d’une dépendance circulaire.</translation>
+    </message>
+    <message>
+        <source>Discover cyclic dependencies.</source>
+        <translation>Dépendances circulaires découvertes.</translation>
+    </message>
+    <message>
+        <source>Circular Dependency Package Group</source>
+        <translation>Groupe de paquets à dépendance circulaire</translation>
+    </message>
+    <message>
+        <source>Installed together with packages that cannot be fitted</source>
+        <translation>Installé avec des paquets qui ne peuvent pas être ajustés</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_DiffProject</name>
+    <message>
+        <source>true</source>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <source>false</source>
+        <translation>non</translation>
+    </message>
+    <message>
+        <source>====== Basic ======
+</source>
+        <translation>====== Informations de base ======
+</translation>
+    </message>
+    <message>
+        <source>name: </source>
+        <translation>nom : </translation>
+    </message>
+    <message>
+        <source>version: </source>
+        <translation>version : </translation>
+    </message>
+    <message>
+        <source>whatsnew: </source>
+        <translation>nouveautés : </translation>
+    </message>
+    <message>
+        <source>uuid: </source>
+        <translation>uuid : </translation>
+    </message>
+    <message>
+        <source>datetime: </source>
+        <translation>date et heure : </translation>
+    </message>
+    <message>
+        <source>arch: </source>
+        <translation>architecture : </translation>
+    </message>
+    <message>
+        <source>need os reboot: </source>
+        <translation>redémarrage du système requis : </translation>
+    </message>
+    <message>
+        <source>need os backup: </source>
+        <translation>sauvegarde du système requise : </translation>
+    </message>
+    <message>
+        <source>rollback support: </source>
+        <translation>retour arrière possible : </translation>
+    </message>
+    <message>
+        <source>allow laptops tobe left unplugged: </source>
+        <translation>portables autorisés sur batterie : </translation>
+    </message>
+    <message>
+        <source>allow multiple installations: </source>
+        <translation>installations multiples autorisées : </translation>
+    </message>
+    <message>
+        <source>generate patchinfo content: </source>
+        <translation>écrire l’historique des correctifs : </translation>
+    </message>
+    <message>
+        <source>block installation on unhealthy environment: </source>
+        <translation>bloquer l’installation si l’environnement est défaillant : </translation>
+    </message>
+    <message>
+        <source>install as many packages as possible: </source>
+        <translation>installer le plus de paquets possible : </translation>
+    </message>
+    <message>
+        <source>allow user to view report: </source>
+        <translation>l’utilisateur peut consulter le rapport : </translation>
+    </message>
+    <message>
+        <source>install mode: </source>
+        <translation>mode d’installation : </translation>
+    </message>
+    <message>
+        <source>passwd: </source>
+        <translation>mot de passe : </translation>
+    </message>
+    <message>
+        <source>default savepath: </source>
+        <translation>chemin d’enregistrement par défaut : </translation>
+    </message>
+    <message>
+        <source>alternate savepath: </source>
+        <translation>chemin d’enregistrement de rechange : </translation>
+    </message>
+    <message>
+        <source>strategy: </source>
+        <translation>stratégie : </translation>
+    </message>
+    <message>
+        <source>allow user change backup location: </source>
+        <translation>l’utilisateur peut changer l’emplacement de sauvegarde : </translation>
+    </message>
+    <message>
+        <source>cleanup outdate backups after installation: </source>
+        <translation>nettoyer les sauvegardes périmées après l’installation : </translation>
+    </message>
+    <message>
+        <source>enabling alternate backup location: </source>
+        <translation>emplacement de sauvegarde de rechange activé : </translation>
+    </message>
+    <message>
+        <source>allow user skip backup process: </source>
+        <translation>l’utilisateur peut ignorer la sauvegarde : </translation>
+    </message>
+    <message>
+        <source>extra filepath: </source>
+        <translation>chemins de fichiers supplémentaires : </translation>
+    </message>
+    <message>
+        <source>====== Backup Config ======
+</source>
+        <translation>====== Configuration de la sauvegarde ======
+</translation>
+    </message>
+    <message>
+        <source>====== OS Match ======
+</source>
+        <translation>====== Correspondance du système ======
+</translation>
+    </message>
+    <message>
+        <source>--- enabling controller ---
+</source>
+        <translation>--- contrôle d’activation ---
+</translation>
+    </message>
+    <message>
+        <source>--- initialization controller ---
+</source>
+        <translation>--- contrôle d’initialisation ---
+</translation>
+    </message>
+    <message>
+        <source>--- pre-installation controller ---
+</source>
+        <translation>--- contrôle de pré-installation ---
+</translation>
+    </message>
+    <message>
+        <source>--- post-installation controller ---
+</source>
+        <translation>--- contrôle de post-installation ---
+</translation>
+    </message>
+    <message>
+        <source>--- verification controller ---
+</source>
+        <translation>--- contrôle de vérification ---
+</translation>
+    </message>
+    <message>
+        <source>====== Controller ======
+</source>
+        <translation>====== Scripts de contrôle ======
+</translation>
+    </message>
+    <message>
+        <source>====== License ======
+</source>
+        <translation>====== Licence ======
+</translation>
+    </message>
+    <message>
+        <source>====== Packages ======
+</source>
+        <translation>====== Paquets ======
+</translation>
+    </message>
+    <message>
+        <source>Damaged data.</source>
+        <translation>Données endommagées.</translation>
+    </message>
+    <message>
+        <source>Unknown Error.</source>
+        <translation>Erreur inconnue.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_ExtractInternalData</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>Initialisation de la tâche…</translation>
+    </message>
+    <message>
+        <source>The extract is complete, located at </source>
+        <translation>L’extraction est terminée, emplacement : </translation>
+    </message>
+    <message>
+        <source>Unable to remove the incomplete output directory: </source>
+        <translation>Impossible de supprimer le répertoire de sortie incomplet : </translation>
+    </message>
+    <message>
+        <source>Checking data integrity...</source>
+        <translation>Vérification de l’intégrité des données…</translation>
+    </message>
+    <message>
+        <source>Unexpected loss of internal data.</source>
+        <translation>Perte inattendue de données internes.</translation>
+    </message>
+    <message>
+        <source>No pointer metadata found, this is an internal error, please contact the developer team for technical support.</source>
+        <translation>Aucune métadonnée de pointeur trouvée ; il s’agit d’une erreur interne, contactez l’équipe de développement pour obtenir une assistance technique.</translation>
+    </message>
+    <message>
+        <source>Unexpected loss of patch source files.</source>
+        <translation>Perte inattendue des fichiers source du correctif.</translation>
+    </message>
+    <message>
+        <source>No patch source file found, it may have been accidentally deleted, please reopen the patch and try again to extract the internal data, contact the developer team for technical support if needed.</source>
+        <translation>Aucun fichier source du correctif trouvé ; il a peut-être été supprimé par erreur. Rouvrez le correctif et réessayez d’extraire les données internes ; au besoin, contactez l’équipe de développement pour obtenir une assistance technique.</translation>
+    </message>
+    <message>
+        <source>Internal data cannot be extracted from a legacy patch.</source>
+        <translation>Les données internes ne peuvent pas être extraites d’un correctif ancien format.</translation>
+    </message>
+    <message>
+        <source>Only patches in the native format carry internal data that can be extracted.</source>
+        <translation>Seuls les correctifs au format natif contiennent des données internes extractibles.</translation>
+    </message>
+    <message>
+        <source>Checking if the target location exists...</source>
+        <translation>Vérification de l’existence de l’emplacement cible…</translation>
+    </message>
+    <message>
+        <source>The save path for extracted data does not exist.</source>
+        <translation>Le chemin d’enregistrement des données extraites n’existe pas.</translation>
+    </message>
+    <message>
+        <source>Need to set a location that already exists to store the internal data to be exported.</source>
+        <translation>Vous devez indiquer un emplacement existant pour stocker les données internes à exporter.</translation>
+    </message>
+    <message>
+        <source>Checking if the target location is writable...</source>
+        <translation>Vérification que l’emplacement cible est accessible en écriture…</translation>
+    </message>
+    <message>
+        <source>The save path is not writable.</source>
+        <translation>Le chemin d’enregistrement n’est pas accessible en écriture.</translation>
+    </message>
+    <message>
+        <source>Need to set up a location with write access to store internal data to be exported.</source>
+        <translation>Vous devez indiquer un emplacement accessible en écriture pour stocker les données internes à exporter.</translation>
+    </message>
+    <message>
+        <source>The save path is a system directory.</source>
+        <translation>Le chemin d’enregistrement est un répertoire système.</translation>
+    </message>
+    <message>
+        <source>Need to set up a location of your own, such as a folder in your home directory, to store the internal data to be exported.</source>
+        <translation>Vous devez indiquer un emplacement qui vous appartient, par exemple un dossier de votre répertoire personnel, pour stocker les données internes à exporter.</translation>
+    </message>
+    <message>
+        <source>Incorrect extraction key or corrupted file</source>
+        <translation>Clé d’extraction incorrecte ou fichier endommagé</translation>
+    </message>
+    <message>
+        <source>Please contact the development team to obtain the extraction key</source>
+        <translation>Veuillez contacter l’équipe de développement pour obtenir la clé d’extraction</translation>
+    </message>
+    <message>
+        <source>Internal error: program to which the process points is missing.</source>
+        <translation>Erreur interne : le programme désigné par le processus est introuvable.</translation>
+    </message>
+    <message>
+        <source>An internal error has occurred. Please restart the application and try the operation again. If the problem persists, contact support for assistance.</source>
+        <translation>Une erreur interne s’est produite. Redémarrez l’application et réessayez l’opération. Si le problème persiste, contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>Start exporting data to the target location.</source>
+        <translation>Début de l’exportation des données vers l’emplacement cible.</translation>
+    </message>
+    <message>
+        <source>Create target directory.</source>
+        <translation>Création du répertoire cible.</translation>
+    </message>
+    <message>
+        <source>The save path cannot be written.</source>
+        <translation>Le chemin d’enregistrement ne peut pas être écrit.</translation>
+    </message>
+    <message>
+        <source>Start unpacking...</source>
+        <translation>Début de la décompression…</translation>
+    </message>
+    <message>
+        <source>No package found in patch.</source>
+        <translation>Aucun paquet trouvé dans le correctif.</translation>
+    </message>
+    <message>
+        <source>Uncompressing: </source>
+        <translation>Décompression : </translation>
+    </message>
+    <message>
+        <source>Patch metadata file missing: </source>
+        <translation>Fichier de métadonnées du correctif manquant : </translation>
+    </message>
+    <message>
+        <source>Please ensure the patch metadata file is present and try again.</source>
+        <translation>Vérifiez que le fichier de métadonnées du correctif est présent, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Failed to decode patch metadata</source>
+        <translation>Échec du décodage des métadonnées du correctif</translation>
+    </message>
+    <message>
+        <source>Please check the integrity of the patch file and try the extraction again.</source>
+        <translation>Vérifiez l’intégrité du fichier du correctif, puis relancez l’extraction.</translation>
+    </message>
+    <message>
+        <source>Please check the patch extraction process and ensure all files were extracted correctly.</source>
+        <translation>Vérifiez le processus d’extraction du correctif et assurez-vous que tous les fichiers ont été extraits correctement.</translation>
+    </message>
+    <message>
+        <source>Unable to modify file permissions.</source>
+        <translation>Impossible de modifier les permissions du fichier.</translation>
+    </message>
+    <message>
+        <source>Create container directory.</source>
+        <translation>Création du répertoire conteneur.</translation>
+    </message>
+    <message>
+        <source>Generate Project File.</source>
+        <translation>Génération du fichier de projet.</translation>
+    </message>
+    <message>
+        <source>Extract configuration file...</source>
+        <translation>Extraction du fichier de configuration…</translation>
+    </message>
+    <message>
+        <source>Releasing the rsync backup tool...</source>
+        <translation>Mise en place de l’outil de sauvegarde rsync…</translation>
+    </message>
+    <message>
+        <source>Please check if you have the necessary permissions to write to the target location. If the problem persists, please contact support for assistance.</source>
+        <translation>Vérifiez que vous avez les droits nécessaires pour écrire à l’emplacement cible. Si le problème persiste, contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>rsync backup tool fails to copy to target location.</source>
+        <translation>L’outil de sauvegarde rsync n’a pas pu être copié à l’emplacement cible.</translation>
+    </message>
+    <message>
+        <source>Unable to grant executable permissions to the rsync backup tool.</source>
+        <translation>Impossible de rendre l’outil de sauvegarde rsync exécutable.</translation>
+    </message>
+    <message>
+        <source>Please check the file permissions to ensure that the process has the necessary permissions to modify the file. If the problem persists, please contact support for further assistance.</source>
+        <translation>Vérifiez les permissions du fichier pour vous assurer que le processus peut le modifier. Si le problème persiste, contactez l’assistance pour obtenir de l’aide.</translation>
+    </message>
+    <message>
+        <source>Data is being extracted...</source>
+        <translation>Extraction des données…</translation>
+    </message>
+    <message>
+        <source>rsync ended abnormally.</source>
+        <translation>rsync s’est terminé anormalement.</translation>
+    </message>
+    <message>
+        <source>The rsync process encountered an error. Please try running the extract process again. If the issue continues, contact technology support for further assistance.</source>
+        <translation>Le processus rsync a rencontré une erreur. Relancez l’extraction. Si le problème continue, contactez l’assistance technique pour obtenir de l’aide.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_ImportOrExportGroupingSchemeTemplate</name>
+    <message>
+        <source>Category Name</source>
+        <translation>Nom de la catégorie</translation>
+    </message>
+    <message>
+        <source>Group Name</source>
+        <translation>Nom du groupe</translation>
+    </message>
+    <message>
+        <source>Source Package</source>
+        <translation>Paquet source</translation>
+    </message>
+    <message>
+        <source>Binary Package</source>
+        <translation>Paquet binaire</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Default Select</source>
+        <translation>Sélectionné par défaut</translation>
+    </message>
+    <message>
+        <source>File save failed</source>
+        <translation>Échec de l’enregistrement du fichier</translation>
+    </message>
+    <message>
+        <source>Check if the save location is writable</source>
+        <translation>Vérifiez que l’emplacement d’enregistrement est accessible en écriture</translation>
+    </message>
+    <message>
+        <source>Damaged data.</source>
+        <translation>Données endommagées.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_ImportOrExportPackageConfigTemplate</name>
+    <message>
+        <source>Source</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Package</source>
+        <translation>Paquet</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Md5sum</source>
+        <translation>Md5sum</translation>
+    </message>
+    <message>
+        <source>Force Installation</source>
+        <translation>Installation forcée</translation>
+    </message>
+    <message>
+        <source>File save failed</source>
+        <translation>Échec de l’enregistrement du fichier</translation>
+    </message>
+    <message>
+        <source>Check if the save location is writable</source>
+        <translation>Vérifiez que l’emplacement d’enregistrement est accessible en écriture</translation>
+    </message>
+    <message>
+        <source>Damaged data.</source>
+        <translation>Données endommagées.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_InstallPPPatch</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>Initialisation de la tâche…</translation>
+    </message>
+    <message>
+        <source>The patch is not a legacy patch that can be installed.</source>
+        <translation>Ce correctif n’est pas un correctif ancien format installable.</translation>
+    </message>
+    <message>
+        <source>Patch metadata is null.</source>
+        <translation>Les métadonnées du correctif sont vides.</translation>
+    </message>
+    <message>
+        <source>The patch install fails to be installed because: </source>
+        <translation>L’installation du correctif a échoué pour la raison suivante : </translation>
+    </message>
+    <message>
+        <source>Please reopen the installer and try the installation again, if the problem persists please contact a technician.</source>
+        <translation>Rouvrez le programme d’installation et relancez l’installation ; si le problème persiste, contactez un technicien.</translation>
+    </message>
+    <message>
+        <source>Rollback: </source>
+        <translation>Retour arrière : </translation>
+    </message>
+    <message>
+        <source>Unknown Error.</source>
+        <translation>Erreur inconnue.</translation>
+    </message>
+    <message>
+        <source>No suggest.</source>
+        <translation>Aucune suggestion.</translation>
+    </message>
+    <message>
+        <source>Internal error: program to which the process points is missing.</source>
+        <translation>Erreur interne : le programme désigné par le processus est introuvable.</translation>
+    </message>
+    <message>
+        <source>Internal component units are missing. If the problem persists after re-attempting installation, please report to the development team.</source>
+        <translation>Des unités de composants internes sont manquantes. Si le problème persiste après une nouvelle tentative d’installation, signalez-le à l’équipe de développement.</translation>
+    </message>
+    <message>
+        <source>An error occurred during installation and is being rolled back.</source>
+        <translation>Une erreur s’est produite pendant l’installation ; retour arrière en cours.</translation>
+    </message>
+    <message>
+        <source>Cleaning up residual files generated during the backup process...</source>
+        <translation>Nettoyage des fichiers résiduels créés pendant la sauvegarde…</translation>
+    </message>
+    <message>
+        <source>Installation of the patch has been completed.</source>
+        <translation>L’installation du correctif est terminée.</translation>
+    </message>
+    <message>
+        <source>The patch rollback fails to be installed because: </source>
+        <translation>Le retour arrière du correctif a échoué pour la raison suivante : </translation>
+    </message>
+    <message>
+        <source>The system has been rolled back to the state before installation. It is recommended that you restart as soon as possible to ensure the normal activation of system functions.</source>
+        <translation>Le système a été ramené à son état d’avant l’installation. Il est recommandé de redémarrer dès que possible pour que les fonctions du système reprennent normalement.</translation>
+    </message>
+    <message>
+        <source>Verifying package %1(%2)</source>
+        <translation>Vérification du paquet %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Package %1(%2) failed to pass validation</source>
+        <translation>Le paquet %1 (%2) n’a pas passé la vérification</translation>
+    </message>
+    <message>
+        <source>Installation of failed packages:</source>
+        <translation>Paquets dont l’installation a échoué :</translation>
+    </message>
+    <message>
+        <source>Please try installing the failed packages again or check the installation log for more details. If the issue persists, contact support for assistance.</source>
+        <translation>Réessayez d’installer les paquets en échec ou consultez le journal d’installation pour plus de détails. Si le problème persiste, contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>Cleaning up outdate backup nodes...</source>
+        <translation>Nettoyage des points de sauvegarde périmés…</translation>
+    </message>
+    <message>
+        <source>Build save location...</source>
+        <translation>Préparation de l’emplacement d’enregistrement…</translation>
+    </message>
+    <message>
+        <source>Failed to create a backup save directory.</source>
+        <translation>Échec de la création du répertoire de sauvegarde.</translation>
+    </message>
+    <message>
+        <source>Please check the provided backup path and ensure it is correct and writable. If the directory cannot be created, contact support for further assistance.</source>
+        <translation>Vérifiez que le chemin de sauvegarde indiqué est correct et accessible en écriture. Si le répertoire ne peut pas être créé, contactez l’assistance pour obtenir de l’aide.</translation>
+    </message>
+    <message>
+        <source>An error occurred in the dpkg program.</source>
+        <translation>Une erreur s’est produite dans le programme dpkg.</translation>
+    </message>
+    <message>
+        <source>dpkg frontend lock is locked by another process.</source>
+        <translation>Le verrou du frontal dpkg est détenu par un autre processus.</translation>
+    </message>
+    <message>
+        <source>Please try running the installation again. If the issue persists, you may need to check the installation log for more details or contact support for assistance.</source>
+        <translation>Relancez l’installation. Si le problème persiste, consultez le journal d’installation pour plus de détails ou contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>Preparing to install modules: %1</source>
+        <translation>Préparation de l’installation des modules : %1</translation>
+    </message>
+    <message>
+        <source>Module component data unit missing.</source>
+        <translation>Unité de données du composant de module manquante.</translation>
+    </message>
+    <message>
+        <source>Module component data catalog missing.</source>
+        <translation>Répertoire de données du composant de module manquant.</translation>
+    </message>
+    <message>
+        <source>Analyzing list of backup software packages...</source>
+        <translation>Analyse de la liste des paquets à sauvegarder…</translation>
+    </message>
+    <message>
+        <source>Package component data unit missing.</source>
+        <translation>Unité de données du composant de paquet manquante.</translation>
+    </message>
+    <message>
+        <source>Package component data file missing.</source>
+        <translation>Fichier de données du composant de paquet manquant.</translation>
+    </message>
+    <message>
+        <source>Initialize the deb-repack process...</source>
+        <translation>Initialisation du processus deb-repack…</translation>
+    </message>
+    <message>
+        <source>Processing linear packaging...</source>
+        <translation>Empaquetage linéaire en cours…</translation>
+    </message>
+    <message>
+        <source>[%1%] Backing up software package: %2</source>
+        <translation>[%1 %] Sauvegarde du paquet : %2</translation>
+    </message>
+    <message>
+        <source>An error occurred in the deb-repack program.</source>
+        <translation>Une erreur s’est produite dans le programme deb-repack.</translation>
+    </message>
+    <message>
+        <source>Recording new software packages...</source>
+        <translation>Enregistrement des nouveaux paquets…</translation>
+    </message>
+    <message>
+        <source>File cannot be opened: </source>
+        <translation>Impossible d’ouvrir le fichier : </translation>
+    </message>
+    <message>
+        <source>The installer could not write to the file at the target location, please check the file read/write permissions at this location and try to build again.</source>
+        <translation>Le programme d’installation n’a pas pu écrire le fichier à l’emplacement cible ; vérifiez les droits de lecture et d’écriture à cet emplacement et relancez la construction.</translation>
+    </message>
+    <message>
+        <source>Unable to refresh file contents. Please check if the disk is full or write-protected.</source>
+        <translation>Impossible d’écrire le contenu du fichier sur le disque. Vérifiez que le disque n’est pas plein ni protégé en écriture.</translation>
+    </message>
+    <message>
+        <source>Execute pre-installed controllers...</source>
+        <translation>Exécution des scripts de contrôle de pré-installation…</translation>
+    </message>
+    <message>
+        <source>Execute deb package installation process...</source>
+        <translation>Exécution de l’installation des paquets deb…</translation>
+    </message>
+    <message>
+        <source>Execute post-installed controllers...</source>
+        <translation>Exécution des scripts de contrôle de post-installation…</translation>
+    </message>
+    <message>
+        <source>The post-installation script returns an error.</source>
+        <translation>Le script de post-installation a renvoyé une erreur.</translation>
+    </message>
+    <message>
+        <source>There was an issue with the post-installation script. Please try running the installer again or contact support if the problem persists.</source>
+        <translation>Le script de post-installation a rencontré un problème. Relancez le programme d’installation ou contactez l’assistance si le problème persiste.</translation>
+    </message>
+    <message>
+        <source>The pre-installation script returns an error.</source>
+        <translation>Le script de pré-installation a renvoyé une erreur.</translation>
+    </message>
+    <message>
+        <source>There was an issue with the pre-installation script. Please try running the installer again or contact support if the problem persists.</source>
+        <translation>Le script de pré-installation a rencontré un problème. Relancez le programme d’installation ou contactez l’assistance si le problème persiste.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_InstallPatch</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>Initialisation de la tâche…</translation>
+    </message>
+    <message>
+        <source>The patch is locked: its patch key is missing or wrong.</source>
+        <translation>Le correctif est verrouillé : sa clé est absente ou incorrecte.</translation>
+    </message>
+    <message>
+        <source>Patch metadata is null.</source>
+        <translation>Les métadonnées du correctif sont vides.</translation>
+    </message>
+    <message>
+        <source>The patch install fails to be installed because: </source>
+        <translation>L’installation du correctif a échoué pour la raison suivante : </translation>
+    </message>
+    <message>
+        <source>Please provide the correct patch key and try the installation again.</source>
+        <translation>Indiquez la bonne clé du correctif et relancez l’installation.</translation>
+    </message>
+    <message>
+        <source>Rollback: </source>
+        <translation>Retour arrière : </translation>
+    </message>
+    <message>
+        <source>Unknown Error.</source>
+        <translation>Erreur inconnue.</translation>
+    </message>
+    <message>
+        <source>No suggest.</source>
+        <translation>Aucune suggestion.</translation>
+    </message>
+    <message>
+        <source>Internal error: program to which the process points is missing.</source>
+        <translation>Erreur interne : le programme désigné par le processus est introuvable.</translation>
+    </message>
+    <message>
+        <source>Internal component units are missing. If the problem persists after re-attempting installation, please report to the development team.</source>
+        <translation>Des unités de composants internes sont manquantes. Si le problème persiste après une nouvelle tentative d’installation, signalez-le à l’équipe de développement.</translation>
+    </message>
+    <message>
+        <source>An error occurred during installation and is being rolled back.</source>
+        <translation>Une erreur s’est produite pendant l’installation ; retour arrière en cours.</translation>
+    </message>
+    <message>
+        <source>Cleaning up residual files generated during the backup process...</source>
+        <translation>Nettoyage des fichiers résiduels créés pendant la sauvegarde…</translation>
+    </message>
+    <message>
+        <source>Installation of the patch has been completed.</source>
+        <translation>L’installation du correctif est terminée.</translation>
+    </message>
+    <message>
+        <source>The patch rollback fails to be installed because: </source>
+        <translation>Le retour arrière du correctif a échoué pour la raison suivante : </translation>
+    </message>
+    <message>
+        <source>The system has been rolled back to the state before installation. It is recommended that you restart as soon as possible to ensure the normal activation of system functions.</source>
+        <translation>Le système a été ramené à son état d’avant l’installation. Il est recommandé de redémarrer dès que possible pour que les fonctions du système reprennent normalement.</translation>
+    </message>
+    <message>
+        <source>No need to backup system data</source>
+        <translation>Aucune sauvegarde des données système n’est nécessaire</translation>
+    </message>
+    <message>
+        <source>No system data is backed up, skip the cleanup step.</source>
+        <translation>Aucune donnée système n’a été sauvegardée ; l’étape de nettoyage est ignorée.</translation>
+    </message>
+    <message>
+        <source>No system data is backed up, skip the restore step.</source>
+        <translation>Aucune donnée système n’a été sauvegardée ; l’étape de restauration est ignorée.</translation>
+    </message>
+    <message>
+        <source>Acquiring System Information</source>
+        <translation>Récupération des informations système</translation>
+    </message>
+    <message>
+        <source>Unable to Acquire System Information: </source>
+        <translation>Impossible de récupérer les informations système : </translation>
+    </message>
+    <message>
+        <source>Checking the local engine version.</source>
+        <translation>Vérification de la version du moteur local.</translation>
+    </message>
+    <message>
+        <source>Current Version: %1 | Local version: %2</source>
+        <translation>Version actuelle : %1 | Version locale : %2</translation>
+    </message>
+    <message>
+        <source>Loss or corruption of the local engine.</source>
+        <translation>Moteur local absent ou endommagé.</translation>
+    </message>
+    <message>
+        <source>Updating local patch engine in progress...</source>
+        <translation>Mise à jour du moteur de correctifs local…</translation>
+    </message>
+    <message>
+        <source>Unable to update local patch engine, files cannot be written: </source>
+        <translation>Impossible de mettre à jour le moteur de correctifs local, fichiers impossibles à écrire : </translation>
+    </message>
+    <message>
+        <source>Please check file permissions or disk space and try installation again.</source>
+        <translation>Vérifiez les permissions des fichiers ou l’espace disque, puis relancez l’installation.</translation>
+    </message>
+    <message>
+        <source>Unable to update local patch engine desktop-file, files cannot be written.</source>
+        <translation>Impossible de mettre à jour le fichier desktop du moteur de correctifs local : les fichiers ne peuvent pas être écrits.</translation>
+    </message>
+    <message>
+        <source>Please check file permissions and ensure the application has the necessary rights to modify the desktop file.</source>
+        <translation>Vérifiez les permissions des fichiers et assurez-vous que l’application a les droits nécessaires pour modifier le fichier desktop.</translation>
+    </message>
+    <message>
+        <source>Please check the file permissions and make sure the application has the required permissions to modify the xml file.</source>
+        <translation>Vérifiez les permissions des fichiers et assurez-vous que l’application a les droits requis pour modifier le fichier xml.</translation>
+    </message>
+    <message>
+        <source>[1/2] Updating local patch engine desktop-file in progress...</source>
+        <translation>[1/2] Mise à jour du fichier desktop du moteur de correctifs local…</translation>
+    </message>
+    <message>
+        <source>[2/2] Updating local patch engine desktop-file in progress...</source>
+        <translation>[2/2] Mise à jour du fichier desktop du moteur de correctifs local…</translation>
+    </message>
+    <message>
+        <source>Updating of the pp format compatibility layer association file is in progress...</source>
+        <translation>Mise à jour du fichier d’association de la couche de compatibilité du format pp…</translation>
+    </message>
+    <message>
+        <source>Unable to update the update pp format compatibility layer association file, the file cannot be written.</source>
+        <translation>Impossible de mettre à jour le fichier d’association de la couche de compatibilité du format pp : le fichier ne peut pas être écrit.</translation>
+    </message>
+    <message>
+        <source>Updating of the pprom format compatibility layer association file is in progress...</source>
+        <translation>Mise à jour du fichier d’association de la couche de compatibilité du format pprom…</translation>
+    </message>
+    <message>
+        <source>Unable to update the update pprom format compatibility layer association file, the file cannot be written.</source>
+        <translation>Impossible de mettre à jour le fichier d’association de la couche de compatibilité du format pprom : le fichier ne peut pas être écrit.</translation>
+    </message>
+    <message>
+        <source>Loading program element data...</source>
+        <translation>Chargement des données des éléments du programme…</translation>
+    </message>
+    <message>
+        <source>Loss of internal element data.</source>
+        <translation>Perte des données des éléments internes.</translation>
+    </message>
+    <message>
+        <source>Please try reinstalling this update or contact technical support for assistance.</source>
+        <translation>Essayez de réinstaller cette mise à jour ou contactez l’assistance technique.</translation>
+    </message>
+    <message>
+        <source>Updating local patch engine icon in progress...</source>
+        <translation>Mise à jour de l’icône du moteur de correctifs local…</translation>
+    </message>
+    <message>
+        <source>Unable to update local patch engine icon, files cannot be written: </source>
+        <translation>Impossible de mettre à jour l’icône du moteur de correctifs local, fichiers impossibles à écrire : </translation>
+    </message>
+    <message>
+        <source>Please check file permissions and ensure the application has the necessary rights to write to the directory.</source>
+        <translation>Vérifiez les permissions des fichiers et assurez-vous que l’application a les droits nécessaires pour écrire dans le répertoire.</translation>
+    </message>
+    <message>
+        <source>Refreshing mime database...</source>
+        <translation>Actualisation de la base de données MIME…</translation>
+    </message>
+    <message>
+        <source>Refreshing desktop database...</source>
+        <translation>Actualisation de la base de données des fichiers desktop…</translation>
+    </message>
+    <message>
+        <source>Refreshing icon caches...</source>
+        <translation>Actualisation des caches d’icônes…</translation>
+    </message>
+    <message>
+        <source>Checking for older patch components...</source>
+        <translation>Recherche d’anciens composants de correctif…</translation>
+    </message>
+    <message>
+        <source>Cleaning up old patch components...</source>
+        <translation>Nettoyage des anciens composants de correctif…</translation>
+    </message>
+    <message>
+        <source>An error occurred in the dpkg program.</source>
+        <translation>Une erreur s’est produite dans le programme dpkg.</translation>
+    </message>
+    <message>
+        <source>dpkg frontend lock is locked by another process.</source>
+        <translation>Le verrou du frontal dpkg est détenu par un autre processus.</translation>
+    </message>
+    <message>
+        <source>Please try running the installation again. If the issue persists, you may need to check the installation log for more details or contact support for assistance.</source>
+        <translation>Relancez l’installation. Si le problème persiste, consultez le journal d’installation pour plus de détails ou contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>Cleaning up old backup nodes...</source>
+        <translation>Nettoyage des anciens points de sauvegarde…</translation>
+    </message>
+    <message>
+        <source>Cleaning up outdate backup nodes...</source>
+        <translation>Nettoyage des points de sauvegarde périmés…</translation>
+    </message>
+    <message>
+        <source>Package</source>
+        <translation>Paquet</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Pre-check of system package environment</source>
+        <translation>Pré-vérification de l’environnement des paquets du système</translation>
+    </message>
+    <message>
+        <source>No available installation packages found, skip.</source>
+        <translation>Aucun paquet installable trouvé, étape ignorée.</translation>
+    </message>
+    <message>
+        <source>Post-installation system software package environment failure</source>
+        <translation>Défaillance de l’environnement des paquets du système après l’installation</translation>
+    </message>
+    <message>
+        <source>Strategy</source>
+        <translation>Stratégie</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Installation</translation>
+    </message>
+    <message>
+        <source>Skip: </source>
+        <translation>Ignoré : </translation>
+    </message>
+    <message>
+        <source>Package List</source>
+        <translation>Liste des paquets</translation>
+    </message>
+    <message>
+        <source>Preparing Installation Program...</source>
+        <translation>Préparation du programme d’installation…</translation>
+    </message>
+    <message>
+        <source>The cache path cannot be written: </source>
+        <translation>Le chemin du cache ne peut pas être écrit : </translation>
+    </message>
+    <message>
+        <source>Prepare to execute verification controller scripts...</source>
+        <translation>Préparation de l’exécution des scripts de contrôle de vérification…</translation>
+    </message>
+    <message>
+        <source>The verification controller script returns an error.</source>
+        <translation>Le script de contrôle de vérification a renvoyé une erreur.</translation>
+    </message>
+    <message>
+        <source>There was an issue with the verification controller script. Please try running the installer again or contact support if the problem persists.</source>
+        <translation>Le script de contrôle de vérification a rencontré un problème. Relancez le programme d’installation ou contactez l’assistance si le problème persiste.</translation>
+    </message>
+    <message>
+        <source>Verifying package %1(%2)</source>
+        <translation>Vérification du paquet %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Package %1(%2) failed to pass validation</source>
+        <translation>Le paquet %1 (%2) n’a pas passé la vérification</translation>
+    </message>
+    <message>
+        <source>Installation of failed packages:</source>
+        <translation>Paquets dont l’installation a échoué :</translation>
+    </message>
+    <message>
+        <source>Please try installing the failed packages again or check the installation log for more details. If the issue persists, contact support for assistance.</source>
+        <translation>Réessayez d’installer les paquets en échec ou consultez le journal d’installation pour plus de détails. Si le problème persiste, contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>Analyzing list of backup software packages...</source>
+        <translation>Analyse de la liste des paquets à sauvegarder…</translation>
+    </message>
+    <message>
+        <source>Build save location...</source>
+        <translation>Préparation de l’emplacement d’enregistrement…</translation>
+    </message>
+    <message>
+        <source>Failed to create a backup save directory.</source>
+        <translation>Échec de la création du répertoire de sauvegarde.</translation>
+    </message>
+    <message>
+        <source>Please check the provided backup path and ensure it is correct and writable. If the directory cannot be created, contact support for further assistance.</source>
+        <translation>Vérifiez que le chemin de sauvegarde indiqué est correct et accessible en écriture. Si le répertoire ne peut pas être créé, contactez l’assistance pour obtenir de l’aide.</translation>
+    </message>
+    <message>
+        <source>Initialize the deb-repack process...</source>
+        <translation>Initialisation du processus deb-repack…</translation>
+    </message>
+    <message>
+        <source>Processing linear packaging...</source>
+        <translation>Empaquetage linéaire en cours…</translation>
+    </message>
+    <message>
+        <source>[%1%] Backing up software package: %2</source>
+        <translation>[%1 %] Sauvegarde du paquet : %2</translation>
+    </message>
+    <message>
+        <source>An error occurred in the deb-repack program.</source>
+        <translation>Une erreur s’est produite dans le programme deb-repack.</translation>
+    </message>
+    <message>
+        <source>Backing up extra packages...</source>
+        <translation>Sauvegarde des paquets supplémentaires…</translation>
+    </message>
+    <message>
+        <source>Not a package name, skipped: %1</source>
+        <translation>Ce n’est pas un nom de paquet, ignoré : %1</translation>
+    </message>
+    <message>
+        <source>Recording new software packages...</source>
+        <translation>Enregistrement des nouveaux paquets…</translation>
+    </message>
+    <message>
+        <source>File cannot be opened: </source>
+        <translation>Impossible d’ouvrir le fichier : </translation>
+    </message>
+    <message>
+        <source>The installer could not write to the file at the target location, please check the file read/write permissions at this location and try to build again.</source>
+        <translation>Le programme d’installation n’a pas pu écrire le fichier à l’emplacement cible ; vérifiez les droits de lecture et d’écriture à cet emplacement et relancez la construction.</translation>
+    </message>
+    <message>
+        <source>Unable to refresh file contents. Please check if the disk is full or write-protected.</source>
+        <translation>Impossible d’écrire le contenu du fichier sur le disque. Vérifiez que le disque n’est pas plein ni protégé en écriture.</translation>
+    </message>
+    <message>
+        <source>Packing zeimage backup files...</source>
+        <translation>Empaquetage des fichiers de sauvegarde zeimage…</translation>
+    </message>
+    <message>
+        <source>Unable to write the system version file: </source>
+        <translation>Impossible d’écrire le fichier de version du système : </translation>
+    </message>
+    <message>
+        <source>Please check the file permissions and the free disk space and try the installation again.</source>
+        <translation>Vérifiez les permissions des fichiers et l’espace disque disponible, puis relancez l’installation.</translation>
+    </message>
+    <message>
+        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
+        <translation>Impossible d’ouvrir le fichier de script en écriture. Vérifiez que le chemin du fichier est correct et que vous avez les droits d’écriture.</translation>
+    </message>
+    <message>
+        <source>Failed to write to the script file. Please check if the file is not read-only or disk space is available.</source>
+        <translation>Échec de l’écriture du fichier de script. Vérifiez que le fichier n’est pas en lecture seule et qu’il reste de l’espace disque.</translation>
+    </message>
+    <message>
+        <source>Failed to flush the script file contents. Please check if the disk is not full or write-protected.</source>
+        <translation>Échec de l’écriture sur disque du contenu du fichier de script. Vérifiez que le disque n’est pas plein ni protégé en écriture.</translation>
+    </message>
+    <message>
+        <source>The script file cannot be granted executable permission.</source>
+        <translation>Impossible de rendre le fichier de script exécutable.</translation>
+    </message>
+    <message>
+        <source>The script file could not be made executable. Please check if you have the necessary permissions to modify file permissions.</source>
+        <translation>Le fichier de script n’a pas pu être rendu exécutable. Vérifiez que vous avez les droits nécessaires pour modifier les permissions des fichiers.</translation>
+    </message>
+    <message>
+        <source>Preparing to execute the initialization controller script...</source>
+        <translation>Préparation de l’exécution du script de contrôle d’initialisation…</translation>
+    </message>
+    <message>
+        <source>Empty content, skipped.</source>
+        <translation>Contenu vide, ignoré.</translation>
+    </message>
+    <message>
+        <source>Initialization controller script returns an error.</source>
+        <translation>Le script de contrôle d’initialisation a renvoyé une erreur.</translation>
+    </message>
+    <message>
+        <source>There was a problem with the initialization controller script. Please try re-running the installer and if the problem persists, contact support.</source>
+        <translation>Le script de contrôle d’initialisation a rencontré un problème. Relancez le programme d’installation et, si le problème persiste, contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>Global Scripts</source>
+        <translation>Scripts globaux</translation>
+    </message>
+    <message>
+        <source>Metadata missing, group not found: %1</source>
+        <translation>Métadonnées manquantes, groupe introuvable : %1</translation>
+    </message>
+    <message>
+        <source>Metadata missing, please close the installer completely and then reopen and try the installation again, if the problem persists, please contact support.</source>
+        <translation>Métadonnées manquantes : fermez complètement le programme d’installation, rouvrez-le et relancez l’installation ; si le problème persiste, contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>Prepare to execute %1 post-installation scripts...</source>
+        <translation>Préparation de l’exécution de %1 scripts de post-installation…</translation>
+    </message>
+    <message>
+        <source>Prepare to execute %1 pre-installation scripts...</source>
+        <translation>Préparation de l’exécution de %1 scripts de pré-installation…</translation>
+    </message>
+    <message>
+        <source>The post-installation script returns an error.</source>
+        <translation>Le script de post-installation a renvoyé une erreur.</translation>
+    </message>
+    <message>
+        <source>Please try restarting the installation process. If the problem persists, contact support for further assistance.</source>
+        <translation>Relancez le processus d’installation. Si le problème persiste, contactez l’assistance pour obtenir de l’aide.</translation>
+    </message>
+    <message>
+        <source>The pre-installation script returns an error.</source>
+        <translation>Le script de pré-installation a renvoyé une erreur.</translation>
+    </message>
+    <message>
+        <source>There was an issue with the pre-installation script. Please try running the installer again or contact support if the problem persists.</source>
+        <translation>Le script de pré-installation a rencontré un problème. Relancez le programme d’installation ou contactez l’assistance si le problème persiste.</translation>
+    </message>
+    <message>
+        <source>Unable to initialize patch cache directory: </source>
+        <translation>Impossible d’initialiser le répertoire de cache du correctif : </translation>
+    </message>
+    <message>
+        <source>Please check the directory permissions and try again.</source>
+        <translation>Vérifiez les permissions du répertoire et réessayez.</translation>
+    </message>
+    <message>
+        <source>Unable to create patch cache directory: </source>
+        <translation>Impossible de créer le répertoire de cache du correctif : </translation>
+    </message>
+    <message>
+        <source>Please check the disk space and directory permissions and try again.</source>
+        <translation>Vérifiez l’espace disque et les permissions du répertoire, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Decoding the configuration file...</source>
+        <translation>Décodage du fichier de configuration…</translation>
+    </message>
+    <message>
+        <source>Patch profile decoding failure</source>
+        <translation>Échec du décodage du fichier de configuration du correctif</translation>
+    </message>
+    <message>
+        <source>Please check the integrity of the patch file and try reinstalling it.</source>
+        <translation>Vérifiez l’intégrité du fichier du correctif et relancez l’installation.</translation>
+    </message>
+    <message>
+        <source>Unable to modify file permissions.</source>
+        <translation>Impossible de modifier les permissions du fichier.</translation>
+    </message>
+    <message>
+        <source>No package found in patch.</source>
+        <translation>Aucun paquet trouvé dans le correctif.</translation>
+    </message>
+    <message>
+        <source>Invalid source package name in the patch: </source>
+        <translation>Nom de paquet source non valide dans le correctif : </translation>
+    </message>
+    <message>
+        <source>Uncompressing: </source>
+        <translation>Décompression : </translation>
+    </message>
+    <message>
+        <source>Patch metadata file missing: </source>
+        <translation>Fichier de métadonnées du correctif manquant : </translation>
+    </message>
+    <message>
+        <source>Please ensure the patch metadata file is present and try again.</source>
+        <translation>Vérifiez que le fichier de métadonnées du correctif est présent, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Failed to decode patch metadata</source>
+        <translation>Échec du décodage des métadonnées du correctif</translation>
+    </message>
+    <message>
+        <source>Please check the integrity of the patch file and try the extraction again.</source>
+        <translation>Vérifiez l’intégrité du fichier du correctif, puis relancez l’extraction.</translation>
+    </message>
+    <message>
+        <source>Please check the patch extraction process and ensure all files were extracted correctly.</source>
+        <translation>Vérifiez le processus d’extraction du correctif et assurez-vous que tous les fichiers ont été extraits correctement.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_LoadPackageChangeLog</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>Initialisation de la tâche…</translation>
+    </message>
+    <message>
+        <source>File path is empty.</source>
+        <translation>Le chemin du fichier est vide.</translation>
+    </message>
+    <message>
+        <source>File not found.</source>
+        <translation>Fichier introuvable.</translation>
+    </message>
+    <message>
+        <source>Creating a temporary cache directory...</source>
+        <translation>Création d’un répertoire de cache temporaire…</translation>
+    </message>
+    <message>
+        <source>Unable to generate temporary cache directory.</source>
+        <translation>Impossible de créer le répertoire de cache temporaire.</translation>
+    </message>
+    <message>
+        <source>Acquiring package base information.</source>
+        <translation>Récupération des informations de base du paquet.</translation>
+    </message>
+    <message>
+        <source>&apos;dpkg -f&apos; command returned an error.</source>
+        <translation>La commande « dpkg -f » a renvoyé une erreur.</translation>
+    </message>
+    <message>
+        <source>Unpacking package metadata.</source>
+        <translation>Décompression des métadonnées du paquet.</translation>
+    </message>
+    <message>
+        <source>&apos;dpkg -x&apos; command returned an error.</source>
+        <translation>La commande « dpkg -x » a renvoyé une erreur.</translation>
+    </message>
+    <message>
+        <source>Changelog file not found in package.</source>
+        <translation>Fichier de journal des modifications introuvable dans le paquet.</translation>
+    </message>
+    <message>
+        <source>Parsing ChangeLog contents.</source>
+        <translation>Analyse du contenu du journal des modifications.</translation>
+    </message>
+    <message>
+        <source>&apos;zcat&apos; command returned an error.</source>
+        <translation>La commande « zcat » a renvoyé une erreur.</translation>
+    </message>
+    <message>
+        <source>Changelog file content is empty.</source>
+        <translation>Le fichier de journal des modifications est vide.</translation>
+    </message>
+    <message>
+        <source>Task completion.</source>
+        <translation>Tâche terminée.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_LoadPackageTemplates</name>
+    <message>
+        <source>Reading </source>
+        <translation>Lecture de </translation>
+    </message>
+    <message>
+        <source>File cannot be opened.</source>
+        <translation>Impossible d’ouvrir le fichier.</translation>
+    </message>
+    <message>
+        <source>Initialize task...</source>
+        <translation>Initialisation de la tâche…</translation>
+    </message>
+    <message>
+        <source>File path is empty.</source>
+        <translation>Le chemin du fichier est vide.</translation>
+    </message>
+    <message>
+        <source>File not found.</source>
+        <translation>Fichier introuvable.</translation>
+    </message>
+    <message>
+        <source>Creating a temporary cache directory...</source>
+        <translation>Création d’un répertoire de cache temporaire…</translation>
+    </message>
+    <message>
+        <source>Unable to generate temporary cache directory.</source>
+        <translation>Impossible de créer le répertoire de cache temporaire.</translation>
+    </message>
+    <message>
+        <source>Unpacking package control data.</source>
+        <translation>Décompression des données de contrôle du paquet.</translation>
+    </message>
+    <message>
+        <source>&apos;dpkg -e&apos; command returned an error.</source>
+        <translation>La commande « dpkg -e » a renvoyé une erreur.</translation>
+    </message>
+    <message>
+        <source>Query templates data.</source>
+        <translation>Recherche des données de modèles.</translation>
+    </message>
+    <message>
+        <source>Serializing configuration content.</source>
+        <translation>Sérialisation du contenu de la configuration.</translation>
+    </message>
+    <message>
+        <source>Task completion.</source>
+        <translation>Tâche terminée.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_LoadPatch</name>
+    <message>
+        <source>Unknown file types.</source>
+        <translation>Types de fichiers inconnus.</translation>
+    </message>
+    <message>
+        <source>Zemo MimeInfo Data Load Complete.</source>
+        <translation>Chargement des données Zemo MimeInfo terminé.</translation>
+    </message>
+    <message>
+        <source>Failed to open target file.</source>
+        <translation>Impossible d’ouvrir le fichier cible.</translation>
+    </message>
+    <message>
+        <source>Preparing to load Zemo MimeInfo data.</source>
+        <translation>Préparation du chargement des données Zemo MimeInfo.</translation>
+    </message>
+    <message>
+        <source>Initialize the buffer.</source>
+        <translation>Initialisation du tampon.</translation>
+    </message>
+    <message>
+        <source>Preparing to open Zemo MimeInfo binaries.</source>
+        <translation>Préparation de l’ouverture des binaires Zemo MimeInfo.</translation>
+    </message>
+    <message>
+        <source>File not found.</source>
+        <translation>Fichier introuvable.</translation>
+    </message>
+    <message>
+        <source>File cannot be opened.</source>
+        <translation>Impossible d’ouvrir le fichier.</translation>
+    </message>
+    <message>
+        <source>Parsing the binary into the buffer.</source>
+        <translation>Analyse du binaire dans le tampon.</translation>
+    </message>
+    <message>
+        <source>Deserializing external datasets.</source>
+        <translation>Désérialisation des jeux de données externes.</translation>
+    </message>
+    <message>
+        <source>External data that has been corrupted.</source>
+        <translation>Les données externes sont endommagées.</translation>
+    </message>
+    <message>
+        <source>Deserialization of external dataset failed.</source>
+        <translation>Échec de la désérialisation du jeu de données externe.</translation>
+    </message>
+    <message>
+        <source>The basic information is decoded.</source>
+        <translation>Les informations de base sont décodées.</translation>
+    </message>
+    <message>
+        <source>Perform AES decryption process.</source>
+        <translation>Déchiffrement AES en cours.</translation>
+    </message>
+    <message>
+        <source>Incorrect password or corrupted external data.</source>
+        <translation>Mot de passe incorrect ou données externes endommagées.</translation>
+    </message>
+    <message>
+        <source>Deserialization of dataset failed.</source>
+        <translation>Échec de la désérialisation du jeu de données.</translation>
+    </message>
+    <message>
+        <source>The patch data holds an invalid file name: &quot;%1&quot;.</source>
+        <translation>Les données du correctif contiennent un nom de fichier non valide : « %1 ».</translation>
+    </message>
+    <message>
+        <source>Data integrity is being verified.</source>
+        <translation>Vérification de l’intégrité des données.</translation>
+    </message>
+    <message>
+        <source>Reading </source>
+        <translation>Lecture de </translation>
+    </message>
+    <message>
+        <source>Finalizing hash: </source>
+        <translation>Empreinte finale : </translation>
+    </message>
+    <message>
+        <source>The hashes do not match and the files may be corrupted or altered.</source>
+        <translation>Les empreintes ne correspondent pas ; les fichiers sont peut-être endommagés ou modifiés.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_MakeAnchor</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>Initialisation de la tâche…</translation>
+    </message>
+    <message>
+        <source>Determine whether the power-down protection environment.</source>
+        <translation>Détection d’un environnement de protection contre les coupures de courant.</translation>
+    </message>
+    <message>
+        <source>&apos;df -h&apos; command returned an error: </source>
+        <translation>La commande « df -h » a renvoyé une erreur : </translation>
+    </message>
+    <message>
+        <source>Checking the status of the backup partition.</source>
+        <translation>Vérification de l’état de la partition de sauvegarde.</translation>
+    </message>
+    <message>
+        <source>Determine processor architecture.</source>
+        <translation>Détermination de l’architecture du processeur.</translation>
+    </message>
+    <message>
+        <source>&apos;uname -p&apos; command returned an error: </source>
+        <translation>La commande « uname -p » a renvoyé une erreur : </translation>
+    </message>
+    <message>
+        <source>&apos;uname -m&apos; command returned an error: </source>
+        <translation>La commande « uname -m » a renvoyé une erreur : </translation>
+    </message>
+    <message>
+        <source>Check dpkg platform support.</source>
+        <translation>Vérification de la prise en charge de la plateforme dpkg.</translation>
+    </message>
+    <message>
+        <source>Check rpm platform support.</source>
+        <translation>Vérification de la prise en charge de la plateforme rpm.</translation>
+    </message>
+    <message>
+        <source>Check for Prandel Software Package Support.</source>
+        <translation>Vérification de la prise en charge des paquets Prandel.</translation>
+    </message>
+    <message>
+        <source>Check whether the file exists.</source>
+        <translation>Vérification de l’existence du fichier.</translation>
+    </message>
+    <message>
+        <source>File not fount.</source>
+        <translation>Fichier introuvable.</translation>
+    </message>
+    <message>
+        <source>Loading OS Name: </source>
+        <translation>Chargement du nom du système : </translation>
+    </message>
+    <message>
+        <source>Reading OS Name...</source>
+        <translation>Lecture du nom du système…</translation>
+    </message>
+    <message>
+        <source>Loading Dravi DistID: </source>
+        <translation>Chargement du DistID Dravi : </translation>
+    </message>
+    <message>
+        <source>Reading Dravi DistID...</source>
+        <translation>Lecture du DistID Dravi…</translation>
+    </message>
+    <message>
+        <source>Loading Dravi BuildID: </source>
+        <translation>Chargement du BuildID Dravi : </translation>
+    </message>
+    <message>
+        <source>Reading Dravi BuildID...</source>
+        <translation>Lecture du BuildID Dravi…</translation>
+    </message>
+    <message>
+        <source>File open failed.</source>
+        <translation>Échec de l’ouverture du fichier.</translation>
+    </message>
+    <message>
+        <source>Dravi BuildID match failed.</source>
+        <translation>Le BuildID Dravi ne correspond pas.</translation>
+    </message>
+    <message>
+        <source>Loading OS Kernel Information: </source>
+        <translation>Chargement des informations du noyau : </translation>
+    </message>
+    <message>
+        <source>Reading OS Kernel Information...</source>
+        <translation>Lecture des informations du noyau…</translation>
+    </message>
+    <message>
+        <source>Loading Cmdline: </source>
+        <translation>Chargement de la ligne de commande du noyau : </translation>
+    </message>
+    <message>
+        <source>Reading Cmdline...</source>
+        <translation>Lecture de la ligne de commande du noyau…</translation>
+    </message>
+    <message>
+        <source>File cannot be opened.</source>
+        <translation>Impossible d’ouvrir le fichier.</translation>
+    </message>
+    <message>
+        <source>Skip checking the dpkg database.</source>
+        <translation>Vérification de la base de données dpkg ignorée.</translation>
+    </message>
+    <message>
+        <source>Loading Dpkg Database: </source>
+        <translation>Chargement de la base de données dpkg : </translation>
+    </message>
+    <message>
+        <source>Reading Dpkg Database...</source>
+        <translation>Lecture de la base de données dpkg…</translation>
+    </message>
+    <message>
+        <source>Loading PatchInfo: </source>
+        <translation>Chargement de l’historique des correctifs : </translation>
+    </message>
+    <message>
+        <source>Reading PatchInfo...</source>
+        <translation>Lecture de l’historique des correctifs…</translation>
+    </message>
+    <message>
+        <source>Anchor data collection complete.</source>
+        <translation>Collecte des données d’ancrage terminée.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_OsBackup</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>Initialisation de la tâche…</translation>
+    </message>
+    <message>
+        <source>Initializing system default backup partition...</source>
+        <translation>Initialisation de la partition de sauvegarde par défaut du système…</translation>
+    </message>
+    <message>
+        <source>Unable to initialize system default backup partition: </source>
+        <translation>Impossible d’initialiser la partition de sauvegarde par défaut du système : </translation>
+    </message>
+    <message>
+        <source>Internal error: program to which the process points is missing.</source>
+        <translation>Erreur interne : le programme désigné par le processus est introuvable.</translation>
+    </message>
+    <message>
+        <source>An internal error has occurred. Please restart the application and try the operation again. If the problem persists, contact support for assistance.</source>
+        <translation>Une erreur interne s’est produite. Redémarrez l’application et réessayez l’opération. Si le problème persiste, contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>The backup path must not contain &quot;..&quot;.</source>
+        <translation>Le chemin de sauvegarde ne doit pas contenir « .. ».</translation>
+    </message>
+    <message>
+        <source>Please specify the backup location as a plain absolute path and try again.</source>
+        <translation>Indiquez l’emplacement de sauvegarde sous forme de chemin absolu simple, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Temporarily disable Dravi Security&apos;s file protection.</source>
+        <translation>Désactivation temporaire de la protection des fichiers de Dravi Security.</translation>
+    </message>
+    <message>
+        <source>Restore Dravi Security File Protection Configuration.</source>
+        <translation>Rétablissement de la configuration de protection des fichiers de Dravi Security.</translation>
+    </message>
+    <message>
+        <source>Unable to write to temporary cache.</source>
+        <translation>Impossible d’écrire dans le cache temporaire.</translation>
+    </message>
+    <message>
+        <source>The backup list holds a path that is not a plain absolute path: %1</source>
+        <translation>La liste de sauvegarde contient un chemin qui n’est pas un chemin absolu simple : %1</translation>
+    </message>
+    <message>
+        <source>Every extra backup path must be an absolute path on a single line without &quot;..&quot;. Please correct the patch&apos;s backup settings and try again.</source>
+        <translation>Chaque chemin de sauvegarde supplémentaire doit être un chemin absolu sur une seule ligne, sans « .. ». Corrigez les réglages de sauvegarde du correctif, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Releasing the rsync backup tool...</source>
+        <translation>Mise en place de l’outil de sauvegarde rsync…</translation>
+    </message>
+    <message>
+        <source>Please check if you have the necessary permissions to write to the target location. If the problem persists, please contact support for assistance.</source>
+        <translation>Vérifiez que vous avez les droits nécessaires pour écrire à l’emplacement cible. Si le problème persiste, contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>mksquashfs builder fails to copy to target location.</source>
+        <translation>L’outil mksquashfs n’a pas pu être copié à l’emplacement cible.</translation>
+    </message>
+    <message>
+        <source>rsync backup tool fails to copy to target location.</source>
+        <translation>L’outil de sauvegarde rsync n’a pas pu être copié à l’emplacement cible.</translation>
+    </message>
+    <message>
+        <source>Unable to grant executable permissions to the mksquashfs builder.</source>
+        <translation>Impossible de rendre l’outil mksquashfs exécutable.</translation>
+    </message>
+    <message>
+        <source>Unable to grant executable permissions to the rsync backup tool.</source>
+        <translation>Impossible de rendre l’outil de sauvegarde rsync exécutable.</translation>
+    </message>
+    <message>
+        <source>Please check the file permissions to ensure that the process has the necessary permissions to modify the file. If the problem persists, please contact support for further assistance.</source>
+        <translation>Vérifiez les permissions du fichier pour vous assurer que le processus peut le modifier. Si le problème persiste, contactez l’assistance pour obtenir de l’aide.</translation>
+    </message>
+    <message>
+        <source>No default backup partition in the system or other errors.</source>
+        <translation>Aucune partition de sauvegarde par défaut dans le système, ou autre erreur.</translation>
+    </message>
+    <message>
+        <source>The system is unable to locate a default backup partition. Please contact support for assistance with this issue.</source>
+        <translation>Le système ne trouve pas de partition de sauvegarde par défaut. Contactez l’assistance pour régler ce problème.</translation>
+    </message>
+    <message>
+        <source>Backup partition is not properly configured.</source>
+        <translation>La partition de sauvegarde n’est pas configurée correctement.</translation>
+    </message>
+    <message>
+        <source>The backup partition configuration appears to be incorrect. Please contact support for further assistance.</source>
+        <translation>La configuration de la partition de sauvegarde semble incorrecte. Contactez l’assistance pour obtenir de l’aide.</translation>
+    </message>
+    <message>
+        <source>Unable to create system default backup partition directory.</source>
+        <translation>Impossible de créer le répertoire de la partition de sauvegarde par défaut du système.</translation>
+    </message>
+    <message>
+        <source>The system is unable to create the backup partition directory. Please contact support for help with this issue.</source>
+        <translation>Le système ne peut pas créer le répertoire de la partition de sauvegarde. Contactez l’assistance pour régler ce problème.</translation>
+    </message>
+    <message>
+        <source>&apos;mount&apos; returns an error: </source>
+        <translation>« mount » a renvoyé une erreur : </translation>
+    </message>
+    <message>
+        <source>The mount operation failed. Please contact support for assistance as there may be an issue with the backup partition or system configuration.</source>
+        <translation>Le montage a échoué. La partition de sauvegarde ou la configuration du système pose peut-être problème : contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>Please restart the system and try to install again. If the problem persists, please contact support for assistance.</source>
+        <translation>Redémarrez le système et relancez l’installation. Si le problème persiste, contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>The temporary mount directory cannot be created.</source>
+        <translation>Le répertoire de montage temporaire ne peut pas être créé.</translation>
+    </message>
+    <message>
+        <source>The mount operation failed. Please contact support for assistance.</source>
+        <translation>Le montage a échoué. Contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>&apos;umount&apos; returns an error: </source>
+        <translation>« umount » a renvoyé une erreur : </translation>
+    </message>
+    <message>
+        <source>The umount operation failed. Please contact support for assistance.</source>
+        <translation>Le démontage a échoué. Contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>The old temporary mount directory cannot be deleted.</source>
+        <translation>L’ancien répertoire de montage temporaire ne peut pas être supprimé.</translation>
+    </message>
+    <message>
+        <source>&apos;sync&apos; returns an error: </source>
+        <translation>« sync » a renvoyé une erreur : </translation>
+    </message>
+    <message>
+        <source>The sync command failed to complete successfully. Please try running the &apos;sync&apos; command manually or contact support for further assistance.</source>
+        <translation>La commande sync ne s’est pas terminée correctement. Exécutez la commande « sync » à la main ou contactez l’assistance pour obtenir de l’aide.</translation>
+    </message>
+    <message>
+        <source>[%1%] Backing up... (%2 / %3)</source>
+        <translation>[%1 %] Sauvegarde… (%2 / %3)</translation>
+    </message>
+    <message>
+        <source>Initializing the capacity probing process...</source>
+        <translation>Initialisation de l’estimation de la capacité…</translation>
+    </message>
+    <message>
+        <source>Backup path is empty</source>
+        <translation>Le chemin de sauvegarde est vide</translation>
+    </message>
+    <message>
+        <source>Please specify a backup path and try again.</source>
+        <translation>Indiquez un chemin de sauvegarde, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Catalog does not exist or device is not ready</source>
+        <translation>Le répertoire n’existe pas ou le périphérique n’est pas prêt</translation>
+    </message>
+    <message>
+        <source>Please check if the selected directory exists, or if the device where the directory is located is mounted correctly, and then retry this procedure.</source>
+        <translation>Vérifiez que le répertoire choisi existe ou que le périphérique qui le contient est monté correctement, puis recommencez.</translation>
+    </message>
+    <message>
+        <source>The selected catalog is read-only</source>
+        <translation>Le répertoire choisi est en lecture seule</translation>
+    </message>
+    <message>
+        <source>Make sure that the selected directory is writable, and then retry this procedure.</source>
+        <translation>Assurez-vous que le répertoire choisi est accessible en écriture, puis recommencez.</translation>
+    </message>
+    <message>
+        <source>The file system type of the device on which the directory resides is not supported</source>
+        <translation>Le type de système de fichiers du périphérique qui contient le répertoire n’est pas pris en charge</translation>
+    </message>
+    <message>
+        <source>The device where the catalog is located uses %1 and cannot perform or complete the backup process. Please replace the storage device with a %2 format.</source>
+        <translation>Le périphérique qui contient le répertoire utilise %1 et ne permet pas d’effectuer la sauvegarde. Utilisez un périphérique de stockage au format %2.</translation>
+    </message>
+    <message>
+        <source>Please ensure there is enough disk space and try the operation again.</source>
+        <translation>Assurez-vous qu’il y a assez d’espace disque, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Calculating the amount of space needed.</source>
+        <translation>Calcul de l’espace nécessaire.</translation>
+    </message>
+    <message>
+        <source>The rsync process encountered an error. Please check the error message and ensure that rsync is properly installed and configured on your system. If the problem persists, contact support for further assistance.</source>
+        <translation>Le processus rsync a rencontré une erreur. Lisez le message d’erreur et vérifiez que rsync est correctement installé et configuré sur votre système. Si le problème persiste, contactez l’assistance pour obtenir de l’aide.</translation>
+    </message>
+    <message>
+        <source>rsync returned unexpected results.</source>
+        <translation>rsync a renvoyé un résultat inattendu.</translation>
+    </message>
+    <message>
+        <source>Please check the rsync command and its arguments to ensure they are correct. If the issue persists, consider reinstalling rsync or contacting support for help.</source>
+        <translation>Vérifiez que la commande rsync et ses arguments sont corrects. Si le problème persiste, réinstallez rsync ou contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>The space needed for backup is: </source>
+        <translation>Espace nécessaire à la sauvegarde : </translation>
+    </message>
+    <message>
+        <source>Calculating the remaining space on the target partition path.</source>
+        <translation>Calcul de l’espace restant sur la partition cible.</translation>
+    </message>
+    <message>
+        <source>The &apos;df&apos; command encountered an error. Please ensure that the command is supported on your system and that the path provided is valid. If the problem continues, contact support for assistance.</source>
+        <translation>La commande « df » a rencontré une erreur. Vérifiez que la commande est disponible sur votre système et que le chemin indiqué est valide. Si le problème persiste, contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>df returned unexpected results.</source>
+        <translation>df a renvoyé un résultat inattendu.</translation>
+    </message>
+    <message>
+        <source>Please try the operation again. If the issue persists, it may be due to a system configuration issue. Contact support for further assistance.</source>
+        <translation>Réessayez l’opération. Si le problème persiste, il vient peut-être de la configuration du système : contactez l’assistance pour obtenir de l’aide.</translation>
+    </message>
+    <message>
+        <source>The space left in the partition is: </source>
+        <translation>Espace restant sur la partition : </translation>
+    </message>
+    <message>
+        <source>There is not enough backup space in the current location, please select another backup location</source>
+        <translation>L’espace de sauvegarde est insuffisant à cet emplacement ; choisissez un autre emplacement de sauvegarde</translation>
+    </message>
+    <message>
+        <source>The backup path&apos;s partition has sufficient capacity to complete the backup.</source>
+        <translation>La partition du chemin de sauvegarde a une capacité suffisante pour la sauvegarde.</translation>
+    </message>
+    <message>
+        <source>Failed to create a backup save directory.</source>
+        <translation>Échec de la création du répertoire de sauvegarde.</translation>
+    </message>
+    <message>
+        <source>Please check the provided backup path and ensure it is correct and writable. If the directory cannot be created, contact support for further assistance.</source>
+        <translation>Vérifiez que le chemin de sauvegarde indiqué est correct et accessible en écriture. Si le répertoire ne peut pas être créé, contactez l’assistance pour obtenir de l’aide.</translation>
+    </message>
+    <message>
+        <source>Begin the backup process for critical system data.</source>
+        <translation>Début de la sauvegarde des données système essentielles.</translation>
+    </message>
+    <message>
+        <source>Please ensure there is enough disk space and proper permissions to create temporary files. If the issue persists, contact support for further assistance.</source>
+        <translation>Assurez-vous qu’il y a assez d’espace disque et les droits nécessaires pour créer des fichiers temporaires. Si le problème persiste, contactez l’assistance pour obtenir de l’aide.</translation>
+    </message>
+    <message>
+        <source>Data backup in progress...</source>
+        <translation>Sauvegarde des données en cours…</translation>
+    </message>
+    <message>
+        <source>The rsync process did not complete successfully. Please try running the backup process again. If the problem continues, contact support for assistance.</source>
+        <translation>Le processus rsync ne s’est pas terminé correctement. Relancez la sauvegarde. Si le problème continue, contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>Backup is complete.</source>
+        <translation>La sauvegarde est terminée.</translation>
+    </message>
+    <message>
+        <source>Generating mksquashfs builder...</source>
+        <translation>Mise en place de l’outil mksquashfs…</translation>
+    </message>
+    <message>
+        <source>The backup image name must end with &quot;%1&quot;.</source>
+        <translation>Le nom de l’image de sauvegarde doit se terminer par « %1 ».</translation>
+    </message>
+    <message>
+        <source>Please choose a file name ending with &quot;%1&quot; for the backup image and try again.</source>
+        <translation>Choisissez pour l’image de sauvegarde un nom de fichier se terminant par « %1 », puis réessayez.</translation>
+    </message>
+    <message>
+        <source>The existing backup image cannot be replaced: %1</source>
+        <translation>L’image de sauvegarde existante ne peut pas être remplacée : %1</translation>
+    </message>
+    <message>
+        <source>Please remove the file or choose another backup location, and then retry this procedure.</source>
+        <translation>Supprimez le fichier ou choisissez un autre emplacement de sauvegarde, puis recommencez.</translation>
+    </message>
+    <message>
+        <source>Unable to modify file permissions.</source>
+        <translation>Impossible de modifier les permissions du fichier.</translation>
+    </message>
+    <message>
+        <source>Unable to remove the incomplete backup image: %1</source>
+        <translation>Impossible de supprimer l’image de sauvegarde incomplète : %1</translation>
+    </message>
+    <message>
+        <source>The mksquashfs process did not complete successfully. Please try running the backup process again. If the problem continues, contact support for assistance.</source>
+        <translation>Le processus mksquashfs ne s’est pas terminé correctement. Relancez la sauvegarde. Si le problème continue, contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>Missing Backup Data.</source>
+        <translation>Données de sauvegarde manquantes.</translation>
+    </message>
+    <message>
+        <source>The backup data is missing. This could be due to accidental deletion or disk removal. Please check if the backup disk is properly connected or if the backup data was accidentally deleted. If you are unsure, contact support for assistance.</source>
+        <translation>Les données de sauvegarde sont manquantes, peut-être à cause d’une suppression accidentelle ou du retrait d’un disque. Vérifiez que le disque de sauvegarde est bien connecté et que les données n’ont pas été supprimées par erreur. En cas de doute, contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>The backup directory is missing. This could be due to accidental deletion or disk removal. Please check if the backup disk is properly connected or if the backup directory was accidentally deleted. If you are unsure, contact support for assistance.</source>
+        <translation>Le répertoire de sauvegarde est manquant, peut-être à cause d’une suppression accidentelle ou du retrait d’un disque. Vérifiez que le disque de sauvegarde est bien connecté et que le répertoire n’a pas été supprimé par erreur. En cas de doute, contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>Begin the restore process for critical system data.</source>
+        <translation>Début de la restauration des données système essentielles.</translation>
+    </message>
+    <message>
+        <source>Unable to write to the temporary cache. This could be due to insufficient disk space or permission issues. Please ensure that your disk has enough free space and that you have the necessary permissions. If the problem continues, contact support for further assistance.</source>
+        <translation>Impossible d’écrire dans le cache temporaire, peut-être par manque d’espace disque ou de droits. Vérifiez que le disque a assez d’espace libre et que vous avez les droits nécessaires. Si le problème continue, contactez l’assistance pour obtenir de l’aide.</translation>
+    </message>
+    <message>
+        <source>Data restoration in progress...</source>
+        <translation>Restauration des données en cours…</translation>
+    </message>
+    <message>
+        <source>The rsync process encountered an error. Please try running the backup or restore process again. If the issue continues, contact support for further assistance.</source>
+        <translation>Le processus rsync a rencontré une erreur. Relancez la sauvegarde ou la restauration. Si le problème continue, contactez l’assistance pour obtenir de l’aide.</translation>
+    </message>
+    <message>
+        <source>Restore is complete, please restart the operating system as soon as possible for the changes to take effect.</source>
+        <translation>La restauration est terminée ; redémarrez le système d’exploitation dès que possible pour que les modifications prennent effet.</translation>
+    </message>
+    <message>
+        <source>Begin restoring the package environment.</source>
+        <translation>Début de la restauration de l’environnement des paquets.</translation>
+    </message>
+    <message>
+        <source>Initialize the dpkg process...</source>
+        <translation>Initialisation du processus dpkg…</translation>
+    </message>
+    <message>
+        <source>An error occurred in the dpkg program.</source>
+        <translation>Une erreur s’est produite dans le programme dpkg.</translation>
+    </message>
+    <message>
+        <source>dpkg frontend lock is locked by another process.</source>
+        <translation>Le verrou du frontal dpkg est détenu par un autre processus.</translation>
+    </message>
+    <message>
+        <source>Uninstalling newly added software packages...</source>
+        <translation>Désinstallation des paquets nouvellement ajoutés…</translation>
+    </message>
+    <message>
+        <source>File cannot be opened: </source>
+        <translation>Impossible d’ouvrir le fichier : </translation>
+    </message>
+    <message>
+        <source>Installation program cannot read the target location file. Please check the read/write permissions for this location file and try rebuilding.</source>
+        <translation>Le programme d’installation ne peut pas lire le fichier à l’emplacement cible. Vérifiez les droits de lecture et d’écriture de ce fichier et relancez la construction.</translation>
+    </message>
+    <message>
+        <source>Skipping a line of the package list that is not a package name: %1</source>
+        <translation>Ligne de la liste des paquets ignorée car ce n’est pas un nom de paquet : %1</translation>
+    </message>
+    <message>
+        <source>No newly installed software packages found.</source>
+        <translation>Aucun paquet nouvellement installé trouvé.</translation>
+    </message>
+    <message>
+        <source>Execute uninstallation...</source>
+        <translation>Désinstallation en cours…</translation>
+    </message>
+    <message>
+        <source>[%1%] Uninstalling software package: %2</source>
+        <translation>[%1 %] Désinstallation du paquet : %2</translation>
+    </message>
+    <message>
+        <source>Please try running the installation again. If the issue persists, you may need to check the installation log for more details or contact support for assistance.</source>
+        <translation>Relancez l’installation. Si le problème persiste, consultez le journal d’installation pour plus de détails ou contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>Reinstalling changed packages...</source>
+        <translation>Réinstallation des paquets modifiés…</translation>
+    </message>
+    <message>
+        <source>No deb record.</source>
+        <translation>Aucun enregistrement deb.</translation>
+    </message>
+    <message>
+        <source>Refusing to delete %1: it is neither a backup image nor a backup snapshot.</source>
+        <translation>Suppression de %1 refusée : ce n’est ni une image ni un instantané de sauvegarde.</translation>
+    </message>
+    <message>
+        <source>Nothing was deleted. Please check the backup path and try again. If the problem persists, contact support for assistance.</source>
+        <translation>Rien n’a été supprimé. Vérifiez le chemin de sauvegarde et réessayez. Si le problème persiste, contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>Cleaning up useless backup data...</source>
+        <translation>Nettoyage des données de sauvegarde inutiles…</translation>
+    </message>
+    <message>
+        <source>Remove </source>
+        <translation>Suppression de </translation>
+    </message>
+    <message>
+        <source>The backup could not be deleted completely: %1</source>
+        <translation>La sauvegarde n’a pas pu être entièrement supprimée : %1</translation>
+    </message>
+    <message>
+        <source>Please check that the backup medium is writable and delete the backup manually. If the problem persists, contact support for assistance.</source>
+        <translation>Vérifiez que le support de sauvegarde est accessible en écriture et supprimez la sauvegarde à la main. Si le problème persiste, contactez l’assistance.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_ParsePackage</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>Initialisation de la tâche…</translation>
+    </message>
+    <message>
+        <source>Empty FilePaths.</source>
+        <translation>Chemins de fichiers vides.</translation>
+    </message>
+    <message>
+        <source>Processing: </source>
+        <translation>Traitement : </translation>
+    </message>
+    <message>
+        <source>Check whether the file exists.</source>
+        <translation>Vérification de l’existence du fichier.</translation>
+    </message>
+    <message>
+        <source>File Not Found, Continue.</source>
+        <translation>Fichier introuvable, on continue.</translation>
+    </message>
+    <message>
+        <source>File Not Found</source>
+        <translation>Fichier introuvable</translation>
+    </message>
+    <message>
+        <source>Decode the software installation package.</source>
+        <translation>Décodage du paquet d’installation du logiciel.</translation>
+    </message>
+    <message>
+        <source>Invalid Package, Continue.</source>
+        <translation>Paquet non valide, on continue.</translation>
+    </message>
+    <message>
+        <source>Invalid Package</source>
+        <translation>Paquet non valide</translation>
+    </message>
+    <message>
+        <source>Package:%1(%2)</source>
+        <translation>Paquet : %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Continue...</source>
+        <translation>On continue…</translation>
+    </message>
+    <message>
+        <source>%1 target files, %2 successfully decoded.</source>
+        <translation>%1 fichiers cibles, %2 décodés avec succès.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_SaveProject</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>Initialisation de la tâche…</translation>
+    </message>
+    <message>
+        <source>Project data is null.</source>
+        <translation>Les données du projet sont vides.</translation>
+    </message>
+    <message>
+        <source>Project save path is: </source>
+        <translation>Chemin d’enregistrement du projet : </translation>
+    </message>
+    <message>
+        <source>Save path is empty.</source>
+        <translation>Le chemin d’enregistrement est vide.</translation>
+    </message>
+    <message>
+        <source>Opening project file for writing...</source>
+        <translation>Ouverture du fichier de projet en écriture…</translation>
+    </message>
+    <message>
+        <source>Failed to open project file for writing.</source>
+        <translation>Impossible d’ouvrir le fichier de projet en écriture.</translation>
+    </message>
+    <message>
+        <source>Writing project data to file...</source>
+        <translation>Écriture des données du projet dans le fichier…</translation>
+    </message>
+    <message>
+        <source>Failed to write or flush project data to file.</source>
+        <translation>Échec de l’écriture des données du projet dans le fichier.</translation>
+    </message>
+    <message>
+        <source>Project data saved successfully.</source>
+        <translation>Les données du projet ont été enregistrées.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_TestMatches</name>
+    <message>
+        <source>Initializing match verification task...</source>
+        <translation>Initialisation de la vérification de correspondance…</translation>
+    </message>
+    <message>
+        <source>Patch metadata is missing or corrupted.</source>
+        <translation>Les métadonnées du correctif sont absentes ou endommagées.</translation>
+    </message>
+    <message>
+        <source>Patch metadata is missing or corrupted. Please try to re-run the installation program and if the problem persists, contact a technician.</source>
+        <translation>Les métadonnées du correctif sont absentes ou endommagées. Relancez le programme d’installation et, si le problème persiste, contactez un technicien.</translation>
+    </message>
+    <message>
+        <source>Reading system environment anchor data...</source>
+        <translation>Lecture des données d’ancrage de l’environnement système…</translation>
+    </message>
+    <message>
+        <source>Unable to Acquire System Information: </source>
+        <translation>Impossible de récupérer les informations système : </translation>
+    </message>
+    <message>
+        <source>Reading matching rules...</source>
+        <translation>Lecture des règles de correspondance…</translation>
+    </message>
+    <message>
+        <source>No matching rules found, verification not required.</source>
+        <translation>Aucune règle de correspondance trouvée ; aucune vérification nécessaire.</translation>
+    </message>
+    <message>
+        <source>Starting verification of matching rules...</source>
+        <translation>Début de la vérification des règles de correspondance…</translation>
+    </message>
+    <message>
+        <source>Verification complete, the current system environment %1 the match.</source>
+        <translation>Vérification terminée : l’environnement système actuel %1 aux règles de correspondance.</translation>
+    </message>
+    <message>
+        <source>passed</source>
+        <translation>satisfait</translation>
+    </message>
+    <message>
+        <source>did not pass</source>
+        <translation>ne satisfait pas</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,47 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>FileSelector</name>
+    <message>
+        <source>New Folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>删除文件夹</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>接受</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBox</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+</context>
+<context>
+    <name>ModularViewUnit</name>
+    <message>
+        <source>Unknown State</source>
+        <translation>未知状态</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Unknown Type.</source>
@@ -13,7 +54,7 @@
     </message>
     <message>
         <source>?</source>
-        <translation type="unfinished"></translation>
+        <translation>?</translation>
     </message>
     <message>
         <source>Unknown Error.</source>
@@ -61,35 +102,35 @@
     </message>
     <message>
         <source>all</source>
-        <translation type="unfinished"></translation>
+        <translation>全部</translation>
     </message>
     <message>
         <source>amd64</source>
-        <translation type="unfinished"></translation>
+        <translation>amd64</translation>
     </message>
     <message>
         <source>arm64</source>
-        <translation type="unfinished"></translation>
+        <translation>arm64</translation>
     </message>
     <message>
         <source>armhf</source>
-        <translation type="unfinished"></translation>
+        <translation>armhf</translation>
     </message>
     <message>
         <source>i386</source>
-        <translation type="unfinished"></translation>
+        <translation>i386</translation>
     </message>
     <message>
         <source>loongarch64</source>
-        <translation type="unfinished"></translation>
+        <translation>loongarch64</translation>
     </message>
     <message>
         <source>mips64el</source>
-        <translation type="unfinished"></translation>
+        <translation>mips64el</translation>
     </message>
     <message>
         <source>sw64</source>
-        <translation type="unfinished"></translation>
+        <translation>sw64</translation>
     </message>
     <message>
         <source>other</source>
@@ -725,19 +766,19 @@
     </message>
     <message>
         <source>main</source>
-        <translation type="unfinished"></translation>
+        <translation>main</translation>
     </message>
     <message>
         <source>universe</source>
-        <translation type="unfinished"></translation>
+        <translation>universe</translation>
     </message>
     <message>
         <source>multiverse</source>
-        <translation type="unfinished"></translation>
+        <translation>multiverse</translation>
     </message>
     <message>
         <source>restricted</source>
-        <translation type="unfinished"></translation>
+        <translation>restricted</translation>
     </message>
     <message>
         <source>This rule applies to &lt;b&gt;%1&lt;/b&gt; for &lt;b&gt;%2&lt;/b&gt;, taking effect when its &lt;b&gt;%3&lt;/b&gt; is &lt;b&gt;&apos;%4&apos;&lt;/b&gt;, matched fields are %5case sensitive.</source>
@@ -746,6 +787,2813 @@
     <message>
         <source>not </source>
         <translation>不</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>运行中</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Error Occurred</source>
+        <translation>发生错误</translation>
+    </message>
+    <message>
+        <source>Rolling Back</source>
+        <translation>正在回滚</translation>
+    </message>
+</context>
+<context>
+    <name>ZeLegacyPatchLoader</name>
+    <message>
+        <source>Preparing to load PP MimeInfo data.</source>
+        <translation>正在准备加载 PP MimeInfo 数据。</translation>
+    </message>
+    <message>
+        <source>File cannot be opened.</source>
+        <translation>无法打开文件。</translation>
+    </message>
+    <message>
+        <source>Preparing data...</source>
+        <translation>正在准备数据……</translation>
+    </message>
+    <message>
+        <source>Unsupported file type.</source>
+        <translation>不支持的文件类型。</translation>
+    </message>
+    <message>
+        <source>Initializing metadata...</source>
+        <translation>正在初始化元数据……</translation>
+    </message>
+    <message>
+        <source>Parsing data...</source>
+        <translation>正在解析数据……</translation>
+    </message>
+    <message>
+        <source>Patch declaration component not found.</source>
+        <translation>未找到补丁声明组件。</translation>
+    </message>
+    <message>
+        <source>Failed to open the patch declaration component.</source>
+        <translation>无法打开补丁声明组件。</translation>
+    </message>
+    <message>
+        <source>Invalid patch declaration component.</source>
+        <translation>补丁声明组件无效。</translation>
+    </message>
+    <message>
+        <source>Unable to generate directory in /temp directory.</source>
+        <translation>无法在 /temp 目录中创建目录。</translation>
+    </message>
+    <message>
+        <source>Trying zaredaver 3.0 speed-up solution.</source>
+        <translation>正在尝试 zaredaver 3.0 加速方案。</translation>
+    </message>
+    <message>
+        <source>Trying zaredaver 1.0 unpacking solution.</source>
+        <translation>正在尝试 zaredaver 1.0 解包方案。</translation>
+    </message>
+    <message>
+        <source>Target file cannot be unpacked.</source>
+        <translation>无法解包目标文件。</translation>
+    </message>
+    <message>
+        <source>[%1/%2] Reading(%3%)...</source>
+        <translation>[%1/%2] 正在读取（%3%）……</translation>
+    </message>
+    <message>
+        <source>Invalid Package, Continue.</source>
+        <translation>软件包无效，继续。</translation>
+    </message>
+</context>
+<context>
+    <name>ZeXlsxReader</name>
+    <message>
+        <source>Failed to load file &apos;%1&apos;. Make sure it is a valid Excel file.</source>
+        <translation>无法加载文件“%1”。请确认它是有效的 Excel 文件。</translation>
+    </message>
+    <message>
+        <source>Check if the file exists and is not corrupted. Try opening and re-saving it with Excel.</source>
+        <translation>请检查文件是否存在且未损坏。可尝试用 Excel 打开并重新保存。</translation>
+    </message>
+    <message>
+        <source>Worksheet &apos;%1&apos; not found.</source>
+        <translation>未找到工作表“%1”。</translation>
+    </message>
+    <message>
+        <source>Verify that you are using the correct template. Add a worksheet named &apos;%1&apos; if it is missing.</source>
+        <translation>请确认使用的是正确的模板。如缺少名为“%1”的工作表，请添加。</translation>
+    </message>
+    <message>
+        <source>The worksheet does not match the required template format.</source>
+        <translation>工作表与所需的模板格式不符。</translation>
+    </message>
+    <message>
+        <source>Please verify that the template file is valid.</source>
+        <translation>请确认模板文件有效。</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::Deb822</name>
+    <message>
+        <source>Empty file path.</source>
+        <translation>文件路径为空。</translation>
+    </message>
+    <message>
+        <source>File not found.</source>
+        <translation>未找到文件。</translation>
+    </message>
+    <message>
+        <source>File cannot be opened.</source>
+        <translation>无法打开文件。</translation>
+    </message>
+    <message>
+        <source>File Read Failure.</source>
+        <translation>文件读取失败。</translation>
+    </message>
+    <message>
+        <source>The file is invalid.</source>
+        <translation>文件无效。</translation>
+    </message>
+    <message>
+        <source>Unable to generate temporary cache directory.</source>
+        <translation>无法创建临时缓存目录。</translation>
+    </message>
+    <message>
+        <source>&apos;dpkg -e&apos; command returned an error: </source>
+        <translation>“dpkg -e”命令返回错误：</translation>
+    </message>
+    <message>
+        <source>&apos;dpkg -x&apos; command returned an error: </source>
+        <translation>“dpkg -x”命令返回错误：</translation>
+    </message>
+    <message>
+        <source>&apos;zcat&apos; command returned an error: </source>
+        <translation>“zcat”命令返回错误：</translation>
+    </message>
+    <message>
+        <source>Unable to generate temporary cache.</source>
+        <translation>无法创建临时缓存。</translation>
+    </message>
+    <message>
+        <source>&apos;dpkg --fsys-tarfile&apos; command returned an error: </source>
+        <translation>“dpkg --fsys-tarfile”命令返回错误：</translation>
+    </message>
+    <message>
+        <source>&apos;tar -tf&apos; command returned an error: </source>
+        <translation>“tar -tf”命令返回错误：</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeArchiveExtractor</name>
+    <message>
+        <source>The extraction was cancelled.</source>
+        <translation>解压已取消。</translation>
+    </message>
+    <message>
+        <source>Archive not found: %1</source>
+        <translation>未找到归档：%1</translation>
+    </message>
+    <message>
+        <source>Unable to create the directory %1</source>
+        <translation>无法创建目录 %1</translation>
+    </message>
+    <message>
+        <source>Unable to create a staging directory in %1</source>
+        <translation>无法在 %1 中创建暂存目录</translation>
+    </message>
+    <message>
+        <source>Out of memory.</source>
+        <translation>内存不足。</translation>
+    </message>
+    <message>
+        <source>Unable to open the archive %1: %2</source>
+        <translation>无法打开归档 %1：%2</translation>
+    </message>
+    <message>
+        <source>Unable to move %1 into place.</source>
+        <translation>无法将 %1 移动到位。</translation>
+    </message>
+    <message>
+        <source>The archive member %1 points outside the target directory.</source>
+        <translation>归档成员 %1 指向目标目录之外。</translation>
+    </message>
+    <message>
+        <source>The archive member %1 is neither a file, a directory nor a link.</source>
+        <translation>归档成员 %1 既不是文件、目录，也不是链接。</translation>
+    </message>
+    <message>
+        <source>Unable to write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>Unable to read %1 from the archive: %2</source>
+        <translation>无法从归档中读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>Unable to read the archive %1: %2</source>
+        <translation>无法读取归档 %1：%2</translation>
+    </message>
+    <message>
+        <source>Unable to finish writing: %1</source>
+        <translation>无法完成写入：%1</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeCheckScript</name>
+    <message>
+        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
+        <translation>无法打开脚本文件进行写入。请检查文件路径是否正确以及您是否有写入权限。</translation>
+    </message>
+    <message>
+        <source>Failed to write to the script file. Please check if the file is not read-only or disk space is available.</source>
+        <translation>写入脚本文件失败。请检查文件是否为只读或磁盘空间是否充足。</translation>
+    </message>
+    <message>
+        <source>Failed to flush the script file contents. Please check if the disk is not full or write-protected.</source>
+        <translation>刷新脚本文件内容失败。请检查磁盘是否已满或处于写保护状态。</translation>
+    </message>
+    <message>
+        <source>The script file cannot be granted executable permission.</source>
+        <translation>无法为脚本文件授予可执行权限。</translation>
+    </message>
+    <message>
+        <source>The script file could not be made executable. Please check if you have the necessary permissions to modify file permissions.</source>
+        <translation>无法使脚本文件可执行。请检查您是否有修改文件权限所需的权限。</translation>
+    </message>
+    <message>
+        <source>The script was killed or crashed.</source>
+        <translation>脚本被终止或已崩溃。</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeHistory</name>
+    <message>
+        <source>Unable to open the .patchinfo file for writing. Please check if the file path is correct and you have write permissions.</source>
+        <translation>无法打开 .patchinfo 文件进行写入。请检查文件路径是否正确以及您是否有写入权限。</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeProject</name>
+    <message>
+        <source>true</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>false</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Name: </source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Version: </source>
+        <translation>版本：</translation>
+    </message>
+    <message>
+        <source>Description: </source>
+        <translation>描述：</translation>
+    </message>
+    <message>
+        <source>UUID: </source>
+        <translation>UUID：</translation>
+    </message>
+    <message>
+        <source>Datetime: </source>
+        <translation>日期时间：</translation>
+    </message>
+    <message>
+        <source>Password: </source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Arch: </source>
+        <translation>架构：</translation>
+    </message>
+    <message>
+        <source>Package Count: </source>
+        <translation>软件包数量：</translation>
+    </message>
+    <message>
+        <source>Need OS Reboot: </source>
+        <translation>需要重启系统：</translation>
+    </message>
+    <message>
+        <source>Need OS Backup: </source>
+        <translation>需要备份系统：</translation>
+    </message>
+    <message>
+        <source>Rollback Support: </source>
+        <translation>支持回滚：</translation>
+    </message>
+    <message>
+        <source>Install Mode: </source>
+        <translation>安装模式：</translation>
+    </message>
+    <message>
+        <source>Install as Many Packages as Possible: </source>
+        <translation>尽可能多地安装软件包：</translation>
+    </message>
+    <message>
+        <source>Allow Laptops to be Left Unplugged: </source>
+        <translation>允许笔记本电脑不接电源：</translation>
+    </message>
+    <message>
+        <source>Block Installation on Unhealthy Environment: </source>
+        <translation>环境不健康时阻止安装：</translation>
+    </message>
+    <message>
+        <source>Has Enabling Controller Script: </source>
+        <translation>含启用控制脚本：</translation>
+    </message>
+    <message>
+        <source>Has Pre-Installation Script: </source>
+        <translation>含安装前脚本：</translation>
+    </message>
+    <message>
+        <source>Has Post-Installation Script: </source>
+        <translation>含安装后脚本：</translation>
+    </message>
+    <message>
+        <source>OS Match: </source>
+        <translation>系统匹配：</translation>
+    </message>
+    <message>
+        <source>License: </source>
+        <translation>许可协议：</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>项目</translation>
+    </message>
+    <message>
+        <source>Package</source>
+        <translation>软件包</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>源码包</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Arch</source>
+        <translation>架构</translation>
+    </message>
+    <message>
+        <source>Valid</source>
+        <translation>有效</translation>
+    </message>
+    <message>
+        <source>Force</source>
+        <translation>强制</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>分组</translation>
+    </message>
+    <message>
+        <source>--</source>
+        <translation>--</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask</name>
+    <message>
+        <source>File save path is empty.</source>
+        <translation>文件保存路径为空。</translation>
+    </message>
+    <message>
+        <source>No Report Found.</source>
+        <translation>未找到报告。</translation>
+    </message>
+    <message>
+        <source>Unexpectedly triggered an error and the task was not completed.</source>
+        <translation>意外触发了错误，任务未完成。</translation>
+    </message>
+    <message>
+        <source>%1:%2</source>
+        <translation>%1:%2</translation>
+    </message>
+    <message>
+        <source>Task accomplished.</source>
+        <translation>任务完成。</translation>
+    </message>
+    <message>
+        <source>Suggestion</source>
+        <translation>建议</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTaskReport</name>
+    <message>
+        <source>File save path is empty.</source>
+        <translation>文件保存路径为空。</translation>
+    </message>
+    <message>
+        <source>Failed to convert html format</source>
+        <translation>转换为 HTML 格式失败</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <source>Task: </source>
+        <translation>任务：</translation>
+    </message>
+    <message>
+        <source>UUID: </source>
+        <translation>UUID：</translation>
+    </message>
+    <message>
+        <source>Start Time: </source>
+        <translation>开始时间：</translation>
+    </message>
+    <message>
+        <source>Finish Time: </source>
+        <translation>结束时间：</translation>
+    </message>
+    <message>
+        <source>Execution Result: </source>
+        <translation>执行结果：</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Exit Code: </source>
+        <translation>退出码：</translation>
+    </message>
+    <message>
+        <source>Last Error: </source>
+        <translation>最后错误：</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>Failed to convert markdown format</source>
+        <translation>转换为 Markdown 格式失败</translation>
+    </message>
+    <message>
+        <source>File cannot be written: </source>
+        <translation>无法写入文件：</translation>
+    </message>
+    <message>
+        <source>An exception occurred on a file write: </source>
+        <translation>写入文件时发生异常：</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_CheckEnablingController</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>正在初始化任务……</translation>
+    </message>
+    <message>
+        <source>Checking patch metadata...</source>
+        <translation>正在检查补丁元数据……</translation>
+    </message>
+    <message>
+        <source>Patch metadata is missing or corrupted.</source>
+        <translation>补丁元数据缺失或已损坏。</translation>
+    </message>
+    <message>
+        <source>Patch metadata is missing or corrupted. Please try to re-run the installation program and if the problem persists, contact a technician.</source>
+        <translation>补丁元数据缺失或已损坏。请尝试重新运行安装程序，如问题仍然存在，请联系技术人员。</translation>
+    </message>
+    <message>
+        <source>Encrypted patch metadata</source>
+        <translation>加密的补丁元数据</translation>
+    </message>
+    <message>
+        <source>The patch metadata information is still unlocked. Please try to re-run the installer and contact a technician if the problem persists.</source>
+        <translation>补丁元数据仍未解锁。请尝试重新运行安装程序，如问题仍然存在，请联系技术人员。</translation>
+    </message>
+    <message>
+        <source>Enabling Configuration Intercept Triggers.</source>
+        <translation>正在启用配置拦截触发器。</translation>
+    </message>
+    <message>
+        <source>Enabling controller script is empty and does not need to be executed.</source>
+        <translation>启用控制脚本为空，无需执行。</translation>
+    </message>
+    <message>
+        <source>Grouping directory lost.</source>
+        <translation>分组目录丢失。</translation>
+    </message>
+    <message>
+        <source>Please close the program and open it again to try again, if the problem persists contact a technician.</source>
+        <translation>请关闭程序后重新打开再试，如问题仍然存在，请联系技术人员。</translation>
+    </message>
+    <message>
+        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
+        <translation>无法打开脚本文件进行写入。请检查文件路径是否正确以及您是否有写入权限。</translation>
+    </message>
+    <message>
+        <source>Enabling controller script being extracted...</source>
+        <translation>正在提取启用控制脚本……</translation>
+    </message>
+    <message>
+        <source>The enabling controller script could not be run.</source>
+        <translation>无法运行启用控制脚本。</translation>
+    </message>
+    <message>
+        <source>This update does not apply to the current operating system.</source>
+        <translation>此更新不适用于当前操作系统。</translation>
+    </message>
+    <message>
+        <source>Passed the Enable Controller Check task.</source>
+        <translation>已通过启用控制检查任务。</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_CheckGroupState</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>正在初始化任务……</translation>
+    </message>
+    <message>
+        <source>Checking patch metadata...</source>
+        <translation>正在检查补丁元数据……</translation>
+    </message>
+    <message>
+        <source>Patch metadata is missing or corrupted.</source>
+        <translation>补丁元数据缺失或已损坏。</translation>
+    </message>
+    <message>
+        <source>Patch metadata is missing or corrupted. Please try to re-run the installation program and if the problem persists, contact a technician.</source>
+        <translation>补丁元数据缺失或已损坏。请尝试重新运行安装程序，如问题仍然存在，请联系技术人员。</translation>
+    </message>
+    <message>
+        <source>Encrypted patch metadata</source>
+        <translation>加密的补丁元数据</translation>
+    </message>
+    <message>
+        <source>The patch metadata information is still unlocked. Please try to re-run the installer and contact a technician if the problem persists.</source>
+        <translation>补丁元数据仍未解锁。请尝试重新运行安装程序，如问题仍然存在，请联系技术人员。</translation>
+    </message>
+    <message>
+        <source>The patch/expansion disk does not contain groupings and does not need to perform status determination.</source>
+        <translation>补丁/扩展盘不含分组，无需进行状态判定。</translation>
+    </message>
+    <message>
+        <source>Enabling Configuration Intercept Triggers.</source>
+        <translation>正在启用配置拦截触发器。</translation>
+    </message>
+    <message>
+        <source>Acquiring System Information</source>
+        <translation>正在获取系统信息</translation>
+    </message>
+    <message>
+        <source>Grouping status check tasks were completed.</source>
+        <translation>分组状态检查任务已完成。</translation>
+    </message>
+    <message>
+        <source>Verification controller script for group &quot;%1&quot; is being prepared for execution...</source>
+        <translation>正在准备执行分组“%1”的验证控制脚本……</translation>
+    </message>
+    <message>
+        <source>The verification controller script of group &quot;%1&quot; could not be run.</source>
+        <translation>无法运行分组“%1”的验证控制脚本。</translation>
+    </message>
+    <message>
+        <source>Enabling controller script is empty and does not need to be executed.</source>
+        <translation>启用控制脚本为空，无需执行。</translation>
+    </message>
+    <message>
+        <source>Grouping directory lost.</source>
+        <translation>分组目录丢失。</translation>
+    </message>
+    <message>
+        <source>Please close the program and open it again to try again, if the problem persists contact a technician.</source>
+        <translation>请关闭程序后重新打开再试，如问题仍然存在，请联系技术人员。</translation>
+    </message>
+    <message>
+        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
+        <translation>无法打开脚本文件进行写入。请检查文件路径是否正确以及您是否有写入权限。</translation>
+    </message>
+    <message>
+        <source>Enabling controller script for group &quot;%1&quot; is being prepared for execution...</source>
+        <translation>正在准备执行分组“%1”的启用控制脚本……</translation>
+    </message>
+    <message>
+        <source>The enabling controller script of group &quot;%1&quot; could not be run.</source>
+        <translation>无法运行分组“%1”的启用控制脚本。</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_Deb822DependencyFitting</name>
+    <message>
+        <source>Invalid Package</source>
+        <translation>无效的软件包</translation>
+    </message>
+    <message>
+        <source>Dependency not found: </source>
+        <translation>未找到依赖：</translation>
+    </message>
+    <message>
+        <source>Conflict detected: </source>
+        <translation>检测到冲突：</translation>
+    </message>
+    <message>
+        <source>About to start acquiring the operating system software package environment.</source>
+        <translation>即将开始获取操作系统软件包环境。</translation>
+    </message>
+    <message>
+        <source>Unable to Acquire System Information: </source>
+        <translation>无法获取系统信息：</translation>
+    </message>
+    <message>
+        <source>Please confirm once again whether the current environment has read and write permissions, and attempt to check the integrity of the operating system.</source>
+        <translation>请再次确认当前环境是否具有读写权限，并尝试检查操作系统的完整性。</translation>
+    </message>
+    <message>
+        <source>Initializing package environment lookup table...</source>
+        <translation>正在初始化软件包环境查询表……</translation>
+    </message>
+    <message>
+        <source>Some packages cannot be fitted.</source>
+        <translation>部分软件包无法适配。</translation>
+    </message>
+    <message>
+        <source>Due to dependency issues, some packages did not pass the fitting determination.</source>
+        <translation>由于依赖问题，部分软件包未通过适配判定。</translation>
+    </message>
+    <message>
+        <source>Initializing the software package query table for fitting.</source>
+        <translation>正在初始化用于适配的软件包查询表。</translation>
+    </message>
+    <message>
+        <source>Start fitting package dependencies...</source>
+        <translation>开始适配软件包依赖……</translation>
+    </message>
+    <message>
+        <source>Compiling the environment...</source>
+        <translation>正在编译环境……</translation>
+    </message>
+    <message>
+        <source>Attempting initial full fitting...</source>
+        <translation>正在尝试首次完整适配……</translation>
+    </message>
+    <message>
+        <source>Starting the %1 round of the fitting process, the number of remaining packages to be fitted %2.</source>
+        <translation>开始第 %1 轮适配，剩余待适配的软件包数量为 %2。</translation>
+    </message>
+    <message>
+        <source>Determining whether a circular dependency.</source>
+        <translation>正在判定是否存在循环依赖。</translation>
+    </message>
+    <message>
+        <source>Discover cyclic dependencies.</source>
+        <translation>发现循环依赖。</translation>
+    </message>
+    <message>
+        <source>Circular Dependency Package Group</source>
+        <translation>循环依赖软件包组</translation>
+    </message>
+    <message>
+        <source>Initialize task...</source>
+        <translation>正在初始化任务……</translation>
+    </message>
+    <message>
+        <source>Internal data anomalies or corruption</source>
+        <translation>内部数据异常或损坏</translation>
+    </message>
+    <message>
+        <source>Restart the program and try installing it again. If the problem persists, contact technical support for assistance.</source>
+        <translation>请重新启动程序并再次尝试安装。如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Checking the self-consistency of package environment...</source>
+        <translation>正在检查软件包环境的自洽性……</translation>
+    </message>
+    <message>
+        <source>The target environment is not self-consistent.</source>
+        <translation>目标环境不自洽。</translation>
+    </message>
+    <message>
+        <source>The current system software package environment has detected existing faults or issues, and the installation program cannot proceed. You may attempt to repair package dependencies, for instance, by using the sudo apt-get install -f command to fix the broken dependencies, or you can update the package list and then try to install the patch again.</source>
+        <translation>检测到当前系统软件包环境已存在故障或问题，安装程序无法继续。您可以尝试修复软件包依赖，例如使用 sudo apt-get install -f 命令修复损坏的依赖，或者更新软件包列表后再尝试安装补丁。</translation>
+    </message>
+    <message>
+        <source>The fitting process was completed.</source>
+        <translation>适配过程已完成。</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_Deb822DependencyFittingV2</name>
+    <message>
+        <source>Invalid Package</source>
+        <translation>无效的软件包</translation>
+    </message>
+    <message>
+        <source>Dependency not found: </source>
+        <translation>未找到依赖：</translation>
+    </message>
+    <message>
+        <source>Conflict detected: </source>
+        <translation>检测到冲突：</translation>
+    </message>
+    <message>
+        <source>Located in an unselected group or not depended upon by other components, no installation required</source>
+        <translation>位于未选中的分组中或未被其他组件依赖，无需安装</translation>
+    </message>
+    <message>
+        <source>Redundant packages, no installation required</source>
+        <translation>冗余软件包，无需安装</translation>
+    </message>
+    <message>
+        <source>Version lower than or equal to the target environment, no installation required (%1)</source>
+        <translation>版本低于或等于目标环境，无需安装（%1）</translation>
+    </message>
+    <message>
+        <source>Internal data anomalies or corruption</source>
+        <translation>内部数据异常或损坏</translation>
+    </message>
+    <message>
+        <source>Restart the program and try installing it again. If the problem persists, contact technical support for assistance.</source>
+        <translation>请重新启动程序并再次尝试安装。如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Reading system environment anchor data...</source>
+        <translation>正在读取系统环境锚点数据……</translation>
+    </message>
+    <message>
+        <source>Unable to Acquire System Information: </source>
+        <translation>无法获取系统信息：</translation>
+    </message>
+    <message>
+        <source>Please confirm once again whether the current environment has read and write permissions, and attempt to check the integrity of the operating system.</source>
+        <translation>请再次确认当前环境是否具有读写权限，并尝试检查操作系统的完整性。</translation>
+    </message>
+    <message>
+        <source>Initializing package environment lookup table...</source>
+        <translation>正在初始化软件包环境查询表……</translation>
+    </message>
+    <message>
+        <source>Checking the self-consistency of package environment...</source>
+        <translation>正在检查软件包环境的自洽性……</translation>
+    </message>
+    <message>
+        <source>The target environment is not self-consistent.</source>
+        <translation>目标环境不自洽。</translation>
+    </message>
+    <message>
+        <source>The current system software package environment has detected existing faults or issues, and the installation program cannot proceed. You may attempt to repair package dependencies, for instance, by using the sudo apt-get install -f command to fix the broken dependencies, or you can update the package list and then try to install the patch again.</source>
+        <translation>检测到当前系统软件包环境已存在故障或问题，安装程序无法继续。您可以尝试修复软件包依赖，例如使用 sudo apt-get install -f 命令修复损坏的依赖，或者更新软件包列表后再尝试安装补丁。</translation>
+    </message>
+    <message>
+        <source>The fitting process was completed.</source>
+        <translation>适配过程已完成。</translation>
+    </message>
+    <message>
+        <source>Reasoning about dependency chains...</source>
+        <translation>正在推导依赖链……</translation>
+    </message>
+    <message>
+        <source>Start fitting package dependencies...</source>
+        <translation>开始适配软件包依赖……</translation>
+    </message>
+    <message>
+        <source>Attempting initial full fitting...</source>
+        <translation>正在尝试首次完整适配……</translation>
+    </message>
+    <message>
+        <source>Some packages cannot be fitted.</source>
+        <translation>部分软件包无法适配。</translation>
+    </message>
+    <message>
+        <source>Due to dependency issues, some packages did not pass the fitting determination.</source>
+        <translation>由于依赖问题，部分软件包未通过适配判定。</translation>
+    </message>
+    <message>
+        <source>Starting the %1 round of the fitting process with %2 groups of source packages remaining to be fitted.</source>
+        <translation>开始第 %1 轮适配，剩余 %2 组源码包待适配。</translation>
+    </message>
+    <message>
+        <source>Determining whether a circular dependency.</source>
+        <translation>正在判定是否存在循环依赖。</translation>
+    </message>
+    <message>
+        <source>Discover cyclic dependencies.</source>
+        <translation>发现循环依赖。</translation>
+    </message>
+    <message>
+        <source>Circular Dependency Package Group</source>
+        <translation>循环依赖软件包组</translation>
+    </message>
+    <message>
+        <source>Installed together with packages that cannot be fitted</source>
+        <translation>与无法适配的软件包一同安装</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_DiffProject</name>
+    <message>
+        <source>true</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>false</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>====== Basic ======
+</source>
+        <translation>====== 基本信息 ======
+</translation>
+    </message>
+    <message>
+        <source>name: </source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>version: </source>
+        <translation>版本：</translation>
+    </message>
+    <message>
+        <source>whatsnew: </source>
+        <translation>更新内容：</translation>
+    </message>
+    <message>
+        <source>uuid: </source>
+        <translation>uuid：</translation>
+    </message>
+    <message>
+        <source>datetime: </source>
+        <translation>日期时间：</translation>
+    </message>
+    <message>
+        <source>arch: </source>
+        <translation>架构：</translation>
+    </message>
+    <message>
+        <source>need os reboot: </source>
+        <translation>需要重启系统：</translation>
+    </message>
+    <message>
+        <source>need os backup: </source>
+        <translation>需要备份系统：</translation>
+    </message>
+    <message>
+        <source>rollback support: </source>
+        <translation>支持回滚：</translation>
+    </message>
+    <message>
+        <source>allow laptops tobe left unplugged: </source>
+        <translation>允许笔记本电脑不接电源：</translation>
+    </message>
+    <message>
+        <source>allow multiple installations: </source>
+        <translation>允许多次安装：</translation>
+    </message>
+    <message>
+        <source>generate patchinfo content: </source>
+        <translation>生成补丁信息内容：</translation>
+    </message>
+    <message>
+        <source>block installation on unhealthy environment: </source>
+        <translation>环境不健康时阻止安装：</translation>
+    </message>
+    <message>
+        <source>install as many packages as possible: </source>
+        <translation>尽可能多地安装软件包：</translation>
+    </message>
+    <message>
+        <source>allow user to view report: </source>
+        <translation>允许用户查看报告：</translation>
+    </message>
+    <message>
+        <source>install mode: </source>
+        <translation>安装模式：</translation>
+    </message>
+    <message>
+        <source>passwd: </source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>default savepath: </source>
+        <translation>默认保存路径：</translation>
+    </message>
+    <message>
+        <source>alternate savepath: </source>
+        <translation>备用保存路径：</translation>
+    </message>
+    <message>
+        <source>strategy: </source>
+        <translation>策略：</translation>
+    </message>
+    <message>
+        <source>allow user change backup location: </source>
+        <translation>允许用户更改备份位置：</translation>
+    </message>
+    <message>
+        <source>cleanup outdate backups after installation: </source>
+        <translation>安装后清理过期备份：</translation>
+    </message>
+    <message>
+        <source>enabling alternate backup location: </source>
+        <translation>启用备用备份位置：</translation>
+    </message>
+    <message>
+        <source>allow user skip backup process: </source>
+        <translation>允许用户跳过备份过程：</translation>
+    </message>
+    <message>
+        <source>extra filepath: </source>
+        <translation>额外文件路径：</translation>
+    </message>
+    <message>
+        <source>====== Backup Config ======
+</source>
+        <translation>====== 备份配置 ======
+</translation>
+    </message>
+    <message>
+        <source>====== OS Match ======
+</source>
+        <translation>====== 系统匹配 ======
+</translation>
+    </message>
+    <message>
+        <source>--- enabling controller ---
+</source>
+        <translation>--- 启用控制脚本 ---
+</translation>
+    </message>
+    <message>
+        <source>--- initialization controller ---
+</source>
+        <translation>--- 初始化控制脚本 ---
+</translation>
+    </message>
+    <message>
+        <source>--- pre-installation controller ---
+</source>
+        <translation>--- 安装前控制脚本 ---
+</translation>
+    </message>
+    <message>
+        <source>--- post-installation controller ---
+</source>
+        <translation>--- 安装后控制脚本 ---
+</translation>
+    </message>
+    <message>
+        <source>--- verification controller ---
+</source>
+        <translation>--- 验证控制脚本 ---
+</translation>
+    </message>
+    <message>
+        <source>====== Controller ======
+</source>
+        <translation>====== 控制脚本 ======
+</translation>
+    </message>
+    <message>
+        <source>====== License ======
+</source>
+        <translation>====== 许可协议 ======
+</translation>
+    </message>
+    <message>
+        <source>====== Packages ======
+</source>
+        <translation>====== 软件包 ======
+</translation>
+    </message>
+    <message>
+        <source>Damaged data.</source>
+        <translation>数据已损坏。</translation>
+    </message>
+    <message>
+        <source>Unknown Error.</source>
+        <translation>未知错误。</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_ExtractInternalData</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>正在初始化任务……</translation>
+    </message>
+    <message>
+        <source>The extract is complete, located at </source>
+        <translation>提取完成，位于 </translation>
+    </message>
+    <message>
+        <source>Unable to remove the incomplete output directory: </source>
+        <translation>无法删除不完整的输出目录：</translation>
+    </message>
+    <message>
+        <source>Checking data integrity...</source>
+        <translation>正在检查数据完整性……</translation>
+    </message>
+    <message>
+        <source>Unexpected loss of internal data.</source>
+        <translation>内部数据意外丢失。</translation>
+    </message>
+    <message>
+        <source>No pointer metadata found, this is an internal error, please contact the developer team for technical support.</source>
+        <translation>未找到指针元数据，这是一个内部错误，请联系开发团队获取技术支持。</translation>
+    </message>
+    <message>
+        <source>Unexpected loss of patch source files.</source>
+        <translation>补丁源文件意外丢失。</translation>
+    </message>
+    <message>
+        <source>No patch source file found, it may have been accidentally deleted, please reopen the patch and try again to extract the internal data, contact the developer team for technical support if needed.</source>
+        <translation>未找到补丁源文件，可能已被意外删除，请重新打开补丁后再次尝试提取内部数据，如有需要请联系开发团队获取技术支持。</translation>
+    </message>
+    <message>
+        <source>Internal data cannot be extracted from a legacy patch.</source>
+        <translation>无法从旧式补丁中提取内部数据。</translation>
+    </message>
+    <message>
+        <source>Only patches in the native format carry internal data that can be extracted.</source>
+        <translation>只有原生格式的补丁才包含可提取的内部数据。</translation>
+    </message>
+    <message>
+        <source>Checking if the target location exists...</source>
+        <translation>正在检查目标位置是否存在……</translation>
+    </message>
+    <message>
+        <source>The save path for extracted data does not exist.</source>
+        <translation>提取数据的保存路径不存在。</translation>
+    </message>
+    <message>
+        <source>Need to set a location that already exists to store the internal data to be exported.</source>
+        <translation>需要设置一个已存在的位置来存放要导出的内部数据。</translation>
+    </message>
+    <message>
+        <source>Checking if the target location is writable...</source>
+        <translation>正在检查目标位置是否可写……</translation>
+    </message>
+    <message>
+        <source>The save path is not writable.</source>
+        <translation>保存路径不可写。</translation>
+    </message>
+    <message>
+        <source>Need to set up a location with write access to store internal data to be exported.</source>
+        <translation>需要设置一个具有写入权限的位置来存放要导出的内部数据。</translation>
+    </message>
+    <message>
+        <source>The save path is a system directory.</source>
+        <translation>保存路径是系统目录。</translation>
+    </message>
+    <message>
+        <source>Need to set up a location of your own, such as a folder in your home directory, to store the internal data to be exported.</source>
+        <translation>需要设置一个属于您自己的位置（例如主目录中的文件夹）来存放要导出的内部数据。</translation>
+    </message>
+    <message>
+        <source>Incorrect extraction key or corrupted file</source>
+        <translation>提取密钥错误或文件已损坏</translation>
+    </message>
+    <message>
+        <source>Please contact the development team to obtain the extraction key</source>
+        <translation>请联系开发团队获取提取密钥</translation>
+    </message>
+    <message>
+        <source>Internal error: program to which the process points is missing.</source>
+        <translation>内部错误：进程指向的程序缺失。</translation>
+    </message>
+    <message>
+        <source>An internal error has occurred. Please restart the application and try the operation again. If the problem persists, contact support for assistance.</source>
+        <translation>发生内部错误。请重新启动应用程序后再试。如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Start exporting data to the target location.</source>
+        <translation>开始将数据导出到目标位置。</translation>
+    </message>
+    <message>
+        <source>Create target directory.</source>
+        <translation>创建目标目录。</translation>
+    </message>
+    <message>
+        <source>The save path cannot be written.</source>
+        <translation>无法写入保存路径。</translation>
+    </message>
+    <message>
+        <source>Start unpacking...</source>
+        <translation>开始解包……</translation>
+    </message>
+    <message>
+        <source>No package found in patch.</source>
+        <translation>补丁中未找到软件包。</translation>
+    </message>
+    <message>
+        <source>Uncompressing: </source>
+        <translation>正在解压：</translation>
+    </message>
+    <message>
+        <source>Patch metadata file missing: </source>
+        <translation>补丁元数据文件缺失：</translation>
+    </message>
+    <message>
+        <source>Please ensure the patch metadata file is present and try again.</source>
+        <translation>请确保补丁元数据文件存在后重试。</translation>
+    </message>
+    <message>
+        <source>Failed to decode patch metadata</source>
+        <translation>补丁元数据解码失败</translation>
+    </message>
+    <message>
+        <source>Please check the integrity of the patch file and try the extraction again.</source>
+        <translation>请检查补丁文件的完整性后再次尝试提取。</translation>
+    </message>
+    <message>
+        <source>Please check the patch extraction process and ensure all files were extracted correctly.</source>
+        <translation>请检查补丁提取过程，确保所有文件均已正确提取。</translation>
+    </message>
+    <message>
+        <source>Unable to modify file permissions.</source>
+        <translation>无法修改文件权限。</translation>
+    </message>
+    <message>
+        <source>Create container directory.</source>
+        <translation>创建容器目录。</translation>
+    </message>
+    <message>
+        <source>Generate Project File.</source>
+        <translation>生成项目文件。</translation>
+    </message>
+    <message>
+        <source>Extract configuration file...</source>
+        <translation>正在提取配置文件……</translation>
+    </message>
+    <message>
+        <source>Releasing the rsync backup tool...</source>
+        <translation>正在释放 rsync 备份工具……</translation>
+    </message>
+    <message>
+        <source>Please check if you have the necessary permissions to write to the target location. If the problem persists, please contact support for assistance.</source>
+        <translation>请检查您是否有写入目标位置的必要权限。如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>rsync backup tool fails to copy to target location.</source>
+        <translation>rsync 备份工具无法复制到目标位置。</translation>
+    </message>
+    <message>
+        <source>Unable to grant executable permissions to the rsync backup tool.</source>
+        <translation>无法为 rsync 备份工具授予可执行权限。</translation>
+    </message>
+    <message>
+        <source>Please check the file permissions to ensure that the process has the necessary permissions to modify the file. If the problem persists, please contact support for further assistance.</source>
+        <translation>请检查文件权限，确保进程具有修改该文件的必要权限。如问题仍然存在，请联系技术支持以获取进一步帮助。</translation>
+    </message>
+    <message>
+        <source>Data is being extracted...</source>
+        <translation>正在提取数据……</translation>
+    </message>
+    <message>
+        <source>rsync ended abnormally.</source>
+        <translation>rsync 异常结束。</translation>
+    </message>
+    <message>
+        <source>The rsync process encountered an error. Please try running the extract process again. If the issue continues, contact technology support for further assistance.</source>
+        <translation>rsync 进程出错。请再次运行提取过程。如问题仍然存在，请联系技术支持以获取进一步帮助。</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_ImportOrExportGroupingSchemeTemplate</name>
+    <message>
+        <source>Category Name</source>
+        <translation>类别名称</translation>
+    </message>
+    <message>
+        <source>Group Name</source>
+        <translation>分组名称</translation>
+    </message>
+    <message>
+        <source>Source Package</source>
+        <translation>源码包</translation>
+    </message>
+    <message>
+        <source>Binary Package</source>
+        <translation>二进制包</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Default Select</source>
+        <translation>默认选中</translation>
+    </message>
+    <message>
+        <source>File save failed</source>
+        <translation>文件保存失败</translation>
+    </message>
+    <message>
+        <source>Check if the save location is writable</source>
+        <translation>请检查保存位置是否可写</translation>
+    </message>
+    <message>
+        <source>Damaged data.</source>
+        <translation>数据已损坏。</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_ImportOrExportPackageConfigTemplate</name>
+    <message>
+        <source>Source</source>
+        <translation>源码包</translation>
+    </message>
+    <message>
+        <source>Package</source>
+        <translation>软件包</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Md5sum</source>
+        <translation>Md5sum</translation>
+    </message>
+    <message>
+        <source>Force Installation</source>
+        <translation>强制安装</translation>
+    </message>
+    <message>
+        <source>File save failed</source>
+        <translation>文件保存失败</translation>
+    </message>
+    <message>
+        <source>Check if the save location is writable</source>
+        <translation>请检查保存位置是否可写</translation>
+    </message>
+    <message>
+        <source>Damaged data.</source>
+        <translation>数据已损坏。</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_InstallPPPatch</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>正在初始化任务……</translation>
+    </message>
+    <message>
+        <source>The patch is not a legacy patch that can be installed.</source>
+        <translation>该补丁不是可安装的旧式补丁。</translation>
+    </message>
+    <message>
+        <source>Patch metadata is null.</source>
+        <translation>补丁元数据为空。</translation>
+    </message>
+    <message>
+        <source>The patch install fails to be installed because: </source>
+        <translation>补丁安装失败，原因：</translation>
+    </message>
+    <message>
+        <source>Please reopen the installer and try the installation again, if the problem persists please contact a technician.</source>
+        <translation>请重新打开安装程序并再次尝试安装，如问题仍然存在，请联系技术人员。</translation>
+    </message>
+    <message>
+        <source>Rollback: </source>
+        <translation>回滚：</translation>
+    </message>
+    <message>
+        <source>Unknown Error.</source>
+        <translation>未知错误。</translation>
+    </message>
+    <message>
+        <source>No suggest.</source>
+        <translation>无建议。</translation>
+    </message>
+    <message>
+        <source>Internal error: program to which the process points is missing.</source>
+        <translation>内部错误：进程指向的程序缺失。</translation>
+    </message>
+    <message>
+        <source>Internal component units are missing. If the problem persists after re-attempting installation, please report to the development team.</source>
+        <translation>内部组件单元缺失。如重新尝试安装后问题仍然存在，请向开发团队报告。</translation>
+    </message>
+    <message>
+        <source>An error occurred during installation and is being rolled back.</source>
+        <translation>安装过程中发生错误，正在回滚。</translation>
+    </message>
+    <message>
+        <source>Cleaning up residual files generated during the backup process...</source>
+        <translation>正在清理备份过程中生成的残留文件……</translation>
+    </message>
+    <message>
+        <source>Installation of the patch has been completed.</source>
+        <translation>补丁安装已完成。</translation>
+    </message>
+    <message>
+        <source>The patch rollback fails to be installed because: </source>
+        <translation>补丁回滚失败，原因：</translation>
+    </message>
+    <message>
+        <source>The system has been rolled back to the state before installation. It is recommended that you restart as soon as possible to ensure the normal activation of system functions.</source>
+        <translation>系统已回滚到安装前的状态。建议您尽快重新启动，以确保系统功能正常生效。</translation>
+    </message>
+    <message>
+        <source>Verifying package %1(%2)</source>
+        <translation>正在验证软件包 %1（%2）</translation>
+    </message>
+    <message>
+        <source>Package %1(%2) failed to pass validation</source>
+        <translation>软件包 %1（%2）未通过验证</translation>
+    </message>
+    <message>
+        <source>Installation of failed packages:</source>
+        <translation>安装失败的软件包：</translation>
+    </message>
+    <message>
+        <source>Please try installing the failed packages again or check the installation log for more details. If the issue persists, contact support for assistance.</source>
+        <translation>请尝试重新安装失败的软件包，或查看安装日志了解详情。如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Cleaning up outdate backup nodes...</source>
+        <translation>正在清理过期的备份节点……</translation>
+    </message>
+    <message>
+        <source>Build save location...</source>
+        <translation>正在建立保存位置……</translation>
+    </message>
+    <message>
+        <source>Failed to create a backup save directory.</source>
+        <translation>创建备份保存目录失败。</translation>
+    </message>
+    <message>
+        <source>Please check the provided backup path and ensure it is correct and writable. If the directory cannot be created, contact support for further assistance.</source>
+        <translation>请检查提供的备份路径，确保其正确且可写。如果无法创建该目录，请联系技术支持以获取进一步帮助。</translation>
+    </message>
+    <message>
+        <source>An error occurred in the dpkg program.</source>
+        <translation>dpkg 程序发生错误。</translation>
+    </message>
+    <message>
+        <source>dpkg frontend lock is locked by another process.</source>
+        <translation>dpkg 前端锁被另一个进程占用。</translation>
+    </message>
+    <message>
+        <source>Please try running the installation again. If the issue persists, you may need to check the installation log for more details or contact support for assistance.</source>
+        <translation>请再次运行安装。如问题仍然存在，您可能需要查看安装日志了解详情或联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Preparing to install modules: %1</source>
+        <translation>正在准备安装模块：%1</translation>
+    </message>
+    <message>
+        <source>Module component data unit missing.</source>
+        <translation>模块组件数据单元缺失。</translation>
+    </message>
+    <message>
+        <source>Module component data catalog missing.</source>
+        <translation>模块组件数据目录缺失。</translation>
+    </message>
+    <message>
+        <source>Analyzing list of backup software packages...</source>
+        <translation>正在分析备份软件包列表……</translation>
+    </message>
+    <message>
+        <source>Package component data unit missing.</source>
+        <translation>软件包组件数据单元缺失。</translation>
+    </message>
+    <message>
+        <source>Package component data file missing.</source>
+        <translation>软件包组件数据文件缺失。</translation>
+    </message>
+    <message>
+        <source>Initialize the deb-repack process...</source>
+        <translation>正在初始化 deb-repack 过程……</translation>
+    </message>
+    <message>
+        <source>Processing linear packaging...</source>
+        <translation>正在进行线性打包……</translation>
+    </message>
+    <message>
+        <source>[%1%] Backing up software package: %2</source>
+        <translation>[%1%] 正在备份软件包：%2</translation>
+    </message>
+    <message>
+        <source>An error occurred in the deb-repack program.</source>
+        <translation>deb-repack 程序发生错误。</translation>
+    </message>
+    <message>
+        <source>Recording new software packages...</source>
+        <translation>正在记录新的软件包……</translation>
+    </message>
+    <message>
+        <source>File cannot be opened: </source>
+        <translation>无法打开文件：</translation>
+    </message>
+    <message>
+        <source>The installer could not write to the file at the target location, please check the file read/write permissions at this location and try to build again.</source>
+        <translation>安装程序无法写入目标位置的文件，请检查该位置的文件读写权限后再次尝试构建。</translation>
+    </message>
+    <message>
+        <source>Unable to refresh file contents. Please check if the disk is full or write-protected.</source>
+        <translation>无法刷新文件内容。请检查磁盘是否已满或处于写保护状态。</translation>
+    </message>
+    <message>
+        <source>Execute pre-installed controllers...</source>
+        <translation>正在执行安装前控制脚本……</translation>
+    </message>
+    <message>
+        <source>Execute deb package installation process...</source>
+        <translation>正在执行 deb 软件包安装过程……</translation>
+    </message>
+    <message>
+        <source>Execute post-installed controllers...</source>
+        <translation>正在执行安装后控制脚本……</translation>
+    </message>
+    <message>
+        <source>The post-installation script returns an error.</source>
+        <translation>安装后脚本返回错误。</translation>
+    </message>
+    <message>
+        <source>There was an issue with the post-installation script. Please try running the installer again or contact support if the problem persists.</source>
+        <translation>安装后脚本出现问题。请再次运行安装程序，如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>The pre-installation script returns an error.</source>
+        <translation>安装前脚本返回错误。</translation>
+    </message>
+    <message>
+        <source>There was an issue with the pre-installation script. Please try running the installer again or contact support if the problem persists.</source>
+        <translation>安装前脚本出现问题。请再次运行安装程序，如问题仍然存在，请联系技术支持。</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_InstallPatch</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>正在初始化任务……</translation>
+    </message>
+    <message>
+        <source>The patch is locked: its patch key is missing or wrong.</source>
+        <translation>补丁已锁定：补丁密钥缺失或错误。</translation>
+    </message>
+    <message>
+        <source>Patch metadata is null.</source>
+        <translation>补丁元数据为空。</translation>
+    </message>
+    <message>
+        <source>The patch install fails to be installed because: </source>
+        <translation>补丁安装失败，原因：</translation>
+    </message>
+    <message>
+        <source>Please provide the correct patch key and try the installation again.</source>
+        <translation>请提供正确的补丁密钥后再次尝试安装。</translation>
+    </message>
+    <message>
+        <source>Rollback: </source>
+        <translation>回滚：</translation>
+    </message>
+    <message>
+        <source>Unknown Error.</source>
+        <translation>未知错误。</translation>
+    </message>
+    <message>
+        <source>No suggest.</source>
+        <translation>无建议。</translation>
+    </message>
+    <message>
+        <source>Internal error: program to which the process points is missing.</source>
+        <translation>内部错误：进程指向的程序缺失。</translation>
+    </message>
+    <message>
+        <source>Internal component units are missing. If the problem persists after re-attempting installation, please report to the development team.</source>
+        <translation>内部组件单元缺失。如重新尝试安装后问题仍然存在，请向开发团队报告。</translation>
+    </message>
+    <message>
+        <source>An error occurred during installation and is being rolled back.</source>
+        <translation>安装过程中发生错误，正在回滚。</translation>
+    </message>
+    <message>
+        <source>Cleaning up residual files generated during the backup process...</source>
+        <translation>正在清理备份过程中生成的残留文件……</translation>
+    </message>
+    <message>
+        <source>Installation of the patch has been completed.</source>
+        <translation>补丁安装已完成。</translation>
+    </message>
+    <message>
+        <source>The patch rollback fails to be installed because: </source>
+        <translation>补丁回滚失败，原因：</translation>
+    </message>
+    <message>
+        <source>The system has been rolled back to the state before installation. It is recommended that you restart as soon as possible to ensure the normal activation of system functions.</source>
+        <translation>系统已回滚到安装前的状态。建议您尽快重新启动，以确保系统功能正常生效。</translation>
+    </message>
+    <message>
+        <source>No need to backup system data</source>
+        <translation>无需备份系统数据</translation>
+    </message>
+    <message>
+        <source>No system data is backed up, skip the cleanup step.</source>
+        <translation>未备份任何系统数据，跳过清理步骤。</translation>
+    </message>
+    <message>
+        <source>No system data is backed up, skip the restore step.</source>
+        <translation>未备份任何系统数据，跳过恢复步骤。</translation>
+    </message>
+    <message>
+        <source>Acquiring System Information</source>
+        <translation>正在获取系统信息</translation>
+    </message>
+    <message>
+        <source>Unable to Acquire System Information: </source>
+        <translation>无法获取系统信息：</translation>
+    </message>
+    <message>
+        <source>Checking the local engine version.</source>
+        <translation>正在检查本地引擎版本。</translation>
+    </message>
+    <message>
+        <source>Current Version: %1 | Local version: %2</source>
+        <translation>当前版本：%1 | 本地版本：%2</translation>
+    </message>
+    <message>
+        <source>Loss or corruption of the local engine.</source>
+        <translation>本地引擎丢失或已损坏。</translation>
+    </message>
+    <message>
+        <source>Updating local patch engine in progress...</source>
+        <translation>正在更新本地补丁引擎……</translation>
+    </message>
+    <message>
+        <source>Unable to update local patch engine, files cannot be written: </source>
+        <translation>无法更新本地补丁引擎，无法写入文件：</translation>
+    </message>
+    <message>
+        <source>Please check file permissions or disk space and try installation again.</source>
+        <translation>请检查文件权限或磁盘空间后再次尝试安装。</translation>
+    </message>
+    <message>
+        <source>Unable to update local patch engine desktop-file, files cannot be written.</source>
+        <translation>无法更新本地补丁引擎的桌面文件，无法写入文件。</translation>
+    </message>
+    <message>
+        <source>Please check file permissions and ensure the application has the necessary rights to modify the desktop file.</source>
+        <translation>请检查文件权限，确保应用程序具有修改桌面文件的必要权限。</translation>
+    </message>
+    <message>
+        <source>Please check the file permissions and make sure the application has the required permissions to modify the xml file.</source>
+        <translation>请检查文件权限，确保应用程序具有修改 xml 文件所需的权限。</translation>
+    </message>
+    <message>
+        <source>[1/2] Updating local patch engine desktop-file in progress...</source>
+        <translation>[1/2] 正在更新本地补丁引擎的桌面文件……</translation>
+    </message>
+    <message>
+        <source>[2/2] Updating local patch engine desktop-file in progress...</source>
+        <translation>[2/2] 正在更新本地补丁引擎的桌面文件……</translation>
+    </message>
+    <message>
+        <source>Updating of the pp format compatibility layer association file is in progress...</source>
+        <translation>正在更新 pp 格式兼容层关联文件……</translation>
+    </message>
+    <message>
+        <source>Unable to update the update pp format compatibility layer association file, the file cannot be written.</source>
+        <translation>无法更新 pp 格式兼容层关联文件，无法写入该文件。</translation>
+    </message>
+    <message>
+        <source>Updating of the pprom format compatibility layer association file is in progress...</source>
+        <translation>正在更新 pprom 格式兼容层关联文件……</translation>
+    </message>
+    <message>
+        <source>Unable to update the update pprom format compatibility layer association file, the file cannot be written.</source>
+        <translation>无法更新 pprom 格式兼容层关联文件，无法写入该文件。</translation>
+    </message>
+    <message>
+        <source>Loading program element data...</source>
+        <translation>正在加载程序元素数据……</translation>
+    </message>
+    <message>
+        <source>Loss of internal element data.</source>
+        <translation>内部元素数据丢失。</translation>
+    </message>
+    <message>
+        <source>Please try reinstalling this update or contact technical support for assistance.</source>
+        <translation>请尝试重新安装此更新或联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Updating local patch engine icon in progress...</source>
+        <translation>正在更新本地补丁引擎图标……</translation>
+    </message>
+    <message>
+        <source>Unable to update local patch engine icon, files cannot be written: </source>
+        <translation>无法更新本地补丁引擎图标，无法写入文件：</translation>
+    </message>
+    <message>
+        <source>Please check file permissions and ensure the application has the necessary rights to write to the directory.</source>
+        <translation>请检查文件权限，确保应用程序具有写入该目录的必要权限。</translation>
+    </message>
+    <message>
+        <source>Refreshing mime database...</source>
+        <translation>正在刷新 MIME 数据库……</translation>
+    </message>
+    <message>
+        <source>Refreshing desktop database...</source>
+        <translation>正在刷新桌面数据库……</translation>
+    </message>
+    <message>
+        <source>Refreshing icon caches...</source>
+        <translation>正在刷新图标缓存……</translation>
+    </message>
+    <message>
+        <source>Checking for older patch components...</source>
+        <translation>正在检查旧的补丁组件……</translation>
+    </message>
+    <message>
+        <source>Cleaning up old patch components...</source>
+        <translation>正在清理旧的补丁组件……</translation>
+    </message>
+    <message>
+        <source>An error occurred in the dpkg program.</source>
+        <translation>dpkg 程序发生错误。</translation>
+    </message>
+    <message>
+        <source>dpkg frontend lock is locked by another process.</source>
+        <translation>dpkg 前端锁被另一个进程占用。</translation>
+    </message>
+    <message>
+        <source>Please try running the installation again. If the issue persists, you may need to check the installation log for more details or contact support for assistance.</source>
+        <translation>请再次运行安装。如问题仍然存在，您可能需要查看安装日志了解详情或联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Cleaning up old backup nodes...</source>
+        <translation>正在清理旧的备份节点……</translation>
+    </message>
+    <message>
+        <source>Cleaning up outdate backup nodes...</source>
+        <translation>正在清理过期的备份节点……</translation>
+    </message>
+    <message>
+        <source>Package</source>
+        <translation>软件包</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>源码包</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Pre-check of system package environment</source>
+        <translation>系统软件包环境预检</translation>
+    </message>
+    <message>
+        <source>No available installation packages found, skip.</source>
+        <translation>未找到可安装的软件包，跳过。</translation>
+    </message>
+    <message>
+        <source>Post-installation system software package environment failure</source>
+        <translation>安装后系统软件包环境故障</translation>
+    </message>
+    <message>
+        <source>Strategy</source>
+        <translation>策略</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>安装</translation>
+    </message>
+    <message>
+        <source>Skip: </source>
+        <translation>跳过：</translation>
+    </message>
+    <message>
+        <source>Package List</source>
+        <translation>软件包列表</translation>
+    </message>
+    <message>
+        <source>Preparing Installation Program...</source>
+        <translation>正在准备安装程序……</translation>
+    </message>
+    <message>
+        <source>The cache path cannot be written: </source>
+        <translation>无法写入缓存路径：</translation>
+    </message>
+    <message>
+        <source>Prepare to execute verification controller scripts...</source>
+        <translation>准备执行验证控制脚本……</translation>
+    </message>
+    <message>
+        <source>The verification controller script returns an error.</source>
+        <translation>验证控制脚本返回错误。</translation>
+    </message>
+    <message>
+        <source>There was an issue with the verification controller script. Please try running the installer again or contact support if the problem persists.</source>
+        <translation>验证控制脚本出现问题。请再次运行安装程序，如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Verifying package %1(%2)</source>
+        <translation>正在验证软件包 %1（%2）</translation>
+    </message>
+    <message>
+        <source>Package %1(%2) failed to pass validation</source>
+        <translation>软件包 %1（%2）未通过验证</translation>
+    </message>
+    <message>
+        <source>Installation of failed packages:</source>
+        <translation>安装失败的软件包：</translation>
+    </message>
+    <message>
+        <source>Please try installing the failed packages again or check the installation log for more details. If the issue persists, contact support for assistance.</source>
+        <translation>请尝试重新安装失败的软件包，或查看安装日志了解详情。如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Analyzing list of backup software packages...</source>
+        <translation>正在分析备份软件包列表……</translation>
+    </message>
+    <message>
+        <source>Build save location...</source>
+        <translation>正在建立保存位置……</translation>
+    </message>
+    <message>
+        <source>Failed to create a backup save directory.</source>
+        <translation>创建备份保存目录失败。</translation>
+    </message>
+    <message>
+        <source>Please check the provided backup path and ensure it is correct and writable. If the directory cannot be created, contact support for further assistance.</source>
+        <translation>请检查提供的备份路径，确保其正确且可写。如果无法创建该目录，请联系技术支持以获取进一步帮助。</translation>
+    </message>
+    <message>
+        <source>Initialize the deb-repack process...</source>
+        <translation>正在初始化 deb-repack 过程……</translation>
+    </message>
+    <message>
+        <source>Processing linear packaging...</source>
+        <translation>正在进行线性打包……</translation>
+    </message>
+    <message>
+        <source>[%1%] Backing up software package: %2</source>
+        <translation>[%1%] 正在备份软件包：%2</translation>
+    </message>
+    <message>
+        <source>An error occurred in the deb-repack program.</source>
+        <translation>deb-repack 程序发生错误。</translation>
+    </message>
+    <message>
+        <source>Backing up extra packages...</source>
+        <translation>正在备份额外的软件包……</translation>
+    </message>
+    <message>
+        <source>Not a package name, skipped: %1</source>
+        <translation>不是软件包名称，已跳过：%1</translation>
+    </message>
+    <message>
+        <source>Recording new software packages...</source>
+        <translation>正在记录新的软件包……</translation>
+    </message>
+    <message>
+        <source>File cannot be opened: </source>
+        <translation>无法打开文件：</translation>
+    </message>
+    <message>
+        <source>The installer could not write to the file at the target location, please check the file read/write permissions at this location and try to build again.</source>
+        <translation>安装程序无法写入目标位置的文件，请检查该位置的文件读写权限后再次尝试构建。</translation>
+    </message>
+    <message>
+        <source>Unable to refresh file contents. Please check if the disk is full or write-protected.</source>
+        <translation>无法刷新文件内容。请检查磁盘是否已满或处于写保护状态。</translation>
+    </message>
+    <message>
+        <source>Packing zeimage backup files...</source>
+        <translation>正在打包 zeimage 备份文件……</translation>
+    </message>
+    <message>
+        <source>Unable to write the system version file: </source>
+        <translation>无法写入系统版本文件：</translation>
+    </message>
+    <message>
+        <source>Please check the file permissions and the free disk space and try the installation again.</source>
+        <translation>请检查文件权限和可用磁盘空间后再次尝试安装。</translation>
+    </message>
+    <message>
+        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
+        <translation>无法打开脚本文件进行写入。请检查文件路径是否正确以及您是否有写入权限。</translation>
+    </message>
+    <message>
+        <source>Failed to write to the script file. Please check if the file is not read-only or disk space is available.</source>
+        <translation>写入脚本文件失败。请检查文件是否为只读或磁盘空间是否充足。</translation>
+    </message>
+    <message>
+        <source>Failed to flush the script file contents. Please check if the disk is not full or write-protected.</source>
+        <translation>刷新脚本文件内容失败。请检查磁盘是否已满或处于写保护状态。</translation>
+    </message>
+    <message>
+        <source>The script file cannot be granted executable permission.</source>
+        <translation>无法为脚本文件授予可执行权限。</translation>
+    </message>
+    <message>
+        <source>The script file could not be made executable. Please check if you have the necessary permissions to modify file permissions.</source>
+        <translation>无法使脚本文件可执行。请检查您是否有修改文件权限所需的权限。</translation>
+    </message>
+    <message>
+        <source>Preparing to execute the initialization controller script...</source>
+        <translation>正在准备执行初始化控制脚本……</translation>
+    </message>
+    <message>
+        <source>Empty content, skipped.</source>
+        <translation>内容为空，已跳过。</translation>
+    </message>
+    <message>
+        <source>Initialization controller script returns an error.</source>
+        <translation>初始化控制脚本返回错误。</translation>
+    </message>
+    <message>
+        <source>There was a problem with the initialization controller script. Please try re-running the installer and if the problem persists, contact support.</source>
+        <translation>初始化控制脚本出现问题。请尝试重新运行安装程序，如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Global Scripts</source>
+        <translation>全局脚本</translation>
+    </message>
+    <message>
+        <source>Metadata missing, group not found: %1</source>
+        <translation>元数据缺失，未找到分组：%1</translation>
+    </message>
+    <message>
+        <source>Metadata missing, please close the installer completely and then reopen and try the installation again, if the problem persists, please contact support.</source>
+        <translation>元数据缺失，请完全关闭安装程序后重新打开并再次尝试安装，如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Prepare to execute %1 post-installation scripts...</source>
+        <translation>准备执行 %1 个安装后脚本……</translation>
+    </message>
+    <message>
+        <source>Prepare to execute %1 pre-installation scripts...</source>
+        <translation>准备执行 %1 个安装前脚本……</translation>
+    </message>
+    <message>
+        <source>The post-installation script returns an error.</source>
+        <translation>安装后脚本返回错误。</translation>
+    </message>
+    <message>
+        <source>Please try restarting the installation process. If the problem persists, contact support for further assistance.</source>
+        <translation>请尝试重新开始安装过程。如问题仍然存在，请联系技术支持以获取进一步帮助。</translation>
+    </message>
+    <message>
+        <source>The pre-installation script returns an error.</source>
+        <translation>安装前脚本返回错误。</translation>
+    </message>
+    <message>
+        <source>There was an issue with the pre-installation script. Please try running the installer again or contact support if the problem persists.</source>
+        <translation>安装前脚本出现问题。请再次运行安装程序，如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Unable to initialize patch cache directory: </source>
+        <translation>无法初始化补丁缓存目录：</translation>
+    </message>
+    <message>
+        <source>Please check the directory permissions and try again.</source>
+        <translation>请检查目录权限后重试。</translation>
+    </message>
+    <message>
+        <source>Unable to create patch cache directory: </source>
+        <translation>无法创建补丁缓存目录：</translation>
+    </message>
+    <message>
+        <source>Please check the disk space and directory permissions and try again.</source>
+        <translation>请检查磁盘空间和目录权限后重试。</translation>
+    </message>
+    <message>
+        <source>Decoding the configuration file...</source>
+        <translation>正在解码配置文件……</translation>
+    </message>
+    <message>
+        <source>Patch profile decoding failure</source>
+        <translation>补丁配置文件解码失败</translation>
+    </message>
+    <message>
+        <source>Please check the integrity of the patch file and try reinstalling it.</source>
+        <translation>请检查补丁文件的完整性后尝试重新安装。</translation>
+    </message>
+    <message>
+        <source>Unable to modify file permissions.</source>
+        <translation>无法修改文件权限。</translation>
+    </message>
+    <message>
+        <source>No package found in patch.</source>
+        <translation>补丁中未找到软件包。</translation>
+    </message>
+    <message>
+        <source>Invalid source package name in the patch: </source>
+        <translation>补丁中的源码包名称无效：</translation>
+    </message>
+    <message>
+        <source>Uncompressing: </source>
+        <translation>正在解压：</translation>
+    </message>
+    <message>
+        <source>Patch metadata file missing: </source>
+        <translation>补丁元数据文件缺失：</translation>
+    </message>
+    <message>
+        <source>Please ensure the patch metadata file is present and try again.</source>
+        <translation>请确保补丁元数据文件存在后重试。</translation>
+    </message>
+    <message>
+        <source>Failed to decode patch metadata</source>
+        <translation>补丁元数据解码失败</translation>
+    </message>
+    <message>
+        <source>Please check the integrity of the patch file and try the extraction again.</source>
+        <translation>请检查补丁文件的完整性后再次尝试提取。</translation>
+    </message>
+    <message>
+        <source>Please check the patch extraction process and ensure all files were extracted correctly.</source>
+        <translation>请检查补丁提取过程，确保所有文件均已正确提取。</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_LoadPackageChangeLog</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>正在初始化任务……</translation>
+    </message>
+    <message>
+        <source>File path is empty.</source>
+        <translation>文件路径为空。</translation>
+    </message>
+    <message>
+        <source>File not found.</source>
+        <translation>未找到文件。</translation>
+    </message>
+    <message>
+        <source>Creating a temporary cache directory...</source>
+        <translation>正在创建临时缓存目录……</translation>
+    </message>
+    <message>
+        <source>Unable to generate temporary cache directory.</source>
+        <translation>无法创建临时缓存目录。</translation>
+    </message>
+    <message>
+        <source>Acquiring package base information.</source>
+        <translation>正在获取软件包基本信息。</translation>
+    </message>
+    <message>
+        <source>&apos;dpkg -f&apos; command returned an error.</source>
+        <translation>“dpkg -f”命令返回错误。</translation>
+    </message>
+    <message>
+        <source>Unpacking package metadata.</source>
+        <translation>正在解包软件包元数据。</translation>
+    </message>
+    <message>
+        <source>&apos;dpkg -x&apos; command returned an error.</source>
+        <translation>“dpkg -x”命令返回错误。</translation>
+    </message>
+    <message>
+        <source>Changelog file not found in package.</source>
+        <translation>软件包中未找到变更日志文件。</translation>
+    </message>
+    <message>
+        <source>Parsing ChangeLog contents.</source>
+        <translation>正在解析变更日志内容。</translation>
+    </message>
+    <message>
+        <source>&apos;zcat&apos; command returned an error.</source>
+        <translation>“zcat”命令返回错误。</translation>
+    </message>
+    <message>
+        <source>Changelog file content is empty.</source>
+        <translation>变更日志文件内容为空。</translation>
+    </message>
+    <message>
+        <source>Task completion.</source>
+        <translation>任务完成。</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_LoadPackageTemplates</name>
+    <message>
+        <source>Reading </source>
+        <translation>正在读取 </translation>
+    </message>
+    <message>
+        <source>File cannot be opened.</source>
+        <translation>无法打开文件。</translation>
+    </message>
+    <message>
+        <source>Initialize task...</source>
+        <translation>正在初始化任务……</translation>
+    </message>
+    <message>
+        <source>File path is empty.</source>
+        <translation>文件路径为空。</translation>
+    </message>
+    <message>
+        <source>File not found.</source>
+        <translation>未找到文件。</translation>
+    </message>
+    <message>
+        <source>Creating a temporary cache directory...</source>
+        <translation>正在创建临时缓存目录……</translation>
+    </message>
+    <message>
+        <source>Unable to generate temporary cache directory.</source>
+        <translation>无法创建临时缓存目录。</translation>
+    </message>
+    <message>
+        <source>Unpacking package control data.</source>
+        <translation>正在解包软件包控制数据。</translation>
+    </message>
+    <message>
+        <source>&apos;dpkg -e&apos; command returned an error.</source>
+        <translation>“dpkg -e”命令返回错误。</translation>
+    </message>
+    <message>
+        <source>Query templates data.</source>
+        <translation>正在查询模板数据。</translation>
+    </message>
+    <message>
+        <source>Serializing configuration content.</source>
+        <translation>正在序列化配置内容。</translation>
+    </message>
+    <message>
+        <source>Task completion.</source>
+        <translation>任务完成。</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_LoadPatch</name>
+    <message>
+        <source>Unknown file types.</source>
+        <translation>未知的文件类型。</translation>
+    </message>
+    <message>
+        <source>Zemo MimeInfo Data Load Complete.</source>
+        <translation>Zemo MimeInfo 数据加载完成。</translation>
+    </message>
+    <message>
+        <source>Failed to open target file.</source>
+        <translation>无法打开目标文件。</translation>
+    </message>
+    <message>
+        <source>Preparing to load Zemo MimeInfo data.</source>
+        <translation>正在准备加载 Zemo MimeInfo 数据。</translation>
+    </message>
+    <message>
+        <source>Initialize the buffer.</source>
+        <translation>正在初始化缓冲区。</translation>
+    </message>
+    <message>
+        <source>Preparing to open Zemo MimeInfo binaries.</source>
+        <translation>正在准备打开 Zemo MimeInfo 二进制文件。</translation>
+    </message>
+    <message>
+        <source>File not found.</source>
+        <translation>未找到文件。</translation>
+    </message>
+    <message>
+        <source>File cannot be opened.</source>
+        <translation>无法打开文件。</translation>
+    </message>
+    <message>
+        <source>Parsing the binary into the buffer.</source>
+        <translation>正在将二进制文件解析到缓冲区。</translation>
+    </message>
+    <message>
+        <source>Deserializing external datasets.</source>
+        <translation>正在反序列化外部数据集。</translation>
+    </message>
+    <message>
+        <source>External data that has been corrupted.</source>
+        <translation>外部数据已损坏。</translation>
+    </message>
+    <message>
+        <source>Deserialization of external dataset failed.</source>
+        <translation>外部数据集反序列化失败。</translation>
+    </message>
+    <message>
+        <source>The basic information is decoded.</source>
+        <translation>基本信息已解码。</translation>
+    </message>
+    <message>
+        <source>Perform AES decryption process.</source>
+        <translation>正在执行 AES 解密过程。</translation>
+    </message>
+    <message>
+        <source>Incorrect password or corrupted external data.</source>
+        <translation>密码错误或外部数据已损坏。</translation>
+    </message>
+    <message>
+        <source>Deserialization of dataset failed.</source>
+        <translation>数据集反序列化失败。</translation>
+    </message>
+    <message>
+        <source>The patch data holds an invalid file name: &quot;%1&quot;.</source>
+        <translation>补丁数据含有无效的文件名：“%1”。</translation>
+    </message>
+    <message>
+        <source>Data integrity is being verified.</source>
+        <translation>正在验证数据完整性。</translation>
+    </message>
+    <message>
+        <source>Reading </source>
+        <translation>正在读取 </translation>
+    </message>
+    <message>
+        <source>Finalizing hash: </source>
+        <translation>最终哈希值：</translation>
+    </message>
+    <message>
+        <source>The hashes do not match and the files may be corrupted or altered.</source>
+        <translation>哈希值不匹配，文件可能已损坏或被篡改。</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_MakeAnchor</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>正在初始化任务……</translation>
+    </message>
+    <message>
+        <source>Determine whether the power-down protection environment.</source>
+        <translation>正在判定是否处于断电保护环境。</translation>
+    </message>
+    <message>
+        <source>&apos;df -h&apos; command returned an error: </source>
+        <translation>“df -h”命令返回错误：</translation>
+    </message>
+    <message>
+        <source>Checking the status of the backup partition.</source>
+        <translation>正在检查备份分区的状态。</translation>
+    </message>
+    <message>
+        <source>Determine processor architecture.</source>
+        <translation>正在确定处理器架构。</translation>
+    </message>
+    <message>
+        <source>&apos;uname -p&apos; command returned an error: </source>
+        <translation>“uname -p”命令返回错误：</translation>
+    </message>
+    <message>
+        <source>&apos;uname -m&apos; command returned an error: </source>
+        <translation>“uname -m”命令返回错误：</translation>
+    </message>
+    <message>
+        <source>Check dpkg platform support.</source>
+        <translation>正在检查 dpkg 平台支持。</translation>
+    </message>
+    <message>
+        <source>Check rpm platform support.</source>
+        <translation>正在检查 rpm 平台支持。</translation>
+    </message>
+    <message>
+        <source>Check for Prandel Software Package Support.</source>
+        <translation>正在检查 Prandel 软件包支持。</translation>
+    </message>
+    <message>
+        <source>Check whether the file exists.</source>
+        <translation>正在检查文件是否存在。</translation>
+    </message>
+    <message>
+        <source>File not fount.</source>
+        <translation>未找到文件。</translation>
+    </message>
+    <message>
+        <source>Loading OS Name: </source>
+        <translation>正在加载系统名称：</translation>
+    </message>
+    <message>
+        <source>Reading OS Name...</source>
+        <translation>正在读取系统名称……</translation>
+    </message>
+    <message>
+        <source>Loading Dravi DistID: </source>
+        <translation>正在加载 Dravi DistID：</translation>
+    </message>
+    <message>
+        <source>Reading Dravi DistID...</source>
+        <translation>正在读取 Dravi DistID……</translation>
+    </message>
+    <message>
+        <source>Loading Dravi BuildID: </source>
+        <translation>正在加载 Dravi BuildID：</translation>
+    </message>
+    <message>
+        <source>Reading Dravi BuildID...</source>
+        <translation>正在读取 Dravi BuildID……</translation>
+    </message>
+    <message>
+        <source>File open failed.</source>
+        <translation>文件打开失败。</translation>
+    </message>
+    <message>
+        <source>Dravi BuildID match failed.</source>
+        <translation>Dravi BuildID 匹配失败。</translation>
+    </message>
+    <message>
+        <source>Loading OS Kernel Information: </source>
+        <translation>正在加载系统内核信息：</translation>
+    </message>
+    <message>
+        <source>Reading OS Kernel Information...</source>
+        <translation>正在读取系统内核信息……</translation>
+    </message>
+    <message>
+        <source>Loading Cmdline: </source>
+        <translation>正在加载 Cmdline：</translation>
+    </message>
+    <message>
+        <source>Reading Cmdline...</source>
+        <translation>正在读取 Cmdline……</translation>
+    </message>
+    <message>
+        <source>File cannot be opened.</source>
+        <translation>无法打开文件。</translation>
+    </message>
+    <message>
+        <source>Skip checking the dpkg database.</source>
+        <translation>跳过检查 dpkg 数据库。</translation>
+    </message>
+    <message>
+        <source>Loading Dpkg Database: </source>
+        <translation>正在加载 dpkg 数据库：</translation>
+    </message>
+    <message>
+        <source>Reading Dpkg Database...</source>
+        <translation>正在读取 dpkg 数据库……</translation>
+    </message>
+    <message>
+        <source>Loading PatchInfo: </source>
+        <translation>正在加载补丁信息：</translation>
+    </message>
+    <message>
+        <source>Reading PatchInfo...</source>
+        <translation>正在读取补丁信息……</translation>
+    </message>
+    <message>
+        <source>Anchor data collection complete.</source>
+        <translation>锚点数据收集完成。</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_OsBackup</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>正在初始化任务……</translation>
+    </message>
+    <message>
+        <source>Initializing system default backup partition...</source>
+        <translation>正在初始化系统默认备份分区……</translation>
+    </message>
+    <message>
+        <source>Unable to initialize system default backup partition: </source>
+        <translation>无法初始化系统默认备份分区：</translation>
+    </message>
+    <message>
+        <source>Internal error: program to which the process points is missing.</source>
+        <translation>内部错误：进程指向的程序缺失。</translation>
+    </message>
+    <message>
+        <source>An internal error has occurred. Please restart the application and try the operation again. If the problem persists, contact support for assistance.</source>
+        <translation>发生内部错误。请重新启动应用程序后再试。如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>The backup path must not contain &quot;..&quot;.</source>
+        <translation>备份路径不得包含“..”。</translation>
+    </message>
+    <message>
+        <source>Please specify the backup location as a plain absolute path and try again.</source>
+        <translation>请将备份位置指定为普通的绝对路径后重试。</translation>
+    </message>
+    <message>
+        <source>Temporarily disable Dravi Security&apos;s file protection.</source>
+        <translation>暂时关闭 Dravi 安全的文件保护。</translation>
+    </message>
+    <message>
+        <source>Restore Dravi Security File Protection Configuration.</source>
+        <translation>恢复 Dravi 安全的文件保护配置。</translation>
+    </message>
+    <message>
+        <source>Unable to write to temporary cache.</source>
+        <translation>无法写入临时缓存。</translation>
+    </message>
+    <message>
+        <source>The backup list holds a path that is not a plain absolute path: %1</source>
+        <translation>备份列表中有一个不是普通绝对路径的路径：%1</translation>
+    </message>
+    <message>
+        <source>Every extra backup path must be an absolute path on a single line without &quot;..&quot;. Please correct the patch&apos;s backup settings and try again.</source>
+        <translation>每个额外备份路径都必须是单行、不含“..”的绝对路径。请更正补丁的备份设置后重试。</translation>
+    </message>
+    <message>
+        <source>Releasing the rsync backup tool...</source>
+        <translation>正在释放 rsync 备份工具……</translation>
+    </message>
+    <message>
+        <source>Please check if you have the necessary permissions to write to the target location. If the problem persists, please contact support for assistance.</source>
+        <translation>请检查您是否有写入目标位置的必要权限。如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>mksquashfs builder fails to copy to target location.</source>
+        <translation>mksquashfs 构建工具无法复制到目标位置。</translation>
+    </message>
+    <message>
+        <source>rsync backup tool fails to copy to target location.</source>
+        <translation>rsync 备份工具无法复制到目标位置。</translation>
+    </message>
+    <message>
+        <source>Unable to grant executable permissions to the mksquashfs builder.</source>
+        <translation>无法为 mksquashfs 构建工具授予可执行权限。</translation>
+    </message>
+    <message>
+        <source>Unable to grant executable permissions to the rsync backup tool.</source>
+        <translation>无法为 rsync 备份工具授予可执行权限。</translation>
+    </message>
+    <message>
+        <source>Please check the file permissions to ensure that the process has the necessary permissions to modify the file. If the problem persists, please contact support for further assistance.</source>
+        <translation>请检查文件权限，确保进程具有修改该文件的必要权限。如问题仍然存在，请联系技术支持以获取进一步帮助。</translation>
+    </message>
+    <message>
+        <source>No default backup partition in the system or other errors.</source>
+        <translation>系统中没有默认备份分区或发生其他错误。</translation>
+    </message>
+    <message>
+        <source>The system is unable to locate a default backup partition. Please contact support for assistance with this issue.</source>
+        <translation>系统无法找到默认备份分区。请联系技术支持处理此问题。</translation>
+    </message>
+    <message>
+        <source>Backup partition is not properly configured.</source>
+        <translation>备份分区配置不正确。</translation>
+    </message>
+    <message>
+        <source>The backup partition configuration appears to be incorrect. Please contact support for further assistance.</source>
+        <translation>备份分区的配置似乎有误。请联系技术支持以获取进一步帮助。</translation>
+    </message>
+    <message>
+        <source>Unable to create system default backup partition directory.</source>
+        <translation>无法创建系统默认备份分区目录。</translation>
+    </message>
+    <message>
+        <source>The system is unable to create the backup partition directory. Please contact support for help with this issue.</source>
+        <translation>系统无法创建备份分区目录。请联系技术支持处理此问题。</translation>
+    </message>
+    <message>
+        <source>&apos;mount&apos; returns an error: </source>
+        <translation>“mount”返回错误：</translation>
+    </message>
+    <message>
+        <source>The mount operation failed. Please contact support for assistance as there may be an issue with the backup partition or system configuration.</source>
+        <translation>挂载操作失败。备份分区或系统配置可能存在问题，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Please restart the system and try to install again. If the problem persists, please contact support for assistance.</source>
+        <translation>请重新启动系统后再次尝试安装。如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>The temporary mount directory cannot be created.</source>
+        <translation>无法创建临时挂载目录。</translation>
+    </message>
+    <message>
+        <source>The mount operation failed. Please contact support for assistance.</source>
+        <translation>挂载操作失败。请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>&apos;umount&apos; returns an error: </source>
+        <translation>“umount”返回错误：</translation>
+    </message>
+    <message>
+        <source>The umount operation failed. Please contact support for assistance.</source>
+        <translation>卸载操作失败。请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>The old temporary mount directory cannot be deleted.</source>
+        <translation>无法删除旧的临时挂载目录。</translation>
+    </message>
+    <message>
+        <source>&apos;sync&apos; returns an error: </source>
+        <translation>“sync”返回错误：</translation>
+    </message>
+    <message>
+        <source>The sync command failed to complete successfully. Please try running the &apos;sync&apos; command manually or contact support for further assistance.</source>
+        <translation>sync 命令未能成功完成。请尝试手动运行“sync”命令，或联系技术支持以获取进一步帮助。</translation>
+    </message>
+    <message>
+        <source>[%1%] Backing up... (%2 / %3)</source>
+        <translation>[%1%] 正在备份……（%2 / %3）</translation>
+    </message>
+    <message>
+        <source>Initializing the capacity probing process...</source>
+        <translation>正在初始化容量探测过程……</translation>
+    </message>
+    <message>
+        <source>Backup path is empty</source>
+        <translation>备份路径为空</translation>
+    </message>
+    <message>
+        <source>Please specify a backup path and try again.</source>
+        <translation>请指定备份路径后重试。</translation>
+    </message>
+    <message>
+        <source>Catalog does not exist or device is not ready</source>
+        <translation>目录不存在或设备未就绪</translation>
+    </message>
+    <message>
+        <source>Please check if the selected directory exists, or if the device where the directory is located is mounted correctly, and then retry this procedure.</source>
+        <translation>请检查所选目录是否存在，或该目录所在的设备是否已正确挂载，然后重试此过程。</translation>
+    </message>
+    <message>
+        <source>The selected catalog is read-only</source>
+        <translation>所选目录为只读</translation>
+    </message>
+    <message>
+        <source>Make sure that the selected directory is writable, and then retry this procedure.</source>
+        <translation>请确保所选目录可写，然后重试此过程。</translation>
+    </message>
+    <message>
+        <source>The file system type of the device on which the directory resides is not supported</source>
+        <translation>目录所在设备的文件系统类型不受支持</translation>
+    </message>
+    <message>
+        <source>The device where the catalog is located uses %1 and cannot perform or complete the backup process. Please replace the storage device with a %2 format.</source>
+        <translation>目录所在的设备使用 %1，无法执行或完成备份过程。请更换为 %2 格式的存储设备。</translation>
+    </message>
+    <message>
+        <source>Please ensure there is enough disk space and try the operation again.</source>
+        <translation>请确保有足够的磁盘空间后再试。</translation>
+    </message>
+    <message>
+        <source>Calculating the amount of space needed.</source>
+        <translation>正在计算所需空间。</translation>
+    </message>
+    <message>
+        <source>The rsync process encountered an error. Please check the error message and ensure that rsync is properly installed and configured on your system. If the problem persists, contact support for further assistance.</source>
+        <translation>rsync 进程出错。请查看错误信息，并确保系统中已正确安装和配置 rsync。如问题仍然存在，请联系技术支持以获取进一步帮助。</translation>
+    </message>
+    <message>
+        <source>rsync returned unexpected results.</source>
+        <translation>rsync 返回了意外结果。</translation>
+    </message>
+    <message>
+        <source>Please check the rsync command and its arguments to ensure they are correct. If the issue persists, consider reinstalling rsync or contacting support for help.</source>
+        <translation>请检查 rsync 命令及其参数是否正确。如问题仍然存在，请考虑重新安装 rsync 或联系技术支持。</translation>
+    </message>
+    <message>
+        <source>The space needed for backup is: </source>
+        <translation>备份所需空间为：</translation>
+    </message>
+    <message>
+        <source>Calculating the remaining space on the target partition path.</source>
+        <translation>正在计算目标分区路径的剩余空间。</translation>
+    </message>
+    <message>
+        <source>The &apos;df&apos; command encountered an error. Please ensure that the command is supported on your system and that the path provided is valid. If the problem continues, contact support for assistance.</source>
+        <translation>“df”命令出错。请确保系统支持该命令且提供的路径有效。如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>df returned unexpected results.</source>
+        <translation>df 返回了意外结果。</translation>
+    </message>
+    <message>
+        <source>Please try the operation again. If the issue persists, it may be due to a system configuration issue. Contact support for further assistance.</source>
+        <translation>请再试一次。如问题仍然存在，可能是系统配置问题，请联系技术支持以获取进一步帮助。</translation>
+    </message>
+    <message>
+        <source>The space left in the partition is: </source>
+        <translation>分区剩余空间为：</translation>
+    </message>
+    <message>
+        <source>There is not enough backup space in the current location, please select another backup location</source>
+        <translation>当前位置的备份空间不足，请选择其他备份位置</translation>
+    </message>
+    <message>
+        <source>The backup path&apos;s partition has sufficient capacity to complete the backup.</source>
+        <translation>备份路径所在分区的容量足以完成备份。</translation>
+    </message>
+    <message>
+        <source>Failed to create a backup save directory.</source>
+        <translation>创建备份保存目录失败。</translation>
+    </message>
+    <message>
+        <source>Please check the provided backup path and ensure it is correct and writable. If the directory cannot be created, contact support for further assistance.</source>
+        <translation>请检查提供的备份路径，确保其正确且可写。如果无法创建该目录，请联系技术支持以获取进一步帮助。</translation>
+    </message>
+    <message>
+        <source>Begin the backup process for critical system data.</source>
+        <translation>开始备份关键系统数据。</translation>
+    </message>
+    <message>
+        <source>Please ensure there is enough disk space and proper permissions to create temporary files. If the issue persists, contact support for further assistance.</source>
+        <translation>请确保有足够的磁盘空间和创建临时文件的适当权限。如问题仍然存在，请联系技术支持以获取进一步帮助。</translation>
+    </message>
+    <message>
+        <source>Data backup in progress...</source>
+        <translation>正在备份数据……</translation>
+    </message>
+    <message>
+        <source>The rsync process did not complete successfully. Please try running the backup process again. If the problem continues, contact support for assistance.</source>
+        <translation>rsync 进程未能成功完成。请再次运行备份过程，如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Backup is complete.</source>
+        <translation>备份已完成。</translation>
+    </message>
+    <message>
+        <source>Generating mksquashfs builder...</source>
+        <translation>正在生成 mksquashfs 构建工具……</translation>
+    </message>
+    <message>
+        <source>The backup image name must end with &quot;%1&quot;.</source>
+        <translation>备份映像的名称必须以“%1”结尾。</translation>
+    </message>
+    <message>
+        <source>Please choose a file name ending with &quot;%1&quot; for the backup image and try again.</source>
+        <translation>请为备份映像选择以“%1”结尾的文件名后重试。</translation>
+    </message>
+    <message>
+        <source>The existing backup image cannot be replaced: %1</source>
+        <translation>无法替换现有的备份映像：%1</translation>
+    </message>
+    <message>
+        <source>Please remove the file or choose another backup location, and then retry this procedure.</source>
+        <translation>请删除该文件或选择其他备份位置，然后重试此过程。</translation>
+    </message>
+    <message>
+        <source>Unable to modify file permissions.</source>
+        <translation>无法修改文件权限。</translation>
+    </message>
+    <message>
+        <source>Unable to remove the incomplete backup image: %1</source>
+        <translation>无法删除不完整的备份映像：%1</translation>
+    </message>
+    <message>
+        <source>The mksquashfs process did not complete successfully. Please try running the backup process again. If the problem continues, contact support for assistance.</source>
+        <translation>mksquashfs 进程未能成功完成。请再次运行备份过程，如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Missing Backup Data.</source>
+        <translation>备份数据缺失。</translation>
+    </message>
+    <message>
+        <source>The backup data is missing. This could be due to accidental deletion or disk removal. Please check if the backup disk is properly connected or if the backup data was accidentally deleted. If you are unsure, contact support for assistance.</source>
+        <translation>备份数据缺失。这可能是由于误删除或磁盘被移除所致。请检查备份磁盘是否已正确连接，或备份数据是否被误删除。如不确定，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>The backup directory is missing. This could be due to accidental deletion or disk removal. Please check if the backup disk is properly connected or if the backup directory was accidentally deleted. If you are unsure, contact support for assistance.</source>
+        <translation>备份目录缺失。这可能是由于误删除或磁盘被移除所致。请检查备份磁盘是否已正确连接，或备份目录是否被误删除。如不确定，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Begin the restore process for critical system data.</source>
+        <translation>开始恢复关键系统数据。</translation>
+    </message>
+    <message>
+        <source>Unable to write to the temporary cache. This could be due to insufficient disk space or permission issues. Please ensure that your disk has enough free space and that you have the necessary permissions. If the problem continues, contact support for further assistance.</source>
+        <translation>无法写入临时缓存。这可能是由于磁盘空间不足或权限问题所致。请确保磁盘有足够的可用空间且您具有必要的权限。如问题仍然存在，请联系技术支持以获取进一步帮助。</translation>
+    </message>
+    <message>
+        <source>Data restoration in progress...</source>
+        <translation>正在恢复数据……</translation>
+    </message>
+    <message>
+        <source>The rsync process encountered an error. Please try running the backup or restore process again. If the issue continues, contact support for further assistance.</source>
+        <translation>rsync 进程出错。请再次运行备份或恢复过程。如问题仍然存在，请联系技术支持以获取进一步帮助。</translation>
+    </message>
+    <message>
+        <source>Restore is complete, please restart the operating system as soon as possible for the changes to take effect.</source>
+        <translation>恢复已完成，请尽快重新启动操作系统以使更改生效。</translation>
+    </message>
+    <message>
+        <source>Begin restoring the package environment.</source>
+        <translation>开始恢复软件包环境。</translation>
+    </message>
+    <message>
+        <source>Initialize the dpkg process...</source>
+        <translation>正在初始化 dpkg 进程……</translation>
+    </message>
+    <message>
+        <source>An error occurred in the dpkg program.</source>
+        <translation>dpkg 程序发生错误。</translation>
+    </message>
+    <message>
+        <source>dpkg frontend lock is locked by another process.</source>
+        <translation>dpkg 前端锁被另一个进程占用。</translation>
+    </message>
+    <message>
+        <source>Uninstalling newly added software packages...</source>
+        <translation>正在卸载新增的软件包……</translation>
+    </message>
+    <message>
+        <source>File cannot be opened: </source>
+        <translation>无法打开文件：</translation>
+    </message>
+    <message>
+        <source>Installation program cannot read the target location file. Please check the read/write permissions for this location file and try rebuilding.</source>
+        <translation>安装程序无法读取目标位置的文件。请检查该位置文件的读写权限后重新构建。</translation>
+    </message>
+    <message>
+        <source>Skipping a line of the package list that is not a package name: %1</source>
+        <translation>跳过软件包列表中不是软件包名称的一行：%1</translation>
+    </message>
+    <message>
+        <source>No newly installed software packages found.</source>
+        <translation>未找到新安装的软件包。</translation>
+    </message>
+    <message>
+        <source>Execute uninstallation...</source>
+        <translation>正在执行卸载……</translation>
+    </message>
+    <message>
+        <source>[%1%] Uninstalling software package: %2</source>
+        <translation>[%1%] 正在卸载软件包：%2</translation>
+    </message>
+    <message>
+        <source>Please try running the installation again. If the issue persists, you may need to check the installation log for more details or contact support for assistance.</source>
+        <translation>请再次运行安装。如问题仍然存在，您可能需要查看安装日志了解详情或联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Reinstalling changed packages...</source>
+        <translation>正在重新安装有变动的软件包……</translation>
+    </message>
+    <message>
+        <source>No deb record.</source>
+        <translation>没有 deb 记录。</translation>
+    </message>
+    <message>
+        <source>Refusing to delete %1: it is neither a backup image nor a backup snapshot.</source>
+        <translation>拒绝删除 %1：它既不是备份映像，也不是备份快照。</translation>
+    </message>
+    <message>
+        <source>Nothing was deleted. Please check the backup path and try again. If the problem persists, contact support for assistance.</source>
+        <translation>未删除任何内容。请检查备份路径后重试。如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Cleaning up useless backup data...</source>
+        <translation>正在清理无用的备份数据……</translation>
+    </message>
+    <message>
+        <source>Remove </source>
+        <translation>删除 </translation>
+    </message>
+    <message>
+        <source>The backup could not be deleted completely: %1</source>
+        <translation>无法完全删除备份：%1</translation>
+    </message>
+    <message>
+        <source>Please check that the backup medium is writable and delete the backup manually. If the problem persists, contact support for assistance.</source>
+        <translation>请检查备份介质是否可写，并手动删除该备份。如问题仍然存在，请联系技术支持。</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_ParsePackage</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>正在初始化任务……</translation>
+    </message>
+    <message>
+        <source>Empty FilePaths.</source>
+        <translation>文件路径为空。</translation>
+    </message>
+    <message>
+        <source>Processing: </source>
+        <translation>正在处理：</translation>
+    </message>
+    <message>
+        <source>Check whether the file exists.</source>
+        <translation>正在检查文件是否存在。</translation>
+    </message>
+    <message>
+        <source>File Not Found, Continue.</source>
+        <translation>未找到文件，继续。</translation>
+    </message>
+    <message>
+        <source>File Not Found</source>
+        <translation>未找到文件</translation>
+    </message>
+    <message>
+        <source>Decode the software installation package.</source>
+        <translation>正在解码软件安装包。</translation>
+    </message>
+    <message>
+        <source>Invalid Package, Continue.</source>
+        <translation>软件包无效，继续。</translation>
+    </message>
+    <message>
+        <source>Invalid Package</source>
+        <translation>无效的软件包</translation>
+    </message>
+    <message>
+        <source>Package:%1(%2)</source>
+        <translation>软件包：%1（%2）</translation>
+    </message>
+    <message>
+        <source>Continue...</source>
+        <translation>继续……</translation>
+    </message>
+    <message>
+        <source>%1 target files, %2 successfully decoded.</source>
+        <translation>%1 个目标文件，成功解码 %2 个。</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_SaveProject</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>正在初始化任务……</translation>
+    </message>
+    <message>
+        <source>Project data is null.</source>
+        <translation>项目数据为空。</translation>
+    </message>
+    <message>
+        <source>Project save path is: </source>
+        <translation>项目保存路径为：</translation>
+    </message>
+    <message>
+        <source>Save path is empty.</source>
+        <translation>保存路径为空。</translation>
+    </message>
+    <message>
+        <source>Opening project file for writing...</source>
+        <translation>正在打开项目文件进行写入……</translation>
+    </message>
+    <message>
+        <source>Failed to open project file for writing.</source>
+        <translation>无法打开项目文件进行写入。</translation>
+    </message>
+    <message>
+        <source>Writing project data to file...</source>
+        <translation>正在将项目数据写入文件……</translation>
+    </message>
+    <message>
+        <source>Failed to write or flush project data to file.</source>
+        <translation>写入或刷新项目数据到文件失败。</translation>
+    </message>
+    <message>
+        <source>Project data saved successfully.</source>
+        <translation>项目数据保存成功。</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeTask_TestMatches</name>
+    <message>
+        <source>Initializing match verification task...</source>
+        <translation>正在初始化匹配验证任务……</translation>
+    </message>
+    <message>
+        <source>Patch metadata is missing or corrupted.</source>
+        <translation>补丁元数据缺失或已损坏。</translation>
+    </message>
+    <message>
+        <source>Patch metadata is missing or corrupted. Please try to re-run the installation program and if the problem persists, contact a technician.</source>
+        <translation>补丁元数据缺失或已损坏。请尝试重新运行安装程序，如问题仍然存在，请联系技术人员。</translation>
+    </message>
+    <message>
+        <source>Reading system environment anchor data...</source>
+        <translation>正在读取系统环境锚点数据……</translation>
+    </message>
+    <message>
+        <source>Unable to Acquire System Information: </source>
+        <translation>无法获取系统信息：</translation>
+    </message>
+    <message>
+        <source>Reading matching rules...</source>
+        <translation>正在读取匹配规则……</translation>
+    </message>
+    <message>
+        <source>No matching rules found, verification not required.</source>
+        <translation>未找到匹配规则，无需验证。</translation>
+    </message>
+    <message>
+        <source>Starting verification of matching rules...</source>
+        <translation>开始验证匹配规则……</translation>
+    </message>
+    <message>
+        <source>Verification complete, the current system environment %1 the match.</source>
+        <translation>验证完成，当前系统环境%1匹配。</translation>
+    </message>
+    <message>
+        <source>passed</source>
+        <translation>通过了</translation>
+    </message>
+    <message>
+        <source>did not pass</source>
+        <translation>未通过</translation>
     </message>
 </context>
 </TS>

@@ -116,6 +116,9 @@ void TestZeAnchorData::missingKeysReadAsDefaults()
     ZeAnchorData expected;
     expected.name = "Only";
     QCOMPARE(target, expected);
+    // Numbers that name no OS or architecture read as the defaults too.
+    QVERIFY(ZeAnchorData::from_json(QJsonObject { { "_name", "Only" }, { "_ostype", 3 }, { "_arch", -1 } }, target));
+    QCOMPARE(target, expected);
 }
 
 void TestZeAnchorData::equalityLooksAtEveryField()

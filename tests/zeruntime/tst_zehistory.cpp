@@ -24,6 +24,9 @@ private slots:
     void recordText_data();
     void recordText();
     void multiLineValueSurvives();
+    void valuesReadBackAsWritten_data();
+    void valuesReadBackAsWritten();
+    void otherProgramsRecordsKeepTheirBytes();
     void installedPatches_data();
     void installedPatches();
     void commitKeepsOlderRecordsUnchanged();
@@ -199,6 +202,60 @@ void TestZeHistory::multiLineValueSurvives()
     QCOMPARE(history.units().size(), 4);
     QCOMPARE(history.units().last().values.value(QStringLiteral("whatsnew")), whatsnew);
     QCOMPARE(history.units().last().values.value(QStringLiteral("name")), QStringLiteral("n"));
+}
+
+void TestZeHistory::valuesReadBackAsWritten_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("line feeds in a name") << "name" << "A\nversion=9\n[update]" << "A version=9 [update]";
+    QTest::newRow("carriage returns in a version") << "version" << "1.0\r\n\rbeta" << "1.0  beta";
+    QTest::newRow("blanks around a uuid") << "uuid" << " u1\n" << "u1";
+    QTest::newRow("full stop line in what's new") << "whatsnew" << "first\n.\nlast" << "first\n.\nlast";
+    QTest::newRow("full stops and empty lines in what's new") << "whatsnew" << ".\n.\n\n.\n" << ".\n.\n\n.\n";
+}
+
+// A record is read back with the values that its text shows: a single-line value never spills
+// into what's new, and what's new keeps every line.
+void TestZeHistory::valuesReadBackAsWritten()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, read);
+    const QString path = write_history(mixed_file);
+    Values values{{"name", "n"}, {"version", "2.1"}, {"uuid", "u9"}, {"type", "BAT_SecurityFixPatch"},
+                  {"installdatetime", "t"}, {"whatsnew", "news"}};
+    values.insert(key, value);
+    ZeHistory history(path);
+    QVERIFY(history.commit(unit(ZeMetaType::HAT_InstallByZemo, values)));
+
+    ZeHistory reread(path);
+    QCOMPARE(reread.units().size(), 4);
+    const Values back = reread.units().last().values;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        QCOMPARE(back.value(it.key()), it.key() == key ? read : it.value());
+    QCOMPARE(reread.installed_patches().last().values.value(QStringLiteral("uuid")), values.value(QStringLiteral("uuid")).trimmed());
+}
+
+// The older patcher's records need not be UTF-8; a rewrite by this system changes none of
+// their bytes.
+void TestZeHistory::otherProgramsRecordsKeepTheirBytes()
+{
+    const QByteArray latin1_record = "[update]\npatch=caf\xe9\nmd5sum=aa11\nwhatsnew=r\xe9sum\xe9\n \xff\xfe\n";
+    const QString path = write_history(latin1_record + "\n" + mixed_file);
+    ZeHistory history(path);
+    const ZeHistoryUnitData added = unit(ZeMetaType::HAT_InstallByZemo, {{"name", QStringLiteral("caf\u00e9")}, {"installdatetime", "t"}});
+    QVERIFY(history.commit(added));
+    QVERIFY(history.remove(history.units().last()));
+    QVERIFY(history.commit(added));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY2(written.startsWith(latin1_record), written.constData());
+    QVERIFY(written.contains("name=caf\xc3\xa9\n"));
+    QCOMPARE(written.count("name=caf"), 1);
 }
 
 void TestZeHistory::installedPatches_data()

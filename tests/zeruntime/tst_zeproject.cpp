@@ -403,7 +403,7 @@ void TestZeProject::summaryWithoutGroupsHasSixColumns()
     QString markdown;
     QVERIFY(report->to_markdown(markdown));
     QVERIFY2(markdown.contains("| Package | Source | Version | Arch | Valid | Force |"), qPrintable(markdown));
-    QVERIFY(markdown.contains("| hello | hello | 1.0 |"));
+    QVERIFY(markdown.contains("| hello | hello | 1\\.0 |"));
     QVERIFY(!markdown.contains("| Group |"));
 
     project.summary_text(QSharedPointer<zemo::ZeTaskReport>());
@@ -424,7 +424,7 @@ void TestZeProject::summaryWithGroupsPutsUngroupedPackagesLast()
         if (line.startsWith("| ") && !line.startsWith("| Group") && !line.startsWith("| ----"))
             rows << line.section('|', 1, 2).simplified();
     }
-    QCOMPARE(rows, QStringList({"base | foo-bin", "base | libfoo", "extra | bar", "extra | baz", "-- | Libfoo", "-- | zlib1g"}));
+    QCOMPARE(rows, QStringList({"base | foo\\-bin", "base | libfoo", "extra | bar", "extra | baz", "-- | Libfoo", "-- | zlib1g"}));
     QVERIFY(markdown.contains("| Group | Package | Source | Version | Arch | Valid | Force |"));
 }
 
@@ -441,8 +441,8 @@ void TestZeProject::summaryNeverShowsThePasswordAndEscapesProjectTexts()
     QVERIFY(!markdown.contains("s3cr3t-key"));
     QVERIFY(markdown.contains("******"));
     QVERIFY(!markdown.contains("<b>bold</b>"));
-    QVERIFY(markdown.contains("&lt;b&gt;bold"));
-    QVERIFY(markdown.contains("zh_CN"));
+    QVERIFY(markdown.contains("\\<b\\>bold\\<\\/b\\>"));
+    QVERIFY(markdown.contains("zh\\_CN"));
 }
 
 void TestZeProject::onlyOneBackgroundSaveAtATime()

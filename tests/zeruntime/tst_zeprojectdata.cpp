@@ -17,7 +17,7 @@ class TestZeProjectData : public QObject
     Q_OBJECT
 
 private slots:
-    void missingKeysReadAsTheirDefaults();
+    void missingKeysAndUnknownNumbersReadAsDefaults();
     void emptyTextsAreWrittenAsDefaults();
     void failedReadKeepsWhatCameBefore_data();
     void failedReadKeepsWhatCameBefore();
@@ -78,7 +78,7 @@ ZeProjectData fixture()
 
 }
 
-void TestZeProjectData::missingKeysReadAsTheirDefaults()
+void TestZeProjectData::missingKeysAndUnknownNumbersReadAsDefaults()
 {
     ZeProjectData project = fixture();
     QVERIFY(ZeProjectData::from_json(project, {{QStringLiteral("name"), QStringLiteral("only")}}));
@@ -100,6 +100,12 @@ void TestZeProjectData::missingKeysReadAsTheirDefaults()
     ZeProjectData untouched = fixture();
     QVERIFY(!ZeProjectData::from_json(untouched, QJsonObject()));
     QCOMPARE(untouched, fixture());
+
+    const QByteArray unknown = R"({"arch": 99, "install_mode": 3, "backup_config": {"strategy": 3}})";
+    QVERIFY(ZeProjectData::from_json(project, QJsonDocument::fromJson(unknown).object()));
+    QCOMPARE(project.arch, ZeMetaType::AT_Other);
+    QCOMPARE(project.install_mode, ZeMetaType::IM_OverwriteInstallation);
+    QCOMPARE(project.backup_config.strategy, ZeMetaType::BS_Full);
 }
 
 void TestZeProjectData::emptyTextsAreWrittenAsDefaults()
@@ -205,6 +211,9 @@ void TestZeProjectData::freeDataReading_data()
     QTest::newRow("arch number") << QByteArray(R"({"arch": 2})") << "arch" << QJsonValue(2);
     QTest::newRow("arch fraction") << QByteArray(R"({"arch": 2.5})") << "arch" << QJsonValue(0);
     QTest::newRow("arch text") << QByteArray(R"({"arch": "2"})") << "arch" << QJsonValue(0);
+    QTest::newRow("unknown arch") << QByteArray(R"({"arch": 9})") << "arch" << QJsonValue(8);
+    QTest::newRow("unknown build type") << QByteArray(R"({"type": 4})") << "type" << QJsonValue(0);
+    QTest::newRow("unknown kind") << QByteArray(R"({"as": -1})") << "as" << QJsonValue(0);
     QTest::newRow("uuid with braces")
         << QByteArray(R"({"uuid": "{6F1C8F4E-1C2A-4A4E-9A57-0E7F3B9D2C11}"})") << "uuid"
         << QJsonValue(QStringLiteral("6f1c8f4e-1c2a-4a4e-9a57-0e7f3b9d2c11"));

@@ -121,10 +121,16 @@ void TestZeRecordJson::readerFollowsTheSharedRule_data()
                                            << QByteArray(R"({"limit_type": 4})");
     QTest::newRow("limit: fractional type") << "limit" << QByteArray(R"({"limit_type": 2.5})") << true
                                             << QByteArray(R"({"limit_type": 0})");
+    QTest::newRow("limit: unknown type") << "limit" << QByteArray(R"({"limit_type": 7})") << true
+                                         << QByteArray(R"({"limit_type": 0})");
     QTest::newRow("limit: only foreign keys") << "limit" << QByteArray(R"({"other": 1})") << true
                                               << QByteArray(R"({"package_name": "", "limit_version": "", "limit_type": 0})");
     QTest::newRow("template: wrong types") << "template" << QByteArray(R"({"config": 5, "type": true, "value": ["x"]})")
                                            << true << QByteArray(R"({"config": "", "type": 0, "value": "", "description": ""})");
+    QTest::newRow("template: unknown type") << "template" << QByteArray(R"({"config": "q", "type": 8})") << true
+                                            << QByteArray(R"({"config": "q", "type": 0})");
+    QTest::newRow("rule: unknown kinds") << "rule" << QByteArray(R"({"os_type": 3, "id_type": -1, "match_type": 4e9})") << true
+                                         << QByteArray(R"({"os_type": 0, "id_type": 0, "match_type": 0})");
     QTest::newRow("rule: flag as text") << "rule" << QByteArray(R"({"case_insensitive": "true", "match_type": 3})") << true
                                         << QByteArray(R"({"case_insensitive": false, "match_type": 3, "id_type": 0, "match_file": ""})");
     QTest::newRow("package: unreadable term refuses all")
@@ -143,6 +149,9 @@ void TestZeRecordJson::readerFollowsTheSharedRule_data()
                                                     << QByteArray(R"({"size": 0, "arch": 0, "platform": 0, "priority": 0, "tags": [], "depends": []})");
     QTest::newRow("package: tags form a set") << "package" << QByteArray(R"({"tags": [17, 17, 3, "4"]})") << true
                                               << QByteArray(R"({"tags": [0, 3, 17]})");
+    QTest::newRow("package: unknown kinds read as the defaults")
+        << "package" << QByteArray(R"({"arch": 9, "platform": 3, "priority": 5, "tags": [22, -1, 5, 1e10, 2.5]})") << true
+        << QByteArray(R"({"arch": 8, "platform": 0, "priority": 3, "tags": [0, 5]})");
     QTest::newRow("package: single file name") << "package" << QByteArray(R"({"filelist": "/usr/bin/x"})") << true
                                                << QByteArray(R"({"filelist": ["/usr/bin/x"]})");
     QTest::newRow("group: defaults and odd sources") << "group" << QByteArray(R"({"name": "g", "sources": ["x", 1]})") << true

@@ -1,3 +1,4 @@
+#include "aptrepositoryentry.h"
 #include "support/scriptedtask.h"
 #include "task/zetaskprocess.h"
 #include "zedefine.h"
@@ -70,6 +71,8 @@ class TestZeRuntime : public QObject
 
 private slots:
     void sharedTypesAreKnownByTheirShortNames();
+    void sharedTypesAreKnownByTheirQualifiedNames();
+    void repositoryEntriesStreamByName();
     void taskIsDeclaredOnce();
     void runningTaskIsRegisteredUntilItsThreadEnds();
     void logPrintingAppliesToListedTasksAtConstruction();
@@ -86,6 +89,56 @@ void TestZeRuntime::sharedTypesAreKnownByTheirShortNames()
     for (const char *name : {"ZeTaskLog", "zemo::ZeTaskLog", "ZePackageData", "ZePatchData", "ZeHistoryUnitData", "ZeHistoryMimeData", "AppComponentInfo", "InstallFlow", "LogLevel", "PackagePlatforms", "ZeTaskLogPrintingPipeType", "AptComponent"})
         QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
     QCOMPARE(QMetaType::type("InstallFlow"), qMetaTypeId<ZeMetaType::InstallFlow>());
+}
+
+void TestZeRuntime::sharedTypesAreKnownByTheirQualifiedNames()
+{
+    ZeRuntime::instance();
+    for (const char *name : {"AptRepositoryEntry", "AptRepositoryEntryList", "AppComponentInfo", "AppCompanyLinkInfo", "ZeTaskLog",
+                             "ZePackageData", "ZeHistoryUnitData", "ZeHistoryMimeData", "ZePatchFreeData", "ZePatchData"}) {
+        const int id = QMetaType::type(name);
+        QVERIFY2(id != QMetaType::UnknownType, name);
+        QVERIFY2(QMetaType::type(QByteArray("zemo::") + name) == id, name);
+    }
+    const int adaptor = QMetaType::type("zemo::ZePlatformAdaptor*");
+    QVERIFY(adaptor != QMetaType::UnknownType);
+    QCOMPARE(QMetaType::metaObjectForType(adaptor)->className(), "zemo::ZePlatformAdaptor");
+}
+
+// The stream form: the URL, the component flags as a 32-bit integer; a list, its 32-bit count
+// and then each entry.
+void TestZeRuntime::repositoryEntriesStreamByName()
+{
+    ZeRuntime::instance();
+    const zemo::AptRepositoryEntry main{QUrl(QStringLiteral("http://deb.example.org/debian")), 0b1001};
+    const zemo::AptRepositoryEntryList entries{main, {QUrl(QStringLiteral("file:///srv/mirror")), 0b0100}};
+
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        QVERIFY(QMetaType::save(out, QMetaType::type("AptRepositoryEntryList"), &entries));
+    }
+    QDataStream count_in(bytes);
+    quint32 count = 0;
+    QUrl first_url;
+    qint32 first_components = 0;
+    count_in >> count >> first_url >> first_components;
+    QCOMPARE(count, 2u);
+    QCOMPARE(first_url, main.url);
+    QCOMPARE(first_components, 0b1001);
+
+    zemo::AptRepositoryEntryList read;
+    QDataStream in(bytes);
+    QVERIFY(QMetaType::load(in, QMetaType::type("zemo::AptRepositoryEntryList"), &read));
+    QCOMPARE(read, entries);
+
+    QByteArray variant_bytes;
+    QDataStream variant_out(&variant_bytes, QIODevice::WriteOnly);
+    variant_out << QVariant::fromValue(main);
+    QDataStream variant_in(variant_bytes);
+    QVariant variant;
+    variant_in >> variant;
+    QCOMPARE(variant.value<zemo::AptRepositoryEntry>(), main);
 }
 
 void TestZeRuntime::taskIsDeclaredOnce()

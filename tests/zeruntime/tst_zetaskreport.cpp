@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 using zemo::ZeMetaType;
@@ -67,6 +68,7 @@ private slots:
     void digestIsSaltedMd5();
 
     void htmlEscapesOutsideTextButKeepsOwnMarkup();
+    void outsideMarkdownIsShownAsText();
     void htmlBreaksEveryLineOutsideCode();
     void htmlIsWellFormedForAParser();
     void markdownExportCarriesItsDigest();
@@ -74,6 +76,8 @@ private slots:
     void pdfExportIsA4WithOneLinePerEntry();
     void exportIntoUnwritableTargetFails_data();
     void exportIntoUnwritableTargetFails();
+    void reportReadsInTheUsersLanguage_data();
+    void reportReadsInTheUsersLanguage();
 
 private:
     QSharedPointer<ScriptedTask> m_task;
@@ -167,7 +171,7 @@ void TestZeTaskReport::basicSection_data()
     QTest::addColumn<QStringList>("tail");
     QTest::newRow("success") << 0 << "" << QStringList{" **Execution Result:** Success", " **Exit Code:** 0"};
     QTest::newRow("failure") << -3 << "mount <b>failed</b>"
-                             << QStringList{" **Execution Result:** Failed", " **Exit Code:** -3", " **Last Error:** mount &lt;b&gt;failed&lt;/b&gt;"};
+                             << QStringList{" **Execution Result:** Failed", " **Exit Code:** -3", " **Last Error:** mount \\<b\\>failed\\<\\/b\\>"};
 }
 
 void TestZeTaskReport::basicSection()
@@ -195,9 +199,9 @@ void TestZeTaskReport::logLineFormat()
     entry.level = ZeMetaType::Warning;
     entry.progress = 12.5;
     entry.text = QStringLiteral("a <b>");
-    QCOMPARE(zemo::format_task_log(entry), QStringLiteral("20240305 14:22:33.017 Warning [12.500%] a &lt;b&gt;"));
+    QCOMPARE(zemo::format_task_log(entry), QStringLiteral("20240305 14:22:33.017 Warning [12.500%] a \\<b\\>"));
     entry.level = ZeMetaType::Error;
-    QCOMPARE(zemo::format_task_log(entry), QStringLiteral("20240305 14:22:33.017 Error [12.500%] a &lt;b&gt;\n"));
+    QCOMPARE(zemo::format_task_log(entry), QStringLiteral("20240305 14:22:33.017 Error [12.500%] a \\<b\\>\n"));
 }
 
 void TestZeTaskReport::digestIsSaltedMd5()
@@ -222,6 +226,36 @@ void TestZeTaskReport::htmlEscapesOutsideTextButKeepsOwnMarkup()
     QVERIFY(html.contains(QLatin1String("<strong>Task:</strong>")));
     QVERIFY(html.contains(QLatin1String("<title>Reported</title>")));
     QVERIFY(!html.contains(QLatin1String("$$ZEMO_REPORT")));
+}
+
+// Lines of dpkg, of scripts and of the patch reach the report as log entries, the last error and
+// the suggestion; none of their markdown may become a link, a heading, a table or code.
+void TestZeTaskReport::outsideMarkdownIsShownAsText()
+{
+    const QStringList lines{QStringLiteral("[x](javascript:alert(1))"), QStringLiteral("**bold** _em_ `code` ~~gone~~"),
+                            QStringLiteral("# heading"), QStringLiteral("1. listed"), QStringLiteral("> quoted"),
+                            QStringLiteral("see https://example.com/a_b or www.example.com or root@example.com"),
+                            QStringLiteral("&lt;b&gt; and <i>raw</i>"), QStringLiteral("ends in a backslash\\")};
+    const QString table = QStringLiteral("| a | b |\n|---|---|\n| c | d |\n\n    indented\n```\nfenced");
+    ScriptedTask task(QStringLiteral("Outside"), [&](ScriptedTask &self) {
+        for (const QString &line : lines)
+            self.log(ZeMetaType::Info, line);
+        self.log(ZeMetaType::Error, table);
+        self.finish(-1, QStringLiteral("[m](javascript:alert(2))"), QStringLiteral("run <b>[s](javascript:alert(3))</b>"));
+    });
+    task.start();
+    QVERIFY(task.wait(20000));
+    QString html;
+    QVERIFY(task.report()->to_html(html));
+    const QString body = html.mid(html.indexOf(QLatin1String("<body")));
+
+    for (const char *tag : {"<a ", "<h1", "<ol", "<blockquote", "<em", "<del", "<table", "<pre", "<i>", "<b>"})
+        QVERIFY2(!body.contains(QLatin1String(tag)), qPrintable(tag + QStringLiteral(" in ") + body));
+    QCOMPARE(body.count(QLatin1String("<code")), 0);
+    QCOMPARE(body.count(QLatin1String("<strong>")), 7); // the labels of the report's own "Basic" section
+    QVERIFY(body.contains(QLatin1String("<h2>Suggestion</h2>")));
+    for (const QString &line : lines + QStringList{QStringLiteral("[m](javascript:alert(2))"), QStringLiteral("run <b>[s](javascript:alert(3))</b>")})
+        QVERIFY2(body.contains(line.toHtmlEscaped()), qPrintable(line.toHtmlEscaped() + QStringLiteral(" not in ") + body));
 }
 
 void TestZeTaskReport::htmlBreaksEveryLineOutsideCode()
@@ -307,6 +341,47 @@ void TestZeTaskReport::exportIntoUnwritableTargetFails()
     QCOMPARE(error, prefix + occupied);
     QVERIFY(!export_to(QStringLiteral("  "), error));
     QCOMPARE(error, QStringLiteral("File save path is empty."));
+}
+
+void TestZeTaskReport::reportReadsInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("zh_CN") << "zh_CN"
+                           << QStringList{"## 基本信息", "**任务：**", " **执行结果：** 成功", "## 建议", "## 日志", "任务完成。"}
+                           << "文件保存路径为空。";
+    QTest::newRow("fr_FR") << "fr_FR"
+                           << QStringList{"## Informations de base", "**Tâche :**", " **Résultat de l’exécution :** Succès",
+                                          "## Suggestion", "## Journal", "Tâche accomplie\\."}
+                           << "Le chemin d’enregistrement du fichier est vide.";
+}
+
+// The report's headings, labels and closing log line, and its errors, in the language whose
+// translations the program installed.
+void TestZeTaskReport::reportReadsInTheUsersLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, error);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/zemo/resource/zeruntime_") + locale + QStringLiteral(".qm")));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    ScriptedTask task(QStringLiteral("Translated"), [](ScriptedTask &self) { self.finish(0, QString(), QStringLiteral("reboot")); });
+    task.start();
+    const bool ended = task.wait(20000);
+    QString export_error;
+    task.export_report(QStringLiteral("  "), export_error);
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY(ended);
+
+    QString markdown;
+    QVERIFY(task.report()->to_markdown(markdown));
+    for (const QString &text : texts)
+        QVERIFY2(markdown.contains(text), qPrintable(text + QStringLiteral(" not in ") + markdown));
+    for (const char *english : {"## Basic", "## Log", "Task accomplished", "Execution Result"})
+        QVERIFY2(!markdown.contains(QLatin1String(english)), qPrintable(english + QStringLiteral(" in ") + markdown));
+    QCOMPARE(export_error, error);
 }
 
 QTEST_MAIN(TestZeTaskReport)

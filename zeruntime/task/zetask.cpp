@@ -324,7 +324,7 @@ void ZeTask::finish(int code, const QString &message, const QString &suggestion)
     }
     if (report) {
         if (!suggestion.isEmpty())
-            report->append_item(tr("Suggestion"), ZeMetaType::MIT_Paragraph, suggestion);
+            report->append_item(tr("Suggestion"), ZeMetaType::MIT_Paragraph, ZeTaskReport::escape_text(suggestion));
         report->finalize(this);
     }
     exit(code);

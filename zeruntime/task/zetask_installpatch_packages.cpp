@@ -17,11 +17,11 @@ namespace zemo {
 
 namespace {
 
-// A report cell: text from the patch or the system shown, never read as markup, and the
-// alternatives' " | " kept inside its column.
+// A report cell: text from the patch or the system shown, never read as markup; the escaping
+// also keeps the alternatives' " | " inside its column.
 QString cell(const QString &text)
 {
-    return ZeTaskReport::escape_text(text).replace(QLatin1Char('|'), QLatin1String("\\|"));
+    return ZeTaskReport::escape_text(text);
 }
 
 bool by_name_and_version(const ZePackageData &left, const ZePackageData &right)

@@ -175,7 +175,7 @@ void TestZeTaskInstallPatchPackagesSandbox::installsEachQueueEntryWithOneDpkgRun
 
     const QString report = report_markdown(task);
     QVERIFY(report.contains("Package List"));
-    QVERIFY(report.contains("| zt-lib | zt-base | 1.0 | Install |"));
+    QVERIFY(report.contains("| zt\\-lib | zt\\-base | 1\\.0 | Install |"));
     QVERIFY(!report.contains("Pre-check of system package environment"));
 }
 
@@ -234,8 +234,8 @@ void TestZeTaskInstallPatchPackagesSandbox::unhealthySystemBlocksBeforeAnythingC
     QVERIFY(installed_version("zt-app").isEmpty());
     const QString report = report_markdown(task);
     QVERIFY(report.contains("Pre-check of system package environment"));
-    QVERIFY(report.contains("zt-broken"));
-    QVERIFY(report.contains("Dependency not found: zt-nowhere"));
+    QVERIFY(report.contains("zt\\-broken"));
+    QVERIFY(report.contains("Dependency not found\\: zt\\-nowhere"));
 }
 
 void TestZeTaskInstallPatchPackagesSandbox::minimumBackupStoresReplacedPackagesAndListsNewOnes()
@@ -337,7 +337,7 @@ void TestZeTaskInstallPatchPackagesSandbox::tolerantPatchListsSkippedPackages()
     QVERIFY2(task.code() == 0, qPrintable(task.message()));
     QVERIFY(installed_version("zt-app").isEmpty());
     const QString report = report_markdown(task);
-    QVERIFY2(report.contains("| zt-app | zt-app | 2.0 | Skip: Dependency not found: zt-nowhere \\| zt-elsewhere |"),
+    QVERIFY2(report.contains("| zt\\-app | zt\\-app | 2\\.0 | Skip\\: Dependency not found\\: zt\\-nowhere \\| zt\\-elsewhere |"),
              qPrintable(report));
     QVERIFY(log_texts(task).contains("No available installation packages found, skip."));
     QVERIFY(!QFileInfo::exists(zemo::ZeDefine::instance()->cache_dir() + "/" + zemo::uuid_text(patch->uuid()) + "/"
