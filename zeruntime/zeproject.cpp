@@ -6,6 +6,7 @@
 #include "zeutility.h"
 
 #include <QMutexLocker>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -86,7 +87,7 @@ ZeProject::~ZeProject()
         d->save_task->terminate();
         d->save_task->wait();
     }
-    d->save_task.clear();
+    d->save_task.reset();
 }
 
 QMutex &ZeProject::mutex()
@@ -108,7 +109,9 @@ bool ZeProject::save_async()
 {
     if (d->save_task)
         return false;
-    d->save_task.reset(new ZeTask_SaveProject(this, this));
+    // The held pointer is the task's one owner: as a child of the project too, it would be
+    // deleted twice when a receiver of save_completed deletes the project.
+    d->save_task.reset(new ZeTask_SaveProject(this));
     connect(d->save_task.data(), &QThread::started, this, &ZeProject::save_inprogress);
     connect(d->save_task.data(), &QThread::finished, this, &ZeProject::on_save_finished);
     d->save_task->start();
@@ -117,14 +120,18 @@ bool ZeProject::save_async()
 
 void ZeProject::on_save_finished()
 {
-    const QSharedPointer<ZeTask_SaveProject> task = d->save_task;
-    if (!task)
+    if (!d->save_task)
         return;
-    emit save_completed(task->code(), task->message());
-    d->save_task.clear();
     // finished() comes from the thread just before it ends; it must have ended before the
-    // last reference deletes the task.
-    task->wait();
+    // task is deleted, here or by the destructor of a project deleted by a receiver.
+    d->save_task->wait();
+    // A receiver may delete the project (save, then close): after the signal only a project
+    // that still exists is touched. The task is held until then, so a save_async() from a
+    // receiver is refused.
+    const QPointer<ZeProject> alive(this);
+    emit save_completed(d->save_task->code(), d->save_task->message());
+    if (alive)
+        d->save_task.reset();
 }
 
 QSharedDataPointer<ZeProjectData> ZeProject::project_data() const

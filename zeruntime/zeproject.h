@@ -5,6 +5,7 @@
 #include "zeprojectdata.h"
 
 #include <QDateTime>
+#include <QFileDevice>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -246,6 +247,10 @@ private:
 
     template<typename Value, typename Field, typename Signal>
     void change(const Value &value, bool compare, Field field, Signal signal);
+    // The project file holds the patch key in clear: it and its settings file are for their
+    // owner alone.
+    static constexpr QFileDevice::Permissions file_permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
     // For the saving task, which holds the mutex while it writes.
     QMutex &mutex();
     QByteArray record_text() const;
@@ -253,6 +258,7 @@ private:
 
     void set_project_file(const QString &path);
     void open_settings();
+    void sync_settings();
     void on_save_finished();
     QVariant read_setting(const QString &key, const QVariant &fallback = QVariant()) const;
 

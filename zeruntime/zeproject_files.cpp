@@ -68,6 +68,12 @@ ZeProject *ZeProject::create(const QString &directory, const QString &name, ZeMe
         *error = ZeMetaType::CET_EmptyName;
         return nullptr;
     }
+    // The name becomes a directory inside the chosen one: with a "/" in it, or as "." or "..",
+    // the project would be laid out elsewhere.
+    if (name.contains(QLatin1Char('/')) || name == QLatin1String(".") || name == QLatin1String("..")) {
+        *error = ZeMetaType::CET_Unknown;
+        return nullptr;
+    }
     if (directory.trimmed().isEmpty()) {
         *error = ZeMetaType::CET_EmptyRoot;
         return nullptr;
@@ -109,7 +115,7 @@ ZeProject *ZeProject::create(const QString &directory, const QString &name, ZeMe
 // good project instead of an empty or half-written one.
 bool ZeProject::save()
 {
-    if (!write_file_atomically(project_file(), record_text()))
+    if (!write_file_atomically(project_file(), record_text(), file_permissions))
         return false;
     d->modified = false;
     return true;
@@ -126,6 +132,20 @@ void ZeProject::open_settings()
     d->settings->setIniCodec("utf-8");
 }
 
+// QSettings replaces its file with one of the old file's mode, or of a new file's usual one,
+// and gives the owner write permission: the file is the owner's before QSettings writes it,
+// and a stricter mode it had is given back after.
+void ZeProject::sync_settings()
+{
+    QFile file(d->settings->fileName());
+    const QFileDevice::Permissions mode = file.exists() ? file.permissions() & file_permissions : file_permissions;
+    if (!file.exists() && file.open(QIODevice::WriteOnly))
+        file.close();
+    file.setPermissions(mode);
+    d->settings->sync();
+    file.setPermissions(mode);
+}
+
 QVariant ZeProject::read_setting(const QString &key, const QVariant &fallback) const
 {
     return d->settings ? d->settings->value(key, fallback) : fallback;
@@ -138,7 +158,7 @@ void ZeProject::set_sso_account(const QString &id, const QString &phone)
         return;
     d->settings->setValue(sso_id_key, id);
     d->settings->setValue(sso_phone_key, masked_phone(phone));
-    d->settings->sync();
+    sync_settings();
 }
 
 QString ZeProject::sso_id() const
@@ -159,7 +179,7 @@ void ZeProject::set_ssh_target(const QString &ipaddress, int port, const QString
     d->settings->setValue(ssh_ipaddress_key, ipaddress);
     d->settings->setValue(ssh_port_key, port);
     d->settings->setValue(ssh_user_key, user);
-    d->settings->sync();
+    sync_settings();
 }
 
 QString ZeProject::ssh_ipaddress() const
@@ -188,7 +208,7 @@ void ZeProject::set_output_directory(const QString &directory)
     if (!d->settings || directory == output_directory())
         return;
     d->settings->setValue(output_directory_key, directory);
-    d->settings->sync();
+    sync_settings();
     emit output_directory_changed(output_directory());
 }
 

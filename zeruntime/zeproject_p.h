@@ -6,9 +6,9 @@
 
 #include <QFileInfo>
 #include <QMutex>
+#include <QScopedPointer>
 #include <QSettings>
 #include <QSharedDataPointer>
-#include <QSharedPointer>
 
 #include <atomic>
 
@@ -22,7 +22,7 @@ struct ZeProject::Private
     std::atomic<bool> modified{false};
     QSettings *settings = nullptr; // a child of the project
     QMutex mutex;
-    QSharedPointer<ZeTask_SaveProject> save_task;
+    QScopedPointer<ZeTask_SaveProject> save_task; // its one owner
 
     // Reads go through here: the non-const pointer would copy a shared record.
     const ZeProjectData &record() const { return *data.constData(); }

@@ -193,10 +193,25 @@ QString plain_tooltip(const QString &text)
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
-bool write_file_atomically(const QString &path, const QByteArray &data)
+bool open_atomic_file(QSaveFile &file, QFileDevice::Permissions allowed)
+{
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The mode of the file replaced is read from that file: the temporary file's, once changed
+    // to it, may still read as the one it was made with.
+    const QFileInfo replaced(file.fileName());
+    const QFileDevice::Permissions mode = replaced.exists() ? replaced.permissions() : file.permissions();
+    if (!file.setPermissions(mode & allowed)) {
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool write_file_atomically(const QString &path, const QByteArray &data, QFileDevice::Permissions allowed)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!open_atomic_file(file, allowed))
         return false;
     if (file.write(data) != data.size()) {
         file.cancelWriting();

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
+#include <QFileDevice>
 #include <QProcessEnvironment>
 #include <QMap>
 #include <QString>
@@ -12,6 +13,7 @@
 
 class QCommandLineOption;
 class QCommandLineParser;
+class QSaveFile;
 class QWidget;
 
 // Small system chores shared by every part of the program: uuid texts, command-line option
@@ -73,11 +75,20 @@ void apply_drop_shadow(QWidget *widget, const QColor &color);
 // text, so such a text is turned into escaped rich text; any other text stays as it is.
 QString plain_tooltip(const QString &text);
 
+// Every permission a file may have.
+constexpr QFileDevice::Permissions any_permission = QFileDevice::Permissions(0x7777);
+
+// Opens the save file for writing. The file it makes keeps the permissions of the file it
+// replaces, or gets a new file's usual ones, less any permission outside allowed: a mode
+// stricter than allowed stays as it is. Set before anything is written.
+bool open_atomic_file(QSaveFile &file, QFileDevice::Permissions allowed = any_permission);
+
 // Writes the data to the path through a temporary file in the same directory that replaces
 // the path only once everything is written and synced, so readers never see a partial
-// file. An existing file keeps its permissions. False when any step fails; the old file is
-// then left as it was.
-bool write_file_atomically(const QString &path, const QByteArray &data);
+// file. Permissions as open_atomic_file() gives them. False when any step fails; the old
+// file is then left as it was.
+bool write_file_atomically(const QString &path, const QByteArray &data,
+                           QFileDevice::Permissions allowed = any_permission);
 
 // The INI text content with each key of values set in group, changed line by line: a key's
 // existing lines in the group get the new value, missing keys are added at the group's end

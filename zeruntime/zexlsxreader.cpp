@@ -8,6 +8,8 @@
 #include <QVector>
 #include <QXmlStreamReader>
 
+#include <set>
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -18,19 +20,32 @@ namespace {
 const QString office_document_type = QStringLiteral("/officeDocument");
 const QString shared_strings_type = QStringLiteral("/sharedStrings");
 
+// A template is a few megabytes of XML at most. A small zip may unpack to gigabytes, so what
+// its members expand to is bounded while they are read.
+constexpr qint64 xml_limit = 32 * 1024 * 1024;
+
+// The bounds of a sheet in the xlsx format: rows 1 to 1048576, columns A to XFD.
+constexpr int max_row = 1048576;
+constexpr int max_column = 16384;
+
+enum class ContainerRead { Read, Unreadable, TooLarge };
+
 // The members of the zip container that hold XML, by their path inside it.
-bool read_container(const QString &path, QHash<QString, QByteArray> *members)
+ContainerRead read_container(const QString &path, QHash<QString, QByteArray> *members)
 {
     struct archive *reader = archive_read_new();
     archive_read_support_format_zip(reader);
-    bool read = archive_read_open_filename(reader, QFile::encodeName(path).constData(), 64 * 1024) == ARCHIVE_OK;
+    ContainerRead read = archive_read_open_filename(reader, QFile::encodeName(path).constData(), 64 * 1024) == ARCHIVE_OK
+        ? ContainerRead::Read
+        : ContainerRead::Unreadable;
+    qint64 expanded = 0;
     struct archive_entry *entry = nullptr;
-    while (read) {
+    while (read == ContainerRead::Read) {
         const int status = archive_read_next_header(reader, &entry);
         if (status == ARCHIVE_EOF)
             break;
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
-            read = false;
+            read = ContainerRead::Unreadable;
             break;
         }
         const char *utf8 = archive_entry_pathname_utf8(entry);
@@ -42,10 +57,18 @@ bool read_container(const QString &path, QHash<QString, QByteArray> *members)
         QByteArray data;
         char buffer[64 * 1024];
         la_ssize_t size;
-        while ((size = archive_read_data(reader, buffer, sizeof buffer)) > 0)
+        while ((size = archive_read_data(reader, buffer, sizeof buffer)) > 0) {
+            expanded += size;
+            if (expanded > xml_limit)
+                break;
             data.append(buffer, int(size));
+        }
+        if (expanded > xml_limit) {
+            read = ContainerRead::TooLarge;
+            break;
+        }
         if (size < 0) {
-            read = false;
+            read = ContainerRead::Unreadable;
             break;
         }
         members->insert(name, data);
@@ -157,11 +180,11 @@ QStringList read_shared_strings(const QByteArray &data)
 }
 
 // "BC12" -> row 12, column 55; false for a malformed reference. A sheet has at most three
-// column letters ("XFD").
-bool parse_reference(const QStringRef &reference, int *row, int *column)
+// column letters ("XFD"); the row is not bounded here.
+bool parse_reference(const QStringRef &reference, qint64 *row, qint64 *column)
 {
     int letters = 0;
-    int col = 0;
+    qint64 col = 0;
     while (letters < reference.size() && letters < 3) {
         const ushort letter = reference.at(letters).toUpper().unicode();
         if (letter < 'A' || letter > 'Z')
@@ -170,7 +193,7 @@ bool parse_reference(const QStringRef &reference, int *row, int *column)
         ++letters;
     }
     bool ok = false;
-    const int r = reference.mid(letters).toInt(&ok);
+    const qint64 r = reference.mid(letters).toLongLong(&ok);
     if (letters == 0 || !ok || r < 1 || col < 1)
         return false;
     *row = r;
@@ -194,7 +217,12 @@ struct ZeXlsxReader::Private
     QStringList sheet_names;
     QHash<QString, QString> sheet_parts; // name -> path inside the container
 
+    // Why the last load or sheet selection failed, beyond the file being no workbook.
+    bool too_large = false;
+    bool out_of_bounds = false;
+
     QHash<QPair<int, int>, QString> cells;
+    std::set<int> rows; // those holding a value
     int first_row = 0;
     int last_row = 0;
     int first_column = 0;
@@ -271,6 +299,7 @@ void ZeXlsxReader::Private::put(int row, int column, const QString &text)
     if (text.isEmpty())
         return;
     cells.insert(qMakePair(row, column), text);
+    rows.insert(row);
     if (first_row == 0 || row < first_row)
         first_row = row;
     if (first_column == 0 || column < first_column)
@@ -279,13 +308,17 @@ void ZeXlsxReader::Private::put(int row, int column, const QString &text)
     last_column = qMax(last_column, column);
 }
 
+// A sheet that places a row or a cell beyond the bounds of a sheet is refused whole: a
+// crafted sheet must neither overflow the row count nor make a caller walk billions of rows.
 bool ZeXlsxReader::Private::read_sheet(const QByteArray &data)
 {
     cells.clear();
+    rows.clear();
     first_row = last_row = first_column = last_column = 0;
+    out_of_bounds = false;
     // A row or cell may leave out its reference; it then follows the one before it.
-    int row = 0;
-    int column = 0;
+    qint64 row = 0;
+    qint64 column = 0;
     QXmlStreamReader xml(data);
     while (!xml.atEnd()) {
         xml.readNext();
@@ -293,22 +326,27 @@ bool ZeXlsxReader::Private::read_sheet(const QByteArray &data)
             continue;
         if (xml.name() == QLatin1String("row")) {
             bool ok = false;
-            const int number = xml.attributes().value(QLatin1String("r")).toInt(&ok);
+            const qint64 number = xml.attributes().value(QLatin1String("r")).toLongLong(&ok);
             row = ok && number > 0 ? number : row + 1;
             column = 0;
+            out_of_bounds = row > max_row;
         } else if (xml.name() == QLatin1String("c")) {
             const QXmlStreamAttributes attributes = xml.attributes();
-            int cell_row = row;
-            int cell_column = column + 1;
-            // A cell whose reference cannot be read has no place on the sheet.
+            qint64 cell_row = row;
+            qint64 cell_column = column + 1;
+            // A cell whose reference cannot be read, or outside any row, has no place on the sheet.
             const bool placed = !attributes.hasAttribute(QLatin1String("r"))
                 || parse_reference(attributes.value(QLatin1String("r")), &cell_row, &cell_column);
             const QString text = read_cell(xml, attributes.value(QLatin1String("t")).toString());
-            if (!placed)
+            if (!placed || cell_row < 1)
                 continue;
             column = cell_column;
-            put(cell_row, cell_column, text);
+            out_of_bounds = cell_row > max_row || cell_column > max_column;
+            if (!out_of_bounds)
+                put(int(cell_row), int(cell_column), text);
         }
+        if (out_of_bounds)
+            return false;
     }
     return !xml.hasError();
 }
@@ -323,8 +361,12 @@ ZeXlsxReader::~ZeXlsxReader() = default;
 bool ZeXlsxReader::load(const QString &path)
 {
     d.reset(new Private);
-    if (!read_container(path, &d->members))
+    const ContainerRead read = read_container(path, &d->members);
+    if (read != ContainerRead::Read) {
+        d.reset(new Private);
+        d->too_large = read == ContainerRead::TooLarge;
         return false;
+    }
     QString workbook;
     for (const Relationship &relationship : read_relationships(d->members, QString())) {
         if (relationship.type.endsWith(office_document_type))
@@ -353,14 +395,27 @@ bool ZeXlsxReader::select_sheet(const QString &name)
 bool ZeXlsxReader::open_template(const QString &path, const QString &sheet, int columns, QString &error,
                                  QString &suggestion)
 {
+    const QString remake = tr("The file is damaged or is no template. Export a new template and fill it in.");
     if (!load(path)) {
-        error = tr("Failed to load file '%1'. Make sure it is a valid Excel file.").arg(path);
-        suggestion = tr("Check if the file exists and is not corrupted. Try opening and re-saving it with Excel.");
+        if (d->too_large) {
+            error = tr("The file '%1' unpacks to more than %2 MB, far more than a template holds.")
+                        .arg(path)
+                        .arg(xml_limit / (1024 * 1024));
+            suggestion = remake;
+        } else {
+            error = tr("Failed to load file '%1'. Make sure it is a valid Excel file.").arg(path);
+            suggestion = tr("Check if the file exists and is not corrupted. Try opening and re-saving it with Excel.");
+        }
         return false;
     }
     if (!select_sheet(sheet)) {
-        error = tr("Worksheet '%1' not found.").arg(sheet);
-        suggestion = tr("Verify that you are using the correct template. Add a worksheet named '%1' if it is missing.").arg(sheet);
+        if (d->out_of_bounds) {
+            error = tr("Worksheet '%1' places cells beyond the last row or column a worksheet has.").arg(sheet);
+            suggestion = remake;
+        } else {
+            error = tr("Worksheet '%1' not found.").arg(sheet);
+            suggestion = tr("Verify that you are using the correct template. Add a worksheet named '%1' if it is missing.").arg(sheet);
+        }
         return false;
     }
     if (last_column() - first_column() != columns - 1) {
@@ -389,6 +444,11 @@ int ZeXlsxReader::first_column() const
 int ZeXlsxReader::last_column() const
 {
     return d->last_column;
+}
+
+QList<int> ZeXlsxReader::rows_from(int first) const
+{
+    return QList<int>(d->rows.lower_bound(first), d->rows.end());
 }
 
 QString ZeXlsxReader::cell(int row, int column) const

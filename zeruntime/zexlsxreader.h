@@ -2,6 +2,7 @@
 #define ZEXLSXREADER_H
 
 #include <QCoreApplication>
+#include <QList>
 #include <QScopedPointer>
 #include <QString>
 #include <QStringList>
@@ -11,11 +12,12 @@ namespace zemo {
 // Reads the cell texts of an xlsx workbook, whichever program wrote it: the zip container is
 // opened with libarchive and the workbook, its shared strings and the sheets are read as XML.
 // Shared, inline and formula strings, numbers and booleans all come back as text. Rows and
-// columns count from 1.
+// columns count from 1. A workbook whose XML unpacks to more than a template could hold, or a
+// sheet that places cells beyond the bounds of a worksheet, is refused.
 //
 //     ZeXlsxReader reader;
 //     if (!reader.load(path) || !reader.select_sheet(name)) ...
-//     for (int row = reader.first_row(); row <= reader.last_row(); ++row)
+//     for (int row : reader.rows_from(2))
 //         reader.cell(row, 3);
 class ZeXlsxReader
 {
@@ -40,6 +42,8 @@ public:
     int last_row() const;
     int first_column() const;
     int last_column() const;
+    // The numbers of the rows from first on that hold a value, ascending.
+    QList<int> rows_from(int first) const;
     // The text of a cell of the selected sheet; empty for a cell without a value.
     QString cell(int row, int column) const;
 

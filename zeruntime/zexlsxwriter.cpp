@@ -54,10 +54,11 @@ void ZeXlsxWriter::write(int row, int column, const QString &text, CellStyle sty
         return;
     // Readers take "_xHHHH_" in a cell text for an escaped character; the library escapes the
     // control characters that way but leaves such a literal text alone, so its underscore is
-    // escaped here.
-    static const QRegularExpression literal(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
+    // escaped here. Two such texts may share an underscore ("_x0041_x0042_"): each is escaped,
+    // which a match that consumed the shared underscore would miss.
+    static const QRegularExpression literal(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
     QString escaped = text;
-    escaped.replace(literal, QStringLiteral("_x005F_\\1"));
+    escaped.replace(literal, QStringLiteral("_x005F_"));
     d->cells.insert(qMakePair(row, column), qMakePair(escaped, style));
 }
 

@@ -99,6 +99,7 @@ private slots:
     void onlyOneBackgroundSaveAtATime();
     void backgroundSaveWaitsForARunningChange();
     void destroyingAProjectEndsItsBackgroundSave();
+    void aReceiverOfTheSaveMayDeleteTheProject();
 
 private:
     void fill_packages(ZeProject &project);
@@ -522,6 +523,32 @@ void TestZeProject::destroyingAProjectEndsItsBackgroundSave()
     QScopedPointer<ZeProject> reopened(ZeProject::open(file, &open_error));
     QVERIFY(reopened);
     QVERIFY(reopened->package_count() == 0 || reopened->package_count() == 200);
+}
+
+// Save, then close: the editor deletes the project from the slot that learns the save ended.
+void TestZeProject::aReceiverOfTheSaveMayDeleteTheProject()
+{
+    QTemporaryDir dir;
+    ZeMetaType::CreateErrorType error;
+    ZeProject *project = ZeProject::create(dir.path(), "p", &error);
+    QVERIFY(project);
+    const QString file = project->project_file();
+    project->set_name("closing");
+
+    const QPointer<ZeProject> alive(project);
+    int code = -255;
+    connect(project, &ZeProject::save_completed, this, [&](int result) {
+        code = result;
+        delete project;
+    }, Qt::DirectConnection);
+    QVERIFY(project->save_async());
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 10000);
+    QCOMPARE(code, 0);
+
+    ZeMetaType::OpenErrorType open_error;
+    QScopedPointer<ZeProject> reopened(ZeProject::open(file, &open_error));
+    QVERIFY(reopened);
+    QCOMPARE(reopened->name(), QString("closing"));
 }
 
 QTEST_MAIN(TestZeProject)

@@ -42,6 +42,7 @@ private slots:
     void createRemovesTheDirectoryWhenTheFirstSaveFails();
 
     void saveReplacesTheFileAndClearsTheFlag();
+    void projectFilesAreTheOwnersAlone();
     void failedSaveKeepsTheFlag();
 
     void phoneIsStoredMasked_data();
@@ -124,6 +125,11 @@ void TestZeProjectFiles::createRefuses_data()
     QTest::newRow("existing project") << "@" << "taken" << int(ZeMetaType::CET_AlreadyExists);
     QTest::newRow("plain file of that name") << "@" << "file" << int(ZeMetaType::CET_AlreadyExists);
     QTest::newRow("missing parent directory") << "@/absent" << "p" << int(ZeMetaType::CET_UnableReadOrWrite);
+    // The name is one directory entry: none of these may lay the project out elsewhere.
+    QTest::newRow("name climbing out") << "@" << "../@-escape" << int(ZeMetaType::CET_Unknown);
+    QTest::newRow("name into another project") << "@" << "taken/inner" << int(ZeMetaType::CET_Unknown);
+    QTest::newRow("dot") << "@" << "." << int(ZeMetaType::CET_Unknown);
+    QTest::newRow("dot dot") << "@" << ".." << int(ZeMetaType::CET_Unknown);
 }
 
 void TestZeProjectFiles::createRefuses()
@@ -132,6 +138,7 @@ void TestZeProjectFiles::createRefuses()
     QFETCH(QString, name);
     QFETCH(int, error);
     directory.replace("@", m_dir->path());
+    name.replace("@", QFileInfo(m_dir->path()).fileName());
     ZeMetaType::CreateErrorType first;
     QScopedPointer<ZeProject> taken(ZeProject::create(m_dir->path(), "taken", &first));
     QVERIFY(taken);
@@ -142,6 +149,7 @@ void TestZeProjectFiles::createRefuses()
     QVERIFY(!project);
     QCOMPARE(int(result), error);
     QVERIFY(QFileInfo(m_dir->filePath("taken/taken.zeproj")).isFile());
+    QVERIFY(!name.contains('/') || !QFileInfo::exists(QDir(directory).filePath(name)));
 }
 
 void TestZeProjectFiles::createLaysOutTheProjectDirectory()
@@ -195,6 +203,45 @@ void TestZeProjectFiles::saveReplacesTheFileAndClearsTheFlag()
     QStringList entries = QDir(m_dir->filePath("p")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
     entries.removeAll("p.zeproj.profile");
     QCOMPARE(entries, QStringList({"container", "p.zeproj"}));
+}
+
+// The project file holds the patch key in clear.
+void TestZeProjectFiles::projectFilesAreTheOwnersAlone()
+{
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions read_only = QFile::ReadOwner;
+    const QFile::Permissions shared = owner | QFile::ReadGroup | QFile::ReadOther;
+    // Owner, group and other: the "user" bits only repeat the owner's for the caller.
+    const auto mode = [](const QString &path) {
+        return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    };
+    ZeMetaType::CreateErrorType error;
+    QScopedPointer<ZeProject> project(ZeProject::create(m_dir->path(), "p", &error));
+    QVERIFY(project);
+    const QString file = project->project_file();
+    const QString profile = file + ".profile";
+    project->set_passwd("s3cr3t-key");
+    project->set_ssh_target("10.0.0.1", 22, "builder");
+    QCOMPARE(mode(file), owner);
+    QCOMPARE(mode(profile), owner);
+
+    // A wider mode, as an older program left it, is narrowed; a stricter one is kept.
+    for (const QFile::Permissions before : {shared, read_only}) {
+        const QFile::Permissions after = before == shared ? owner : read_only;
+        QVERIFY(QFile::setPermissions(file, before) && QFile::setPermissions(profile, before));
+        QVERIFY(project->save());
+        QCOMPARE(mode(file), after);
+        project->set_output_directory(QString("/srv/out/%1").arg(int(before)));
+        QCOMPARE(mode(profile), after);
+
+        QVERIFY(QFile::setPermissions(file, before));
+        QSignalSpy completed(project.data(), &ZeProject::save_completed);
+        QVERIFY(project->save_async());
+        QVERIFY(completed.wait(10000));
+        QCOMPARE(completed.first().first().toInt(), 0);
+        QCOMPARE(mode(file), after);
+    }
+    QVERIFY(read_file(file).contains("s3cr3t-key"));
 }
 
 void TestZeProjectFiles::failedSaveKeepsTheFlag()

@@ -1,3 +1,4 @@
+#include "support/zexlsxfixture.h"
 #include "zexlsxreader.h"
 #include "zexlsxwriter.h"
 
@@ -38,6 +39,12 @@ QStringList sheet_lines(const ZeXlsxReader &reader)
     return lines;
 }
 
+QString inline_cell(const QString &reference, const QString &text)
+{
+    const QString place = reference.isEmpty() ? QString() : QStringLiteral(" r=\"%1\"").arg(reference);
+    return QStringLiteral("<c%1 t=\"inlineStr\"><is><t>%2</t></is></c>").arg(place, text);
+}
+
 }
 
 class TestZeXlsxReader : public QObject
@@ -50,6 +57,11 @@ private slots:
     void readsAnotherWritersWorkbook();
     void refusesWhatIsNoWorkbook_data();
     void refusesWhatIsNoWorkbook();
+    void escapeLikeTextsComeBackUnchanged();
+    void refusesAWorkbookThatUnpacksTooFar();
+    void refusesCellsBeyondTheSheet_data();
+    void refusesCellsBeyondTheSheet();
+    void readsTheLastRowAndColumn();
 
 private:
     QTemporaryDir m_dir;
@@ -136,6 +148,92 @@ void TestZeXlsxReader::refusesWhatIsNoWorkbook()
     ZeXlsxReader reader;
     QVERIFY(!reader.load(path));
     QCOMPARE(reader.sheet_names(), QStringList());
+}
+
+void TestZeXlsxReader::escapeLikeTextsComeBackUnchanged()
+{
+    // Texts that look like escapes, alone, side by side, sharing an underscore, or escaped.
+    const QStringList texts{"_x0041_x0042_", "_x0041__x0042_", "_x0041_x0042_x0043_", "__x0041_", "_x005F_",
+                            "_x005F_x0041_", "x0041_", "_x004_", "_x00zz_", "a\rb_x000D_"};
+    ZeXlsxWriter writer(QStringLiteral("Sheet"));
+    for (int row = 1; row <= texts.size(); ++row)
+        writer.write(row, 1, texts.at(row - 1), ZeXlsxWriter::BodyStyle);
+    const QString path = m_dir.filePath(QStringLiteral("escapes.xlsx"));
+    QVERIFY(writer.save(path));
+
+    ZeXlsxReader reader;
+    QVERIFY(reader.load(path) && reader.select_sheet(QStringLiteral("Sheet")));
+    QStringList read;
+    for (int row = 1; row <= texts.size(); ++row)
+        read << reader.cell(row, 1);
+    QCOMPARE(read, texts);
+}
+
+// A zip of two megabytes may hold a part of gigabytes: it is refused once it passes what a
+// template could hold, without being unpacked whole.
+void TestZeXlsxReader::refusesAWorkbookThatUnpacksTooFar()
+{
+    const QString path = m_dir.filePath(QStringLiteral("bomb.xlsx"));
+    QVERIFY(zefixture::craft_xlsx(path, QStringLiteral("Sheet"), inline_cell("A1", "a"), qint64(256) << 20));
+    QVERIFY(QFileInfo(path).size() < 2 << 20);
+    ZeXlsxReader reader;
+    QString error, suggestion;
+    QVERIFY(!reader.open_template(path, QStringLiteral("Sheet"), 1, error, suggestion));
+    QCOMPARE(error, QStringLiteral("The file '%1' unpacks to more than 32 MB, far more than a template holds.").arg(path));
+    QCOMPARE(suggestion, QStringLiteral("The file is damaged or is no template. Export a new template and fill it in."));
+    QCOMPARE(reader.sheet_names(), QStringList());
+
+    // Just below the bound the same workbook is read.
+    QVERIFY(zefixture::craft_xlsx(path, QStringLiteral("Sheet"), inline_cell("A1", "a"), qint64(31) << 20));
+    QVERIFY2(reader.open_template(path, QStringLiteral("Sheet"), 1, error, suggestion), qPrintable(error));
+    QCOMPARE(reader.cell(1, 1), QStringLiteral("a"));
+}
+
+void TestZeXlsxReader::refusesCellsBeyondTheSheet_data()
+{
+    QTest::addColumn<QString>("data");
+
+    const QString row_a1_f1 = "<row r=\"1\">" + inline_cell("A1", "a") + inline_cell("F1", "f") + "</row>";
+    // The used range would reach row 2147483647 and its rows be walked one by one.
+    QTest::newRow("cell in the last row an int holds")
+        << row_a1_f1 + "<row r=\"2147483647\">" + inline_cell("A2147483647", "z") + "</row>";
+    // The row after it would overflow the count.
+    QTest::newRow("row after the last row an int holds")
+        << "<row r=\"2147483647\">" + inline_cell("", "a") + "</row><row>" + inline_cell("", "b") + "</row>";
+    QTest::newRow("row after the last row of a sheet")
+        << "<row r=\"1048576\">" + inline_cell("", "a") + "</row><row>" + inline_cell("", "b") + "</row>";
+    QTest::newRow("reference beyond any int") << "<row>" + inline_cell("A99999999999", "a") + "</row>";
+    QTest::newRow("column after XFD") << "<row r=\"1\">" + inline_cell("XFE1", "a") + "</row>";
+}
+
+void TestZeXlsxReader::refusesCellsBeyondTheSheet()
+{
+    QFETCH(QString, data);
+    const QString path = m_dir.filePath(QStringLiteral("beyond.xlsx"));
+    QVERIFY(zefixture::craft_xlsx(path, QStringLiteral("Group Config"), data));
+    ZeXlsxReader reader;
+    QVERIFY(reader.load(path));
+    QVERIFY(!reader.select_sheet(QStringLiteral("Group Config")));
+    QString error, suggestion;
+    QVERIFY(!reader.open_template(path, QStringLiteral("Group Config"), 6, error, suggestion));
+    QCOMPARE(error, QStringLiteral("Worksheet 'Group Config' places cells beyond the last row or column a worksheet has."));
+    QCOMPARE(suggestion, QStringLiteral("The file is damaged or is no template. Export a new template and fill it in."));
+}
+
+void TestZeXlsxReader::readsTheLastRowAndColumn()
+{
+    const QString path = m_dir.filePath(QStringLiteral("corner.xlsx"));
+    QVERIFY(zefixture::craft_xlsx(path, QStringLiteral("Sheet"),
+                                  "<row r=\"1\">" + inline_cell("A1", "a") + "</row><row r=\"1048576\">"
+                                      + inline_cell("XFD1048576", "z") + "</row>"));
+    ZeXlsxReader reader;
+    QVERIFY(reader.load(path) && reader.select_sheet(QStringLiteral("Sheet")));
+    QCOMPARE(reader.last_row(), 1048576);
+    QCOMPARE(reader.last_column(), 16384);
+    QCOMPARE(reader.cell(1048576, 16384), QStringLiteral("z"));
+    // Only the rows that hold a value are walked.
+    QCOMPARE(reader.rows_from(1), (QList<int>{1, 1048576}));
+    QCOMPARE(reader.rows_from(2), QList<int>{1048576});
 }
 
 QTEST_GUILESS_MAIN(TestZeXlsxReader)

@@ -7,6 +7,7 @@
 
 #include "autocompletestatemachine.h"
 #include "flatbutton.h"
+#include "parentlayers.h"
 #include "textfield_p.h"
 
 namespace {
@@ -20,11 +21,12 @@ class AutoCompletePrivate : public TextFieldPrivate
     Q_DECLARE_PUBLIC(AutoComplete)
 
 public:
-    explicit AutoCompletePrivate(AutoComplete *q) : TextFieldPrivate(q) {}
+    explicit AutoCompletePrivate(AutoComplete *q) : TextFieldPrivate(q), layers(q) {}
 
     void initMenu();
     FlatButton *createRow();
 
+    ParentLayers layers;
     QPointer<QWidget> menu;
     QPointer<QWidget> menuFrame;
     AutoCompleteStateMachine *menuStateMachine = nullptr;
@@ -42,10 +44,8 @@ void AutoCompletePrivate::initMenu()
     menuLayout = new QVBoxLayout;
 
     // Beside the field, so that the menu may reach below it.
-    if (QWidget *parent = q->parentWidget()) {
-        menu->setParent(parent);
-        menuFrame->setParent(parent);
-    }
+    layers.add(menuFrame, ParentLayers::OwnerShows);
+    layers.add(menu, ParentLayers::OwnerShows);
     menu->installEventFilter(q);
     menuFrame->installEventFilter(q);
 
@@ -85,13 +85,7 @@ AutoComplete::AutoComplete(QWidget *parent)
     d_func()->initMenu();
 }
 
-AutoComplete::~AutoComplete()
-{
-    // They belong to the parent, but an open menu must not stay behind without its field.
-    Q_D(AutoComplete);
-    delete d->menu.data();
-    delete d->menuFrame.data();
-}
+AutoComplete::~AutoComplete() = default;
 
 void AutoComplete::setDataSource(const QStringList &data)
 {
@@ -146,12 +140,6 @@ bool AutoComplete::event(QEvent *event)
     case QEvent::Resize:
         d->menu->move(x(), y() + height() + 6);
         d->menu->setFixedWidth(width());
-        break;
-    case QEvent::ParentChange:
-        if (QWidget *parent = parentWidget()) {
-            d->menu->setParent(parent);
-            d->menuFrame->setParent(parent);
-        }
         break;
     default:
         break;

@@ -15,6 +15,7 @@
 
 CheckablePrivate::CheckablePrivate(Checkable *q)
     : q_ptr(q)
+    , layers(q)
 {
 }
 
@@ -35,10 +36,7 @@ void CheckablePrivate::init()
     toCheckedTransition = new QSignalTransition(q, &QAbstractButton::toggled);
     toUncheckedTransition = new QSignalTransition(q, &QAbstractButton::toggled);
 
-    if (QWidget *parent = q->parentWidget()) {
-        rippleOverlay->setParent(parent);
-        rippleOverlay->show();
-    }
+    layers.add(rippleOverlay, ParentLayers::WhileOnParent);
     rippleOverlay->installEventFilter(q);
 
     q->setCheckable(true);
@@ -123,12 +121,7 @@ Checkable::Checkable(CheckablePrivate &d, QWidget *parent)
     d_func()->init();
 }
 
-Checkable::~Checkable()
-{
-    // The overlay belongs to the parent, but must not outlive the button it serves.
-    Q_D(Checkable);
-    delete d->rippleOverlay.data();
-}
+Checkable::~Checkable() = default;
 
 void Checkable::setLabelPosition(LabelPosition position)
 {
@@ -314,11 +307,7 @@ bool Checkable::event(QEvent *event)
         d->updateRippleGeometry();
         break;
     case QEvent::ParentChange:
-        if (d->rippleOverlay && parentWidget()) {
-            d->rippleOverlay->setParent(parentWidget());
-            d->rippleOverlay->show();
-            d->updateRippleGeometry();
-        }
+        d->updateRippleGeometry();
         break;
     default:
         break;

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "checkable.h"
+#include "parentlayers.h"
 
 class CheckableIcon;
 class QSignalTransition;
@@ -28,6 +29,7 @@ public:
     bool inState(QState *state) const;
 
     Checkable *const q_ptr;
+    ParentLayers layers;
     // Lives on the button's parent so that the ripple may spread beyond the button.
     QPointer<RippleOverlay> rippleOverlay;
     CheckableIcon *checkedIconWidget = nullptr;

@@ -11,6 +11,7 @@
 
 IconButtonPrivate::IconButtonPrivate(IconButton *q)
     : q_ptr(q)
+    , layers(q)
 {
 }
 
@@ -20,7 +21,8 @@ void IconButtonPrivate::init()
 {
     Q_Q(IconButton);
 
-    rippleOverlay = new RippleOverlay(q->parentWidget());
+    rippleOverlay = new RippleOverlay;
+    layers.add(rippleOverlay, ParentLayers::WhileOnParent);
     stateMachine = new IconButtonStateMachine(q);
 
     rippleOverlay->installEventFilter(q);
@@ -62,13 +64,7 @@ IconButton::IconButton(IconButtonPrivate &d, QWidget *parent)
     d_func()->init();
 }
 
-IconButton::~IconButton()
-{
-    // The overlay belongs to the parent, but a button without one would leave it behind as a
-    // hidden window of its own.
-    Q_D(IconButton);
-    delete d->rippleOverlay.data();
-}
+IconButton::~IconButton() = default;
 
 void IconButton::setThemeColorsEnabled(bool value)
 {
@@ -212,12 +208,7 @@ bool IconButton::event(QEvent *event)
         d->updateRippleGeometry();
         break;
     case QEvent::ParentChange:
-        if (d->rippleOverlay) {
-            d->rippleOverlay->setParent(parentWidget());
-            if (parentWidget())
-                d->rippleOverlay->show();
-            d->updateRippleGeometry();
-        }
+        d->updateRippleGeometry();
         break;
     default:
         break;

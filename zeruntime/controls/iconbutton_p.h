@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "iconbutton.h"
+#include "parentlayers.h"
 
 class IconButtonStateMachine;
 class RippleOverlay;
@@ -23,6 +24,7 @@ public:
     void updateRippleGeometry();
 
     IconButton *const q_ptr;
+    ParentLayers layers;
     // Lives on the button's parent so that ripples may spread beyond the button.
     QPointer<RippleOverlay> rippleOverlay;
     bool rippleEnabled = false;

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 
+#include "parentlayers.h"
 #include "sliderstatemachine.h"
 #include "sliderthumb.h"
 #include "slidertrack.h"
@@ -20,12 +21,14 @@ constexpr int trackMargin = 10;
 class SliderData
 {
 public:
-    explicit SliderData(Slider *owner) : q(owner) {}
+    explicit SliderData(Slider *owner) : q(owner), layers(owner) {}
 
     void applySizePolicy();
     QRect thumbHitRect() const;
 
     Slider *const q;
+    // The thumb and the track paint from the slider: they go with it.
+    ParentLayers layers;
     SliderThumb *thumb = nullptr;
     SliderTrack *track = nullptr;
     SliderStateMachine *stateMachine = nullptr;
@@ -63,6 +66,9 @@ Slider::Slider(QWidget *parent)
 {
     d->thumb = new SliderThumb(this);
     d->track = new SliderTrack(d->thumb, this);
+    // The track first: the thumb is stacked over it.
+    d->layers.add(d->track, ParentLayers::WhileOwnerVisible);
+    d->layers.add(d->thumb, ParentLayers::WhileOwnerVisible);
     d->stateMachine = new SliderStateMachine(this, d->thumb, d->track);
     d->oldValue = value();
 

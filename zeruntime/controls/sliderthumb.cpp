@@ -6,8 +6,7 @@
 #include "slider.h"
 
 SliderThumb::SliderThumb(Slider *slider)
-    : OverlayWidget(slider->parentWidget())
-    , m_slider(slider)
+    : m_slider(slider)
 {
     slider->installEventFilter(this);
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -60,26 +59,9 @@ void SliderThumb::setOffset(int offset)
 bool SliderThumb::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_slider) {
-        switch (event->type()) {
-        case QEvent::ParentChange:
-            setParent(m_slider->parentWidget());
-            break;
-        // The knob is painted where the slider is and only while the slider is shown.
-        case QEvent::Show:
-            if (!event->spontaneous())
-                show();
-            break;
-        case QEvent::Hide:
-            if (!event->spontaneous())
-                hide();
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
+        // The knob is painted where the slider is.
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
             update();
-            break;
-        default:
-            break;
-        }
     }
     return OverlayWidget::eventFilter(watched, event);
 }

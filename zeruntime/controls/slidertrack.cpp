@@ -7,13 +7,11 @@
 #include "sliderthumb.h"
 
 SliderTrack::SliderTrack(SliderThumb *thumb, Slider *slider)
-    : OverlayWidget(slider->parentWidget())
-    , m_slider(slider)
+    : m_slider(slider)
     , m_thumb(thumb)
 {
     slider->installEventFilter(this);
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    stackUnder(thumb);
     connect(slider, &Slider::sliderMoved, this, qOverload<>(&SliderTrack::update));
 }
 
@@ -28,27 +26,9 @@ void SliderTrack::setFillColor(const QColor &color)
 bool SliderTrack::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_slider) {
-        switch (event->type()) {
-        case QEvent::ParentChange:
-            setParent(m_slider->parentWidget());
-            stackUnder(m_thumb);
-            break;
-        // The track is painted where the slider is and only while the slider is shown.
-        case QEvent::Show:
-            if (!event->spontaneous())
-                show();
-            break;
-        case QEvent::Hide:
-            if (!event->spontaneous())
-                hide();
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
+        // The track is painted where the slider is.
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
             update();
-            break;
-        default:
-            break;
-        }
     }
     return OverlayWidget::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 #include <QState>
 #include <QStateMachine>
 
+#include "parentlayers.h"
 #include "style.h"
 #include "togglerippleoverlay.h"
 #include "togglethumb.h"
@@ -15,11 +16,13 @@
 class ToggleData
 {
 public:
-    explicit ToggleData(Toggle *owner) : q(owner) {}
+    explicit ToggleData(Toggle *owner) : q(owner), layers(owner) {}
 
     void setupProperties();
 
     Toggle *const q;
+    // The ripple overlay reads the thumb and the track, children of the toggle.
+    ParentLayers layers;
     ToggleTrack *track = nullptr;
     ToggleThumb *thumb = nullptr;
     // Lives on the toggle's parent so that the ripple may spread beyond the toggle.
@@ -61,8 +64,7 @@ Toggle::Toggle(QWidget *parent)
     d->track = new ToggleTrack(this);
     d->thumb = new ToggleThumb(this);
     d->rippleOverlay = new ToggleRippleOverlay(d->thumb, d->track, this);
-    if (parent)
-        d->rippleOverlay->show();
+    d->layers.add(d->rippleOverlay, ParentLayers::WhileOnParent);
     d->stateMachine = new QStateMachine(this);
     d->offState = new QState;
     d->onState = new QState;
@@ -101,11 +103,7 @@ Toggle::Toggle(QWidget *parent)
     QCoreApplication::sendPostedEvents(d->stateMachine, QEvent::MetaCall);
 }
 
-Toggle::~Toggle()
-{
-    // The overlay belongs to the parent, but it reads the thumb and the track that go with us.
-    delete d->rippleOverlay.data();
-}
+Toggle::~Toggle() = default;
 
 void Toggle::setThemeColorsEnabled(bool value)
 {
@@ -190,15 +188,6 @@ Qt::Orientation Toggle::orientation() const
 QSize Toggle::sizeHint() const
 {
     return d->orientation == Qt::Horizontal ? QSize(64, 48) : QSize(48, 64);
-}
-
-bool Toggle::event(QEvent *event)
-{
-    if (event->type() == QEvent::ParentChange && d->rippleOverlay && parentWidget()) {
-        d->rippleOverlay->setParent(parentWidget());
-        d->rippleOverlay->show();
-    }
-    return QAbstractButton::event(event);
 }
 
 void Toggle::paintEvent(QPaintEvent *)

@@ -7,13 +7,12 @@
 #include "togglethumb.h"
 #include "toggletrack.h"
 
-ToggleRippleOverlay::ToggleRippleOverlay(ToggleThumb *thumb, ToggleTrack *track, Toggle *parent)
-    : RippleOverlay(parent->parentWidget())
-    , m_toggle(parent)
+ToggleRippleOverlay::ToggleRippleOverlay(ToggleThumb *thumb, ToggleTrack *track, Toggle *toggle)
+    : m_toggle(toggle)
     , m_thumb(thumb)
     , m_track(track)
 {
-    connect(parent, &QAbstractButton::toggled, this, &ToggleRippleOverlay::addToggleRipple);
+    connect(toggle, &QAbstractButton::toggled, this, &ToggleRippleOverlay::addToggleRipple);
     thumb->installEventFilter(this);
 }
 

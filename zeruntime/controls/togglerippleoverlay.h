@@ -15,7 +15,7 @@ class ToggleRippleOverlay : public RippleOverlay
     Q_OBJECT
 
 public:
-    ToggleRippleOverlay(ToggleThumb *thumb, ToggleTrack *track, Toggle *parent);
+    ToggleRippleOverlay(ToggleThumb *thumb, ToggleTrack *track, Toggle *toggle);
     ~ToggleRippleOverlay() override;
 
 protected slots:

@@ -632,19 +632,23 @@ QString Deb822::changelog_below(const QString &directory, const QString &package
     if (package.isEmpty() || package == QLatin1String(".") || package.contains(QLatin1Char('/'))
         || package.contains(QLatin1String("..")) || package.contains(QChar(0)))
         return QString();
-    const QStringList components{QStringLiteral("usr"), QStringLiteral("share"), QStringLiteral("doc"), package,
-                                 QStringLiteral("changelog.Debian.gz")};
-    QString path = directory;
-    for (int i = 0; i < components.size(); ++i) {
-        path += QLatin1Char('/') + components.at(i);
+    const auto is_a = [](const QString &path, mode_t type) {
         struct stat status;
-        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-            return QString();
-        const bool last = i == components.size() - 1;
-        if (last ? !S_ISREG(status.st_mode) : !S_ISDIR(status.st_mode))
+        return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && (status.st_mode & S_IFMT) == type;
+    };
+    QString documentation = directory;
+    for (const QString &component : {QStringLiteral("usr"), QStringLiteral("share"), QStringLiteral("doc"), package}) {
+        documentation += QLatin1Char('/') + component;
+        if (!is_a(documentation, S_IFDIR))
             return QString();
     }
-    return path;
+    // A package built from a Debian revision has the first; a native package only the second.
+    for (const QString &name : {QStringLiteral("changelog.Debian.gz"), QStringLiteral("changelog.gz")}) {
+        const QString path = documentation + QLatin1Char('/') + name;
+        if (is_a(path, S_IFREG))
+            return path;
+    }
+    return QString();
 }
 
 QString Deb822::read_changelog(const QString &path, const QString &package, QString *error)

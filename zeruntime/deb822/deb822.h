@@ -48,12 +48,13 @@ public:
     // its message in *error while the result stays true.
     static bool parse_deb_file(const QString &path, ZePackageData *package, QString *error = nullptr);
     static QString read_templates(const QString &path, QString *error = nullptr);
-    // The package's "usr/share/doc/<package>/changelog.Debian.gz", unpacked; empty without
-    // a message when the package has none, and for a name that is no plain file name.
+    // The package's change log (see changelog_below), unpacked; empty without a message when
+    // the package has none, and for a name that is no plain file name.
     static QString read_changelog(const QString &path, const QString &package, QString *error = nullptr);
     // The path of "usr/share/doc/<package>/changelog.Debian.gz" below a tree a package was
-    // unpacked into; empty when it is no regular file reached through real directories, and
-    // for a name that is no plain file name.
+    // unpacked into, or of "changelog.gz" there, which is all a native package has; empty
+    // when neither is a regular file reached through real directories, and for a name that
+    // is no plain file name.
     static QString changelog_below(const QString &directory, const QString &package);
     // The paths of the package's data archive ("./usr/bin/tool"), in archive order, without
     // the directories that hold other entries; an empty directory is listed.

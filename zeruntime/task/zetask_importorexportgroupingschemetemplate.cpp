@@ -116,8 +116,8 @@ bool ZeTask_ImportOrExportGroupingSchemeTemplate::import_template(QString &error
     const QStringList sources = d->project->source_names();
     QSet<QString> unassigned(sources.cbegin(), sources.cend());
     QMap<QString, ZeGroupData> groups;
-    const int rows = reader.last_row() - reader.first_row() + 1;
-    for (int row = 2; row <= rows; ++row) {
+    // Row 1 is the header; rows without a value would be skipped anyway.
+    for (const int row : reader.rows_from(2)) {
         if (finish_if_interrupted())
             return false;
         const QString category = reader.cell(row, 1);

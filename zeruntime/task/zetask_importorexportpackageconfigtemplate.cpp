@@ -76,8 +76,8 @@ bool ZeTask_ImportOrExportPackageConfigTemplate::import_template(QString &error,
     if (!reader.open_template(d->filepath, ZeDefine::instance()->package_config_title(), column_count, error, suggestion))
         return false;
 
-    const int rows = reader.last_row() - reader.first_row() + 1;
-    for (int row = 2; row <= rows; ++row) {
+    // Row 1 is the header; rows without a value would be skipped anyway.
+    for (const int row : reader.rows_from(2)) {
         if (finish_if_interrupted())
             return false;
         QStringList cells;

@@ -2,6 +2,7 @@
 
 #include "zedefine.h"
 #include "zeproject.h"
+#include "zeutility.h"
 
 #include <QMutexLocker>
 #include <QSaveFile>
@@ -43,7 +44,7 @@ void ZeTask_SaveProject::run()
         return;
     log(ZeMetaType::Info, tr("Opening project file for writing..."));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!open_atomic_file(file, ZeProject::file_permissions)) {
         finish(-3, tr("Failed to open project file for writing."));
         return;
     }

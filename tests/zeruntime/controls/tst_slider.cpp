@@ -4,6 +4,7 @@
 #include <QState>
 #include <QStateMachine>
 
+#include "controls/overlaywidget.h"
 #include "controls/slider.h"
 #include "controls/sliderstatemachine.h"
 #include "controls/sliderthumb.h"
@@ -24,6 +25,8 @@ private slots:
     void hoverWithoutFocusBreathesTheHalo();
     void hoverWithFocusLeavesMachineAlone();
     void layersFollowTheSlidersParent();
+    void layersGoWithTheSlider();
+    void sliderWithoutParentOpensNoWindowOfItsLayers();
     void sizeHintsAndPolicyFollowOrientation();
     void explicitColorsSwitchThemeOff();
 };
@@ -288,6 +291,47 @@ void TestSlider::layersFollowTheSlidersParent()
     f.slider->hide();
     QVERIFY(!f.thumb->isVisible());
     QVERIFY(!f.track->isVisible());
+}
+
+// The knob and the track paint from the slider: left on the parent, the parent's next repaint
+// would call the deleted slider.
+void TestSlider::layersGoWithTheSlider()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    const QPointer<SliderThumb> thumb = f.thumb;
+    const QPointer<SliderTrack> track = f.track;
+    f.slider->setValue(40);
+    delete f.slider;
+    QVERIFY(thumb.isNull());
+    QVERIFY(track.isNull());
+    f.window.repaint();
+    QVERIFY(f.window.findChildren<OverlayWidget *>().isEmpty());
+}
+
+void TestSlider::sliderWithoutParentOpensNoWindowOfItsLayers()
+{
+    const auto visibleWindows = [] {
+        QWidgetList windows = QApplication::topLevelWidgets();
+        windows.erase(std::remove_if(windows.begin(), windows.end(), [](QWidget *window) { return !window->isVisible(); }),
+                      windows.end());
+        return windows;
+    };
+    Slider orphan;
+    orphan.resize(200, 34);
+    orphan.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&orphan));
+    QCOMPARE(visibleWindows(), QWidgetList{&orphan});
+
+    // Taken off its parent, the slider leaves nothing there and opens no window either.
+    Fixture f;
+    QVERIFY(f.show());
+    f.slider->setParent(nullptr);
+    f.slider->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.slider));
+    QVERIFY(f.window.findChildren<OverlayWidget *>().isEmpty());
+    QCOMPARE(visibleWindows().size(), 3);
+    delete f.slider;
 }
 
 void TestSlider::sizeHintsAndPolicyFollowOrientation()

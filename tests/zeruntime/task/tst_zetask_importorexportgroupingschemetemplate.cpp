@@ -1,4 +1,5 @@
 #include "support/zepackagefixture.h"
+#include "support/zexlsxfixture.h"
 #include "task/zetask_importorexportgroupingschemetemplate.h"
 #include "zeproject.h"
 #include "zexlsxreader.h"
@@ -158,6 +159,9 @@ void TestZeTaskGroupingSchemeTemplate::importTakesTheRowsThatNameAGroup_data()
         << QStringList{header, "Old|One|a|edited freely|first|1", "New|One|b||last|no"}
         << QStringList{"One [New] a b 'last' 0"};
     QTest::newRow("only the header clears every group") << QStringList{header} << QStringList();
+    // Counting the used range's rows from its first, an empty first row lost the last one.
+    QTest::newRow("an empty first row loses no row")
+        << QStringList{"", "", header, "Cat|One|a|||1", "Cat|One|b|||0"} << QStringList{"One [Cat] a b '' 0"};
 }
 
 void TestZeTaskGroupingSchemeTemplate::importTakesTheRowsThatNameAGroup()
@@ -196,6 +200,22 @@ void TestZeTaskGroupingSchemeTemplate::failures_data()
     const QString narrow = m_dir.filePath(QStringLiteral("narrow.xlsx"));
     QVERIFY(write_workbook(narrow, QStringLiteral("Group Config"), {"Category Name|Group Name|Source Package"}));
 
+    // Templates found by fuzzing the reader: a part that unpacks to gigabytes, a used range
+    // reaching row 2147483647, and a row numbered after that one.
+    const QString bomb = m_dir.filePath(QStringLiteral("bomb.xlsx"));
+    QVERIFY(zefixture::craft_xlsx(bomb, QStringLiteral("Group Config"), QString(), qint64(256) << 20));
+    const QString cell = QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t>x</t></is></c>");
+    const QString far = m_dir.filePath(QStringLiteral("far.xlsx"));
+    QVERIFY(zefixture::craft_xlsx(far, QStringLiteral("Group Config"),
+                                  "<row r=\"1\">" + cell.arg("A1") + cell.arg("F1") + "</row><row r=\"2147483647\">"
+                                      + cell.arg("A2147483647") + "</row>"));
+    const QString overflow = m_dir.filePath(QStringLiteral("overflow.xlsx"));
+    QVERIFY(zefixture::craft_xlsx(overflow, QStringLiteral("Group Config"),
+                                  "<row r=\"2147483647\"><c t=\"inlineStr\"><is><t>x</t></is></c></row>"
+                                  "<row><c t=\"inlineStr\"><is><t>y</t></is></c></row>"));
+    const QString remake = QStringLiteral("The file is damaged or is no template. Export a new template and fill it in.");
+    const QString beyond = QStringLiteral("Worksheet 'Group Config' places cells beyond the last row or column a worksheet has.");
+
     const QString shape = QStringLiteral("The worksheet does not match the required template format.");
     const QString shape_hint = QStringLiteral("Please verify that the template file is valid.");
     QTest::newRow("not a workbook") << int(Task::Import) << text
@@ -204,6 +224,12 @@ void TestZeTaskGroupingSchemeTemplate::failures_data()
     QTest::newRow("no such sheet") << int(Task::Import) << other_sheet << "Worksheet 'Group Config' not found."
                                    << "Verify that you are using the correct template. Add a worksheet named 'Group Config' if "
                                       "it is missing.";
+    QTest::newRow("part unpacking to 256 MB") << int(Task::Import) << bomb
+                                              << QStringLiteral("The file '%1' unpacks to more than 32 MB, far more than a "
+                                                                "template holds.").arg(bomb)
+                                              << remake;
+    QTest::newRow("cell in row 2147483647") << int(Task::Import) << far << beyond << remake;
+    QTest::newRow("row after row 2147483647") << int(Task::Import) << overflow << beyond << remake;
     QTest::newRow("seven columns") << int(Task::Import) << wide << shape << shape_hint;
     QTest::newRow("three columns") << int(Task::Import) << narrow << shape << shape_hint;
     QTest::newRow("unwritable place") << int(Task::Export) << m_dir.filePath(QStringLiteral("absent/export.xlsx"))

@@ -131,6 +131,8 @@ void TestZeTaskPackageConfigTemplate::importSetsTheFlagsOfListedPackages_data()
     QTest::newRow("the last row of a checksum decides") << QStringList{header, "a|a|1|" + a + "|1", "a|a|1|" + a + "|0"}
                                                         << QStringList{"b", "c"} << 2;
     QTest::newRow("text that is no number clears") << QStringList{header, "b|b|1|" + b + "|yes"} << QStringList{"c"} << 1;
+    QTest::newRow("an empty first row loses no row")
+        << QStringList{"", header, "a|a|1|" + a + "|1", "b|b|1|" + b + "|0"} << QStringList{"a", "c"} << 2;
 }
 
 void TestZeTaskPackageConfigTemplate::importSetsTheFlagsOfListedPackages()

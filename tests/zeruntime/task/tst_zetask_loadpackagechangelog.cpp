@@ -48,6 +48,8 @@ private slots:
     void cleanup();
 
     void readsTheChangeLog();
+    void readsANativePackagesChangeLog_data();
+    void readsANativePackagesChangeLog();
     void endsByCase_data();
     void endsByCase();
     void missingDpkgIsAFailure();
@@ -91,6 +93,34 @@ void TestZeTaskLoadPackageChangeLog::readsTheChangeLog()
     QCOMPARE(outcome.errors, QStringList());
 }
 
+void TestZeTaskLoadPackageChangeLog::readsANativePackagesChangeLog_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("debian_too");
+
+    QTest::newRow("native package") << "native" << false;
+    QTest::newRow("the Debian change log comes first") << "both" << true;
+}
+
+// A native package has no Debian revision, and its change log is only changelog.gz.
+void TestZeTaskLoadPackageChangeLog::readsANativePackagesChangeLog()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, debian_too);
+    const QString doc = "usr/share/doc/" + name + "/";
+    QMap<QString, QByteArray> files{{doc + "changelog.gz", zefixture::gzip(changelog_text)}};
+    if (debian_too) {
+        files.insert(doc + "changelog.gz", zefixture::gzip("upstream change log\n"));
+        files.insert(doc + "changelog.Debian.gz", zefixture::gzip(changelog_text));
+    }
+    const QString deb = zefixture::build_deb(m_dir.path(), name, files);
+    QVERIFY(!deb.isEmpty());
+    const Outcome outcome = load(deb);
+    QCOMPARE(outcome.code, 0);
+    QCOMPARE(outcome.changelog, QString::fromUtf8(changelog_text).trimmed());
+    QVERIFY(!outcome.info.contains("Changelog file not found in package."));
+}
+
 void TestZeTaskLoadPackageChangeLog::endsByCase_data()
 {
     QTest::addColumn<QString>("path");
@@ -125,6 +155,9 @@ void TestZeTaskLoadPackageChangeLog::endsByCase_data()
     // The package's own links never lead root to a file outside the unpacked tree.
     QTest::newRow("linked change log")
         << zefixture::build_deb(root, "linkfile", {}, {}, {{"usr/share/doc/linkfile/changelog.Debian.gz", secret}}) << 0
+        << QString() << "Changelog file not found in package.";
+    QTest::newRow("linked native change log")
+        << zefixture::build_deb(root, "linknative", {}, {}, {{"usr/share/doc/linknative/changelog.gz", secret}}) << 0
         << QString() << "Changelog file not found in package.";
     QTest::newRow("linked doc directory")
         << zefixture::build_deb(root, "linkdir", {}, {}, {{"usr/share/doc/linkdir", m_dir.filePath("secret")}}) << 0
