@@ -37,8 +37,18 @@ namespace {
 
 const QLatin1String error_prefix("Error Occurred: ");
 const QLatin1String console_translation_locale("zh_CN");
-// The console waits this long after its notices, so that they can be read before the work starts.
-const unsigned long console_pause_seconds = 5;
+// The console waits this long after its notices, so that they can be read before the work (or
+// the reboot) starts.
+constexpr unsigned long notice_pause_msecs = 5000;
+// Only the tests set this, to shorten the notice pauses of the program they run.
+const char *const notice_pause_variable = "ZEPILEX_TEST_NOTICE_PAUSE_MSECS";
+
+void pause_after_notice()
+{
+    bool ok = false;
+    const unsigned long shortened = qEnvironmentVariable(notice_pause_variable).toULong(&ok);
+    QThread::msleep(ok ? qMin(shortened, notice_pause_msecs) : notice_pause_msecs);
+}
 
 // The labels of the history listing and the record keys they show, in print order.
 const QList<QPair<const char *, const char *>> history_lines {
@@ -56,9 +66,6 @@ const QList<QPair<const char *, const char *>> history_lines {
     { QT_TRANSLATE_NOOP("zemo::ZePilex_NoGUI", "Last Error: "), "lasterror" },
     { QT_TRANSLATE_NOOP("zemo::ZePilex_NoGUI", "What's New: "), "whatsnew" },
 };
-
-// The console waits this long after the restore notice, and again before the reboot starts.
-constexpr unsigned long restore_pause_seconds = 5;
 
 // The thirteen lines of one history record, "--" for a key the record lacks.
 QString history_record_text(const ZeHistoryUnitData &unit)
@@ -350,7 +357,7 @@ int ZePilex_NoGUI::install_patch(const QString &backup_path)
             print_out(tr("It is strongly recommended to connect a power adapter to this device. Interrupting the power supply during "
                          "the installation process is highly likely to cause abnormal behavior in the operating system and may even "
                          "prevent the system from powering on again.\n\n"));
-            QThread::sleep(console_pause_seconds);
+            pause_after_notice();
         }
     }
 
@@ -359,7 +366,7 @@ int ZePilex_NoGUI::install_patch(const QString &backup_path)
                  "conflicts or interference. Please also check and make sure that all files, workspaces, etc. that you are currently "
                  "editing or working on have been saved to prevent data loss due to unexpected device interruptions during "
                  "installation.\n\n"));
-    QThread::sleep(console_pause_seconds);
+    pause_after_notice();
 
     if (patch->legacy_format()) {
         print_err(error_prefix + tr("Installing a legacy patch from the console is not available in this version."));
@@ -444,7 +451,7 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
                  "during restore."));
     print_out(tr("This operation will restore critical system data to the state it was in before this update (your personal "
                  "data will not be affected).\n\n"));
-    QThread::sleep(restore_pause_seconds);
+    pause_after_notice();
     print_out(tr("Restoring, Just a moment..."));
 
     QSharedPointer<ZeTask_OsBackup> task(new ZeTask_OsBackup(ZeMetaType::BA_RestoreSkipSensitiveFiles, backup, this));
@@ -454,7 +461,7 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
         return 1;
     }
     print_out(QStringLiteral("Successful, System will reboot in 5 seconds."));
-    QThread::sleep(restore_pause_seconds);
+    pause_after_notice();
     // Detached: the program exits (and cleans up) while the shell waits its own seconds.
     if (!QProcess::startDetached(ZeDefine::instance()->bash_program(), { QStringLiteral("-c"), QStringLiteral("sleep 5 && reboot") })) {
         print_err(error_prefix + tr("The reboot could not be scheduled: please restart the system yourself."));

@@ -5,7 +5,6 @@
 #include "zehistory.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
 
@@ -326,8 +325,6 @@ void TestZePilexExtractRestoreSandbox::restoreBringsTheTreeBackAndReboots()
     QCOMPARE(failed.status, 1);
     QCOMPARE(failed.err, QString("Error Occurred: Missing Backup Data.\n"));
 
-    QElapsedTimer timer;
-    timer.start();
     const Run result = run({ "--nogui", "--restore", restored_uuid });
     QVERIFY2(result.status == 0, qPrintable(result.out + result.err));
     QCOMPARE(result.err, QString());
@@ -335,7 +332,6 @@ void TestZePilexExtractRestoreSandbox::restoreBringsTheTreeBackAndReboots()
     QVERIFY(result.out.contains("Backup Save Path: " + snapshot + "\n"));
     QVERIFY(result.out.contains("Restoring, Just a moment...\n"));
     QVERIFY(result.out.endsWith("Successful, System will reboot in 5 seconds.\n"));
-    QVERIFY(timer.elapsed() >= 10000);
     QCOMPARE(file_content(tree + "/keep.txt"), QByteArray("keep"));
     QCOMPARE(file_content(tree + "/change.txt"), QByteArray("before"));
     QVERIFY(!QFileInfo::exists(tree + "/added.txt"));

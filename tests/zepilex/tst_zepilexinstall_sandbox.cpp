@@ -172,8 +172,7 @@ void TestZePilexInstallSandbox::installsPackagesAndRecordsThem()
     QVERIFY2(result.status == 0, qPrintable(result.out + result.err));
     QCOMPARE(package_status("zemo-hello"), QString("install ok installed"));
     QCOMPARE(QString::fromUtf8(command("cat", {guarded_dir + "/seen"})), QString("zemo-hello\t1.0-1\n"));
-    QVERIFY(result.out.contains("--- Deploy Environment | Deploying engine environment ---")
-            || result.out.contains("| Deploying engine environment ---"));
+    QVERIFY2(result.out.contains("\n--- Deploy Environment | Deploying engine environment ---\n"), qPrintable(result.out));
     QVERIFY(result.out.contains("| Complete the install task ---"));
     QVERIFY(!result.out.contains("[ROLLBACK] "));
     QVERIFY(result.out.contains("The patch has been installed on your system.\n"));

@@ -271,8 +271,22 @@ void TestMessageBox::outsideTextIsNeverMarkup()
     const QString markup = QStringLiteral("<b>Kernel</b> <img src=\"x\">");
     MessageBox box(MessageBox::Error, markup, markup, QString(), {{QStringLiteral("Close"), 0, true}});
     box.set_warning(markup);
-    for (const char *name : {"message", "submessage", "warning"})
-        QCOMPARE(label_of(box, name)->textFormat(), Qt::PlainText);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    for (const char *name : {"message", "submessage", "warning"}) {
+        QLabel *label = label_of(box, name);
+        QCOMPARE(label->text(), markup);
+        // What is drawn is the text's own characters, not what they would mark up.
+        const QImage shown = label->grab().toImage();
+        const Qt::TextFormat format = label->textFormat();
+        label->setTextFormat(Qt::PlainText);
+        const QImage literal = label->grab().toImage();
+        label->setTextFormat(Qt::RichText);
+        const QImage marked_up = label->grab().toImage();
+        label->setTextFormat(format);
+        QVERIFY2(shown == literal, name);
+        QVERIFY2(shown != marked_up, name);
+    }
 }
 
 void TestMessageBox::detailReplacesAndAppends()
