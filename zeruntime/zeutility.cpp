@@ -148,7 +148,7 @@ bool is_protected_path(const QString &path)
 QProcessEnvironment removal_environment()
 {
     QProcessEnvironment environment;
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("'en_US.utf8'"));
+    environment.insert(QStringLiteral("LANG"), ZeTaskProcess::english_locale());
     const QByteArray path = qgetenv("PATH");
     environment.insert(QStringLiteral("PATH"), path.isEmpty() ? QString::fromLatin1(system_search_path)
                                                               : QString::fromLocal8Bit(path));

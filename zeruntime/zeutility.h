@@ -47,7 +47,8 @@ bool command_exists(const QString &name);
 // top-level system directories and the main directories below /usr and /var, judged on
 // the cleaned absolute path and on the path with its links resolved.
 bool is_protected_path(const QString &path);
-// The environment of the removal runners: LANG='en_US.utf8' and an explicit PATH.
+// The environment of the removal runners: LANG set to the English locale the system has,
+// and an explicit PATH.
 QProcessEnvironment removal_environment();
 
 // Clears the immutable attribute below the path (`chattr -iR`) and removes it

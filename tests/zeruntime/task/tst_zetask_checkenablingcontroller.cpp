@@ -1,6 +1,7 @@
 #include "support/zeloadtestpatch.h"
 #include "support/zepatchbuilder.h"
 #include "task/zetask_checkenablingcontroller.h"
+#include "task/zetaskprocess.h"
 #include "zepatch.h"
 
 #include <QElapsedTimer>
@@ -139,8 +140,8 @@ void TestZeTaskCheckEnablingController::scriptRunsAsBashInAPrivateDirectoryWithT
         [ "$(stat -c '%a %U' "$(dirname "$0")")" = "700 $(id -un)" ] || exit 10
         [ "$PWD" = "$(cd '%2' && pwd -P)" ] || [ "$PWD" = '%2' ] || exit 11
         [ "$DEBIAN_FRONTEND" = passthrough ] && [ -S "$DEBCONF_PIPE" ] || exit 12
-        [ "$LC_ALL" = en_US.utf8 ] && [ -n "$PATH" ] || exit 13
-        exit 0)SH").arg(record, m_dir.filePath(QString::number(m_count + 1))));
+        [ "$LC_ALL" = '%3' ] && [ -n "$PATH" ] || exit 13
+        exit 0)SH").arg(record, m_dir.filePath(QString::number(m_count + 1)), zemo::ZeTaskProcess::english_locale()));
     QVERIFY(patch);
     const Outcome outcome = check(patch);
     QCOMPARE(outcome.code, 0);
