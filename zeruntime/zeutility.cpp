@@ -130,6 +130,12 @@ bool command_exists(const QString &name)
     return shell.run(bash, { QStringLiteral("-c"), script, bash, name }, ZeTaskProcess::inherited_environment()) == 0;
 }
 
+bool is_bare_file_name(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
+           && !name.contains(QChar(0));
+}
+
 bool is_protected_path(const QString &path)
 {
     if (path.isEmpty())
