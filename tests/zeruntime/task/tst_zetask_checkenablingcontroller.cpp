@@ -172,6 +172,11 @@ void TestZeTaskCheckEnablingController::legacyPatchRunsItsAutomatchFile_data()
     QTest::newRow("no automatch file") << QVariant() << true << 0 << QString();
     QTest::newRow("automatch refuses") << QVariant("echo wrong edition\nexit 4") << true << 4 << "wrong edition";
     QTest::newRow("automatch passes") << QVariant("test -f automatch") << true << 0 << QString();
+    // Run in place, byte for byte: a Latin-1 byte stays itself, and $0 leads to its neighbours.
+    QTest::newRow("automatch runs in place with its own bytes")
+        << QVariant(QByteArray("[ \"$0\" = \"$PWD/automatch\" ] || exit 6\n"
+                               "test \"$(printf 'caf\\351')\" = 'caf\xe9' || exit 5\n"))
+        << true << 0 << QString();
     QTest::newRow("patch tree gone") << QVariant() << false << -3
                                      << "Please close the program and open it again to try again, if the problem persists "
                                         "contact a technician.";
