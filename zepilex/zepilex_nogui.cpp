@@ -3,7 +3,7 @@
 #include "acmonitor.h"
 #include "appconfig.h"
 #include "task/zetask_extractinternaldata.h"
-#include "task/zetask_installpatch.h"
+#include "task/zetask_installpppatch.h"
 #include "task/zetask_loadpatch.h"
 #include "task/zetask_makeanchor.h"
 #include "task/zetask_osbackup.h"
@@ -77,6 +77,18 @@ QString history_record_text(const ZeHistoryUnitData &unit)
         lines.append(ZePilex_NoGUI::tr(line.first) + (unit.values.contains(key) ? unit.values.value(key) : missing));
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+// The names of the patch's groups that are selected by default, in name order.
+QStringList default_groups(const ZePatch &patch)
+{
+    QStringList names;
+    for (const ZeGroupData &group : patch.groups_in_category(QString())) {
+        if (group.default_selected)
+            names << group.name;
+    }
+    names.sort();
+    return names;
 }
 
 std::unique_ptr<ZePilex_NoGUI> the_driver;
@@ -368,11 +380,13 @@ int ZePilex_NoGUI::install_patch(const QString &backup_path)
                  "installation.\n\n"));
     pause_after_notice();
 
-    if (patch->legacy_format()) {
-        print_err(error_prefix + tr("Installing a legacy patch from the console is not available in this version."));
-        return 1;
-    }
-    QScopedPointer<ZeTask_InstallPatch> install(new ZeTask_InstallPatch(patch, this));
+    QScopedPointer<ZeTask_InstallPatch> install(patch->legacy_format() ? new ZeTask_InstallPPPatch(patch, this)
+                                                                      : new ZeTask_InstallPatch(patch, this));
+    // A legacy patch installs the modules it is given, and none when given none; the console
+    // has no module page, so it installs every module chosen by default, as the window would
+    // before the user changes anything.
+    if (patch->legacy_format())
+        install->set_package_groups(default_groups(*patch));
     if (!backup_path.isEmpty())
         install->set_backup_savepath(backup_path);
     connect(install.data(), &ZeTask_InstallPatch::flow_changed, this, [define](bool rollback, ZeMetaType::InstallFlow flow) {

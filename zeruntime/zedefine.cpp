@@ -147,6 +147,7 @@ QString ZeDefine::uname_program() const { return d->uname_program; }
 QString ZeDefine::rsync_program() const { return d->rsync_program; }
 QString ZeDefine::rm_program() const { return d->rm_program; }
 QString ZeDefine::bash_program() const { return d->bash_program; }
+QString ZeDefine::script_interpreter() const { return d->script_interpreter; }
 QString ZeDefine::chattr_program() const { return d->chattr_program; }
 QString ZeDefine::gvfs_open_program() const { return d->gvfs_open_program; }
 QString ZeDefine::lsof_program() const { return d->lsof_program; }
@@ -190,6 +191,7 @@ QStringList ZeDefine::backup_source_dirs() const { return d->backup_source_dirs;
 QStringList ZeDefine::backup_exclude_paths() const { return d->backup_exclude_paths; }
 QStringList ZeDefine::sensitive_exclude_paths() const { return d->sensitive_exclude_paths; }
 QHash<QString, QString> ZeDefine::debconf_preset_answers() const { return d->debconf_preset_answers; }
+QStringList ZeDefine::child_locales() const { return d->child_locales; }
 QString ZeDefine::desktop_entry_content() const { return d->desktop_entry_content; }
 QString ZeDefine::installer_desktop_entry_content() const { return d->installer_desktop_entry_content; }
 QString ZeDefine::pp_mime_xml() const { return d->pp_mime_xml; }

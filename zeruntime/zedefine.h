@@ -148,6 +148,7 @@ public:
     QString rsync_program() const;
     QString rm_program() const;
     QString bash_program() const;
+    QString script_interpreter() const;
     QString chattr_program() const;
     QString gvfs_open_program() const;
     QString lsof_program() const;
@@ -197,6 +198,7 @@ public:
     QStringList backup_exclude_paths() const;
     QStringList sensitive_exclude_paths() const;
     QHash<QString, QString> debconf_preset_answers() const;
+    QStringList child_locales() const;
 
     // Desktop integration texts written by the installation
     QString desktop_entry_content() const;

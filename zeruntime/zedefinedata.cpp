@@ -141,6 +141,7 @@ ZeDefineData::ZeDefineData(QObject *parent)
     rsync_program = QStringLiteral("rsync");
     rm_program = QStringLiteral("rm");
     bash_program = QStringLiteral("bash");
+    script_interpreter = QStringLiteral("/bin/bash");
     chattr_program = QStringLiteral("chattr");
     gvfs_open_program = QStringLiteral("gvfs-open");
     lsof_program = QStringLiteral("lsof");
@@ -233,6 +234,8 @@ ZeDefineData::ZeDefineData(QObject *parent)
                                QStringLiteral("/var/lib/pam"),
                                QStringLiteral("/var/lib/sss")};
     debconf_preset_answers.insert(QStringLiteral("linux-base/removing-running-kernel"), QStringLiteral("false"));
+    // C.UTF-8 is built into the C library: always there, and its messages are English too.
+    child_locales = QStringList{QStringLiteral("en_US.UTF-8"), QStringLiteral("C.UTF-8")};
 
     history_keys = {
         {ZeMetaType::HAT_InstallByZemo,

@@ -133,6 +133,9 @@ public:
     QString rsync_program;
     QString rm_program;
     QString bash_program;
+    // Runs every controller script of a patch, by its full path: a search path handed down
+    // to root must not choose what runs the patch's code.
+    QString script_interpreter;
     QString chattr_program;
     QString gvfs_open_program;
     QString lsof_program;
@@ -182,6 +185,8 @@ public:
     QStringList backup_exclude_paths;
     QStringList sensitive_exclude_paths;
     QHash<QString, QString> debconf_preset_answers;
+    // The locale of the children's messages: the first of these the system has, else the last.
+    QStringList child_locales;
 
     // Desktop integration texts written by the installation
     QString desktop_entry_content;

@@ -131,6 +131,12 @@ bool command_exists(const QString &name)
     return shell.run(bash, { QStringLiteral("-c"), script, bash, name }, ZeTaskProcess::inherited_environment()) == 0;
 }
 
+bool is_bare_file_name(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
+           && !name.contains(QChar(0));
+}
+
 bool is_protected_path(const QString &path)
 {
     if (path.isEmpty())
@@ -149,7 +155,7 @@ bool is_protected_path(const QString &path)
 QProcessEnvironment removal_environment()
 {
     QProcessEnvironment environment;
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("'en_US.utf8'"));
+    environment.insert(QStringLiteral("LANG"), ZeTaskProcess::english_locale());
     const QByteArray path = qgetenv("PATH");
     environment.insert(QStringLiteral("PATH"), path.isEmpty() ? QString::fromLatin1(system_search_path)
                                                               : QString::fromLocal8Bit(path));

@@ -47,11 +47,16 @@ QString processor_architecture();
 // an argument, never as script text.
 bool command_exists(const QString &name);
 
+// True for a name that stays one entry of its directory: not empty, not "." or "..", and
+// without "/" or NUL. Dots elsewhere are fine ("hello_1..2_all.deb").
+bool is_bare_file_name(const QString &name);
+
 // True for paths that a forced removal must never touch: the empty path, "/", the
 // top-level system directories and the main directories below /usr and /var, judged on
 // the cleaned absolute path and on the path with its links resolved.
 bool is_protected_path(const QString &path);
-// The environment of the removal runners: LANG='en_US.utf8' and an explicit PATH.
+// The environment of the removal runners: LANG set to the English locale the system has,
+// and an explicit PATH.
 QProcessEnvironment removal_environment();
 
 // Clears the immutable attribute below the path (`chattr -iR`) and removes it

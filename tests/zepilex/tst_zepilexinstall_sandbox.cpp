@@ -1,5 +1,6 @@
 #include "support/zebackupdisk.h"
 #include "support/zefaketool.h"
+#include "support/zelegacypatchtree.h"
 #include "support/zepatchbuilder.h"
 
 #include <QProcess>
@@ -12,6 +13,7 @@ namespace {
 const QString backup_disk = QStringLiteral("/media/zeinstall-console");
 const QString guarded_dir = QStringLiteral("/opt/zemo-console");
 const QString patch_uuid = QStringLiteral("6a0b1c2d-3e4f-4a5b-8c6d-7e8f9a0b1c2d");
+const QString log_dir = QStringLiteral("/var/log/zemo");
 
 QByteArray command(const QString &program, const QStringList &arguments, int *status = nullptr)
 {
@@ -26,6 +28,31 @@ QByteArray command(const QString &program, const QStringList &arguments, int *st
 QString package_status(const QString &name)
 {
     return QString::fromUtf8(command("dpkg-query", {"-W", "-f=${Status}", name})).trimmed();
+}
+
+// The lines of the run's installation log that a user would read as trouble: any entry at
+// Error level, and any complaint about the locale.
+QStringList install_log_trouble()
+{
+    const QStringList logs = QDir(log_dir).entryList({"InstallPatch_*.log"}, QDir::Files, QDir::Name);
+    if (logs.size() != 1)
+        return {QStringLiteral("<%1 installation logs>").arg(logs.size())};
+    QFile log(QDir(log_dir).filePath(logs.first()));
+    if (!log.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<unreadable log>")};
+    const QRegularExpression error_entry(QStringLiteral("^\\d{8} [0-9:.]+ Error "));
+    QStringList trouble;
+    for (const QString &line : QString::fromUtf8(log.readAll()).split('\n')) {
+        if (error_entry.match(line).hasMatch() || line.contains("locale", Qt::CaseInsensitive))
+            trouble << line;
+    }
+    return trouble;
+}
+
+QString read_text(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing>");
 }
 
 }
@@ -45,6 +72,11 @@ private slots:
     void installsPackagesAndRecordsThem();
     void failingPostInstallationScriptRollsBack();
 
+    void legacyPatchInformation_data();
+    void legacyPatchInformation();
+    void installsALegacyPatchReachedThroughALink();
+    void failingLegacyModuleWalksBack();
+
 private:
     struct Run
     {
@@ -54,6 +86,9 @@ private:
     };
     Run run(const QStringList &arguments) const;
     QString build_patch(const QString &name, const std::function<void(ZeProjectData &)> &edit);
+    // A ".pprom" legacy tree under the name: a module "core" with a package and its scripts,
+    // and a module "settings" of scripts alone whose post-installation script is given.
+    QString build_legacy_tree(const QString &name, const QByteArray &settings_after_install);
 
     QTemporaryDir m_dir;
     QString m_program;
@@ -78,7 +113,9 @@ void TestZePilexInstallSandbox::initTestCase()
 void TestZePilexInstallSandbox::init()
 {
     QFile::remove("/etc/.patchinfo");
+    QDir(log_dir).removeRecursively();
     command("dpkg", {"--purge", "--", "zemo-hello"});
+    command("dpkg", {"--purge", "--", "zemo-legacy-hello"});
     QDir(guarded_dir).removeRecursively();
     QVERIFY(QDir().mkpath(guarded_dir));
     QFile file(guarded_dir + "/settings.conf");
@@ -189,6 +226,10 @@ void TestZePilexInstallSandbox::installsPackagesAndRecordsThem()
     QVERIFY(record.contains("reportsavepath=/var/cache/zemo/report/" + reports.first()));
     QVERIFY(!QFileInfo::exists("/var/cache/zemo/cache/" + patch_uuid));
     QVERIFY(QFileInfo::exists("/usr/bin/zepilex"));
+    // On a system without the security module and without en_US.UTF-8 all went well, and
+    // nothing says otherwise.
+    QCOMPARE(result.err, QString());
+    QCOMPARE(install_log_trouble(), QStringList());
 }
 
 void TestZePilexInstallSandbox::failingPostInstallationScriptRollsBack()
@@ -209,6 +250,94 @@ void TestZePilexInstallSandbox::failingPostInstallationScriptRollsBack()
     QCOMPARE(QString::fromUtf8(command("cat", {guarded_dir + "/settings.conf"})), QString("original\n"));
     // Nothing of the run's snapshot tree stays beside the chosen location, and no history record is made.
     QCOMPARE(QDir(backup_disk).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "lost+found" });
+    QVERIFY(!QFileInfo::exists("/etc/.patchinfo"));
+}
+
+QString TestZePilexInstallSandbox::build_legacy_tree(const QString &name, const QByteArray &settings_after_install)
+{
+    const QByteArray trace = (guarded_dir + "/trace").toUtf8();
+    ZeLegacyPatchTree tree(m_dir.filePath(name));
+    // A maintainer script in perl shows whether the children's locale exists.
+    const bool written = tree.write("update.pprom", "Legacy console fix\n3.1\nFor the console.")
+                         && !tree.add_package("core", "zemo-legacy-hello", "1.0").isEmpty()
+                         && tree.write("core/shell", "echo core-shell >> " + trace + "\nperl -e 1\n")
+                         && tree.write("core/a.after_install", "dpkg-query -W zemo-legacy-hello >> " + trace + "\n")
+                         && tree.write("settings/shell", "echo settings-shell >> " + trace + "\n")
+                         && tree.write("settings/a.after_install", settings_after_install);
+    return written ? tree.root() : QString();
+}
+
+void TestZePilexInstallSandbox::legacyPatchInformation_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("pp image") << "pp";
+    QTest::newRow("pprom declaration") << "pprom";
+}
+
+void TestZePilexInstallSandbox::legacyPatchInformation()
+{
+    QFETCH(QString, form);
+    const QString root = build_legacy_tree("info-" + form, "true\n");
+    QVERIFY(!root.isEmpty());
+    QString patch = root + "/update.pprom";
+    if (form == "pp") {
+        QVERIFY(QFile::rename(patch, root + "/info"));
+        patch = m_dir.filePath("info.pp");
+        QString error;
+        QVERIFY2(ZeLegacyPatchTree::pack(ZeLegacyPatchTree::Squashfs, root, patch, &error), qPrintable(error));
+    }
+    const Run result = run({"--info", patch});
+    QVERIFY2(result.status == 0, qPrintable(result.out + result.err));
+    QCOMPARE(result.err, QString());
+    const QStringList lines = result.out.split('\n');
+    for (const QString &line : {QStringLiteral("Name: Legacy console fix"), QStringLiteral("Version: 3.1"), QStringLiteral("Encrypted: no"),
+                                QStringLiteral("Description: For the console.")})
+        QVERIFY2(lines.contains(line), qPrintable(result.out));
+    QVERIFY(!lines.filter(QRegularExpression("^Type: .+")).isEmpty());
+}
+
+// The console installs a legacy patch like the window: the same checks and backup probe first,
+// then every module, each with its scripts; a module of scripts alone installs no package.
+void TestZePilexInstallSandbox::installsALegacyPatchReachedThroughALink()
+{
+    const QString root = build_legacy_tree("legacy", "echo settings-after >> '" + (guarded_dir + "/trace").toUtf8() + "'\n");
+    QVERIFY(!root.isEmpty());
+    const QString link = m_dir.filePath("legacy-link.pprom");
+    QVERIFY(QFile::link(root + "/update.pprom", link));
+
+    const Run result = run({"--install", link, "--backup-savepath", backup_disk});
+    QVERIFY2(result.status == 0, qPrintable(result.out + result.err));
+    QCOMPARE(result.err, QString());
+    QCOMPARE(package_status("zemo-legacy-hello"), QString("install ok installed"));
+    QCOMPARE(read_text(guarded_dir + "/trace"),
+             QString("core-shell\nzemo-legacy-hello\t1.0\nsettings-shell\nsettings-after\n"));
+    QVERIFY(result.out.contains("Checking for free space in backup directory.\n"));
+    QVERIFY(result.out.contains("| Complete the install task ---"));
+    QVERIFY(!result.out.contains("[ROLLBACK] "));
+    QVERIFY(result.out.contains("The patch has been installed on your system.\n"));
+    QVERIFY(result.out.contains("The update requires a reboot to take effect"));
+    QCOMPARE(install_log_trouble(), QStringList());
+
+    const QString history = read_text("/etc/.patchinfo");
+    QVERIFY2(history.contains("name=Legacy console fix\n"), qPrintable(history));
+    // The replaced packages were kept in an image at the chosen location.
+    QVERIFY(!QDir(backup_disk).entryList({"pmu-backup-*.zeimg"}, QDir::Files).isEmpty());
+}
+
+void TestZePilexInstallSandbox::failingLegacyModuleWalksBack()
+{
+    const QString root = build_legacy_tree("legacy-failing", "exit 3\n");
+    QVERIFY(!root.isEmpty());
+    // Without an OS backup no backup location is needed.
+    QVERIFY(ZeLegacyPatchTree(root).write("nobackup", QByteArray()));
+
+    const Run result = run({"--install", root + "/update.pprom"});
+    QVERIFY2(result.status == 256 - 10, qPrintable(result.out + result.err));
+    QCOMPARE(result.err, QString("Error Occurred: The patch install fails to be installed because: The post-installation script returns "
+                                 "an error.\n"));
+    QVERIFY(!result.out.contains("Checking for free space in backup directory."));
+    QVERIFY(result.out.contains("[ROLLBACK] --- "));
+    QVERIFY(!result.out.contains("The patch has been installed on your system."));
     QVERIFY(!QFileInfo::exists("/etc/.patchinfo"));
 }
 

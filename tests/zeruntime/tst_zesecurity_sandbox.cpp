@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
 
 #include <sys/mount.h>
+#include <unistd.h>
 
 using zemo::ZeSecurityWindow;
 
@@ -55,6 +57,7 @@ private slots:
     void noSignMarkerRunsTheLockScriptOnlyWhenPresent();
     void signingToolIsSetAsideAndReturned_data();
     void signingToolIsSetAsideAndReturned();
+    void windowOnASystemWithoutTheModuleChangesNothing_data();
     void windowOnASystemWithoutTheModuleChangesNothing();
     void windowIsRestoredAfterAFailureInTheMiddle_data();
     void windowIsRestoredAfterAFailureInTheMiddle();
@@ -173,12 +176,31 @@ void TestZeSecuritySandbox::signingToolIsSetAsideAndReturned()
     QCOMPARE(file_content(signing_tool_aside), asideAfter);
 }
 
+void TestZeSecuritySandbox::windowOnASystemWithoutTheModuleChangesNothing_data()
+{
+    QTest::addColumn<ZeSecurityWindow::Scope>("scope");
+    QTest::newRow("backup") << ZeSecurityWindow::SWS_OsBackup;
+    QTest::newRow("installation") << ZeSecurityWindow::SWS_Installation;
+    QTest::newRow("legacy installation") << ZeSecurityWindow::SWS_LegacyInstallation;
+}
+
+// Nothing is touched and nothing is said: the module's tools would talk to the user directly.
 void TestZeSecuritySandbox::windowOnASystemWithoutTheModuleChangesNothing()
 {
+    QFETCH(ZeSecurityWindow::Scope, scope);
+    QTemporaryFile said;
+    QVERIFY(said.open());
+    const int saved_err = ::dup(STDERR_FILENO);
+    QVERIFY(saved_err >= 0 && ::dup2(said.handle(), STDERR_FILENO) >= 0);
     {
-        ZeSecurityWindow window(ZeSecurityWindow::SWS_OsBackup);
+        ZeSecurityWindow window(scope);
         QVERIFY(!window.exec_control_was_enabled());
     }
+    ::dup2(saved_err, STDERR_FILENO);
+    ::close(saved_err);
+    // The descriptor shared its offset with stderr: read from the start.
+    QVERIFY(said.seek(0));
+    QCOMPARE(said.readAll(), QByteArray());
     for (const QString &path : { QStringLiteral("/etc/drsec"), signing_tool, signing_tool_aside, lock_script,
                                  QFileInfo(file_protection).path() })
         QVERIFY2(!QFileInfo::exists(path), qPrintable(path));

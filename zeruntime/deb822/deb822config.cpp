@@ -88,10 +88,23 @@ private:
     Deb822ConfigPrivate *d;
 };
 
+// One connected client's dialogue: what it told, set and asked. No client sees another's.
+struct DebconfSession
+{
+    QLocalSocket *socket = nullptr;
+    QByteArray buffer;
+    QHash<QString, QHash<QString, QString>> templates;
+    QHash<QString, QHash<QString, QString>> substitutions;
+    QHash<QString, QString> answers;
+    QHash<QString, QHash<QString, bool>> flags;
+    QString title;
+    QStringList pending;
+};
+
 class Deb822ConfigPrivate
 {
 public:
-    using Handler = void (Deb822ConfigPrivate::*)(const QString &rest);
+    using Handler = void (Deb822ConfigPrivate::*)(DebconfSession &session, const QString &rest);
 
     explicit Deb822ConfigPrivate(Deb822Config *q);
 
@@ -102,33 +115,35 @@ public:
     void close_server();
     void in_server_thread(std::function<void()> work);
 
-    void serve_next_client();
+    void serve_new_clients();
     bool peer_is_trusted(QLocalSocket *socket) const;
-    void read_client();
-    void end_client(bool abort);
-    void handle_line(QByteArray line);
-    void tell(const QString &line);
-    void reply_next();
-    void reply_back();
+    void read_client(DebconfSession *session);
+    void end_client(DebconfSession *session, bool abort);
+    void handle_line(DebconfSession &session, QByteArray line);
+    void tell(DebconfSession *session, const QString &line);
+    void reply_next(DebconfSession *session);
+    void reply_back(DebconfSession *session);
+    // The client that spoke last: the one the receiver of go() and the call_ slots talk to.
+    DebconfSession *speaking() const;
 
-    QString substitute(const QString &question, const QString &field) const;
+    static QString substitute(const DebconfSession &session, const QString &question, const QString &field);
 
-    void on_set(const QString &rest);
-    void on_go(const QString &rest);
-    void on_title(const QString &rest);
-    void on_data(const QString &rest);
-    void on_subst(const QString &rest);
-    void on_input(const QString &rest);
-    void on_get(const QString &rest);
-    void on_capb(const QString &rest);
-    void on_progress(const QString &rest);
-    void on_ping(const QString &rest);
-    void on_version(const QString &rest);
-    void on_load_template_file(const QString &rest);
-    void on_fget(const QString &rest);
-    void on_fset(const QString &rest);
-    void on_plain_ok(const QString &rest);
-    void on_stop(const QString &rest);
+    void on_set(DebconfSession &session, const QString &rest);
+    void on_go(DebconfSession &session, const QString &rest);
+    void on_title(DebconfSession &session, const QString &rest);
+    void on_data(DebconfSession &session, const QString &rest);
+    void on_subst(DebconfSession &session, const QString &rest);
+    void on_input(DebconfSession &session, const QString &rest);
+    void on_get(DebconfSession &session, const QString &rest);
+    void on_capb(DebconfSession &session, const QString &rest);
+    void on_progress(DebconfSession &session, const QString &rest);
+    void on_ping(DebconfSession &session, const QString &rest);
+    void on_version(DebconfSession &session, const QString &rest);
+    void on_load_template_file(DebconfSession &session, const QString &rest);
+    void on_fget(DebconfSession &session, const QString &rest);
+    void on_fset(DebconfSession &session, const QString &rest);
+    void on_plain_ok(DebconfSession &session, const QString &rest);
+    void on_stop(DebconfSession &session, const QString &rest);
 
     Deb822Config *q;
     const QHash<QString, Handler> commands;
@@ -141,18 +156,12 @@ public:
 
     QObject *context = nullptr;
     QLocalServer *server = nullptr;
-    QLocalSocket *client = nullptr;
-    QByteArray buffer;
 
     mutable QMutex mutex;
+    QList<DebconfSession *> sessions;
+    DebconfSession *last_speaker = nullptr;
     bool auto_answer = false;
     QHash<QString, QString> presets;
-    QHash<QString, QHash<QString, QString>> templates;
-    QHash<QString, QHash<QString, QString>> substitutions;
-    QHash<QString, QString> answers;
-    QHash<QString, QHash<QString, bool>> flags;
-    QString title;
-    QStringList pending;
 };
 
 void Deb822ConfigThread::run()
@@ -199,7 +208,7 @@ void Deb822ConfigPrivate::open_server()
     context = new QObject;
     server = new QLocalServer(context);
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    QObject::connect(server, &QLocalServer::newConnection, context, [this] { serve_next_client(); });
+    QObject::connect(server, &QLocalServer::newConnection, context, [this] { serve_new_clients(); });
     listening = socket_dir.isValid() && server->listen(path);
 }
 
@@ -208,7 +217,10 @@ void Deb822ConfigPrivate::close_server()
     delete context;
     context = nullptr;
     server = nullptr;
-    client = nullptr;
+    QMutexLocker lock(&mutex);
+    qDeleteAll(sessions);
+    sessions.clear();
+    last_speaker = nullptr;
 }
 
 void Deb822ConfigPrivate::in_server_thread(std::function<void()> work)
@@ -216,28 +228,30 @@ void Deb822ConfigPrivate::in_server_thread(std::function<void()> work)
     QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
 }
 
-// One client is served at a time; debconf clients that connect meanwhile wait in the
-// server's queue and are taken in turn when the current one goes away.
-void Deb822ConfigPrivate::serve_next_client()
+// Every client is served as it comes: debconf front ends may nest (dpkg-reconfigure keeps its
+// own connection while the maintainer script it runs starts another), and the next script
+// may connect before the previous one's disconnect has been seen.
+void Deb822ConfigPrivate::serve_new_clients()
 {
-    while (!client && server->hasPendingConnections()) {
+    while (server->hasPendingConnections()) {
         QLocalSocket *socket = server->nextPendingConnection();
         if (!peer_is_trusted(socket)) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        client = socket;
-        buffer.clear();
-        QObject::connect(socket, &QLocalSocket::readyRead, context, [this] { read_client(); });
-        QObject::connect(socket, &QLocalSocket::disconnected, context, [this] {
-            end_client(false);
-            serve_next_client();
-        });
-        // A client that waited in the queue may have written, or even left, before it was taken.
-        read_client();
-        if (client && client->state() != QLocalSocket::ConnectedState)
-            end_client(false);
+        DebconfSession *session = new DebconfSession;
+        session->socket = socket;
+        {
+            QMutexLocker lock(&mutex);
+            sessions.append(session);
+        }
+        QObject::connect(socket, &QLocalSocket::readyRead, context, [this, session] { read_client(session); });
+        QObject::connect(socket, &QLocalSocket::disconnected, context, [this, session] { end_client(session, false); });
+        // A client may have written, or even left, before its connection was taken.
+        read_client(session);
+        if (sessions.contains(session) && socket->state() != QLocalSocket::ConnectedState)
+            end_client(session, false);
     }
 }
 
@@ -253,40 +267,45 @@ bool Deb822ConfigPrivate::peer_is_trusted(QLocalSocket *socket) const
 }
 
 // Lines may arrive in pieces: only a line complete up to its line feed is a command.
-void Deb822ConfigPrivate::read_client()
+void Deb822ConfigPrivate::read_client(DebconfSession *session)
 {
-    if (!client)
-        return;
-    buffer += client->readAll();
+    session->buffer += session->socket->readAll();
     int end;
-    while (client && (end = buffer.indexOf('\n')) >= 0) {
-        const QByteArray line = buffer.left(end);
-        buffer.remove(0, end + 1);
-        handle_line(line);
+    while (sessions.contains(session) && (end = session->buffer.indexOf('\n')) >= 0) {
+        const QByteArray line = session->buffer.left(end);
+        session->buffer.remove(0, end + 1);
+        {
+            QMutexLocker lock(&mutex);
+            last_speaker = session;
+        }
+        handle_line(*session, line);
     }
 }
 
-void Deb822ConfigPrivate::end_client(bool abort)
+void Deb822ConfigPrivate::end_client(DebconfSession *session, bool abort)
 {
-    if (client) {
-        QObject::disconnect(client, nullptr, context, nullptr);
-        if (abort)
-            client->abort();
-        client->deleteLater();
-        client = nullptr;
-    }
-    buffer.clear();
     {
         QMutexLocker lock(&mutex);
-        templates.clear();
-        substitutions.clear();
-        answers.clear();
-        flags.clear();
+        if (!sessions.removeOne(session))
+            return;
+        if (last_speaker == session)
+            last_speaker = nullptr;
     }
+    QObject::disconnect(session->socket, nullptr, context, nullptr);
+    if (abort)
+        session->socket->abort();
+    session->socket->deleteLater();
+    delete session;
     emit q->finished();
 }
 
-void Deb822ConfigPrivate::handle_line(QByteArray line)
+DebconfSession *Deb822ConfigPrivate::speaking() const
+{
+    QMutexLocker lock(&mutex);
+    return last_speaker;
+}
+
+void Deb822ConfigPrivate::handle_line(DebconfSession &session, QByteArray line)
 {
     const int nul = line.indexOf('\0');
     if (nul >= 0)
@@ -302,45 +321,49 @@ void Deb822ConfigPrivate::handle_line(QByteArray line)
     // debconf's passthrough front end waits for a reply to every line it sends: a line
     // left unanswered would hang the script, and dpkg with it.
     if (!handler) {
-        tell(reply_unknown.arg(command));
+        tell(&session, reply_unknown.arg(command));
         return;
     }
-    (this->*handler)(rest);
+    (this->*handler)(session, rest);
 }
 
-void Deb822ConfigPrivate::tell(const QString &line)
+void Deb822ConfigPrivate::tell(DebconfSession *session, const QString &line)
 {
-    if (!client)
+    if (!session || !sessions.contains(session))
         return;
     // One reply is one protocol line: a line feed inside an answer would forge further replies.
     QByteArray bytes = line.section(QLatin1Char('\n'), 0, 0).toUtf8();
     bytes += '\n';
-    client->write(bytes);
-    client->flush();
+    session->socket->write(bytes);
+    session->socket->flush();
 }
 
-void Deb822ConfigPrivate::reply_next()
+void Deb822ConfigPrivate::reply_next(DebconfSession *session)
 {
+    if (!session || !sessions.contains(session))
+        return;
     {
         QMutexLocker lock(&mutex);
-        pending.clear();
+        session->pending.clear();
     }
-    tell(reply_got_answers);
+    tell(session, reply_got_answers);
 }
 
-void Deb822ConfigPrivate::reply_back()
+void Deb822ConfigPrivate::reply_back(DebconfSession *session)
 {
+    if (!session || !sessions.contains(session))
+        return;
     {
         QMutexLocker lock(&mutex);
-        pending.clear();
+        session->pending.clear();
     }
-    tell(reply_go_back);
+    tell(session, reply_go_back);
 }
 
 // Replaces one placeholder, the last one of the text, as debconf front ends of old did.
-QString Deb822ConfigPrivate::substitute(const QString &question, const QString &field) const
+QString Deb822ConfigPrivate::substitute(const DebconfSession &session, const QString &question, const QString &field)
 {
-    const QString text = templates.value(question).value(field);
+    const QString text = session.templates.value(question).value(field);
     if (field != QLatin1String("description") && field != QLatin1String("choices"))
         return text;
     static const QRegularExpression placeholder(QStringLiteral(R"(^(.*)(\\)?\$\{([^\{\}]+)\}(.*)$)"),
@@ -349,121 +372,121 @@ QString Deb822ConfigPrivate::substitute(const QString &question, const QString &
     if (!match.hasMatch())
         return text;
     const QString value = match.captured(2).isEmpty()
-            ? substitutions.value(question).value(match.captured(3))
+            ? session.substitutions.value(question).value(match.captured(3))
             : QStringLiteral("${%1}").arg(match.captured(3));
     return match.captured(1) + value + match.captured(4);
 }
 
-void Deb822ConfigPrivate::on_set(const QString &rest)
+void Deb822ConfigPrivate::on_set(DebconfSession &session, const QString &rest)
 {
     {
         QMutexLocker lock(&mutex);
-        answers.insert(word(rest, 0), from_word(rest, 1));
+        session.answers.insert(word(rest, 0), from_word(rest, 1));
     }
-    tell(reply_ok);
+    tell(&session, reply_ok);
 }
 
-void Deb822ConfigPrivate::on_go(const QString &)
+void Deb822ConfigPrivate::on_go(DebconfSession &session, const QString &)
 {
     QMutexLocker lock(&mutex);
-    pending.removeDuplicates();
+    session.pending.removeDuplicates();
     if (auto_answer) {
         // A preset is the patch's answer to the question: it wins over the value the client
         // offered, and it also answers a question that came without any value at all.
-        for (const QString &question : qAsConst(pending)) {
+        for (const QString &question : qAsConst(session.pending)) {
             const auto preset = presets.constFind(question);
             if (preset != presets.constEnd())
-                answers.insert(question, preset.value());
+                session.answers.insert(question, preset.value());
         }
         lock.unlock();
-        reply_next();
+        reply_next(&session);
         return;
     }
-    const QString current_title = title;
-    const QStringList questions = pending;
-    pending.clear();
+    const QString current_title = session.title;
+    const QStringList questions = session.pending;
+    session.pending.clear();
     lock.unlock();
     emit q->go(current_title, questions);
 }
 
-void Deb822ConfigPrivate::on_title(const QString &rest)
+void Deb822ConfigPrivate::on_title(DebconfSession &session, const QString &rest)
 {
     {
         QMutexLocker lock(&mutex);
-        const QString substituted = substitute(rest, QStringLiteral("description"));
-        title = substituted.isEmpty() ? rest : substituted;
+        const QString substituted = substitute(session, rest, QStringLiteral("description"));
+        session.title = substituted.isEmpty() ? rest : substituted;
     }
-    tell(reply_ok);
+    tell(&session, reply_ok);
 }
 
 // Passthrough sends each question's DATA lines after the INPUT of the question before it,
 // so DATA only describes a template and must leave the questions of the batch pending.
-void Deb822ConfigPrivate::on_data(const QString &rest)
+void Deb822ConfigPrivate::on_data(DebconfSession &session, const QString &rest)
 {
     {
         QMutexLocker lock(&mutex);
-        templates[word(rest, 0)].insert(word(rest, 1), unescape_data(from_word(rest, 2)));
+        session.templates[word(rest, 0)].insert(word(rest, 1), unescape_data(from_word(rest, 2)));
     }
-    tell(reply_ok);
+    tell(&session, reply_ok);
 }
 
-void Deb822ConfigPrivate::on_subst(const QString &rest)
+void Deb822ConfigPrivate::on_subst(DebconfSession &session, const QString &rest)
 {
     {
         QMutexLocker lock(&mutex);
-        substitutions[word(rest, 0)].insert(word(rest, 1), from_word(rest, 2));
+        session.substitutions[word(rest, 0)].insert(word(rest, 1), from_word(rest, 2));
     }
-    tell(reply_ok);
+    tell(&session, reply_ok);
 }
 
-void Deb822ConfigPrivate::on_input(const QString &rest)
+void Deb822ConfigPrivate::on_input(DebconfSession &session, const QString &rest)
 {
     {
         QMutexLocker lock(&mutex);
-        pending.append(from_word(rest, 1));
+        session.pending.append(from_word(rest, 1));
     }
-    tell(reply_will_ask);
+    tell(&session, reply_will_ask);
 }
 
-void Deb822ConfigPrivate::on_get(const QString &rest)
+void Deb822ConfigPrivate::on_get(DebconfSession &session, const QString &rest)
 {
     QString value;
     {
         QMutexLocker lock(&mutex);
-        value = answers.value(rest);
+        value = session.answers.value(rest);
     }
-    tell(QStringLiteral("0 ") + value);
+    tell(&session, QStringLiteral("0 ") + value);
 }
 
-void Deb822ConfigPrivate::on_capb(const QString &rest)
+void Deb822ConfigPrivate::on_capb(DebconfSession &session, const QString &rest)
 {
-    tell(reply_backup);
+    tell(&session, reply_backup);
     emit q->backup(rest.split(QStringLiteral(", ")).contains(QStringLiteral("backup")));
 }
 
-void Deb822ConfigPrivate::on_progress(const QString &rest)
+void Deb822ConfigPrivate::on_progress(DebconfSession &session, const QString &rest)
 {
-    tell(reply_ok);
+    tell(&session, reply_ok);
     emit q->progress(rest);
 }
 
-void Deb822ConfigPrivate::on_ping(const QString &)
+void Deb822ConfigPrivate::on_ping(DebconfSession &session, const QString &)
 {
-    tell(reply_pong);
+    tell(&session, reply_pong);
 }
 
-void Deb822ConfigPrivate::on_version(const QString &rest)
+void Deb822ConfigPrivate::on_version(DebconfSession &session, const QString &rest)
 {
     bool number = false;
     const int major = rest.section(QLatin1Char('.'), 0, 0).toInt(&number);
-    tell(rest.isEmpty() || (number && major == 2) ? reply_version : reply_bad_version);
+    tell(&session, rest.isEmpty() || (number && major == 2) ? reply_version : reply_bad_version);
 }
 
-void Deb822ConfigPrivate::on_load_template_file(const QString &rest)
+void Deb822ConfigPrivate::on_load_template_file(DebconfSession &session, const QString &rest)
 {
     QFile file(rest);
     if (!file.open(QIODevice::ReadOnly)) {
-        tell(reply_no_file);
+        tell(&session, reply_no_file);
         return;
     }
     QHash<QString, QString> first_lines;
@@ -507,39 +530,39 @@ void Deb822ConfigPrivate::on_load_template_file(const QString &rest)
     {
         QMutexLocker lock(&mutex);
         for (auto it = loaded.constBegin(); it != loaded.constEnd(); ++it)
-            templates.insert(it.key(), it.value());
+            session.templates.insert(it.key(), it.value());
     }
-    tell(reply_ok);
+    tell(&session, reply_ok);
 }
 
-void Deb822ConfigPrivate::on_fget(const QString &rest)
+void Deb822ConfigPrivate::on_fget(DebconfSession &session, const QString &rest)
 {
     bool value;
     {
         QMutexLocker lock(&mutex);
-        QHash<QString, bool> &question = flags[word(rest, 0)];
+        QHash<QString, bool> &question = session.flags[word(rest, 0)];
         value = question.value(word(rest, 1), false);
         question.insert(word(rest, 1), value);
     }
-    tell(value ? QStringLiteral("0 true") : QStringLiteral("0 false"));
+    tell(&session, value ? QStringLiteral("0 true") : QStringLiteral("0 false"));
 }
 
-void Deb822ConfigPrivate::on_fset(const QString &rest)
+void Deb822ConfigPrivate::on_fset(DebconfSession &session, const QString &rest)
 {
     {
         QMutexLocker lock(&mutex);
-        flags[word(rest, 0)].insert(word(rest, 1), word(rest, 2) != QLatin1String("false"));
+        session.flags[word(rest, 0)].insert(word(rest, 1), word(rest, 2) != QLatin1String("false"));
     }
-    tell(reply_ok);
+    tell(&session, reply_ok);
 }
 
-void Deb822ConfigPrivate::on_plain_ok(const QString &)
+void Deb822ConfigPrivate::on_plain_ok(DebconfSession &session, const QString &)
 {
-    tell(reply_ok);
+    tell(&session, reply_ok);
 }
 
 // STOP ends the conversation: the client reads nothing after it.
-void Deb822ConfigPrivate::on_stop(const QString &)
+void Deb822ConfigPrivate::on_stop(DebconfSession &, const QString &)
 {
 }
 
@@ -582,39 +605,40 @@ void Deb822Config::set_preset_answers(const QHash<QString, QString> &answers)
 void Deb822Config::set_answer(const QString &question, const QString &value)
 {
     QMutexLocker lock(&d->mutex);
-    d->answers.insert(question, value);
+    if (d->last_speaker)
+        d->last_speaker->answers.insert(question, value);
 }
 
 QString Deb822Config::answer(const QString &question) const
 {
     QMutexLocker lock(&d->mutex);
-    return d->answers.value(question);
+    return d->last_speaker ? d->last_speaker->answers.value(question) : QString();
 }
 
 void Deb822Config::call_tell(const QString &string)
 {
     Deb822ConfigPrivate *p = d.data();
-    d->in_server_thread([p, string] { p->tell(string); });
+    d->in_server_thread([p, string] { p->tell(p->speaking(), string); });
 }
 
 void Deb822Config::call_next()
 {
     Deb822ConfigPrivate *p = d.data();
-    d->in_server_thread([p] { p->reply_next(); });
+    d->in_server_thread([p] { p->reply_next(p->speaking()); });
 }
 
 void Deb822Config::call_back()
 {
     Deb822ConfigPrivate *p = d.data();
-    d->in_server_thread([p] { p->reply_back(); });
+    d->in_server_thread([p] { p->reply_back(p->speaking()); });
 }
 
 void Deb822Config::call_cancel()
 {
     Deb822ConfigPrivate *p = d.data();
     d->in_server_thread([p] {
-        p->end_client(true);
-        p->serve_next_client();
+        if (DebconfSession *session = p->speaking())
+            p->end_client(session, true);
     });
 }
 

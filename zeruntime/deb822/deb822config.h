@@ -15,6 +15,8 @@ class Deb822ConfigPrivate;
 // A task creates one in its constructor, switches auto answering on, hands over the presets
 // and runs every child with DEBIAN_FRONTEND=passthrough and DEBCONF_PIPE=socket_path().
 // The socket is served on a thread of its own, so the creating thread may block on a child.
+// Every client is served as it connects, with a dialogue (answers, templates, flags) of its
+// own; the answer accessors and the call_ slots act on the client that spoke last.
 class Deb822Config : public QObject
 {
     Q_OBJECT

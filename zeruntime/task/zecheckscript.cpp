@@ -15,10 +15,6 @@ namespace zemo {
 
 namespace {
 
-// The interpreter of every patch script, by its full path: a search path handed down to root
-// must not choose what runs the patch's code.
-const QString script_interpreter = QStringLiteral("/bin/bash");
-
 QString tr(const char *text)
 {
     return QCoreApplication::translate("zemo::ZeCheckScript", text);
@@ -108,7 +104,7 @@ int ZeCheckScript::run(const QString &path, const QString &working_directory, co
         if (d->task)
             d->task->log(ZeMetaType::Info, text);
     });
-    const int status = process.run(script_interpreter, { path }, ZeTaskProcess::package_environment(debconf_socket));
+    const int status = process.run(ZeDefine::instance()->script_interpreter(), { path }, ZeTaskProcess::package_environment(debconf_socket));
     if (status == ZeTaskProcess::not_started)
         d->start_error = process.error_text();
     else if (status == ZeTaskProcess::crashed)

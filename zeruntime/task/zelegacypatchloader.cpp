@@ -32,12 +32,25 @@ const QString package_pattern = QStringLiteral("*.deb");
 
 // A legacy image is only ever read: no set-id programs, no device nodes, no writes.
 const QString mount_options = QStringLiteral("ro,nosuid,nodev");
+// The one image format of legacy patches. Named, so that no other file-system driver of the
+// kernel is handed an image that came from outside; anything else is tried as an archive.
+const QString image_type = QStringLiteral("squashfs");
 
 // An entry of the tree itself: links, which may lead anywhere on the system, do not count.
 bool is_tree_file(const QString &path)
 {
     const QFileInfo info(path);
     return !info.isSymLink() && info.isFile();
+}
+
+// A killed mount may still have mounted: the directory then lies on another device than the
+// directory holding it.
+bool is_mount_point(const QString &directory)
+{
+    struct stat own;
+    struct stat parent;
+    return ::stat(QFile::encodeName(directory).constData(), &own) == 0
+           && ::stat(QFile::encodeName(directory + QStringLiteral("/..")).constData(), &parent) == 0 && own.st_dev != parent.st_dev;
 }
 
 bool is_tree_entry(const QString &path)
@@ -60,14 +73,6 @@ bool read_tree_text(const QString &path, QString &text)
         bytes.truncate(nul);
     text = QString::fromUtf8(bytes).trimmed();
     return true;
-}
-
-// The installation looks the file up by this name in the module directory and hands the
-// name on: it must stay one entry of that directory.
-bool is_bare_file_name(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
-           && !name.contains(QChar(0));
 }
 
 // The version-3-style uuid of a legacy patch: its project record's digest.
@@ -129,7 +134,9 @@ int ZeLegacyPatchLoader::load(const QString &path, QString &message)
     if (d->interrupted())
         return terminated();
 
-    const QFileInfo info(path);
+    // The user may name the patch through a link: the file it leads to decides the kind, and
+    // a ".pprom"'s tree is the directory that file lies in. Links inside the tree stay refused.
+    const QFileInfo info(QFileInfo(path).canonicalFilePath());
     QSharedPointer<ZePatch> patch(new ZePatch);
     patch->set_legacy_format(true);
     patch->set_file_path(info.absoluteFilePath());
@@ -252,15 +259,21 @@ int ZeLegacyPatchLoader::Private::open_image(const QString &file, const QUuid &u
     // A file that is no image is expected here; mount's complaint is only a note.
     mount.set_log_output(false);
     const int status = mount.run(define->mount_program(),
-                                 { QStringLiteral("-o"), mount_options, QStringLiteral("--"), file, directory },
+                                 { QStringLiteral("-t"), image_type, QStringLiteral("-o"), mount_options, QStringLiteral("--"), file,
+                                   directory },
                                  ZeTaskProcess::english_environment());
+    // Declared before anything else may end the load: a stop right after the mount must not
+    // leave the image mounted past the program's exit.
+    const bool mounted = status == 0 || is_mount_point(directory);
+    if (mounted)
+        ZeRuntime::instance()->declare_temporary_resource(directory, ZeMetaType::TRT_MOUNT);
     if (interrupted()) {
-        QDir().rmdir(directory);
+        if (!mounted)
+            QDir().rmdir(directory);
         message = define->task_terminated_text();
         return ZeTask::terminated_code;
     }
-    if (status == 0) {
-        ZeRuntime::instance()->declare_temporary_resource(directory, ZeMetaType::TRT_MOUNT);
+    if (mounted) {
         root = directory;
         return 0;
     }

@@ -6,7 +6,6 @@
 #include "zepatch.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace zemo {
@@ -65,62 +64,10 @@ void ZeTask_CheckEnablingController::run()
         return;
     log(ZeMetaType::Info, tr("Enabling Configuration Intercept Triggers."));
 
-    const QString empty_script = tr("Enabling controller script is empty and does not need to be executed.");
     const QString working_directory = QFileInfo(patch->root_directory()).absoluteFilePath();
-    QString text;
-    if (patch->legacy_format()) {
-        if (!QFileInfo(working_directory).isDir()) {
-            finish(-3, tr("Grouping directory lost."),
-                   tr("Please close the program and open it again to try again, if the problem persists contact a "
-                      "technician."));
-            return;
-        }
-        QFile legacy_script(QDir(working_directory).filePath(legacy_script_name));
-        if (!legacy_script.exists()) {
-            log(ZeMetaType::Info, empty_script);
-            finish(0);
-            return;
-        }
-        // Copied into the private directory and run from there, like a native script: the
-        // patch tree is not ours to trust between a check and the run.
-        if (!legacy_script.open(QIODevice::ReadOnly)) {
-            finish(-3, legacy_script.errorString(),
-                   tr("Unable to open the script file for writing. Please check if the file path is correct and you have "
-                      "write permissions."));
-            return;
-        }
-        text = QString::fromUtf8(legacy_script.readAll());
-    } else {
-        log(ZeMetaType::Info, tr("Enabling controller script being extracted..."));
-        text = patch->script_enabling_controller().trimmed();
-        if (text.isEmpty()) {
-            log(ZeMetaType::Info, empty_script);
-            finish(0);
-            return;
-        }
-    }
-    if (finish_if_interrupted())
-        return;
-
     ZeCheckScript script(this, ZeCheckScript::Local8Bit);
-    QString file, error, suggestion;
-    switch (script.write(script_file_name, text, file, error, suggestion)) {
-    case ZeCheckScript::Written:
-        break;
-    case ZeCheckScript::OpenFailed:
-        finish(-3, error, suggestion);
-        return;
-    case ZeCheckScript::WriteFailed:
-        finish(-4, error, suggestion);
-        return;
-    case ZeCheckScript::FlushFailed:
-        finish(-5, error, suggestion);
-        return;
-    case ZeCheckScript::PermissionFailed:
-        finish(-6, error, suggestion);
-        return;
-    }
-    if (finish_if_interrupted())
+    const QString file = script_to_run(script, working_directory);
+    if (file.isEmpty() || finish_if_interrupted())
         return;
 
     const int status = script.run(file, working_directory, d->debconf->socket_path());
@@ -138,6 +85,56 @@ void ZeTask_CheckEnablingController::run()
     }
     log(ZeMetaType::Info, tr("Passed the Enable Controller Check task."));
     finish(0);
+}
+
+QString ZeTask_CheckEnablingController::script_to_run(ZeCheckScript &script, const QString &working_directory)
+{
+    const QString empty_script = tr("Enabling controller script is empty and does not need to be executed.");
+    if (d->patch->legacy_format()) {
+        if (!QFileInfo(working_directory).isDir()) {
+            finish(-3, tr("Grouping directory lost."),
+                   tr("Please close the program and open it again to try again, if the problem persists contact a "
+                      "technician."));
+            return QString();
+        }
+        // Run where it lies, byte for byte: the tree is root's own (a read-only image or a
+        // private directory), and the script may find its neighbours through $0.
+        const QString file = QDir(working_directory).filePath(legacy_script_name);
+        if (!QFileInfo::exists(file)) {
+            log(ZeMetaType::Info, empty_script);
+            finish(0);
+            return QString();
+        }
+        return file;
+    }
+
+    log(ZeMetaType::Info, tr("Enabling controller script being extracted..."));
+    const QString text = d->patch->script_enabling_controller().trimmed();
+    if (text.isEmpty()) {
+        log(ZeMetaType::Info, empty_script);
+        finish(0);
+        return QString();
+    }
+    if (finish_if_interrupted())
+        return QString();
+    QString file, error, suggestion;
+    switch (script.write(script_file_name, text, file, error, suggestion)) {
+    case ZeCheckScript::Written:
+        return file;
+    case ZeCheckScript::OpenFailed:
+        finish(-3, error, suggestion);
+        break;
+    case ZeCheckScript::WriteFailed:
+        finish(-4, error, suggestion);
+        break;
+    case ZeCheckScript::FlushFailed:
+        finish(-5, error, suggestion);
+        break;
+    case ZeCheckScript::PermissionFailed:
+        finish(-6, error, suggestion);
+        break;
+    }
+    return QString();
 }
 
 }

@@ -8,6 +8,7 @@
 
 namespace zemo {
 
+class ZeCheckScript;
 class ZePatch;
 
 // Decides whether a patch applies to the running system by running its enabling controller
@@ -28,6 +29,10 @@ protected:
 
 private:
     void init_debconf_frontend();
+    // The script file to run: a legacy tree's own "automatch", or the patch's text written to
+    // the script's private directory. Empty once the task has finished (nothing to run, or a
+    // failure).
+    QString script_to_run(ZeCheckScript &script, const QString &working_directory);
 
     struct Private;
     QScopedPointer<Private> d;

@@ -7,9 +7,9 @@
 #include "task/zetaskprocess.h"
 #include "zedefine.h"
 #include "zepatch.h"
+#include "zeutility.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
@@ -26,12 +26,6 @@ const QString missing_version = QStringLiteral("0.0.0");
 QString package_key(const ZePackageData &package)
 {
     return package.name + package.source;
-}
-
-bool is_bare_name(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
-        && !name.contains(QChar(0));
 }
 
 }
@@ -228,47 +222,40 @@ bool ZeTask_CheckGroupState::run_group_enabling(ZeGroupData &group, QString &err
 {
     const QString empty_script = tr("Enabling controller script is empty and does not need to be executed.");
     const QSharedPointer<ZePatch> patch = d->patch;
-    QString text;
+    QString file;
     QString working_directory;
     if (patch->legacy_format()) {
         // The module's directory is named after the group: a name that would leave the patch
         // tree names no module directory.
         const QString directory = QDir(patch->root_directory()).filePath(group.name);
-        if (!is_bare_name(group.name) || !QFileInfo(directory).isDir()) {
+        if (!is_bare_file_name(group.name) || !QFileInfo(directory).isDir()) {
             error = tr("Grouping directory lost.");
             suggestion = tr("Please close the program and open it again to try again, if the problem persists contact a "
                             "technician.");
             return false;
         }
         working_directory = QFileInfo(directory).absoluteFilePath();
-        QFile legacy_script(QDir(working_directory).filePath(legacy_script_name));
-        if (!legacy_script.exists()) {
+        // Run where it lies, byte for byte: the tree is root's own (a read-only image or a
+        // private directory), and the script may find its neighbours through $0.
+        file = QDir(working_directory).filePath(legacy_script_name);
+        if (!QFileInfo::exists(file)) {
             log(ZeMetaType::Info, empty_script);
             return true;
         }
-        if (!legacy_script.open(QIODevice::ReadOnly)) {
-            error = legacy_script.errorString();
-            suggestion = tr("Unable to open the script file for writing. Please check if the file path is correct and you "
-                            "have write permissions.");
-            return false;
-        }
-        text = QString::fromUtf8(legacy_script.readAll());
     } else {
         log(ZeMetaType::Info, tr("Enabling controller script for group \"%1\" is being prepared for execution...").arg(group.name));
-        text = group.script_enabling_controller.trimmed();
+        const QString text = group.script_enabling_controller.trimmed();
         if (text.isEmpty()) {
             log(ZeMetaType::Info, empty_script);
             return true;
         }
         working_directory = QFileInfo(patch->root_directory()).absoluteFilePath();
+        if (finish_if_interrupted())
+            return false;
+        const QString file_name = QStringLiteral("group_enabling_controller_%1.sh").arg(++d->enabling_scripts);
+        if (d->enabling_script->write(file_name, text, file, error, suggestion) != ZeCheckScript::Written)
+            return false;
     }
-    if (finish_if_interrupted())
-        return false;
-
-    QString file;
-    const QString file_name = QStringLiteral("group_enabling_controller_%1.sh").arg(++d->enabling_scripts);
-    if (d->enabling_script->write(file_name, text, file, error, suggestion) != ZeCheckScript::Written)
-        return false;
     if (finish_if_interrupted())
         return false;
     const int status = d->enabling_script->run(file, working_directory, d->debconf->socket_path());

@@ -486,7 +486,7 @@ bool ZeTask_Deb822DependencyFittingV2::order(FittingLookupTables &environment, c
         // reason, or the report would not mention them at all.
         for (const ZePackageData &package : qAsConst(together)) {
             if (!d->skip_reasons.contains(package))
-                d->skip_reasons[package].insert(tr("Installed together with packages that cannot be fitted"));
+                d->skip_reasons[package].insert(tr("Not installed: it can only be installed together with packages whose dependencies cannot be met"));
         }
     }
     return true;

@@ -156,6 +156,9 @@ bool ZeTask_InstallPatch::execute_package_installation_process(QString &error, Q
                                QStringLiteral("--") };
     ZeTaskProcess process(this);
     process.set_working_directory(base);
+    // dpkg and the maintainer scripts write progress and notes on standard error too: one
+    // stream at Info keeps their order, and a failure still shows dpkg's own error lines.
+    process.set_merged_channels(true);
     const QProcessEnvironment environment = ZeTaskProcess::package_environment(debconf_socket_path());
 
     const int total = d->install_queue.size();

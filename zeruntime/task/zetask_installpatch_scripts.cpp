@@ -46,7 +46,7 @@ bool ZeTask_InstallPatch::run_controller_script(const QString &text, const QStri
     ZeTaskProcess process(this);
     process.set_working_directory(script_working_directory());
     // The script is handed to the interpreter, never executed itself: its first line has no say.
-    exit_status = process.run(ZeDefine::instance()->bash_program(), QStringList { path },
+    exit_status = process.run(ZeDefine::instance()->script_interpreter(), QStringList { path },
                               ZeTaskProcess::package_environment(debconf_socket_path()));
     return !finish_if_interrupted();
 }

@@ -45,6 +45,8 @@ private:
     // One module of the package flow: back up what it replaces, record what it adds, run its
     // scripts and install its package files.
     bool install_module(const QString &name, const QString &store_base, QString &error, QString &suggestion);
+    // Hands every package file of the module directory to one dpkg run; none, no run.
+    bool install_package_files(const QString &directory, QString &error, QString &suggestion);
     // Runs the scripts in order in the module directory; false at the first that fails.
     bool run_module_scripts(const QStringList &scripts, const QString &directory, bool post_installation, QString &error,
                             QString &suggestion);

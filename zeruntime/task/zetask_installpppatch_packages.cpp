@@ -4,6 +4,7 @@
 #include "task/zetaskrunners.h"
 #include "zedefine.h"
 #include "zepatch.h"
+#include "zeutility.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,13 +30,6 @@ const QStringList dpkg_install_options = {
     QStringLiteral("--force-confdef"),     QStringLiteral("--force-confold"),    QStringLiteral("--force-confmiss"),
     QStringLiteral("--force-confask"),     QStringLiteral("--force-depends"),    QStringLiteral("--force-depends-version"),
 };
-
-// A name from the patch that becomes one entry of a directory of the tree.
-bool is_bare_name(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
-           && !name.contains(QChar(0));
-}
 
 // The regular files of the directory matching the pattern, hidden ones and links excepted,
 // by name in character-code order; absolute paths.
@@ -109,7 +103,7 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
     }
     const QString directory = d->patch->root_directory() + QLatin1Char('/') + name;
     const QFileInfo directory_info(directory);
-    if (!is_bare_name(name) || directory_info.isSymLink() || !directory_info.isDir()) {
+    if (!is_bare_file_name(name) || directory_info.isSymLink() || !directory_info.isDir()) {
         error = tr("Module component data catalog missing.");
         suggestion = module_suggestion;
         return false;
@@ -141,7 +135,7 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
             suggestion = module_suggestion;
             return false;
         }
-        if (!is_bare_name(package.filename) || !is_tree_file(directory + QLatin1Char('/') + package.filename)) {
+        if (!is_bare_file_name(package.filename) || !is_tree_file(directory + QLatin1Char('/') + package.filename)) {
             error = tr("Package component data file missing.");
             suggestion = module_suggestion;
             return false;
@@ -211,34 +205,48 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
     if (!run_module_scripts(pre_scripts, directory, false, error, suggestion))
         return false;
 
-    if (finish_if_interrupted())
+    if (finish_if_interrupted() || !install_package_files(directory, error, suggestion))
         return false;
-    log(ZeMetaType::Info, tr("Execute deb package installation process..."));
-    if (!wait_for_dpkg_unlock(this)) {
-        if (finish_if_interrupted())
-            return false;
-        error = dpkg_error;
-        suggestion = lock_suggestion;
-        return false;
-    }
-    // Every package file of the module goes to dpkg, as files, never through a shell pattern.
-    ZeTaskProcess dpkg(this);
-    dpkg.set_working_directory(directory);
-    dpkg.set_merged_channels(true);
-    const int status = dpkg.run(define->dpkg_program(), dpkg_install_options + QStringList { QStringLiteral("--") } + tree_files(directory, package_pattern),
-                                ZeTaskProcess::package_environment(debconf_socket_path()));
-    if (finish_if_interrupted())
-        return false;
-    if (status != 0) {
-        error = dpkg_error;
-        suggestion = retry_suggestion;
-        return false;
-    }
 
     log(ZeMetaType::Info, tr("Execute post-installed controllers..."));
     if (!run_module_scripts(tree_files(directory, post_installation_pattern), directory, true, error, suggestion))
         return false;
     return !finish_if_interrupted();
+}
+
+bool ZeTask_InstallPPPatch::install_package_files(const QString &directory, QString &error, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    const QString dpkg_error = tr("An error occurred in the dpkg program.");
+    log(ZeMetaType::Info, tr("Execute deb package installation process..."));
+    // Every package file of the module goes to dpkg, as files, never through a shell pattern.
+    const QStringList package_files = tree_files(directory, package_pattern);
+    if (package_files.isEmpty()) {
+        // dpkg given no file fails: a module of scripts alone has nothing to install.
+        log(ZeMetaType::Info, tr("No available installation packages found, skip."));
+        return true;
+    }
+    if (!wait_for_dpkg_unlock(this)) {
+        if (finish_if_interrupted())
+            return false;
+        error = dpkg_error;
+        suggestion = tr("dpkg frontend lock is locked by another process.");
+        return false;
+    }
+    ZeTaskProcess dpkg(this);
+    dpkg.set_working_directory(directory);
+    dpkg.set_merged_channels(true);
+    const int status = dpkg.run(define->dpkg_program(), dpkg_install_options + QStringList { QStringLiteral("--") } + package_files,
+                                ZeTaskProcess::package_environment(debconf_socket_path()));
+    if (finish_if_interrupted())
+        return false;
+    if (status != 0) {
+        error = dpkg_error;
+        suggestion = tr("Please try running the installation again. If the issue persists, you may need to check the installation "
+                        "log for more details or contact support for assistance.");
+        return false;
+    }
+    return true;
 }
 
 bool ZeTask_InstallPPPatch::run_module_scripts(const QStringList &scripts, const QString &directory, bool post_installation,
@@ -251,7 +259,7 @@ bool ZeTask_InstallPPPatch::run_module_scripts(const QStringList &scripts, const
         ZeTaskProcess process(this);
         process.set_working_directory(directory);
         // Handed to the interpreter, never executed itself: a read-only image needs no mode.
-        const int status = process.run(define->bash_program(), { script }, ZeTaskProcess::package_environment(debconf_socket_path()));
+        const int status = process.run(define->script_interpreter(), { script }, ZeTaskProcess::package_environment(debconf_socket_path()));
         if (finish_if_interrupted())
             return false;
         if (status == 0)

@@ -3,6 +3,7 @@
 #include "zedefine.h"
 #include "zelegacypatchloader.h"
 #include "zepatch.h"
+#include "zeutility.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,14 +90,6 @@ bool read_byte_array(QFile &file, QByteArray &out)
         return false;
     out = file.read(qint64(length));
     return out.size() == int(length);
-}
-
-// A name of the project data that becomes a file name in the patch: it must stay one entry of
-// its directory.
-bool is_bare_file_name(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1String(".."))
-           && !name.contains(QChar(0));
 }
 
 }

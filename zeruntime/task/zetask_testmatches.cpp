@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,10 +17,6 @@
 namespace zemo {
 
 namespace {
-
-// The match file comes from the patch and is read as root: a FIFO, a device or a huge
-// file must not hang or exhaust the check. Version and id files are a few lines long.
-constexpr qint64 match_file_size_limit = 1024 * 1024;
 
 // A rule's wildcard pattern as a regular expression: "*" any run of characters, "?" any one
 // character, "[...]" a character set ("[^...]" its complement); every other character,
@@ -96,33 +94,38 @@ private:
     QRegularExpression part;
 };
 
-// The lines of the match file, or false when it is not a readable regular file within
-// the size limit. O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the type
-// is judged on the opened descriptor, so a path swapped after a check cannot slip through.
-bool read_match_file(const QString &path, QStringList &lines)
+// Whether some line of the match file satisfies the matcher. The path comes from the patch and
+// is read as root: it is first opened with O_PATH, which reads nothing and opens no device
+// (opening some device nodes arms a watchdog or rewinds a tape) and waits for no FIFO writer;
+// only a regular file behind it is then opened for reading, through that very descriptor, so
+// that a path swapped meanwhile cannot slip through. The file is read line by line, whatever
+// its size (the dpkg status file runs to megabytes).
+bool file_has_line(const QString &path, const std::function<bool(const QString &)> &satisfies)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const int place = ::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC);
+    if (place < 0)
         return false;
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > match_file_size_limit) {
-        ::close(fd);
+    const bool regular = ::fstat(place, &info) == 0 && S_ISREG(info.st_mode);
+    const int fd = regular ? ::open(QByteArray("/proc/self/fd/" + QByteArray::number(place)).constData(),
+                                    O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                           : -1;
+    ::close(place);
+    if (fd < 0)
         return false;
-    }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;
     }
-    // The file may grow after fstat: read no more than the limit, and refuse what exceeds it.
-    const QByteArray content = file.read(match_file_size_limit + 1);
-    if (content.size() > match_file_size_limit)
-        return false;
-    QTextStream stream(content);
+    QTextStream stream(&file);
     stream.setCodec("UTF-8");
-    while (!stream.atEnd())
-        lines << stream.readLine();
-    return true;
+    QString line;
+    while (stream.readLineInto(&line)) {
+        if (satisfies(line))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -162,14 +165,7 @@ bool ZeTask_TestMatches::rule_holds(const ZeOsMatchData &rule, const ZeAnchorDat
     case ZeMetaType::OIT_CustomId: {
         if (rule.match_file.trimmed().isEmpty())
             return false;
-        QStringList lines;
-        if (!read_match_file(rule.match_file, lines))
-            return false;
-        for (const QString &line : qAsConst(lines)) {
-            if (satisfies(line))
-                return true;
-        }
-        return false;
+        return file_has_line(rule.match_file, satisfies);
     }
     }
     return false;

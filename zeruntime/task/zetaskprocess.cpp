@@ -1,5 +1,6 @@
 #include "zetaskprocess.h"
 
+#include "zedefine.h"
 #include "zetask.h"
 #include "zeutility.h"
 
@@ -7,11 +8,12 @@
 #include <QPointer>
 #include <QProcess>
 
+#include <locale.h>
+
 namespace zemo {
 
 namespace {
 
-const QString english_locale = QStringLiteral("en_US.utf8");
 const QStringList locale_variables = {QStringLiteral("LANG"), QStringLiteral("LANGUAGE"), QStringLiteral("LC_CTYPE"),
                                       QStringLiteral("LC_MESSAGES"), QStringLiteral("LC_ALL")};
 const QString debconf_front_end = QStringLiteral("passthrough");
@@ -171,11 +173,29 @@ QProcessEnvironment ZeTaskProcess::inherited_environment()
     return QProcessEnvironment::systemEnvironment();
 }
 
+QString ZeTaskProcess::english_locale()
+{
+    // A locale the system lacks makes every perl, bash and dpkg child complain on standard
+    // error before doing its work; the children see the same locales as this process.
+    static const QString chosen = [] {
+        const QStringList candidates = ZeDefine::instance()->child_locales();
+        for (const QString &candidate : candidates) {
+            if (const locale_t probe = newlocale(LC_ALL_MASK, candidate.toLatin1().constData(), locale_t(nullptr))) {
+                freelocale(probe);
+                return candidate;
+            }
+        }
+        return candidates.value(candidates.size() - 1);
+    }();
+    return chosen;
+}
+
 QProcessEnvironment ZeTaskProcess::english_environment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString locale = english_locale();
     for (const QString &name : locale_variables)
-        environment.insert(name, english_locale);
+        environment.insert(name, locale);
     return environment;
 }
 

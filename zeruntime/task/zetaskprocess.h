@@ -55,14 +55,16 @@ public:
 
     // The program's own environment.
     static QProcessEnvironment inherited_environment();
+    // The English UTF-8 locale the system has (en_US.UTF-8, else C.UTF-8), chosen once.
+    static QString english_locale();
     // The program's environment with every locale variable set to English UTF-8, so that the
     // output parsed or shown is the same on every system.
     static QProcessEnvironment english_environment();
     // As english_environment(), plus the debconf passthrough front end on the given socket:
     // dpkg and the patch's scripts ask their questions there.
     static QProcessEnvironment package_environment(const QString &debconf_socket);
-    // Nothing of the program's environment but its search path, plus the English locale in
-    // the quoted form LANG='en_US.utf8' (the same set as the forced removals).
+    // Nothing of the program's environment but its search path, plus LANG set to the English
+    // locale (the same set as the forced removals).
     static QProcessEnvironment minimal_environment();
 
 private:

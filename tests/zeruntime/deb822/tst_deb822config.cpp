@@ -98,7 +98,7 @@ private slots:
     void withoutAutoAnsweringGoWaitsForTheReceiver();
     void signalsCarryProgressAndBackup();
     void partialLinesWaitForTheirLineFeed();
-    void secondClientWaitsItsTurnAndStartsAfresh();
+    void clientsAreServedSideBySideWithTheirOwnAnswers();
     void cancelDropsTheClientAndItsAnswers();
     void peerThatIsNotRootIsRefused();
 };
@@ -258,23 +258,27 @@ void TestDeb822Config::partialLinesWaitForTheirLineFeed()
     QCOMPARE(client.reply(), QString("0 pong"));
 }
 
-void TestDeb822Config::secondClientWaitsItsTurnAndStartsAfresh()
+// Front ends nest: dpkg-reconfigure keeps its connection while a script it runs starts
+// another, and the outer one says nothing until that script has ended. The second client is
+// answered at once, with a dialogue of its own.
+void TestDeb822Config::clientsAreServedSideBySideWithTheirOwnAnswers()
 {
     Deb822Config config;
     Received received(&config);
-    Client first(config.socket_path());
-    QCOMPARE(first.talk("SET zt/a first"), QString("0 ok"));
+    Client outer(config.socket_path());
+    QCOMPARE(outer.talk("SET zt/a outer"), QString("0 ok"));
 
-    Client second(config.socket_path());
-    QVERIFY(second.connected());
-    second.send("GET zt/a\n");
-    QCOMPARE(second.reply(300), no_reply);
-    QCOMPARE(first.talk("GET zt/a"), QString("0 first"));
-
-    first.close();
-    QCOMPARE(second.reply(), QString("0 "));
-    QCOMPARE(second.talk("X_PING"), QString("0 pong"));
+    Client inner(config.socket_path());
+    QVERIFY(inner.connected());
+    QCOMPARE(inner.talk("GET zt/a"), QString("0 "));
+    QCOMPARE(inner.talk("SET zt/a inner"), QString("0 ok"));
+    QCOMPARE(inner.talk("GET zt/a"), QString("0 inner"));
+    inner.close();
     QTRY_COMPARE(received.finished, 1);
+
+    QCOMPARE(outer.talk("GET zt/a"), QString("0 outer"));
+    outer.close();
+    QTRY_COMPARE(received.finished, 2);
 }
 
 void TestDeb822Config::cancelDropsTheClientAndItsAnswers()

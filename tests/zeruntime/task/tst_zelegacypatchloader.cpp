@@ -50,6 +50,7 @@ private slots:
     void declarationAndWhatsNew();
     void everyLoadGetsItsOwnDigestUuid();
     void linksLeadingOutOfTheTreeAreIgnored();
+    void declarationReachedThroughALinkOpensItsTree();
 
 private:
     QTemporaryDir m_dir;
@@ -216,6 +217,27 @@ void TestZeLegacyPatchLoader::linksLeadingOutOfTheTreeAreIgnored()
     QVERIFY(result.patch->whatsnew().isEmpty());
     QCOMPARE(result.patch->package_count(false, false), 1);
     QCOMPARE(result.patch->packages(false, false).first().name, QStringLiteral("hello"));
+}
+
+// A user may keep a link to the patch anywhere: the file it leads to is the declaration, and
+// the directory that file lies in is the tree.
+void TestZeLegacyPatchLoader::declarationReachedThroughALinkOpensItsTree()
+{
+    ZeLegacyPatchTree tree(m_tree);
+    QVERIFY(tree.write("patch.pprom", "Linked\n2.0\n"));
+    QVERIFY(!tree.add_package("core", "hello", "1.0").isEmpty());
+    QTemporaryDir shortcuts;
+    QVERIFY(shortcuts.isValid());
+    const QString link = shortcuts.filePath("update.pprom");
+    QVERIFY(QFile::link(tree.path("patch.pprom"), link));
+
+    const LoadResult result = load(link);
+    QVERIFY2(result.code == 0, qPrintable(result.message));
+    QVERIFY(result.patch);
+    QCOMPARE(result.patch->name(), QStringLiteral("Linked"));
+    QCOMPARE(result.patch->root_directory(), QFileInfo(m_tree).canonicalFilePath());
+    QCOMPARE(result.patch->file_path(), QFileInfo(tree.path("patch.pprom")).canonicalFilePath());
+    QVERIFY(result.patch->has_group("core"));
 }
 
 QTEST_GUILESS_MAIN(TestZeLegacyPatchLoader)

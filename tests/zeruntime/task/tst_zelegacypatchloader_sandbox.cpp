@@ -1,3 +1,4 @@
+#include "support/zefaketool.h"
 #include "support/zelegacypatchtree.h"
 #include "support/zepatchbuilder.h"
 #include "task/zetask_loadpatch.h"
@@ -5,6 +6,7 @@
 #include "zeruntime.h"
 #include "zeutility.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -57,6 +59,17 @@ QStringList uuid_directories()
     return found;
 }
 
+// The private directory of a load that is now mounted, among those not in before.
+QString mounted_below(const QString &temp, const QStringList &before)
+{
+    for (const QString &name : uuid_directories()) {
+        const QString directory = QFileInfo(temp).absoluteFilePath() + QLatin1Char('/') + name;
+        if (!before.contains(name) && !mount_options(directory).isEmpty())
+            return directory;
+    }
+    return QString();
+}
+
 }
 
 Q_DECLARE_METATYPE(ZeLegacyPatchTree::Packing)
@@ -72,7 +85,9 @@ private slots:
 
     void opensImagesAndArchives_data();
     void opensImagesAndArchives();
+    void fileThatIsNeitherImageNorArchiveFailsClearly_data();
     void fileThatIsNeitherImageNorArchiveFailsClearly();
+    void stopRightAfterTheMountStillUnmountsAtExit();
     void treeWithoutDeclarationIsRefused();
 
 private:
@@ -99,7 +114,6 @@ void TestZeLegacyPatchLoaderSandbox::opensImagesAndArchives_data()
     QTest::addColumn<ZeLegacyPatchTree::Packing>("packing");
     QTest::addColumn<bool>("mounted");
     QTest::newRow("squashfs image") << ZeLegacyPatchTree::Squashfs << true;
-    QTest::newRow("ext4 image") << ZeLegacyPatchTree::Ext4 << true;
     QTest::newRow("gzip tar archive") << ZeLegacyPatchTree::TarGz << false;
 }
 
@@ -143,21 +157,66 @@ void TestZeLegacyPatchLoaderSandbox::opensImagesAndArchives()
     QCOMPARE(ZePatchBuilder::file_md5(file), digest_before);
 }
 
+void TestZeLegacyPatchLoaderSandbox::fileThatIsNeitherImageNorArchiveFailsClearly_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("text") << QByteArray("Name\n1.0\n") << "Target file cannot be unpacked.";
+    QTest::newRow("random bytes") << QByteArray(4096, 'x') << "Target file cannot be unpacked.";
+    // Only the legacy image format is handed to a file-system driver: another file system's
+    // image goes to the archive reader, which finds no patch in it.
+    QTest::newRow("ext4 image") << QByteArray() << "Patch declaration component not found.";
+}
+
 void TestZeLegacyPatchLoaderSandbox::fileThatIsNeitherImageNorArchiveFailsClearly()
 {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
     const QStringList before = uuid_directories();
-    for (const QByteArray &content : { QByteArray("Name\n1.0\n"), QByteArray(4096, 'x') }) {
-        const QString file = m_dir.filePath("garbage.pp");
+    const QString file = m_dir.filePath("garbage.pp");
+    if (content.isEmpty()) {
+        QString error;
+        QVERIFY2(ZeLegacyPatchTree::pack(ZeLegacyPatchTree::Ext4, m_tree, file, &error), qPrintable(error));
+    } else {
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(content);
         out.close();
-        const LoadResult result = load(file);
-        QCOMPARE(result.code, 1);
-        QCOMPARE(result.message, QStringLiteral("Target file cannot be unpacked."));
-        QVERIFY(!result.patch);
     }
+    const LoadResult result = load(file);
+    QCOMPARE(result.code, 1);
+    QCOMPARE(result.message, message);
+    QVERIFY(!result.patch);
+    QVERIFY(mounted_below(zemo::temp_dir().path(), before).isEmpty());
+    zemo::ZeRuntime::instance()->clean_temporary_resources();
     QCOMPARE(uuid_directories(), before);
+}
+
+// mount that mounts and is then killed by the stop: the mount exists although mount never
+// said so, and the runtime must still take it down at exit.
+void TestZeLegacyPatchLoaderSandbox::stopRightAfterTheMountStillUnmountsAtExit()
+{
+    const QString file = m_dir.filePath("stopped.pp");
+    QVERIFY(ZeLegacyPatchTree::pack(ZeLegacyPatchTree::Squashfs, m_tree, file));
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(!write_fake_tool(tools.path(), "mount", "/usr/bin/mount \"$@\" || exit $?\nexec sleep 60").isEmpty());
+    const QByteArray saved_path = qgetenv("PATH");
+    prepend_to_path(tools.path());
+    const auto restore_path = qScopeGuard([&saved_path] { qputenv("PATH", saved_path); });
+
+    const QStringList before = uuid_directories();
+    ZeTask_LoadPatch task(file, QString());
+    task.start();
+    QString root;
+    QTRY_VERIFY_WITH_TIMEOUT(!(root = mounted_below(zemo::temp_dir().path(), before)).isEmpty(), 30000);
+    task.quit();
+    QVERIFY(task.wait(30000));
+    QCOMPARE(task.code(), zemo::ZeTask::terminated_code);
+    QVERIFY(!task.patch());
+
+    zemo::ZeRuntime::instance()->clean_temporary_resources();
+    QVERIFY2(mount_options(root).isEmpty(), qPrintable(root));
 }
 
 void TestZeLegacyPatchLoaderSandbox::treeWithoutDeclarationIsRefused()

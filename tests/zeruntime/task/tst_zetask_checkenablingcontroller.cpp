@@ -1,6 +1,7 @@
 #include "support/zeloadtestpatch.h"
 #include "support/zepatchbuilder.h"
 #include "task/zetask_checkenablingcontroller.h"
+#include "task/zetaskprocess.h"
 #include "zepatch.h"
 
 #include <QElapsedTimer>
@@ -139,8 +140,8 @@ void TestZeTaskCheckEnablingController::scriptRunsAsBashInAPrivateDirectoryWithT
         [ "$(stat -c '%a %U' "$(dirname "$0")")" = "700 $(id -un)" ] || exit 10
         [ "$PWD" = "$(cd '%2' && pwd -P)" ] || [ "$PWD" = '%2' ] || exit 11
         [ "$DEBIAN_FRONTEND" = passthrough ] && [ -S "$DEBCONF_PIPE" ] || exit 12
-        [ "$LC_ALL" = en_US.utf8 ] && [ -n "$PATH" ] || exit 13
-        exit 0)SH").arg(record, m_dir.filePath(QString::number(m_count + 1))));
+        [ "$LC_ALL" = '%3' ] && [ -n "$PATH" ] || exit 13
+        exit 0)SH").arg(record, m_dir.filePath(QString::number(m_count + 1)), zemo::ZeTaskProcess::english_locale()));
     QVERIFY(patch);
     const Outcome outcome = check(patch);
     QCOMPARE(outcome.code, 0);
@@ -171,6 +172,11 @@ void TestZeTaskCheckEnablingController::legacyPatchRunsItsAutomatchFile_data()
     QTest::newRow("no automatch file") << QVariant() << true << 0 << QString();
     QTest::newRow("automatch refuses") << QVariant("echo wrong edition\nexit 4") << true << 4 << "wrong edition";
     QTest::newRow("automatch passes") << QVariant("test -f automatch") << true << 0 << QString();
+    // Run in place, byte for byte: a Latin-1 byte stays itself, and $0 leads to its neighbours.
+    QTest::newRow("automatch runs in place with its own bytes")
+        << QVariant(QByteArray("[ \"$0\" = \"$PWD/automatch\" ] || exit 6\n"
+                               "test \"$(printf 'caf\\351')\" = 'caf\xe9' || exit 5\n"))
+        << true << 0 << QString();
     QTest::newRow("patch tree gone") << QVariant() << false << -3
                                      << "Please close the program and open it again to try again, if the problem persists "
                                         "contact a technician.";

@@ -236,6 +236,12 @@ void TestZeTaskCheckGroupState::legacyModulesRunTheirConstraintFile_data()
                                         << "not on this model";
     QTest::newRow("constraint passes in its module directory") << "base" << QVariant("[ -f constraint ]") << 0 << true << QString();
     QTest::newRow("no constraint file") << "base" << QVariant() << 0 << true << QString();
+    // Run in place, byte for byte: a Latin-1 byte stays itself, and $0 leads to its neighbours.
+    QTest::newRow("constraint runs in place with its own bytes")
+        << "base"
+        << QVariant(QByteArray("[ \"$0\" = \"$PWD/constraint\" ] || { echo moved; exit 6; }\n"
+                               "test \"$(printf 'caf\\351')\" = 'caf\xe9' || { echo recoded; exit 5; }\n"))
+        << 0 << true << QString();
     QTest::newRow("module directory missing") << "gone" << QVariant() << -5 << true << QString();
     QTest::newRow("module name leaving the tree") << ".." << QVariant() << -5 << true << QString();
 }

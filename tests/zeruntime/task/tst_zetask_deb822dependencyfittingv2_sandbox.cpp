@@ -128,7 +128,7 @@ void TestZeTaskDeb822DependencyFittingV2Sandbox::fitting_data()
     QTest::newRow("a group left out whole, tolerant")
         << QStringList() << QStringList{ "suite-bin 1; Source: suite; Depends: nowhere", "libsuite 1; Source: suite", "other 1" }
         << tolerant << QStringList() << 0 << QStringList{ "other: other 1" }
-        << QStringList{ "libsuite: Installed together with packages that cannot be fitted",
+        << QStringList{ "libsuite: Not installed: it can only be installed together with packages whose dependencies cannot be met",
                         "suite-bin: Dependency not found: nowhere" }
         << QStringList();
     QTest::newRow("dependency present nowhere, strict")

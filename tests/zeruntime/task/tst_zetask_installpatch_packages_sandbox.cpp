@@ -47,6 +47,16 @@ QStringList log_texts(const zemo::ZeTask &task)
     return texts;
 }
 
+QStringList log_texts_at(const zemo::ZeTask &task, int level)
+{
+    QStringList texts;
+    for (const zemo::ZeTaskLog &entry : task.logs()) {
+        if (entry.level == level)
+            texts << entry.text;
+    }
+    return texts;
+}
+
 QString report_markdown(const zemo::ZeTask &task)
 {
     QString text;
@@ -172,6 +182,8 @@ void TestZeTaskInstallPatchPackagesSandbox::installsEachQueueEntryWithOneDpkgRun
     QVERIFY(between.filter("zt-lib").size() > 0);
     QVERIFY(between.filter("zt-app").isEmpty());
     QVERIFY(texts.indexOf("Verifying package zt-app(2.0)") > second);
+    // dpkg's notes on standard error are no errors of the installation.
+    QCOMPARE(log_texts_at(task, ZeMetaType::Error), QStringList());
 
     const QString report = report_markdown(task);
     QVERIFY(report.contains("Package List"));
@@ -193,7 +205,11 @@ void TestZeTaskInstallPatchPackagesSandbox::failingPackageFailsTheInstallation()
     QCOMPARE(task.code(), -(ZeMetaType::IF_ExecutingPackageInstallationProcess + 1));
     QCOMPARE(task.message(), QString("The patch install fails to be installed because: An error occurred in the dpkg program."));
     QVERIFY(installed_version("zt-fails").isEmpty());
-    QVERIFY(!log_texts(task).filter("refusing").isEmpty());
+    // The maintainer script's complaint and dpkg's own error line, in the order they came.
+    const QStringList info = log_texts_at(task, ZeMetaType::Info);
+    const int refusing = info.indexOf("refusing");
+    QVERIFY2(refusing >= 0, qPrintable(log_texts(task).join('\n')));
+    QVERIFY(!info.mid(refusing).filter("error processing archive").isEmpty());
 }
 
 void TestZeTaskInstallPatchPackagesSandbox::resultCheckFindsAMissingPackage()

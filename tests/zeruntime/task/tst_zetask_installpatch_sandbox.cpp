@@ -2,6 +2,7 @@
 #include "support/zefaketool.h"
 #include "support/zepatchbuilder.h"
 #include "task/zetask_installpatch.h"
+#include "task/zetaskprocess.h"
 #include "zedefine.h"
 #include "zehistory.h"
 #include "zepatch.h"
@@ -597,7 +598,7 @@ void TestZeTaskInstallPatchSandbox::scriptsSeeTheDebconfFrontEndAndTheirDirector
     package.config << answer;
     const QSharedPointer<ZePatch> patch = make_patch([&](ZeProjectData &project) {
         project.map_md5sum_package.insert(package.md5sum, package);
-        project.script_initialization_controller = "#!/bin/false\npwd > '" + out + "'\necho \"$DEBCONF_PIPE $DEBIAN_FRONTEND $LC_ALL\" >> '"
+        project.script_initialization_controller = "#!/bin/false\npwd > '" + out + "'\necho \"$DEBCONF_PIPE $DEBIAN_FRONTEND $LC_ALL $BASH\" >> '"
                                                    + out + "'\n";
     });
     patch->data().free_part.barrier = barrier;
@@ -605,7 +606,9 @@ void TestZeTaskInstallPatchSandbox::scriptsSeeTheDebconfFrontEndAndTheirDirector
     QVERIFY(QDir().mkpath(task.cache_directory()));
     QVERIFY2(task.run_flow(&FlowRunner::execute_initialization_script), qPrintable(task.error));
     const QString directory = barrier ? task.cache_directory() : m_dir.path();
-    QCOMPARE(read_file(out), QString("%1\n%2 passthrough en_US.utf8\n").arg(directory, task.debconf_socket_path()));
+    // The interpreter is named by its full path: a bash earlier on the search path has no say.
+    QCOMPARE(read_file(out), QString("%1\n%2 passthrough %3 /bin/bash\n")
+                                 .arg(directory, task.debconf_socket_path(), zemo::ZeTaskProcess::english_locale()));
 }
 
 void TestZeTaskInstallPatchSandbox::quitKillsARunningScript()

@@ -92,6 +92,7 @@ private slots:
     void installsAMountedPatchModuleByModule();
     void failingModulesStopAndWalkBack_data();
     void failingModulesStopAndWalkBack();
+    void moduleWithoutPackagesRunsOnlyItsScripts();
     void noModuleSelectedOnlyPreparesThePackageStore();
 
 private:
@@ -121,7 +122,7 @@ void TestZeTaskInstallPPPatchSandbox::installsAMountedPatchModuleByModule()
     QVERIFY(tree.write("info", "Legacy Demo\n1.0\nTwo modules."));
     QVERIFY(!tree.add_package("core", "zelegacy-hello", "1.0").isEmpty());
     QVERIFY(!tree.add_package("extra", "zelegacy-tool", "1.0").isEmpty());
-    QVERIFY(tree.write("core/shell", "echo shell >> " + log + "\npwd >> " + log + "\n"));
+    QVERIFY(tree.write("core/shell", "echo shell >> " + log + "\npwd >> " + log + "\necho \"$BASH\" >> " + log + "\n"));
     QVERIFY(tree.write("core/b.before_install", "echo b-before >> " + log + "\n"));
     QVERIFY(tree.write("core/a.before_install", "echo a-before >> " + log + "\n"));
     QVERIFY(tree.write("core/z.after_install", "echo after-$(dpkg-query -W -f='${Version}' zelegacy-hello) >> " + log + "\n"));
@@ -149,7 +150,7 @@ void TestZeTaskInstallPPPatchSandbox::installsAMountedPatchModuleByModule()
     QCOMPARE(installed_version("zelegacy-hello"), QStringLiteral("1.0"));
     QCOMPARE(installed_version("zelegacy-tool"), QStringLiteral("1.0"));
     QCOMPARE(QString::fromUtf8(read_file(m_log)).split('\n', Qt::SkipEmptyParts),
-             QStringList({ "shell", root + "/core", "a-before", "b-before", "after-1.0" }));
+             QStringList({ "shell", root + "/core", "/bin/bash", "a-before", "b-before", "after-1.0" }));
 
     const QString store = ZeDefine::instance()->default_backup_savepath() + task.uuid().toString(QUuid::WithBraces)
                           + ZeDefine::instance()->package_store_dir();
@@ -239,6 +240,25 @@ void TestZeTaskInstallPPPatchSandbox::failingModulesStopAndWalkBack()
     for (int flow : { 5, 1, 0 })
         QVERIFY(texts.contains("Rollback: " + define->install_flow_text(flow)));
     QVERIFY(!texts.contains("Rollback: " + define->install_flow_text(ZeMetaType::IF_ExecutingOSBackup)));
+}
+
+// dpkg handed no file at all fails: a module of scripts alone runs them and installs nothing.
+void TestZeTaskInstallPPPatchSandbox::moduleWithoutPackagesRunsOnlyItsScripts()
+{
+    const QByteArray log = m_log.toUtf8();
+    ZeLegacyPatchTree tree(m_tree);
+    QVERIFY(tree.write("patch.pprom", "Scripts only\n1.0\n"));
+    QVERIFY(tree.write("settings/shell", "echo shell >> " + log + "\n"));
+    QVERIFY(tree.write("settings/a.after_install", "echo after >> " + log + "\n"));
+    const QSharedPointer<ZePatch> patch = load(tree.path("patch.pprom"));
+    QVERIFY(patch);
+    LegacyInstall task(patch);
+    task.set_package_groups({ "settings" });
+    task.start();
+    QVERIFY(task.wait(600000));
+    QVERIFY2(task.code() == 0, qPrintable(task.message() + "\n" + task.log_texts().join('\n')));
+    QCOMPARE(QString::fromUtf8(read_file(m_log)).split('\n', Qt::SkipEmptyParts), QStringList({ "shell", "after" }));
+    QVERIFY(task.log_texts().contains("No available installation packages found, skip."));
 }
 
 void TestZeTaskInstallPPPatchSandbox::noModuleSelectedOnlyPreparesThePackageStore()

@@ -90,6 +90,7 @@ private slots:
     void loadsAnUnlockedPatch();
     void protectedPatchStaysLockedUntilTheRightKey();
     void patchWithoutPackagesNeedsOnlyTheEmptyDigest();
+    void fileNamesWithTwoDotsInsideAreLegal();
     void damagedPatchesFailWithTheirMessage_data();
     void damagedPatchesFailWithTheirMessage();
     void quitDuringTheChecksumsEndsTheTask();
@@ -218,6 +219,21 @@ void TestZeTaskLoadPatch::patchWithoutPackagesNeedsOnlyTheEmptyDigest()
     QCOMPARE(result.code, 0);
     QVERIFY(result.patch && result.patch->unlocked());
     QCOMPARE(result.patch->data().free_part.mdxsum, QString("d41d8cd98f00b204e9800998ecf8427e"));
+}
+
+// Only a name that is ".." or holds a "/" leaves its directory; a version may hold "..".
+void TestZeTaskLoadPatch::fileNamesWithTwoDotsInsideAreLegal()
+{
+    const QString deb = ZePatchBuilder::make_deb(m_debs, "zt-dots", "1..2", "all");
+    QVERIFY(!deb.isEmpty());
+    ZePatchBuilder builder;
+    QVERIFY(builder.add_package(deb));
+    QString error;
+    QVERIFY2(builder.build(m_root, &error), qPrintable(error));
+    const LoadResult result = load(m_root, QString());
+    QVERIFY2(result.code == 0, qPrintable(result.message));
+    QVERIFY(result.patch && result.patch->unlocked());
+    QCOMPARE(result.patch->packages(false, false).first().filename, QString("zt-dots_1..2_all.deb"));
 }
 
 enum class Outcome { NoPatch, Locked };

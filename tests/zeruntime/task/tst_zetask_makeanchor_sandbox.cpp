@@ -1,4 +1,5 @@
 #include "task/zetask_makeanchor.h"
+#include "task/zetaskprocess.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -265,7 +266,7 @@ void TestZeTaskMakeAnchorSandbox::snapshotFields()
     QVERIFY(env.open(QIODevice::ReadOnly));
     const QByteArray environment = env.readAll();
     const QByteArrayList lines = environment.split('\n');
-    QVERIFY(lines.contains("LANG='en_US.utf8'"));
+    QVERIFY(lines.contains("LANG=" + zemo::ZeTaskProcess::english_locale().toUtf8()));
     QVERIFY(lines.contains("PATH=" + qgetenv("PATH")));
     QVERIFY(!environment.contains("ZE_IN_SANDBOX"));
 }

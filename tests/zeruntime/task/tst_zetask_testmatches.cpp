@@ -3,10 +3,15 @@
 
 #include <QFile>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(ZeOsMatchData)
 
@@ -49,6 +54,8 @@ private slots:
     void ruleOverSnapshot();
     void customFileRule_data();
     void customFileRule();
+    void specialFileIsNeverOpened_data();
+    void specialFileIsNeverOpened();
 
     void missingPatchIsRefused();
     void patchWithoutRulesPasses();
@@ -72,9 +79,14 @@ void TestZeTaskTestMatches::initTestCase()
     write("only_a", "A\n");
     write("empty", "");
     write("crlf", "release=10.1\r\nedition=Desktop\r\n");
-    write("huge", QByteArray(1024 * 1024, 'x') + "\nA\n");
+    // Larger than any buffer a reader might take for the whole file, like dpkg's status file.
+    QByteArray many_lines;
+    for (int i = 0; i < 100000; ++i)
+        many_lines += "Package: filler-package-" + QByteArray::number(i) + "\n";
+    write("megabytes", many_lines + "A\n");
     QVERIFY(mkfifo(QFile::encodeName(files.filePath("fifo")).constData(), 0600) == 0);
     QVERIFY(QFile::link(files.filePath("only_a"), files.filePath("link_to_a")));
+    QVERIFY(QFile::link(files.filePath("fifo"), files.filePath("link_to_fifo")));
 }
 
 void TestZeTaskTestMatches::ruleOverSnapshot_data()
@@ -156,7 +168,7 @@ void TestZeTaskTestMatches::customFileRule_data()
     QTest::newRow("directory") << "." << Ne << "A" << false;
     QTest::newRow("FIFO refused without waiting") << "fifo" << Ne << "A" << false;
     QTest::newRow("device refused") << "/dev/zero" << Ne << "A" << false;
-    QTest::newRow("file over the size limit") << "huge" << Eq << "A" << false;
+    QTest::newRow("last line of megabytes") << "megabytes" << Eq << "A" << true;
 }
 
 void TestZeTaskTestMatches::customFileRule()
@@ -171,6 +183,32 @@ void TestZeTaskTestMatches::customFileRule()
     clock.start();
     QTEST(ZeTask_TestMatches::rule_holds(data, ZeAnchorData()), "holds");
     QVERIFY(clock.elapsed() < 2000);
+}
+
+void TestZeTaskTestMatches::specialFileIsNeverOpened_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to a FIFO") << "link_to_fifo";
+}
+
+// Opening a device node may act (a watchdog arms, a tape rewinds): the rule looks at what the
+// path is and reads regular files only. A FIFO stands for such a node: inotify reports every
+// open of it.
+void TestZeTaskTestMatches::specialFileIsNeverOpened()
+{
+    QFETCH(QString, path);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    const auto close_watch = qScopeGuard([watch] { ::close(watch); });
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(files.filePath("fifo")).constData(), IN_OPEN) >= 0);
+
+    const ZeOsMatchData data = rule(ZeMetaType::OIT_CustomId, ZeMetaType::OMT_NotEqualTo, "A", false, ZeMetaType::OST_Any,
+                                    files.filePath(path));
+    QVERIFY(!ZeTask_TestMatches::rule_holds(data, ZeAnchorData()));
+    char events[4096];
+    QCOMPARE(::read(watch, events, sizeof events), ssize_t(-1));
+    QCOMPARE(errno, EAGAIN);
 }
 
 void TestZeTaskTestMatches::missingPatchIsRefused()

@@ -60,6 +60,7 @@ private slots:
     void outputIsLoggedLineByLineAndKept();
     void lineSplitAcrossReadsIsOneEntry();
     void environmentIsExactlyTheGivenOne();
+    void englishLocaleIsOneTheSystemHas();
     void programThatCannotStartIsAFailure();
     void quitFromAnotherThreadKillsTheChild();
     void nothingStartsOnceInterrupted();
@@ -92,13 +93,36 @@ void TestZeTaskProcess::environmentIsExactlyTheGivenOne()
     const Outcome outcome = run_in_task(task, QStringLiteral("env"), {}, ZeTaskProcess::minimal_environment());
     QStringList lines = QString::fromUtf8(outcome.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     lines.sort();
-    QCOMPARE(lines, (QStringList{"LANG='en_US.utf8'", QStringLiteral("PATH=") + qEnvironmentVariable("PATH")}));
+    const QString locale = ZeTaskProcess::english_locale();
+    QCOMPARE(lines, (QStringList{"LANG=" + locale, QStringLiteral("PATH=") + qEnvironmentVariable("PATH")}));
 
     const Outcome package = run_in_task(task, QStringLiteral("env"), {}, ZeTaskProcess::package_environment(QStringLiteral("/tmp/x/sock")));
     const QString text = QString::fromUtf8(package.output);
-    for (const char *line : {"DEBIAN_FRONTEND=passthrough\n", "DEBCONF_PIPE=/tmp/x/sock\n", "LC_ALL=en_US.utf8\n", "LANGUAGE=en_US.utf8\n",
-                             "ZE_SHOULD_NOT_LEAK=1\n"})
-        QVERIFY2(text.contains(QLatin1String(line)), line);
+    for (const QString &line : {QStringLiteral("DEBIAN_FRONTEND=passthrough\n"), QStringLiteral("DEBCONF_PIPE=/tmp/x/sock\n"),
+                                "LC_ALL=" + locale + "\n", "LANGUAGE=" + locale + "\n", QStringLiteral("ZE_SHOULD_NOT_LEAK=1\n")})
+        QVERIFY2(text.contains(line), qPrintable(line));
+}
+
+// A locale the system lacks makes perl and bash warn before every piece of work, and those
+// warnings land in the logs at Error level.
+void TestZeTaskProcess::englishLocaleIsOneTheSystemHas()
+{
+    const QString locale = ZeTaskProcess::english_locale();
+    QVERIFY2(locale == "en_US.UTF-8" || locale == "C.UTF-8", qPrintable(locale));
+    QProcess locales;
+    locales.start(QStringLiteral("locale"), {QStringLiteral("-a")});
+    QVERIFY(locales.waitForFinished(30000));
+    const QString listed = QString::fromLatin1(locales.readAllStandardOutput()).toLower();
+    QCOMPARE(locale == "en_US.UTF-8", listed.split('\n').contains(QStringLiteral("en_us.utf8")));
+
+    ScriptedTask task(QStringLiteral("Runner"));
+    for (const QProcessEnvironment &environment : {ZeTaskProcess::english_environment(), ZeTaskProcess::minimal_environment()}) {
+        const Outcome outcome = run_in_task(task, QStringLiteral("bash"),
+                                            {QStringLiteral("-c"), QStringLiteral("perl -e 1; printf '%s' \"$LANG\"")}, environment);
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(QString::fromUtf8(outcome.output), locale);
+        QCOMPARE(QString::fromUtf8(outcome.error), QString());
+    }
 }
 
 void TestZeTaskProcess::programThatCannotStartIsAFailure()
