@@ -361,8 +361,13 @@ void TestZeTaskInstallPatchSandbox::engineGoesOnAfterAFailingUndo()
 
 void TestZeTaskInstallPatchSandbox::engineStopsOnQuitWithoutUndo()
 {
+    // A security module's directory, so that the run really sets its no-sign marker.
+    const QString marker = ZeDefine::instance()->nosign_marker_path();
+    QVERIFY(QDir().mkpath(QFileInfo(marker).path()));
     RecordingInstall task(make_patch());
     task.interrupt_at = Flow(false, 7);
+    bool marked_while_running = false;
+    task.on_flow = [&](RecordingInstall *) { marked_while_running = QFileInfo::exists(marker); };
     task.start();
     QVERIFY(task.wait(60000));
     QCOMPARE(task.code(), -254);
@@ -371,7 +376,9 @@ void TestZeTaskInstallPatchSandbox::engineStopsOnQuitWithoutUndo()
     QCOMPARE(task.called.last(), Flow(false, 7));
     QVERIFY(texts_at(task, ZeMetaType::Info).contains("An error occurred during installation and is being rolled back."));
     // The security module's marker is taken away again on the way out.
-    QVERIFY(!QFileInfo::exists(ZeDefine::instance()->nosign_marker_path()));
+    QVERIFY(marked_while_running);
+    QVERIFY(!QFileInfo::exists(marker));
+    QVERIFY(QDir(QFileInfo(QFileInfo(marker).path()).path()).removeRecursively());
 }
 
 void TestZeTaskInstallPatchSandbox::engineRefusesALockedPatch()
