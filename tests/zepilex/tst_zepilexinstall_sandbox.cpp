@@ -75,6 +75,7 @@ private slots:
     void legacyPatchInformation_data();
     void legacyPatchInformation();
     void installsALegacyPatchReachedThroughALink();
+    void failingLegacyModuleWalksBack_data();
     void failingLegacyModuleWalksBack();
 
 private:
@@ -324,21 +325,42 @@ void TestZePilexInstallSandbox::installsALegacyPatchReachedThroughALink()
     QVERIFY(!QDir(backup_disk).entryList({"pmu-backup-*.zeimg"}, QDir::Files).isEmpty());
 }
 
+void TestZePilexInstallSandbox::failingLegacyModuleWalksBack_data()
+{
+    QTest::addColumn<bool>("backup");
+    QTest::newRow("with a backup") << true;
+    QTest::newRow("without a backup") << false;
+}
+
+// The module's package goes back out with its package store, which is the legacy run's backup;
+// without a backup the console says so instead of claiming a rollback.
 void TestZePilexInstallSandbox::failingLegacyModuleWalksBack()
 {
+    QFETCH(bool, backup);
     const QString root = build_legacy_tree("legacy-failing", "exit 3\n");
     QVERIFY(!root.isEmpty());
-    // Without an OS backup no backup location is needed.
-    QVERIFY(ZeLegacyPatchTree(root).write("nobackup", QByteArray()));
+    QStringList arguments = {"--install", root + "/update.pprom"};
+    if (backup)
+        arguments << "--backup-savepath" << backup_disk;
+    else
+        QVERIFY(ZeLegacyPatchTree(root).write("nobackup", QByteArray()));
 
-    const Run result = run({"--install", root + "/update.pprom"});
+    const Run result = run(arguments);
     QVERIFY2(result.status == 256 - 10, qPrintable(result.out + result.err));
     QCOMPARE(result.err, QString("Error Occurred: The patch install fails to be installed because: The post-installation script returns "
                                  "an error.\n"));
-    QVERIFY(!result.out.contains("Checking for free space in backup directory."));
+    QCOMPARE(result.out.contains("Checking for free space in backup directory."), backup);
     QVERIFY(result.out.contains("[ROLLBACK] --- "));
     QVERIFY(!result.out.contains("The patch has been installed on your system."));
     QVERIFY(!QFileInfo::exists("/etc/.patchinfo"));
+    if (backup) {
+        QVERIFY(package_status("zemo-legacy-hello") != "install ok installed");
+        QVERIFY2(result.out.contains("The system has been rolled back to the state before installation."), qPrintable(result.out));
+    } else {
+        QCOMPARE(package_status("zemo-legacy-hello"), QString("install ok installed"));
+        QVERIFY2(result.out.contains("The packages and files changed by this installation were not restored"), qPrintable(result.out));
+        QVERIFY(!result.out.contains("The system has been rolled back"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestZePilexInstallSandbox)

@@ -107,7 +107,8 @@ protected:
     // Makes the package store below base this run's backup when the backup flow made none.
     bool record_store_as_backup(const QString &base, QString &error, QString &suggestion);
     // This run's entry of the installed-patch history, and its commit (false with the
-    // history's own texts when the file cannot be written).
+    // history's own texts when the file cannot be written), which withdraw_history_record()
+    // takes back.
     ZeHistoryUnitData history_record() const;
     bool commit_history_record(const ZeHistoryUnitData &record, QString &error, QString &suggestion);
     // The first part of the last flow: purges the predecessor installer package when the
@@ -128,10 +129,11 @@ protected:
     void set_flow_pause(int msecs);
     int flow_pause() const;
 
-private:
-    void init_debconf_frontend();
     // The closing line of a rolled-back run: what the rollback really brought back.
     void log_rollback_outcome(bool undo_failed, const QString &undo_error);
+
+private:
+    void init_debconf_frontend();
     // Flows 6 and 10: the patch-wide script, then each selected group's, in the order chosen.
     bool run_installation_scripts(bool post_installation, QString &error, QString &suggestion);
     // Removes a backup through a child backup task, whatever its result; a snapshot tree's

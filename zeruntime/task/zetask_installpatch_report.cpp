@@ -56,15 +56,9 @@ bool ZeTask_InstallPatch::commit_system_version(QString &, QString &)
 
 bool ZeTask_InstallPatch::generate_report(QString &error, QString &suggestion)
 {
-    d->record_committed = false;
     if (!d->patch->generate_patchinfo_content())
         return true;
-    const ZeHistoryUnitData record = history_record();
-    if (!commit_history_record(record, error, suggestion))
-        return false;
-    d->committed_record = record;
-    d->record_committed = true;
-    return true;
+    return commit_history_record(history_record(), error, suggestion);
 }
 
 bool ZeTask_InstallPatch::withdraw_history_record(QString &error, QString &suggestion)
@@ -126,6 +120,8 @@ bool ZeTask_InstallPatch::commit_history_record(const ZeHistoryUnitData &record,
         suggestion = reason.second;
         return false;
     }
+    d->committed_record = record;
+    d->record_committed = true;
     return true;
 }
 

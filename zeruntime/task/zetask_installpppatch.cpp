@@ -30,7 +30,9 @@ ZeTask_InstallPPPatch::ZeTask_InstallPPPatch(const QSharedPointer<ZePatch> &patc
     , d(new ZeTask_InstallPPPatchPrivate)
 {
     // The base's operations serve where a legacy flow works like the native one; the debconf
-    // front end is the base's as well, one per task. No legacy flow has an undo that acts.
+    // front end is the base's as well, one per task. The package flow makes its package store
+    // the run's backup: the undo of the flow before it restores from there, as the native
+    // undo of the pre-installation flow does.
     const Flow::Operation nothing = &ZeTask_InstallPPPatch::skip_flow;
     auto runs = [nothing](Flow::Operation execute) { return Flow { execute, nothing, false }; };
     const Flow skipped { nullptr, nullptr, true };
@@ -40,7 +42,8 @@ ZeTask_InstallPPPatch::ZeTask_InstallPPPatch(const QSharedPointer<ZePatch> &patc
         { ZeMetaType::IF_UnpackingPackageData, skipped },
         { ZeMetaType::IF_ExecutingInitializationScript, skipped },
         { ZeMetaType::IF_ExecutingOSBackup, skipped },
-        { ZeMetaType::IF_CapturingPackageSnapshot, runs(&ZeTask_InstallPPPatch::capture_package_snapshot) },
+        { ZeMetaType::IF_CapturingPackageSnapshot,
+          { &ZeTask_InstallPPPatch::capture_package_snapshot, &ZeTask_InstallPPPatch::restore_os_backup, false } },
         { ZeMetaType::IF_ExecutingPreConfigurationScript, skipped },
         { ZeMetaType::IF_FitDependencyCompatibility, skipped },
         { ZeMetaType::IF_RepackagingSoftwarePackageQueue, skipped },
@@ -48,7 +51,8 @@ ZeTask_InstallPPPatch::ZeTask_InstallPPPatch(const QSharedPointer<ZePatch> &patc
         { ZeMetaType::IF_ExecutingPostConfigurationScript, skipped },
         { ZeMetaType::IF_CheckingInstallationResult, runs(&ZeTask_InstallPPPatch::check_installation_result) },
         { ZeMetaType::IF_CommittingSystemVersion, runs(&ZeTask_InstallPPPatch::skip_flow) },
-        { ZeMetaType::IF_GeneratingReport, runs(&ZeTask_InstallPPPatch::generate_report) },
+        { ZeMetaType::IF_GeneratingReport,
+          { &ZeTask_InstallPPPatch::generate_report, &ZeTask_InstallPPPatch::withdraw_history_record, false } },
         { ZeMetaType::IF_CleaningUpFragmentedData, runs(&ZeTask_InstallPPPatch::clean_up_fragmented_data) },
         { ZeMetaType::IF_Accomplished, runs(&ZeTask_InstallPPPatch::skip_flow) },
     };
@@ -166,11 +170,7 @@ void ZeTask_InstallPPPatch::run()
         finish(0, QString(), QString());
         return;
     }
-    if (undo_failed)
-        log(ZeMetaType::Error, tr("The patch rollback fails to be installed because: ") + undo_error);
-    else
-        log(ZeMetaType::Info, tr("The system has been rolled back to the state before installation. It is recommended that you "
-                                 "restart as soon as possible to ensure the normal activation of system functions."));
+    log_rollback_outcome(undo_failed, undo_error);
     finish(-(failed_flow + 1), tr("The patch install fails to be installed because: ") + do_error, do_suggestion);
 }
 

@@ -69,7 +69,7 @@ bool ZeTask_InstallPPPatch::execute_package_installation_process(QString &error,
                         "created, contact support for further assistance.");
         return false;
     }
-    if (finish_if_interrupted())
+    if (!record_store_as_backup(base, error, suggestion) || finish_if_interrupted())
         return false;
 
     const QStringList modules = package_groups();
