@@ -262,7 +262,7 @@ void TestZeTaskGroupingSchemeTemplate::interruptionChangesNothing()
     const QString export_path = m_dir.filePath(QStringLiteral("interrupted-export.xlsx"));
     for (const auto &[mode, path] : {qMakePair(Task::Import, template_path), qMakePair(Task::Export, export_path)}) {
         Task task(project, path, mode);
-        connect(&task, &QThread::started, &task, [&task] { task.quit(); }, Qt::DirectConnection);
+        connect(&task, &zemo::ZeTask::started, &task, [&task] { task.quit(); }, Qt::DirectConnection);
         QCOMPARE(run(task), -254);
         QCOMPARE(task.message(), QStringLiteral("The task has been terminated intentionally."));
     }
