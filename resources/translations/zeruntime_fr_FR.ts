@@ -1998,18 +1998,6 @@
         <source>Default Select</source>
         <translation>Sélectionné par défaut</translation>
     </message>
-    <message>
-        <source>File save failed</source>
-        <translation>Échec de l’enregistrement du fichier</translation>
-    </message>
-    <message>
-        <source>Check if the save location is writable</source>
-        <translation>Vérifiez que l’emplacement d’enregistrement est accessible en écriture</translation>
-    </message>
-    <message>
-        <source>Damaged data.</source>
-        <translation>Données endommagées.</translation>
-    </message>
 </context>
 <context>
     <name>zemo::ZeTask_ImportOrExportPackageConfigTemplate</name>
@@ -2032,18 +2020,6 @@
     <message>
         <source>Force Installation</source>
         <translation>Installation forcée</translation>
-    </message>
-    <message>
-        <source>File save failed</source>
-        <translation>Échec de l’enregistrement du fichier</translation>
-    </message>
-    <message>
-        <source>Check if the save location is writable</source>
-        <translation>Vérifiez que l’emplacement d’enregistrement est accessible en écriture</translation>
-    </message>
-    <message>
-        <source>Damaged data.</source>
-        <translation>Données endommagées.</translation>
     </message>
 </context>
 <context>
@@ -3594,6 +3570,21 @@
     <message>
         <source>did not pass</source>
         <translation>ne satisfait pas</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeXlsxTemplateTask</name>
+    <message>
+        <source>Damaged data.</source>
+        <translation>Données endommagées.</translation>
+    </message>
+    <message>
+        <source>File save failed</source>
+        <translation>Échec de l’enregistrement du fichier</translation>
+    </message>
+    <message>
+        <source>Check if the save location is writable</source>
+        <translation>Vérifiez que l’emplacement d’enregistrement est accessible en écriture</translation>
     </message>
 </context>
 </TS>

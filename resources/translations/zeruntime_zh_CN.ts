@@ -1998,18 +1998,6 @@
         <source>Default Select</source>
         <translation>默认选中</translation>
     </message>
-    <message>
-        <source>File save failed</source>
-        <translation>文件保存失败</translation>
-    </message>
-    <message>
-        <source>Check if the save location is writable</source>
-        <translation>请检查保存位置是否可写</translation>
-    </message>
-    <message>
-        <source>Damaged data.</source>
-        <translation>数据已损坏。</translation>
-    </message>
 </context>
 <context>
     <name>zemo::ZeTask_ImportOrExportPackageConfigTemplate</name>
@@ -2032,18 +2020,6 @@
     <message>
         <source>Force Installation</source>
         <translation>强制安装</translation>
-    </message>
-    <message>
-        <source>File save failed</source>
-        <translation>文件保存失败</translation>
-    </message>
-    <message>
-        <source>Check if the save location is writable</source>
-        <translation>请检查保存位置是否可写</translation>
-    </message>
-    <message>
-        <source>Damaged data.</source>
-        <translation>数据已损坏。</translation>
     </message>
 </context>
 <context>
@@ -3594,6 +3570,21 @@
     <message>
         <source>did not pass</source>
         <translation>未通过</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeXlsxTemplateTask</name>
+    <message>
+        <source>Damaged data.</source>
+        <translation>数据已损坏。</translation>
+    </message>
+    <message>
+        <source>File save failed</source>
+        <translation>文件保存失败</translation>
+    </message>
+    <message>
+        <source>Check if the save location is writable</source>
+        <translation>请检查保存位置是否可写</translation>
     </message>
 </context>
 </TS>
