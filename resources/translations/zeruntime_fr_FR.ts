@@ -1040,6 +1040,29 @@
     </message>
 </context>
 <context>
+    <name>zemo::ZePackageFileTask</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>Initialisation de la tâche…</translation>
+    </message>
+    <message>
+        <source>File path is empty.</source>
+        <translation>Le chemin du fichier est vide.</translation>
+    </message>
+    <message>
+        <source>File not found.</source>
+        <translation>Fichier introuvable.</translation>
+    </message>
+    <message>
+        <source>Creating a temporary cache directory...</source>
+        <translation>Création d’un répertoire de cache temporaire…</translation>
+    </message>
+    <message>
+        <source>Unable to generate temporary cache directory.</source>
+        <translation>Impossible de créer le répertoire de cache temporaire.</translation>
+    </message>
+</context>
+<context>
     <name>zemo::ZeProject</name>
     <message>
         <source>true</source>
@@ -2707,26 +2730,6 @@
 <context>
     <name>zemo::ZeTask_LoadPackageChangeLog</name>
     <message>
-        <source>Initialize task...</source>
-        <translation>Initialisation de la tâche…</translation>
-    </message>
-    <message>
-        <source>File path is empty.</source>
-        <translation>Le chemin du fichier est vide.</translation>
-    </message>
-    <message>
-        <source>File not found.</source>
-        <translation>Fichier introuvable.</translation>
-    </message>
-    <message>
-        <source>Creating a temporary cache directory...</source>
-        <translation>Création d’un répertoire de cache temporaire…</translation>
-    </message>
-    <message>
-        <source>Unable to generate temporary cache directory.</source>
-        <translation>Impossible de créer le répertoire de cache temporaire.</translation>
-    </message>
-    <message>
         <source>Acquiring package base information.</source>
         <translation>Récupération des informations de base du paquet.</translation>
     </message>
@@ -2772,26 +2775,6 @@
     <message>
         <source>File cannot be opened.</source>
         <translation>Impossible d’ouvrir le fichier.</translation>
-    </message>
-    <message>
-        <source>Initialize task...</source>
-        <translation>Initialisation de la tâche…</translation>
-    </message>
-    <message>
-        <source>File path is empty.</source>
-        <translation>Le chemin du fichier est vide.</translation>
-    </message>
-    <message>
-        <source>File not found.</source>
-        <translation>Fichier introuvable.</translation>
-    </message>
-    <message>
-        <source>Creating a temporary cache directory...</source>
-        <translation>Création d’un répertoire de cache temporaire…</translation>
-    </message>
-    <message>
-        <source>Unable to generate temporary cache directory.</source>
-        <translation>Impossible de créer le répertoire de cache temporaire.</translation>
     </message>
     <message>
         <source>Unpacking package control data.</source>

@@ -1040,6 +1040,29 @@
     </message>
 </context>
 <context>
+    <name>zemo::ZePackageFileTask</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>正在初始化任务……</translation>
+    </message>
+    <message>
+        <source>File path is empty.</source>
+        <translation>文件路径为空。</translation>
+    </message>
+    <message>
+        <source>File not found.</source>
+        <translation>未找到文件。</translation>
+    </message>
+    <message>
+        <source>Creating a temporary cache directory...</source>
+        <translation>正在创建临时缓存目录……</translation>
+    </message>
+    <message>
+        <source>Unable to generate temporary cache directory.</source>
+        <translation>无法创建临时缓存目录。</translation>
+    </message>
+</context>
+<context>
     <name>zemo::ZeProject</name>
     <message>
         <source>true</source>
@@ -2707,26 +2730,6 @@
 <context>
     <name>zemo::ZeTask_LoadPackageChangeLog</name>
     <message>
-        <source>Initialize task...</source>
-        <translation>正在初始化任务……</translation>
-    </message>
-    <message>
-        <source>File path is empty.</source>
-        <translation>文件路径为空。</translation>
-    </message>
-    <message>
-        <source>File not found.</source>
-        <translation>未找到文件。</translation>
-    </message>
-    <message>
-        <source>Creating a temporary cache directory...</source>
-        <translation>正在创建临时缓存目录……</translation>
-    </message>
-    <message>
-        <source>Unable to generate temporary cache directory.</source>
-        <translation>无法创建临时缓存目录。</translation>
-    </message>
-    <message>
         <source>Acquiring package base information.</source>
         <translation>正在获取软件包基本信息。</translation>
     </message>
@@ -2772,26 +2775,6 @@
     <message>
         <source>File cannot be opened.</source>
         <translation>无法打开文件。</translation>
-    </message>
-    <message>
-        <source>Initialize task...</source>
-        <translation>正在初始化任务……</translation>
-    </message>
-    <message>
-        <source>File path is empty.</source>
-        <translation>文件路径为空。</translation>
-    </message>
-    <message>
-        <source>File not found.</source>
-        <translation>未找到文件。</translation>
-    </message>
-    <message>
-        <source>Creating a temporary cache directory...</source>
-        <translation>正在创建临时缓存目录……</translation>
-    </message>
-    <message>
-        <source>Unable to generate temporary cache directory.</source>
-        <translation>无法创建临时缓存目录。</translation>
     </message>
     <message>
         <source>Unpacking package control data.</source>
