@@ -1,5 +1,6 @@
-#include "support/zefaketool.h"
+#include "support/zebackupdisk.h"
 #include "support/zepatchbuilder.h"
+#include "support/zewholeoutput.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -8,8 +9,6 @@
 
 namespace {
 
-// A backup location the backup task accepts: an ext4 image mounted here, described by a fake
-// lsblk (lsblk knows no file system types inside the sandbox).
 const QString backup_disk = QStringLiteral("/media/zeinstall-console");
 const QString guarded_dir = QStringLiteral("/opt/zemo-console");
 const QString patch_uuid = QStringLiteral("6a0b1c2d-3e4f-4a5b-8c6d-7e8f9a0b1c2d");
@@ -40,7 +39,6 @@ class TestZePilexInstallSandbox : public QObject
 private slots:
     void initTestCase();
     void init();
-    void cleanupTestCase();
 
     void checksRefuseBeforeInstalling_data();
     void checksRefuseBeforeInstalling();
@@ -60,7 +58,7 @@ private:
     QTemporaryDir m_dir;
     QString m_program;
     QString m_hello;
-    bool m_mounted = false;
+    QScopedPointer<ZeBackupDisk> m_disk;
 };
 
 void TestZePilexInstallSandbox::initTestCase()
@@ -74,25 +72,8 @@ void TestZePilexInstallSandbox::initTestCase()
     m_hello = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "zemo-hello", "1.0-1", "all");
     QVERIFY(!m_hello.isEmpty());
 
-    const QString image = m_dir.filePath("backup.ext4");
-    int status = 0;
-    command("truncate", {"-s", "64M", image}, &status);
-    QCOMPARE(status, 0);
-    command("mkfs.ext4", {"-q", "-F", image}, &status);
-    QCOMPARE(status, 0);
-    QVERIFY(QDir().mkpath(backup_disk));
-    command("mount", {"-o", "loop", image, backup_disk}, &status);
-    QCOMPARE(status, 0);
-    m_mounted = true;
-    const QString device = QString::fromLocal8Bit(command("findmnt", {"-n", "-o", "SOURCE", backup_disk})).trimmed();
-    const QString lsblk = QStringLiteral("cat <<EOF\n{\"blockdevices\": [\n"
-                                         " {\"label\":null, \"type\":\"loop\", \"fstype\":\"ext4\", \"path\":\"%1\", \"mountpoint\":\"%2\", "
-                                         "\"uuid\":\"0000-fake\", \"ro\":false, \"rm\":false, \"hotplug\":false}\n]}\nEOF")
-                              .arg(device, backup_disk);
-    const QString tools = m_dir.filePath("tools");
-    QVERIFY(QDir().mkpath(tools));
-    QVERIFY(!write_fake_tool(tools, "lsblk", lsblk).isEmpty());
-    prepend_to_path(tools);
+    m_disk.reset(new ZeBackupDisk(backup_disk, m_dir.path()));
+    QCOMPARE(m_disk->set_up(), QString());
 }
 
 void TestZePilexInstallSandbox::init()
@@ -104,13 +85,6 @@ void TestZePilexInstallSandbox::init()
     QFile file(guarded_dir + "/settings.conf");
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("original\n");
-}
-
-void TestZePilexInstallSandbox::cleanupTestCase()
-{
-    // Loop devices outlive the sandbox's mount namespace: the image is let go explicitly.
-    if (m_mounted)
-        command("umount", {backup_disk});
 }
 
 TestZePilexInstallSandbox::Run TestZePilexInstallSandbox::run(const QStringList &arguments) const
@@ -183,8 +157,7 @@ void TestZePilexInstallSandbox::checksRefuseBeforeInstalling()
                        .toUtf8());
     }
     const Run result = run({"--install", root});
-    QCOMPARE(result.status, status);
-    QCOMPARE(result.err, error);
+    ZE_VERIFY_OUTPUT(result.status == status && result.err == error, result.out + result.err);
     QVERIFY(result.out.contains("Name: Console fix"));
     QVERIFY(!result.out.contains("Dravi Zemo Patch Installer Engine"));
     QVERIFY(package_status("zemo-hello") != "install ok installed");
@@ -196,7 +169,7 @@ void TestZePilexInstallSandbox::installsPackagesAndRecordsThem()
         project.script_post_installation = "dpkg-query -W zemo-hello > '" + guarded_dir + "/seen'";
     });
     const Run result = run({"--install", root});
-    QVERIFY2(result.status == 0, qPrintable(result.out + result.err));
+    ZE_VERIFY_OUTPUT(result.status == 0, result.out + result.err);
     QCOMPARE(package_status("zemo-hello"), QString("install ok installed"));
     QCOMPARE(QString::fromUtf8(command("cat", {guarded_dir + "/seen"})), QString("zemo-hello\t1.0-1\n"));
     QVERIFY(result.out.contains("--- Deploy Environment | Deploying engine environment ---")
@@ -228,9 +201,10 @@ void TestZePilexInstallSandbox::failingPostInstallationScriptRollsBack()
         project.script_post_installation = "echo changed > '" + guarded_dir + "/settings.conf'; exit 1";
     });
     const Run result = run({"--install", root, "--backup-savepath", backup_disk});
-    QVERIFY2(result.status == 256 - 11, qPrintable(result.out + result.err));
-    QVERIFY(result.err.contains("Error Occurred: The patch install fails to be installed because: The post-installation script "
-                                "returns an error.\n"));
+    ZE_VERIFY_OUTPUT(result.status == 256 - 11, result.out + result.err);
+    ZE_VERIFY_OUTPUT(result.err.contains("Error Occurred: The patch install fails to be installed because: The post-installation "
+                                         "script returns an error.\n"),
+                     result.out + result.err);
     QVERIFY(result.out.contains("[ROLLBACK] --- "));
     QVERIFY(result.out.contains("| Executing os backup ---"));
     QVERIFY(package_status("zemo-hello") != "install ok installed");

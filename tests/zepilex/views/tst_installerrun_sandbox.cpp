@@ -6,9 +6,10 @@
 #include "controls/modularviewunit.h"
 #include "controls/radiobutton.h"
 #include "controls/raisedbutton.h"
-#include "support/messageboxdriver.h"
 #include "support/zefaketool.h"
+#include "support/zemodalscript.h"
 #include "support/zepatchbuilder.h"
+#include "support/zewholeoutput.h"
 #include "task/zetask_installpatch.h"
 #include "zedefine.h"
 #include "zepatch.h"
@@ -61,7 +62,9 @@ private slots:
 private:
     QString build_patch(const QString &name, const std::function<void(ZeProjectData &)> &edit);
     void load(const QString &root);
-    bool run_to_finish(MessageBoxDriver &driver);
+    // Starts the installation and waits for the finish page; the script answers the
+    // confirmation and whatever follows.
+    bool run_to_finish();
 
     QTemporaryDir m_dir;
     QString m_hello;
@@ -124,9 +127,8 @@ void TestInstallerRunSandbox::load(const QString &root)
     m_view->page_stack->setCurrentWidget(m_view->page_ready);
 }
 
-bool TestInstallerRunSandbox::run_to_finish(MessageBoxDriver &driver)
+bool TestInstallerRunSandbox::run_to_finish()
 {
-    driver.answer(1); // "Start Installation"
     m_view->start_installation();
     if (m_view->page_stack->currentWidget() != m_view->page_installing || !m_view->d->install_task)
         return false;
@@ -141,7 +143,7 @@ void TestInstallerRunSandbox::refusedOrDeclinedStartsNothing_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("lock held") << true << 0 << "Detection of other processes performing system update installation actions";
     QTest::newRow("back") << false << 0 << "Important Reminder";
-    QTest::newRow("close request") << false << MessageBoxDriver::close_request << "Important Reminder";
+    QTest::newRow("close request") << false << int(MessageBox::closed_result) << "Important Reminder";
 }
 
 void TestInstallerRunSandbox::refusedOrDeclinedStartsNothing()
@@ -154,10 +156,11 @@ void TestInstallerRunSandbox::refusedOrDeclinedStartsNothing()
     if (held_elsewhere)
         QVERIFY(runtime->acquire_single_instance());
 
-    MessageBoxDriver driver;
-    driver.answer(answer);
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(answer, &seen);
     m_view->start_installation();
-    QCOMPARE(driver.messages(), QStringList { message });
+    QCOMPARE(messages_of(seen), QStringList { message });
     QVERIFY(!m_view->d->install_task);
     QCOMPARE(m_view->page_stack->currentWidget(), m_view->page_ready);
     if (held_elsewhere)
@@ -172,13 +175,15 @@ void TestInstallerRunSandbox::installsAndWritesTheReportOnce()
     load(build_patch("installs", nullptr));
     m_view->default_backup_radio->setChecked(true);
     {
-        MessageBoxDriver driver;
-        QVERIFY(run_to_finish(driver));
-        QCOMPARE(driver.messages(), QStringList { "Important Reminder" });
+        QList<SeenBox> seen;
+        ModalScript script;
+        script.answer_box(1, &seen); // "Start Installation"
+        QVERIFY(run_to_finish());
+        QCOMPARE(messages_of(seen), QStringList { "Important Reminder" });
     }
 
     zemo::ZeTask_InstallPatch *task = m_view->d->install_task.data();
-    QCOMPARE(task->code(), 0);
+    ZE_VERIFY_OUTPUT(task->code() == 0, task_output(task));
     QCOMPARE(task->backup_savepath(), QString());
     QVERIFY(task->backup_enabled());
     QCOMPARE(package_status("zemo-wizard"), QString("install ok installed"));
@@ -199,12 +204,15 @@ void TestInstallerRunSandbox::installsAndWritesTheReportOnce()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("kept");
     file.close();
-    MessageBoxDriver viewing;
-    viewing.answer(1); // "Copy File Path"
+    QList<SeenBox> viewing;
+    ModalScript script;
+    script.answer_box(1, &viewing).answer_box(0, &viewing); // "Copy File Path", then "OK"
     m_view->export_report(true);
-    QCOMPARE(viewing.messages(), QStringList({ "Tip", "Successful" }));
-    QCOMPARE(viewing.seen().first().submessage,
-             QString("There is no HTML viewer available on the current system, you can check this file yourself."));
+    QCOMPARE(messages_of(viewing), QStringList({ "Tip", "Successful" }));
+    // The reason is told as it is: a viewer is there, but nobody to run it for.
+    QCOMPARE(viewing.first().submessage,
+             QString("The program was started by the administrator without a desktop user, and no viewer is ever run with "
+                     "administrator rights, you can check this file yourself."));
     QCOMPARE(QGuiApplication::clipboard()->text(), report);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("kept"));
@@ -217,20 +225,23 @@ void TestInstallerRunSandbox::failedRunOffersRetryAndReboot()
         project.script_post_installation = "exit 1";
     }));
     m_view->no_backup_radio->setChecked(true);
-    MessageBoxDriver driver;
-    driver.answer(1);
-    driver.answer(MessageBoxDriver::close_request);
-    QVERIFY(run_to_finish(driver));
-    QTRY_COMPARE(driver.seen().size(), 2);
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(1, &seen).answer_box(MessageBox::closed_result, &seen);
+    QVERIFY(run_to_finish());
+    QTRY_COMPARE(seen.size(), 2);
 
-    const MessageBoxDriver::Seen offer = driver.seen().at(1);
+    const SeenBox offer = seen.at(1);
     QCOMPARE(offer.message, QString("Installation failed"));
     QVERIFY(offer.submessage.startsWith("An exception occurred during the installation process."));
     QCOMPARE(offer.buttons, QStringList({ "Reboot Later", "Reboot Now" }));
     QVERIFY(!QFileInfo::exists(m_reboot_marker));
 
-    QVERIFY(m_view->d->install_task->code() < 0);
-    QVERIFY(!m_view->d->install_task->backup_enabled());
+    // The run failed where the patch made it fail: its post-installation script, flow 10.
+    zemo::ZeTask_InstallPatch *task = m_view->d->install_task.data();
+    ZE_VERIFY_OUTPUT(task->code() == -11, task_output(task));
+    ZE_VERIFY_OUTPUT(task->message().contains("The post-installation script returns an error."), task_output(task));
+    QVERIFY(!task->backup_enabled());
     QCOMPARE(m_view->finish_title_label->text(), QString("Error Occurred"));
     QVERIFY(m_view->retry_button->isVisibleTo(m_view));
     QCOMPARE(QDir(zemo::ZeDefine::instance()->report_dir()).entryList(QDir::Files).size(), 1);
@@ -239,12 +250,12 @@ void TestInstallerRunSandbox::failedRunOffersRetryAndReboot()
 void TestInstallerRunSandbox::rebootNowRunsReboot()
 {
     load(build_patch("reboots", [](ZeProjectData &project) { project.need_os_reboot = true; }));
-    MessageBoxDriver driver;
-    driver.answer(1);
-    driver.answer(1); // "Reboot Now"
-    QVERIFY(run_to_finish(driver));
-    QTRY_COMPARE(driver.seen().size(), 2);
-    QCOMPARE(driver.seen().at(1).message, QString("Installation successful"));
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(1, &seen).answer_box(1, &seen); // "Start Installation", "Reboot Now"
+    QVERIFY(run_to_finish());
+    QTRY_COMPARE(seen.size(), 2);
+    QCOMPARE(seen.at(1).message, QString("Installation successful"));
     QTRY_COMPARE(read_lines(m_reboot_marker), QStringList { "0" });
 }
 

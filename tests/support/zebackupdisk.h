@@ -1,0 +1,34 @@
+#ifndef ZEBACKUPDISK_H
+#define ZEBACKUPDISK_H
+
+#include <QString>
+
+// A local disk that the backup accepts, for tests in the throwaway root: a small ext4 image
+// mounted at the mount point and described by a fake lsblk (lsblk knows no file system types
+// there), which set_up() puts first on PATH. The description can be changed, and lsblk keeps
+// whoever asks waiting while the hold file exists. Loop devices outlive the sandbox's mount
+// namespace, so the image is unmounted when the disk goes.
+//
+//     ZeBackupDisk disk("/media/zetest-backup", work_directory);
+//     QCOMPARE(disk.set_up(), QString());
+class ZeBackupDisk
+{
+public:
+    ZeBackupDisk(const QString &mount_point, const QString &work_directory);
+    ~ZeBackupDisk();
+
+    // Empty when the disk is mounted and described, else what went wrong.
+    QString set_up();
+    bool describe(bool read_only, bool hotplug) const;
+
+    QString mount_point() const { return m_mount_point; }
+    QString hold_file() const;
+
+private:
+    QString m_mount_point;
+    QString m_work;
+    QString m_device;
+    bool m_mounted = false;
+};
+
+#endif // ZEBACKUPDISK_H
