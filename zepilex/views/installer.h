@@ -248,7 +248,6 @@ private:
     friend class TestInstallerBackupSandbox;
     friend class TestInstallerChecksSandbox;
     friend class TestInstallerRunSandbox;
-    friend class TestInstallerTaskSandbox;
 };
 
 #endif // INSTALLER_H
