@@ -132,7 +132,7 @@ private:
     QString m_old_v1;
     QString m_old_v2;
     QString m_new;
-    ZeBackupDisk m_disk;
+    QScopedPointer<ZeBackupDisk> m_disk;
     int m_patches = 0;
 };
 
@@ -144,7 +144,8 @@ void TestZePilexRollbackSandbox::initTestCase()
     qRegisterMetaType<ZeMetaType::InstallStep>();
     QVERIFY(m_dir.isValid());
 
-    QVERIFY2(m_disk.mount(m_dir.path(), backup_disk, 128), qPrintable(m_disk.error()));
+    m_disk.reset(new ZeBackupDisk(backup_disk, m_dir.path()));
+    QCOMPARE(m_disk->set_up(), QString());
 
     // The reboot a console restore schedules becomes a recorder, for as long as this root lives.
     const QStringList reboots = QString::fromLocal8Bit(command("bash", {"-c", "type -ap reboot"})).split('\n', Qt::SkipEmptyParts);
