@@ -313,26 +313,26 @@ Q_ALWAYS_INLINE VersionFragments split_fragments(QStringView v)
     const Separators found = find_separators(begin, end);
     const char16_t *const rest = found.colon ? found.colon + 1 : begin;
     const char16_t *const hyphen = found.hyphen && found.hyphen >= rest ? found.hyphen : end;
+    const Fragment zero{kZeroUnit, kZeroUnit + 1};
     VersionFragments fragments;
     fragments.has_epoch = found.colon != nullptr;
-    fragments.epoch = fragment(begin, found.colon ? found.colon : begin);
+    fragments.epoch = found.colon ? fragment(begin, found.colon) : zero;
     fragments.upstream = fragment(rest, hyphen);
-    fragments.revision = fragment(hyphen == end ? end : hyphen + 1, end);
+    fragments.revision = hyphen != end ? fragment(hyphen + 1, end) : zero;
     return fragments;
 }
 
 template<MakerWords Words, typename Cursor>
 Q_ALWAYS_INLINE int compare_fragments(const VersionFragments &a, const VersionFragments &b, bool *makerWord)
 {
-    const auto walk = [makerWord](const Fragment &fa, const Fragment &fb) {
-        return walk_fragments<Words>(Cursor{fa.begin, fa.end}, Cursor{fb.begin, fb.end}, makerWord);
-    };
     // Without epochs both sides are the same "0", the usual case.
-    int r = a.has_epoch || b.has_epoch ? walk(a.epoch, b.epoch) : 0;
+    int r = 0;
+    if (a.has_epoch || b.has_epoch)
+        r = walk_fragments<Words>(Cursor{a.epoch.begin, a.epoch.end}, Cursor{b.epoch.begin, b.epoch.end}, makerWord);
     if (r == 0 && !*makerWord)
-        r = walk(a.upstream, b.upstream);
+        r = walk_fragments<Words>(Cursor{a.upstream.begin, a.upstream.end}, Cursor{b.upstream.begin, b.upstream.end}, makerWord);
     if (r == 0 && !*makerWord)
-        r = walk(a.revision, b.revision);
+        r = walk_fragments<Words>(Cursor{a.revision.begin, a.revision.end}, Cursor{b.revision.begin, b.revision.end}, makerWord);
     return r;
 }
 
