@@ -11,6 +11,7 @@
 // system, and apt-get simulating the installation of the package files, and prints the
 // medians and their ratio. Run as root.
 
+#include "benchdeb.h"
 #include "benchmeasure.h"
 #include "support/zepackagefixture.h"
 #include "task/zetask_deb822dependencyfittingv2.h"
@@ -23,9 +24,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <archive.h>
-#include <archive_entry.h>
 
 #include <cstdio>
 
@@ -58,51 +56,6 @@ QString order_directory(const QString &root, const Order &order)
     return root + (order.against ? QStringLiteral("/against") : QStringLiteral("/along"));
 }
 
-// An uncompressed tar archive holding the files, "./" before each name.
-QByteArray tar_archive(const QList<QPair<QByteArray, QByteArray>> &files)
-{
-    QByteArray buffer(64 * 1024, '\0');
-    size_t used = 0;
-    archive *writer = archive_write_new();
-    archive_write_set_format_ustar(writer);
-    archive_write_set_bytes_in_last_block(writer, 1);
-    bool ok = archive_write_open_memory(writer, buffer.data(), size_t(buffer.size()), &used) == ARCHIVE_OK;
-    for (const auto &file : files) {
-        archive_entry *entry = archive_entry_new();
-        archive_entry_set_pathname(entry, ("./" + file.first).constData());
-        archive_entry_set_filetype(entry, AE_IFREG);
-        archive_entry_set_perm(entry, 0644);
-        archive_entry_set_size(entry, file.second.size());
-        ok = ok && archive_write_header(writer, entry) == ARCHIVE_OK
-            && archive_write_data(writer, file.second.constData(), size_t(file.second.size())) == file.second.size();
-        archive_entry_free(entry);
-    }
-    ok = archive_write_close(writer) == ARCHIVE_OK && ok;
-    archive_write_free(writer);
-    return ok ? buffer.left(int(used)) : QByteArray();
-}
-
-QByteArray ar_member(const QByteArray &name, const QByteArray &data)
-{
-    const QByteArray header = name.leftJustified(16, ' ') + QByteArray("0").leftJustified(12, ' ')
-        + QByteArray("0").leftJustified(6, ' ') + QByteArray("0").leftJustified(6, ' ')
-        + QByteArray("100644").leftJustified(8, ' ') + QByteArray::number(data.size()).leftJustified(10, ' ') + "`\n";
-    return header + data + (data.size() % 2 ? QByteArray("\n") : QByteArray());
-}
-
-// A package of no files with this control data, written without a process per package: the
-// chain's thousands of packages would otherwise take longer to build than to measure.
-bool write_package(const QString &path, const QByteArray &control)
-{
-    const QByteArray controlTar = tar_archive({ { "control", control } });
-    const QByteArray dataTar = tar_archive({});
-    QFile file(path);
-    return !controlTar.isEmpty() && !dataTar.isEmpty() && file.open(QIODevice::WriteOnly)
-        && file.write("!<arch>\n" + ar_member("debian-binary", "2.0\n") + ar_member("control.tar", controlTar)
-                      + ar_member("data.tar", dataTar))
-        > 0;
-}
-
 bool build_packages(const QString &root, int count)
 {
     for (const Order &order : kOrders) {
@@ -115,7 +68,7 @@ bool build_packages(const QString &root, int count)
                                                    "Description: chain link\n")
                                         .arg(package_name(i))
                 + (line.isEmpty() ? QString() : line + QLatin1Char('\n'));
-            if (!write_package(directory + QLatin1Char('/') + package_name(i) + QStringLiteral("_1.0_all.deb"), control.toUtf8()))
+            if (!write_deb(directory + QLatin1Char('/') + package_name(i) + QStringLiteral("_1.0_all.deb"), control.toUtf8()))
                 return false;
         }
     }
