@@ -216,7 +216,7 @@ void ZePilex_NoGUI::run_task(ZeTask *task)
     if (d->debug)
         task->set_log_printing(ZeMetaType::ZeTaskLogPrintingPipeTypes(task->log_printing()) | ZeMetaType::TLPPT_StandardOutput);
     QEventLoop loop;
-    connect(task, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    connect(task, &ZeTask::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     task->start();
     // A thread that has already finished left its quit queued for the loop, which ends at once.
     loop.exec();
@@ -425,7 +425,7 @@ int ZePilex_NoGUI::extract_internal_data(const QString &save_path, ZeMetaType::E
         return 1;
     print_patch_info();
     QScopedPointer<ZeTask_ExtractInternalData> task(new ZeTask_ExtractInternalData(d->patch, save_path, target, key, this));
-    connect(task.data(), &QThread::started, this, [] { print_out(tr("Extracting internal data.")); }, Qt::QueuedConnection);
+    connect(task.data(), &ZeTask::started, this, [] { print_out(tr("Extracting internal data.")); }, Qt::QueuedConnection);
     run_task(task.data());
     if (task->code() != 0) {
         print_err(error_prefix + task->message());

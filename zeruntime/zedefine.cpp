@@ -412,4 +412,9 @@ QPair<double, QString> ZeDefine::human_size_from_mib(double mib) const
     return scale_by_1024(mib, QStringLiteral("MB"), units);
 }
 
+QString ZeDefine::human_size_text(const QPair<double, QString> &size) const
+{
+    return QString::number(size.first, 'f', 2) + size.second;
+}
+
 }

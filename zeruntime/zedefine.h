@@ -340,6 +340,8 @@ public:
     QPair<double, QString> human_size_from_bytes(double bytes) const;
     QPair<double, QString> human_size_from_kib(double kib) const;
     QPair<double, QString> human_size_from_mib(double mib) const;
+    // Such a size as text: the value with two decimals and the unit right behind it, "1.50MB".
+    QString human_size_text(const QPair<double, QString> &size) const;
 
 private:
     ZeDefineData *d;

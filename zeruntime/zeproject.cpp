@@ -112,8 +112,8 @@ bool ZeProject::save_async()
     // The held pointer is the task's one owner: as a child of the project too, it would be
     // deleted twice when a receiver of save_completed deletes the project.
     d->save_task.reset(new ZeTask_SaveProject(this));
-    connect(d->save_task.data(), &QThread::started, this, &ZeProject::save_inprogress);
-    connect(d->save_task.data(), &QThread::finished, this, &ZeProject::on_save_finished);
+    connect(d->save_task.data(), &ZeTask::started, this, &ZeProject::save_inprogress);
+    connect(d->save_task.data(), &ZeTask::finished, this, &ZeProject::on_save_finished);
     d->save_task->start();
     return true;
 }

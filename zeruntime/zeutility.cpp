@@ -9,6 +9,7 @@
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusMessage>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QSaveFile>
@@ -309,6 +310,17 @@ QByteArray ini_text_with_values(const QByteArray &content, const QString &group,
     if (!text.isEmpty() && !text.endsWith('\n'))
         text += '\n';
     return text + '[' + group_name + "]\n" + additions.join('\n') + '\n';
+}
+
+// Directory contents.
+
+bool directory_has_entries(const QString &path, HiddenEntries hidden)
+{
+    QDir::Filters filters = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot;
+    if (hidden == HiddenEntries::Count)
+        filters |= QDir::Hidden;
+    // The first entry answers: a backup tree may hold millions.
+    return QDirIterator(path, filters).hasNext();
 }
 
 } // namespace zemo

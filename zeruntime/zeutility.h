@@ -103,6 +103,15 @@ bool write_file_atomically(const QString &path, const QByteArray &data,
 QByteArray ini_text_with_values(const QByteArray &content, const QString &group, const QMap<QString, QString> &values,
                                 QStringList *skipped = nullptr);
 
+// Directory contents.
+
+// Whether hidden entries (names beginning with a dot) count as contents.
+enum class HiddenEntries { Count, Ignore };
+
+// True for a directory that holds at least one entry besides "." and "..", of any kind;
+// false for anything that is not a directory, or cannot be read.
+bool directory_has_entries(const QString &path, HiddenEntries hidden = HiddenEntries::Count);
+
 } // namespace zemo
 
 #endif // ZEUTILITY_H

@@ -62,6 +62,12 @@ void ZeXlsxWriter::write(int row, int column, const QString &text, CellStyle sty
     d->cells.insert(qMakePair(row, column), qMakePair(escaped, style));
 }
 
+void ZeXlsxWriter::write_row(int row, const QStringList &texts, CellStyle style)
+{
+    for (int column = 1; column <= texts.size(); ++column)
+        write(row, column, texts.at(column - 1), style);
+}
+
 void ZeXlsxWriter::set_column_width(int first_column, int last_column, double width)
 {
     for (int column = qMax(1, first_column); column <= last_column; ++column)

@@ -3,6 +3,7 @@
 
 #include <QScopedPointer>
 #include <QString>
+#include <QStringList>
 
 namespace zemo {
 
@@ -28,6 +29,8 @@ public:
 
     // A later write to the same cell replaces the earlier one.
     void write(int row, int column, const QString &text, CellStyle style);
+    // The texts into the row's cells from column 1 on, all in one style.
+    void write_row(int row, const QStringList &texts, CellStyle style);
     // A later width for a column replaces the earlier one.
     void set_column_width(int first_column, int last_column, double width);
 

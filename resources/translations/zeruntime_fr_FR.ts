@@ -1052,6 +1052,29 @@
     </message>
 </context>
 <context>
+    <name>zemo::ZePackageFileTask</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>Initialisation de la tâche…</translation>
+    </message>
+    <message>
+        <source>File path is empty.</source>
+        <translation>Le chemin du fichier est vide.</translation>
+    </message>
+    <message>
+        <source>File not found.</source>
+        <translation>Fichier introuvable.</translation>
+    </message>
+    <message>
+        <source>Creating a temporary cache directory...</source>
+        <translation>Création d’un répertoire de cache temporaire…</translation>
+    </message>
+    <message>
+        <source>Unable to generate temporary cache directory.</source>
+        <translation>Impossible de créer le répertoire de cache temporaire.</translation>
+    </message>
+</context>
+<context>
     <name>zemo::ZeProject</name>
     <message>
         <source>true</source>
@@ -2006,18 +2029,6 @@
         <source>Default Select</source>
         <translation>Sélectionné par défaut</translation>
     </message>
-    <message>
-        <source>File save failed</source>
-        <translation>Échec de l’enregistrement du fichier</translation>
-    </message>
-    <message>
-        <source>Check if the save location is writable</source>
-        <translation>Vérifiez que l’emplacement d’enregistrement est accessible en écriture</translation>
-    </message>
-    <message>
-        <source>Damaged data.</source>
-        <translation>Données endommagées.</translation>
-    </message>
 </context>
 <context>
     <name>zemo::ZeTask_ImportOrExportPackageConfigTemplate</name>
@@ -2040,18 +2051,6 @@
     <message>
         <source>Force Installation</source>
         <translation>Installation forcée</translation>
-    </message>
-    <message>
-        <source>File save failed</source>
-        <translation>Échec de l’enregistrement du fichier</translation>
-    </message>
-    <message>
-        <source>Check if the save location is writable</source>
-        <translation>Vérifiez que l’emplacement d’enregistrement est accessible en écriture</translation>
-    </message>
-    <message>
-        <source>Damaged data.</source>
-        <translation>Données endommagées.</translation>
     </message>
 </context>
 <context>
@@ -2751,26 +2750,6 @@
 <context>
     <name>zemo::ZeTask_LoadPackageChangeLog</name>
     <message>
-        <source>Initialize task...</source>
-        <translation>Initialisation de la tâche…</translation>
-    </message>
-    <message>
-        <source>File path is empty.</source>
-        <translation>Le chemin du fichier est vide.</translation>
-    </message>
-    <message>
-        <source>File not found.</source>
-        <translation>Fichier introuvable.</translation>
-    </message>
-    <message>
-        <source>Creating a temporary cache directory...</source>
-        <translation>Création d’un répertoire de cache temporaire…</translation>
-    </message>
-    <message>
-        <source>Unable to generate temporary cache directory.</source>
-        <translation>Impossible de créer le répertoire de cache temporaire.</translation>
-    </message>
-    <message>
         <source>Acquiring package base information.</source>
         <translation>Récupération des informations de base du paquet.</translation>
     </message>
@@ -2816,26 +2795,6 @@
     <message>
         <source>File cannot be opened.</source>
         <translation>Impossible d’ouvrir le fichier.</translation>
-    </message>
-    <message>
-        <source>Initialize task...</source>
-        <translation>Initialisation de la tâche…</translation>
-    </message>
-    <message>
-        <source>File path is empty.</source>
-        <translation>Le chemin du fichier est vide.</translation>
-    </message>
-    <message>
-        <source>File not found.</source>
-        <translation>Fichier introuvable.</translation>
-    </message>
-    <message>
-        <source>Creating a temporary cache directory...</source>
-        <translation>Création d’un répertoire de cache temporaire…</translation>
-    </message>
-    <message>
-        <source>Unable to generate temporary cache directory.</source>
-        <translation>Impossible de créer le répertoire de cache temporaire.</translation>
     </message>
     <message>
         <source>Unpacking package control data.</source>
@@ -3642,6 +3601,21 @@
     <message>
         <source>did not pass</source>
         <translation>ne satisfait pas</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeXlsxTemplateTask</name>
+    <message>
+        <source>Damaged data.</source>
+        <translation>Données endommagées.</translation>
+    </message>
+    <message>
+        <source>File save failed</source>
+        <translation>Échec de l’enregistrement du fichier</translation>
+    </message>
+    <message>
+        <source>Check if the save location is writable</source>
+        <translation>Vérifiez que l’emplacement d’enregistrement est accessible en écriture</translation>
     </message>
 </context>
 </TS>

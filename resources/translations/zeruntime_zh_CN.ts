@@ -1052,6 +1052,29 @@
     </message>
 </context>
 <context>
+    <name>zemo::ZePackageFileTask</name>
+    <message>
+        <source>Initialize task...</source>
+        <translation>正在初始化任务……</translation>
+    </message>
+    <message>
+        <source>File path is empty.</source>
+        <translation>文件路径为空。</translation>
+    </message>
+    <message>
+        <source>File not found.</source>
+        <translation>未找到文件。</translation>
+    </message>
+    <message>
+        <source>Creating a temporary cache directory...</source>
+        <translation>正在创建临时缓存目录……</translation>
+    </message>
+    <message>
+        <source>Unable to generate temporary cache directory.</source>
+        <translation>无法创建临时缓存目录。</translation>
+    </message>
+</context>
+<context>
     <name>zemo::ZeProject</name>
     <message>
         <source>true</source>
@@ -2006,18 +2029,6 @@
         <source>Default Select</source>
         <translation>默认选中</translation>
     </message>
-    <message>
-        <source>File save failed</source>
-        <translation>文件保存失败</translation>
-    </message>
-    <message>
-        <source>Check if the save location is writable</source>
-        <translation>请检查保存位置是否可写</translation>
-    </message>
-    <message>
-        <source>Damaged data.</source>
-        <translation>数据已损坏。</translation>
-    </message>
 </context>
 <context>
     <name>zemo::ZeTask_ImportOrExportPackageConfigTemplate</name>
@@ -2040,18 +2051,6 @@
     <message>
         <source>Force Installation</source>
         <translation>强制安装</translation>
-    </message>
-    <message>
-        <source>File save failed</source>
-        <translation>文件保存失败</translation>
-    </message>
-    <message>
-        <source>Check if the save location is writable</source>
-        <translation>请检查保存位置是否可写</translation>
-    </message>
-    <message>
-        <source>Damaged data.</source>
-        <translation>数据已损坏。</translation>
     </message>
 </context>
 <context>
@@ -2751,26 +2750,6 @@
 <context>
     <name>zemo::ZeTask_LoadPackageChangeLog</name>
     <message>
-        <source>Initialize task...</source>
-        <translation>正在初始化任务……</translation>
-    </message>
-    <message>
-        <source>File path is empty.</source>
-        <translation>文件路径为空。</translation>
-    </message>
-    <message>
-        <source>File not found.</source>
-        <translation>未找到文件。</translation>
-    </message>
-    <message>
-        <source>Creating a temporary cache directory...</source>
-        <translation>正在创建临时缓存目录……</translation>
-    </message>
-    <message>
-        <source>Unable to generate temporary cache directory.</source>
-        <translation>无法创建临时缓存目录。</translation>
-    </message>
-    <message>
         <source>Acquiring package base information.</source>
         <translation>正在获取软件包基本信息。</translation>
     </message>
@@ -2816,26 +2795,6 @@
     <message>
         <source>File cannot be opened.</source>
         <translation>无法打开文件。</translation>
-    </message>
-    <message>
-        <source>Initialize task...</source>
-        <translation>正在初始化任务……</translation>
-    </message>
-    <message>
-        <source>File path is empty.</source>
-        <translation>文件路径为空。</translation>
-    </message>
-    <message>
-        <source>File not found.</source>
-        <translation>未找到文件。</translation>
-    </message>
-    <message>
-        <source>Creating a temporary cache directory...</source>
-        <translation>正在创建临时缓存目录……</translation>
-    </message>
-    <message>
-        <source>Unable to generate temporary cache directory.</source>
-        <translation>无法创建临时缓存目录。</translation>
     </message>
     <message>
         <source>Unpacking package control data.</source>
@@ -3642,6 +3601,21 @@
     <message>
         <source>did not pass</source>
         <translation>未通过</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeXlsxTemplateTask</name>
+    <message>
+        <source>Damaged data.</source>
+        <translation>数据已损坏。</translation>
+    </message>
+    <message>
+        <source>File save failed</source>
+        <translation>文件保存失败</translation>
+    </message>
+    <message>
+        <source>Check if the save location is writable</source>
+        <translation>请检查保存位置是否可写</translation>
     </message>
 </context>
 </TS>

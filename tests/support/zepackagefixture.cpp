@@ -1,6 +1,7 @@
 #include "zepackagefixture.h"
 
 #include "deb822/deb822.h"
+#include "zeproject.h"
 
 #include <QCryptographicHash>
 
@@ -91,6 +92,14 @@ QString status_stanza(const QString &text)
     }
     lines << QStringLiteral("Description: fixture package");
     return lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
+}
+
+QSharedPointer<zemo::ZeProject> project_with(const QStringList &specs)
+{
+    QSharedPointer<zemo::ZeProject> project(new zemo::ZeProject);
+    for (const zemo::ZePackageData &package : package_records(specs))
+        project->update_package(package);
+    return project;
 }
 
 }

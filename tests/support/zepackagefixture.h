@@ -4,8 +4,13 @@
 #include "zepackagedata.h"
 
 #include <QList>
+#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+
+namespace zemo {
+class ZeProject;
+}
 
 // Package records and dpkg status stanzas written in one short line, for the tests of the
 // package decisions:
@@ -22,6 +27,8 @@ zemo::ZePackageData package_record(const QString &spec);
 QList<zemo::ZePackageData> package_records(const QStringList &specs);
 // The installed package as dpkg's status file holds it ("install ok installed").
 QString status_stanza(const QString &spec);
+// An editable project of these packages and nothing else.
+QSharedPointer<zemo::ZeProject> project_with(const QStringList &specs);
 
 }
 

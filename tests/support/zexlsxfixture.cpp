@@ -5,6 +5,34 @@
 
 namespace zefixture {
 
+namespace {
+
+bool run_python(const QString &script, const QStringList &arguments)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + arguments);
+    if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
+        qWarning().noquote() << python.readAllStandardError();
+        return false;
+    }
+    return true;
+}
+
+}
+
+bool write_xlsx(const QString &path, const QString &sheet, const QStringList &rows)
+{
+    return run_python(QStringLiteral(R"PY(
+import sys, openpyxl
+book = openpyxl.Workbook()
+book.active.title = sys.argv[2]
+for line in sys.argv[3:]:
+    book.active.append([cell if cell != "" else None for cell in line.split("|")])
+book.save(sys.argv[1])
+)PY"),
+                      QStringList{path, sheet} + rows);
+}
+
 bool craft_xlsx(const QString &path, const QString &sheet, const QString &sheet_data, qint64 shared_bytes)
 {
     // The blanks are written a mebibyte at a time: the part never exists whole in memory.
@@ -36,14 +64,7 @@ with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as book:
                 part.write(chunk)
             part.write(b" " * (shared & ((1 << 20) - 1)) + b"</t></si></sst>")
 )PY";
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path, sheet,
-                                                       sheet_data, QString::number(shared_bytes)});
-    if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
-        qWarning().noquote() << python.readAllStandardError();
-        return false;
-    }
-    return true;
+    return run_python(QString::fromUtf8(script), {path, sheet, sheet_data, QString::number(shared_bytes)});
 }
 
 }

@@ -43,6 +43,7 @@ private slots:
     void isYes();
     void humanSizes_data();
     void humanSizes();
+    void humanSizeTextHasTwoDecimalsAndNoBlank();
     void passwordPattern_data();
     void passwordPattern();
     void snapshotDataDirKeepsTheUuidBraces();
@@ -411,6 +412,13 @@ void TestZeDefine::humanSizes()
     QFETCH(QString, expectedUnit);
     QCOMPARE(unit, expectedUnit);
     QVERIFY2(qAbs(value - expected) < 1e-9, qPrintable(QString::number(value, 'g', 17)));
+}
+
+void TestZeDefine::humanSizeTextHasTwoDecimalsAndNoBlank()
+{
+    QCOMPARE(store()->human_size_text(store()->human_size_from_bytes(1536)), QStringLiteral("1.50KB"));
+    QCOMPARE(store()->human_size_text(store()->human_size_from_kib(2048.0 / 3)), QStringLiteral("682.67KB"));
+    QCOMPARE(store()->human_size_text(store()->human_size_from_bytes(0)), QStringLiteral("0.00Byte"));
 }
 
 void TestZeDefine::passwordPattern_data()

@@ -38,6 +38,8 @@ private slots:
     void sandboxRunLeavesHostOptUntouched();
     void iniTextChangesOnlyTheGivenKeys_data();
     void iniTextChangesOnlyTheGivenKeys();
+    void directoryHasEntries_data();
+    void directoryHasEntries();
 
 private:
     // Holds the fake uname that leads PATH while a case runs.
@@ -338,6 +340,40 @@ void TestZeUtility::iniTextChangesOnlyTheGivenKeys()
     QStringList skipped;
     QCOMPARE(ini_text_with_values(content, "SYSTEM", {{key, value}}, &skipped), expected);
     QCOMPARE(skipped.isEmpty(), key != "a=b");
+}
+
+void TestZeUtility::directoryHasEntries_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("counted");
+    QTest::addColumn<bool>("visibleOnly");
+    QTest::newRow("missing") << "missing" << false << false;
+    QTest::newRow("a file") << "file" << false << false;
+    QTest::newRow("empty directory") << "empty" << false << false;
+    QTest::newRow("only a hidden file") << "hidden" << true << false;
+    QTest::newRow("only a dangling link") << "dangling" << true << true;
+    QTest::newRow("an empty subdirectory") << "nested" << true << true;
+}
+
+void TestZeUtility::directoryHasEntries()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, counted);
+    QFETCH(bool, visibleOnly);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir root(dir.path());
+    QVERIFY(root.mkpath(QStringLiteral("empty")) && root.mkpath(QStringLiteral("hidden")) && root.mkpath(QStringLiteral("dangling"))
+            && root.mkpath(QStringLiteral("nested/sub")));
+    QFile file(root.filePath(QStringLiteral("file")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+    file.close();
+    QVERIFY(QFile::copy(file.fileName(), root.filePath(QStringLiteral("hidden/.only"))));
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("gone")), root.filePath(QStringLiteral("dangling/link"))));
+
+    const QString path = root.filePath(name);
+    QCOMPARE(directory_has_entries(path), counted);
+    QCOMPARE(directory_has_entries(path, HiddenEntries::Ignore), visibleOnly);
 }
 
 QTEST_GUILESS_MAIN(TestZeUtility)

@@ -246,7 +246,7 @@ void TechnicalDetails::unpack_patch(const QString &savepath, ZeMetaType::Extract
         box.add_log_detail(entry);
     }, Qt::BlockingQueuedConnection);
     zemo::ZeTask_ExtractInternalData *running = task.data();
-    connect(running, &QThread::finished, &box, [&box, running] {
+    connect(running, &zemo::ZeTask::finished, &box, [&box, running] {
         const bool succeeded = running->code() == 0;
         box.set_message_type(succeeded ? MessageBox::Success : MessageBox::Error);
         box.set_message(tr("Extract Internal Data"));
@@ -266,7 +266,7 @@ void TechnicalDetails::unpack_patch(const QString &savepath, ZeMetaType::Extract
         // The box was closed while extracting: the task is stopped (it removes what it began)
         // and awaited with events running, as its log lines wait for the GUI thread.
         QEventLoop loop;
-        connect(running, &QThread::finished, &loop, &QEventLoop::quit);
+        connect(running, &zemo::ZeTask::finished, &loop, &QEventLoop::quit);
         task->quit();
         if (task->isRunning())
             loop.exec();

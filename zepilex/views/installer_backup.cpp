@@ -66,7 +66,7 @@ void Installer::check_backup_savepath()
             box.add_log_detail(entry);
         },
         Qt::BlockingQueuedConnection);
-    connect(probe, &QThread::finished, &box, [this, probe, &box] {
+    connect(probe, &zemo::ZeTask::finished, &box, [this, probe, &box] {
         d->backup_checked = probe->code() == 0;
         if (probe->code() == 0) {
             box.accept();
@@ -103,7 +103,7 @@ QSharedPointer<ZeTask_OsBackup> Installer::make_backup_probe(const QString &loca
 void Installer::wait_for_closed_probe(ZeTask_OsBackup *probe)
 {
     QEventLoop loop;
-    connect(probe, &QThread::finished, &loop, &QEventLoop::quit);
+    connect(probe, &zemo::ZeTask::finished, &loop, &QEventLoop::quit);
     if (!probe->isFinished()) {
         probe->quit();
         loop.exec();

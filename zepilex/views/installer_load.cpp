@@ -47,7 +47,7 @@ bool Installer::run_task_modally(ZeTask *task, const ModalTaskRun &run)
 
     // Closing the busy box asks the task to stop; the error box no longer does (see below).
     connect(box, &QDialog::finished, task, &ZeTask::quit);
-    connect(task, &QThread::started, box, [box, &run] {
+    connect(task, &ZeTask::started, box, [box, &run] {
         box->open();
         box->set_message(run.start_text);
         if (!run.start_submessage.isEmpty())
@@ -59,7 +59,7 @@ bool Installer::run_task_modally(ZeTask *task, const ModalTaskRun &run)
             task, &ZeTask::log_changed, box, [box](const ZeTaskLog &entry) { box->set_submessage(entry.text); },
             Qt::BlockingQueuedConnection);
     }
-    connect(task, &QThread::finished, box, [&] {
+    connect(task, &ZeTask::finished, box, [&] {
         failed = run.failed();
         if (!failed) {
             box->accept();

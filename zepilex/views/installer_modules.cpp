@@ -49,8 +49,7 @@ Qt::CheckState summary_state(int all, int checked, int partly)
 // The value with two decimals and the unit right behind it, as "1.50MB".
 QString size_text(double kib)
 {
-    const QPair<double, QString> size = ZeDefine::instance()->human_size_from_kib(kib);
-    return QString::number(size.first, 'f', 2) + size.second;
+    return ZeDefine::instance()->human_size_text(ZeDefine::instance()->human_size_from_kib(kib));
 }
 
 } // namespace

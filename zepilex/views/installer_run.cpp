@@ -76,13 +76,13 @@ void Installer::start_installation()
 
     qRegisterMetaType<ZeMetaType::InstallFlow>("zemo::ZeMetaType::InstallFlow");
     qRegisterMetaType<ZeMetaType::InstallStep>("zemo::ZeMetaType::InstallStep");
-    connect(task, &QThread::started, this, [] { ZePilex::instance()->set_close_button_visible(false); });
+    connect(task, &ZeTask::started, this, [] { ZePilex::instance()->set_close_button_visible(false); });
     connect(task, &ZeTask::progress_changed, progress_bar, [this](double value) { progress_bar->setProgress(int(value)); },
             Qt::BlockingQueuedConnection);
     connect(task, &ZeTask::log_changed, this, &Installer::show_install_log, Qt::BlockingQueuedConnection);
     connect(task, &ZeTask_InstallPatch::flow_changed, this, &Installer::show_install_flow, Qt::BlockingQueuedConnection);
     connect(task, &ZeTask_InstallPatch::step_changed, this, &Installer::show_install_step, Qt::BlockingQueuedConnection);
-    connect(task, &QThread::finished, this, [this, task] { installation_finished(task); });
+    connect(task, &ZeTask::finished, this, [this, task] { installation_finished(task); });
 
     task->start(QThread::InheritPriority);
 }

@@ -74,7 +74,7 @@ void Overview::restore()
     connect(task.data(), &zemo::ZeTask::log_changed, &box, [&box](const zemo::ZeTaskLog &entry) {
         box.add_log_detail(entry);
     }, Qt::BlockingQueuedConnection);
-    connect(task.data(), &QThread::finished, &loop, &QEventLoop::quit);
+    connect(task.data(), &zemo::ZeTask::finished, &loop, &QEventLoop::quit);
     task->start(QThread::InheritPriority);
     loop.exec();
 

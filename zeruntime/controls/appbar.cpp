@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-#include "style.h"
+#include "themecolors.h"
 
 class AppBarData
 {
@@ -12,7 +12,7 @@ public:
     explicit AppBarData(AppBar *owner) : q(owner) {}
 
     AppBar *const q;
-    bool useThemeColors = true;
+    ThemeColors colors;
     QColor foregroundColor;
     QColor backgroundColor;
 };
@@ -39,43 +39,35 @@ QSize AppBar::sizeHint() const
 
 void AppBar::setThemeColorsEnabled(bool value)
 {
-    if (d->useThemeColors == value)
-        return;
-    d->useThemeColors = value;
-    update();
+    if (d->colors.setEnabled(value))
+        update();
 }
 
 bool AppBar::themeColorsEnabled() const
 {
-    return d->useThemeColors;
+    return d->colors.enabled();
 }
 
 void AppBar::setForegroundColor(const QColor &color)
 {
-    d->foregroundColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->foregroundColor, color);
     update();
 }
 
 QColor AppBar::foregroundColor() const
 {
-    if (!d->useThemeColors && d->foregroundColor.isValid())
-        return d->foregroundColor;
-    return Style::instance().themeColor(QStringLiteral("primary1"));
+    return d->colors.resolve(d->foregroundColor, QStringLiteral("primary1"));
 }
 
 void AppBar::setBackgroundColor(const QColor &color)
 {
-    d->backgroundColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->backgroundColor, color);
     update();
 }
 
 QColor AppBar::backgroundColor() const
 {
-    if (!d->useThemeColors && d->backgroundColor.isValid())
-        return d->backgroundColor;
-    return Style::instance().themeColor(QStringLiteral("primary1"));
+    return d->colors.resolve(d->backgroundColor, QStringLiteral("primary1"));
 }
 
 void AppBar::paintEvent(QPaintEvent *)

@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "style.h"
+#include "themecolors.h"
 
 class AvatarData
 {
@@ -21,7 +22,7 @@ public:
     QImage image;
     QIcon icon;
     QPixmap pixmap;
-    bool useThemeColors = true;
+    ThemeColors colors;
     QColor textColor;
     QColor backgroundColor;
 };
@@ -73,43 +74,35 @@ QSize Avatar::sizeHint() const
 
 void Avatar::setThemeColorsEnabled(bool value)
 {
-    if (d->useThemeColors == value)
-        return;
-    d->useThemeColors = value;
-    update();
+    if (d->colors.setEnabled(value))
+        update();
 }
 
 bool Avatar::themeColorsEnabled() const
 {
-    return d->useThemeColors;
+    return d->colors.enabled();
 }
 
 void Avatar::setTextColor(const QColor &color)
 {
-    d->textColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->textColor, color);
     update();
 }
 
 QColor Avatar::textColor() const
 {
-    if (!d->useThemeColors && d->textColor.isValid())
-        return d->textColor;
-    return Style::instance().themeColor(QStringLiteral("canvas"));
+    return d->colors.resolve(d->textColor, QStringLiteral("canvas"));
 }
 
 void Avatar::setBackgroundColor(const QColor &color)
 {
-    d->backgroundColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->backgroundColor, color);
     update();
 }
 
 QColor Avatar::backgroundColor() const
 {
-    if (!d->useThemeColors && d->backgroundColor.isValid())
-        return d->backgroundColor;
-    return Style::instance().themeColor(QStringLiteral("primary1"));
+    return d->colors.resolve(d->backgroundColor, QStringLiteral("primary1"));
 }
 
 void Avatar::setSize(int size)

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "style.h"
+#include "themecolors.h"
 
 class BadgeData
 {
@@ -21,7 +22,7 @@ public:
     qreal x = 0;
     qreal y = 0;
     int padding = 10;
-    bool useThemeColors = true;
+    ThemeColors colors;
 };
 
 void BadgeData::init()
@@ -102,43 +103,35 @@ qreal Badge::relativeYPosition() const
 
 void Badge::setThemeColorsEnabled(bool value)
 {
-    if (d->useThemeColors == value)
-        return;
-    d->useThemeColors = value;
-    update();
+    if (d->colors.setEnabled(value))
+        update();
 }
 
 bool Badge::themeColorsEnabled() const
 {
-    return d->useThemeColors;
+    return d->colors.enabled();
 }
 
 void Badge::setTextColor(const QColor &color)
 {
-    d->textColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->textColor, color);
     update();
 }
 
 QColor Badge::textColor() const
 {
-    if (!d->useThemeColors && d->textColor.isValid())
-        return d->textColor;
-    return Style::instance().themeColor(QStringLiteral("canvas"));
+    return d->colors.resolve(d->textColor, QStringLiteral("canvas"));
 }
 
 void Badge::setBackgroundColor(const QColor &color)
 {
-    d->backgroundColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->backgroundColor, color);
     update();
 }
 
 QColor Badge::backgroundColor() const
 {
-    if (!d->useThemeColors && d->backgroundColor.isValid())
-        return d->backgroundColor;
-    return Style::instance().themeColor(QStringLiteral("accent1"));
+    return d->colors.resolve(d->backgroundColor, QStringLiteral("accent1"));
 }
 
 void Badge::setIcon(const QIcon &icon)

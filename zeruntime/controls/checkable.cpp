@@ -148,79 +148,65 @@ int Checkable::textAlignment() const
 void Checkable::setThemeColorsEnabled(bool value)
 {
     Q_D(Checkable);
-    if (d->useThemeColors == value)
-        return;
-    d->useThemeColors = value;
-    setupProperties();
+    if (d->colors.setEnabled(value))
+        setupProperties();
 }
 
 bool Checkable::themeColorsEnabled() const
 {
-    return d_func()->useThemeColors;
+    return d_func()->colors.enabled();
 }
 
 void Checkable::setCheckedColor(const QColor &color)
 {
     Q_D(Checkable);
-    d->checkedColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->checkedColor, color);
     setupProperties();
 }
 
 QColor Checkable::checkedColor() const
 {
     Q_D(const Checkable);
-    if (!d->useThemeColors && d->checkedColor.isValid())
-        return d->checkedColor;
-    return Style::instance().themeColor(QStringLiteral("primary"));
+    return d->colors.resolve(d->checkedColor, QStringLiteral("primary"));
 }
 
 void Checkable::setUncheckedColor(const QColor &color)
 {
     Q_D(Checkable);
-    d->uncheckedColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->uncheckedColor, color);
     setupProperties();
 }
 
 QColor Checkable::uncheckedColor() const
 {
     Q_D(const Checkable);
-    if (!d->useThemeColors && d->uncheckedColor.isValid())
-        return d->uncheckedColor;
-    return Style::instance().themeColor(QStringLiteral("primary"));
+    return d->colors.resolve(d->uncheckedColor, QStringLiteral("primary"));
 }
 
 void Checkable::setTextColor(const QColor &color)
 {
     Q_D(Checkable);
-    d->textColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->textColor, color);
     setupProperties();
 }
 
 QColor Checkable::textColor() const
 {
     Q_D(const Checkable);
-    if (!d->useThemeColors && d->textColor.isValid())
-        return d->textColor;
-    return Style::instance().themeColor(QStringLiteral("text"));
+    return d->colors.resolve(d->textColor, QStringLiteral("text"));
 }
 
 void Checkable::setDisabledColor(const QColor &color)
 {
     Q_D(Checkable);
-    d->disabledColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->disabledColor, color);
     setupProperties();
 }
 
 QColor Checkable::disabledColor() const
 {
     Q_D(const Checkable);
-    if (!d->useThemeColors && d->disabledColor.isValid())
-        return d->disabledColor;
-    return Style::instance().themeColor(QStringLiteral("accent3"));
+    return d->colors.resolve(d->disabledColor, QStringLiteral("accent3"));
 }
 
 void Checkable::setCheckedIcon(const QIcon &icon)

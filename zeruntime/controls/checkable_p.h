@@ -6,6 +6,7 @@
 
 #include "checkable.h"
 #include "parentlayers.h"
+#include "themecolors.h"
 
 class CheckableIcon;
 class QSignalTransition;
@@ -47,7 +48,7 @@ public:
     QColor uncheckedColor;
     QColor textColor;
     QColor disabledColor;
-    bool useThemeColors = true;
+    ThemeColors colors;
     qreal iconSize = 16;
     int spacing = 8;
 };

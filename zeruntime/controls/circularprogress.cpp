@@ -7,6 +7,7 @@
 
 #include "circularprogressdelegate.h"
 #include "style.h"
+#include "themecolors.h"
 
 class CircularProgressData
 {
@@ -19,7 +20,7 @@ public:
     QColor color;
     qreal lineWidth = 6.25;
     int size = 64;
-    bool useThemeColors = true;
+    ThemeColors colors;
 };
 
 CircularProgress::CircularProgress(QWidget *parent)
@@ -76,29 +77,24 @@ ProgressMode CircularProgress::progressMode() const
 
 void CircularProgress::setThemeColorsEnabled(bool value)
 {
-    if (d->useThemeColors == value)
-        return;
-    d->useThemeColors = value;
-    update();
+    if (d->colors.setEnabled(value))
+        update();
 }
 
 bool CircularProgress::themeColorsEnabled() const
 {
-    return d->useThemeColors;
+    return d->colors.enabled();
 }
 
 void CircularProgress::setColor(const QColor &color)
 {
-    d->color = color;
-    d->useThemeColors = false;
+    d->colors.set(d->color, color);
     update();
 }
 
 QColor CircularProgress::color() const
 {
-    if (!d->useThemeColors && d->color.isValid())
-        return d->color;
-    return Style::instance().themeColor(QStringLiteral("primary1"));
+    return d->colors.resolve(d->color, QStringLiteral("primary1"));
 }
 
 void CircularProgress::setLineWidth(qreal width)

@@ -130,15 +130,13 @@ void FlatButton::applyPreset(ButtonPreset preset)
 void FlatButton::setThemeColorsEnabled(bool value)
 {
     Q_D(FlatButton);
-    if (d->useThemeColors == value)
-        return;
-    d->useThemeColors = value;
-    d->stateMachine->setupProperties();
+    if (d->colors.setEnabled(value))
+        d->stateMachine->setupProperties();
 }
 
 bool FlatButton::themeColorsEnabled() const
 {
-    return d_func()->useThemeColors;
+    return d_func()->colors.enabled();
 }
 
 void FlatButton::setRole(ButtonRole role)
@@ -146,7 +144,7 @@ void FlatButton::setRole(ButtonRole role)
     Q_D(FlatButton);
     d->role = role;
     d->stateMachine->setupProperties();
-    d->useThemeColors = true;
+    d->colors.setEnabled(true);
     update();
 }
 
@@ -158,15 +156,14 @@ ButtonRole FlatButton::role() const
 void FlatButton::setForegroundColor(const QColor &color)
 {
     Q_D(FlatButton);
-    d->foregroundColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->foregroundColor, color);
     update();
 }
 
 QColor FlatButton::foregroundColor() const
 {
     Q_D(const FlatButton);
-    if (!d->useThemeColors && d->foregroundColor.isValid())
+    if (d->colors.overrides(d->foregroundColor))
         return d->foregroundColor;
     if (d->fillMode == Qt::OpaqueMode)
         return themeColor(roleTextKey(d->role));
@@ -176,15 +173,14 @@ QColor FlatButton::foregroundColor() const
 void FlatButton::setBackgroundColor(const QColor &color)
 {
     Q_D(FlatButton);
-    d->backgroundColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->backgroundColor, color);
     update();
 }
 
 QColor FlatButton::backgroundColor() const
 {
     Q_D(const FlatButton);
-    if (!d->useThemeColors && d->backgroundColor.isValid())
+    if (d->colors.overrides(d->backgroundColor))
         return d->backgroundColor;
     return themeColor(roleFillKey(d->role));
 }
@@ -192,8 +188,7 @@ QColor FlatButton::backgroundColor() const
 void FlatButton::setOverlayColor(const QColor &color)
 {
     Q_D(FlatButton);
-    d->overlayColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->overlayColor, color);
     setOverlayMode(OverlayFill);
     update();
 }
@@ -201,7 +196,7 @@ void FlatButton::setOverlayColor(const QColor &color)
 QColor FlatButton::overlayColor() const
 {
     Q_D(const FlatButton);
-    if (!d->useThemeColors && d->overlayColor.isValid())
+    if (d->colors.overrides(d->overlayColor))
         return d->overlayColor;
     switch (d->overlayMode) {
     case OverlayFill:
@@ -220,15 +215,14 @@ QColor FlatButton::overlayColor() const
 void FlatButton::setDisabledForegroundColor(const QColor &color)
 {
     Q_D(FlatButton);
-    d->disabledColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->disabledColor, color);
     update();
 }
 
 QColor FlatButton::disabledForegroundColor() const
 {
     Q_D(const FlatButton);
-    if (!d->useThemeColors && d->disabledColor.isValid())
+    if (d->colors.overrides(d->disabledColor))
         return d->disabledColor;
     return themeColor(QStringLiteral("disabledFg"));
 }
@@ -236,15 +230,14 @@ QColor FlatButton::disabledForegroundColor() const
 void FlatButton::setDisabledBackgroundColor(const QColor &color)
 {
     Q_D(FlatButton);
-    d->disabledBackgroundColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->disabledBackgroundColor, color);
     update();
 }
 
 QColor FlatButton::disabledBackgroundColor() const
 {
     Q_D(const FlatButton);
-    if (!d->useThemeColors && d->disabledBackgroundColor.isValid())
+    if (d->colors.overrides(d->disabledBackgroundColor))
         return d->disabledBackgroundColor;
     return themeColor(QStringLiteral("disabledBg"));
 }

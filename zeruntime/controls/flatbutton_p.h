@@ -4,6 +4,7 @@
 #include <QColor>
 
 #include "flatbutton.h"
+#include "themecolors.h"
 
 class FlatButtonStateMachine;
 class RippleOverlay;
@@ -38,7 +39,7 @@ public:
     qreal cornerRadius = 8;
     qreal baseOpacity = 0.13;
     qreal fontSize = 10.5;
-    bool useThemeColors = true;
+    ThemeColors colors;
     bool useFixedRippleRadius = false;
     bool haloEnabled = false;
 };

@@ -69,29 +69,26 @@ IconButton::~IconButton() = default;
 void IconButton::setThemeColorsEnabled(bool value)
 {
     Q_D(IconButton);
-    if (d->useThemeColors == value)
-        return;
-    d->useThemeColors = value;
-    update();
+    if (d->colors.setEnabled(value))
+        update();
 }
 
 bool IconButton::themeColorsEnabled() const
 {
-    return d_func()->useThemeColors;
+    return d_func()->colors.enabled();
 }
 
 void IconButton::setColor(const QColor &color)
 {
     Q_D(IconButton);
-    d->color = color;
-    d->useThemeColors = false;
+    d->colors.set(d->color, color);
     update();
 }
 
 QColor IconButton::color() const
 {
     Q_D(const IconButton);
-    if (!d->useThemeColors && d->color.isValid())
+    if (d->colors.overrides(d->color))
         return d->color;
     QString key;
     switch (d->role) {
@@ -109,31 +106,27 @@ QColor IconButton::color() const
 void IconButton::setDisabledColor(const QColor &color)
 {
     Q_D(IconButton);
-    d->disabledColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->disabledColor, color);
     update();
 }
 
 QColor IconButton::disabledColor() const
 {
     Q_D(const IconButton);
-    if (!d->useThemeColors && d->disabledColor.isValid())
-        return d->disabledColor;
-    return Style::instance().themeColor(QStringLiteral("disabled"));
+    return d->colors.resolve(d->disabledColor, QStringLiteral("disabled"));
 }
 
 void IconButton::setHighlightColor(const QColor &color)
 {
     Q_D(IconButton);
-    d->highlightColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->highlightColor, color);
     d->highlighted = true;
 }
 
 QColor IconButton::highlightColor() const
 {
     Q_D(const IconButton);
-    if (!d->useThemeColors && d->highlightColor.isValid())
+    if (d->colors.overrides(d->highlightColor))
         return d->highlightColor;
     return color();
 }

@@ -6,6 +6,7 @@
 
 #include "iconbutton.h"
 #include "parentlayers.h"
+#include "themecolors.h"
 
 class IconButtonStateMachine;
 class RippleOverlay;
@@ -35,7 +36,7 @@ public:
     ButtonRole role = ButtonRole::Default;
     QColor disabledColor;
     QColor highlightColor;
-    bool useThemeColors = true;
+    ThemeColors colors;
     bool highlighted = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "progressdelegate.h"
 #include "style.h"
+#include "themecolors.h"
 
 class ProgressData
 {
@@ -17,7 +18,7 @@ public:
     int progressMode = Indeterminate;
     QColor progressColor;
     QColor backgroundColor;
-    bool useThemeColors = true;
+    ThemeColors colors;
 };
 
 Progress::Progress(QWidget *parent)
@@ -60,43 +61,35 @@ void Progress::setProgress(int value)
 
 void Progress::setThemeColorsEnabled(bool value)
 {
-    if (d->useThemeColors == value)
-        return;
-    d->useThemeColors = value;
-    update();
+    if (d->colors.setEnabled(value))
+        update();
 }
 
 bool Progress::themeColorsEnabled() const
 {
-    return d->useThemeColors;
+    return d->colors.enabled();
 }
 
 void Progress::setProgressColor(const QColor &color)
 {
-    d->progressColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->progressColor, color);
     update();
 }
 
 QColor Progress::progressColor() const
 {
-    if (!d->useThemeColors && d->progressColor.isValid())
-        return d->progressColor;
-    return Style::instance().themeColor(QStringLiteral("primary1"));
+    return d->colors.resolve(d->progressColor, QStringLiteral("primary1"));
 }
 
 void Progress::setBackgroundColor(const QColor &color)
 {
-    d->backgroundColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->backgroundColor, color);
     update();
 }
 
 QColor Progress::backgroundColor() const
 {
-    if (!d->useThemeColors && d->backgroundColor.isValid())
-        return d->backgroundColor;
-    return Style::instance().themeColor(QStringLiteral("border"));
+    return d->colors.resolve(d->backgroundColor, QStringLiteral("border"));
 }
 
 void Progress::paintEvent(QPaintEvent *)

@@ -5,6 +5,7 @@
 
 #include "scrollbarstatemachine.h"
 #include "style.h"
+#include "themecolors.h"
 
 class ScrollBarData
 {
@@ -17,7 +18,7 @@ public:
     QColor sliderColor;
     QColor canvasColor;
     bool hideOnMouseOut = true;
-    bool useThemeColors = true;
+    ThemeColors colors;
 };
 
 ScrollBar::ScrollBar(QWidget *parent)
@@ -39,27 +40,24 @@ QSize ScrollBar::sizeHint() const
 
 void ScrollBar::setThemeColorsEnabled(bool value)
 {
-    if (d->useThemeColors == value)
-        return;
-    d->useThemeColors = value;
-    update();
+    if (d->colors.setEnabled(value))
+        update();
 }
 
 bool ScrollBar::themeColorsEnabled() const
 {
-    return d->useThemeColors;
+    return d->colors.enabled();
 }
 
 void ScrollBar::setCanvasColor(const QColor &color)
 {
-    d->canvasColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->canvasColor, color);
     update();
 }
 
 QColor ScrollBar::canvasColor() const
 {
-    if (!d->useThemeColors && d->canvasColor.isValid())
+    if (d->colors.overrides(d->canvasColor))
         return d->canvasColor;
     // Without a parent the bar's own palette says what lies behind it.
     const QWidget *parent = parentWidget();
@@ -68,30 +66,24 @@ QColor ScrollBar::canvasColor() const
 
 void ScrollBar::setBackgroundColor(const QColor &color)
 {
-    d->backgroundColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->backgroundColor, color);
     update();
 }
 
 QColor ScrollBar::backgroundColor() const
 {
-    if (!d->useThemeColors && d->backgroundColor.isValid())
-        return d->backgroundColor;
-    return Style::instance().themeColor(QStringLiteral("border"));
+    return d->colors.resolve(d->backgroundColor, QStringLiteral("border"));
 }
 
 void ScrollBar::setSliderColor(const QColor &color)
 {
-    d->sliderColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->sliderColor, color);
     update();
 }
 
 QColor ScrollBar::sliderColor() const
 {
-    if (!d->useThemeColors && d->sliderColor.isValid())
-        return d->sliderColor;
-    return Style::instance().themeColor(QStringLiteral("primary1"));
+    return d->colors.resolve(d->sliderColor, QStringLiteral("primary1"));
 }
 
 void ScrollBar::setHideOnMouseOut(bool value)

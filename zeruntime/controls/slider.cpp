@@ -10,6 +10,7 @@
 #include "slidertrack.h"
 #include "statetransitionevent.h"
 #include "style.h"
+#include "themecolors.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ public:
     bool hover = false;
     bool stepping = false;
     bool pageStepMode = true;
-    bool useThemeColors = true;
+    ThemeColors colors;
 };
 
 void SliderData::applySizePolicy()
@@ -85,60 +86,49 @@ Slider::~Slider() = default;
 
 void Slider::setThemeColorsEnabled(bool value)
 {
-    if (d->useThemeColors == value)
-        return;
-    d->useThemeColors = value;
-    d->stateMachine->setupProperties();
+    if (d->colors.setEnabled(value))
+        d->stateMachine->setupProperties();
 }
 
 bool Slider::themeColorsEnabled() const
 {
-    return d->useThemeColors;
+    return d->colors.enabled();
 }
 
 void Slider::setThumbColor(const QColor &color)
 {
-    d->thumbColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->thumbColor, color);
     d->stateMachine->setupProperties();
     update();
 }
 
 QColor Slider::thumbColor() const
 {
-    if (!d->useThemeColors && d->thumbColor.isValid())
-        return d->thumbColor;
-    return Style::instance().themeColor(QStringLiteral("primary1"));
+    return d->colors.resolve(d->thumbColor, QStringLiteral("primary1"));
 }
 
 void Slider::setTrackColor(const QColor &color)
 {
-    d->trackColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->trackColor, color);
     d->stateMachine->setupProperties();
     update();
 }
 
 QColor Slider::trackColor() const
 {
-    if (!d->useThemeColors && d->trackColor.isValid())
-        return d->trackColor;
-    return Style::instance().themeColor(QStringLiteral("accent3"));
+    return d->colors.resolve(d->trackColor, QStringLiteral("accent3"));
 }
 
 void Slider::setDisabledColor(const QColor &color)
 {
-    d->disabledColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->disabledColor, color);
     d->stateMachine->setupProperties();
     update();
 }
 
 QColor Slider::disabledColor() const
 {
-    if (!d->useThemeColors && d->disabledColor.isValid())
-        return d->disabledColor;
-    return Style::instance().themeColor(QStringLiteral("disabled"));
+    return d->colors.resolve(d->disabledColor, QStringLiteral("disabled"));
 }
 
 void Slider::setPageStepMode(bool pageStep)

@@ -5,7 +5,7 @@
 
 #include "snackbarstatemachine.h"
 #include "statetransitionevent.h"
-#include "style.h"
+#include "themecolors.h"
 
 class SnackbarData
 {
@@ -21,7 +21,7 @@ public:
     int autoHideDuration = 3000;
     int boxWidth = 300;
     bool clickToDismiss = false;
-    bool useThemeColors = true;
+    ThemeColors colors;
 };
 
 Snackbar::Snackbar(QWidget *parent)
@@ -63,43 +63,35 @@ bool Snackbar::clickToDismissMode() const
 
 void Snackbar::setThemeColorsEnabled(bool value)
 {
-    if (d->useThemeColors == value)
-        return;
-    d->useThemeColors = value;
-    update();
+    if (d->colors.setEnabled(value))
+        update();
 }
 
 bool Snackbar::themeColorsEnabled() const
 {
-    return d->useThemeColors;
+    return d->colors.enabled();
 }
 
 void Snackbar::setBackgroundColor(const QColor &color)
 {
-    d->backgroundColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->backgroundColor, color);
     update();
 }
 
 QColor Snackbar::backgroundColor() const
 {
-    if (!d->useThemeColors && d->backgroundColor.isValid())
-        return d->backgroundColor;
-    return Style::instance().themeColor(QStringLiteral("text"));
+    return d->colors.resolve(d->backgroundColor, QStringLiteral("text"));
 }
 
 void Snackbar::setTextColor(const QColor &color)
 {
-    d->textColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->textColor, color);
     update();
 }
 
 QColor Snackbar::textColor() const
 {
-    if (!d->useThemeColors && d->textColor.isValid())
-        return d->textColor;
-    return Style::instance().themeColor(QStringLiteral("canvas"));
+    return d->colors.resolve(d->textColor, QStringLiteral("canvas"));
 }
 
 void Snackbar::setBackgroundOpacity(qreal opacity)

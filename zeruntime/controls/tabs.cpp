@@ -5,6 +5,7 @@
 #include "style.h"
 #include "tab.h"
 #include "tabsinkbar.h"
+#include "themecolors.h"
 
 class TabsData
 {
@@ -20,7 +21,7 @@ public:
     QColor textColor;
     int currentTab = -1;
     bool showHalo = true;
-    bool useThemeColors = true;
+    ThemeColors colors;
 };
 
 Tabs::Tabs(QWidget *parent)
@@ -121,55 +122,51 @@ RipplePlacement Tabs::ripplePlacement() const
 
 void Tabs::setThemeColorsEnabled(bool value)
 {
-    d->useThemeColors = value;
+    // The tabs hold the colours they were given: they must be given the others.
+    if (!d->colors.setEnabled(value))
+        return;
+    d->inkBar->update();
+    updateTabs();
+    update();
 }
 
 bool Tabs::themeColorsEnabled() const
 {
-    return d->useThemeColors;
+    return d->colors.enabled();
 }
 
 void Tabs::setInkColor(const QColor &color)
 {
-    d->inkColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->inkColor, color);
     d->inkBar->update();
     update();
 }
 
 QColor Tabs::inkColor() const
 {
-    if (!d->useThemeColors && d->inkColor.isValid())
-        return d->inkColor;
-    return Style::instance().themeColor(QStringLiteral("accent1"));
+    return d->colors.resolve(d->inkColor, QStringLiteral("accent1"));
 }
 
 void Tabs::setBackgroundColor(const QColor &color)
 {
-    d->backgroundColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->backgroundColor, color);
     updateTabs();
     update();
 }
 
 QColor Tabs::backgroundColor() const
 {
-    if (!d->useThemeColors && d->backgroundColor.isValid())
-        return d->backgroundColor;
-    return Style::instance().themeColor(QStringLiteral("primary1"));
+    return d->colors.resolve(d->backgroundColor, QStringLiteral("primary1"));
 }
 
 void Tabs::setTextColor(const QColor &color)
 {
-    d->textColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->textColor, color);
     updateTabs();
     update();
 }
 
 QColor Tabs::textColor() const
 {
-    if (!d->useThemeColors && d->textColor.isValid())
-        return d->textColor;
-    return Style::instance().themeColor(QStringLiteral("canvas"));
+    return d->colors.resolve(d->textColor, QStringLiteral("canvas"));
 }

@@ -54,82 +54,68 @@ TextField::~TextField() = default;
 void TextField::setThemeColorsEnabled(bool value)
 {
     Q_D(TextField);
-    if (d->useThemeColors == value)
-        return;
-    d->useThemeColors = value;
-    d->stateMachine->setupProperties();
+    if (d->colors.setEnabled(value))
+        d->stateMachine->setupProperties();
 }
 
 bool TextField::themeColorsEnabled() const
 {
-    return d_func()->useThemeColors;
+    return d_func()->colors.enabled();
 }
 
 void TextField::setTextColor(const QColor &color)
 {
     Q_D(TextField);
-    d->textColor = color;
+    d->colors.set(d->textColor, color);
     QPalette palette = this->palette();
     palette.setBrush(QPalette::All, QPalette::Text, QBrush(color, Qt::SolidPattern));
     setPalette(palette);
-    d->useThemeColors = false;
     d->stateMachine->setupProperties();
 }
 
 QColor TextField::textColor() const
 {
     Q_D(const TextField);
-    if (!d->useThemeColors && d->textColor.isValid())
-        return d->textColor;
-    return Style::instance().themeColor(QStringLiteral("text"));
+    return d->colors.resolve(d->textColor, QStringLiteral("text"));
 }
 
 void TextField::setLabelColor(const QColor &color)
 {
     Q_D(TextField);
-    d->labelColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->labelColor, color);
     d->stateMachine->setupProperties();
 }
 
 QColor TextField::labelColor() const
 {
     Q_D(const TextField);
-    if (!d->useThemeColors && d->labelColor.isValid())
-        return d->labelColor;
-    return Style::instance().themeColor(QStringLiteral("accent3"));
+    return d->colors.resolve(d->labelColor, QStringLiteral("accent3"));
 }
 
 void TextField::setInkColor(const QColor &color)
 {
     Q_D(TextField);
-    d->inkColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->inkColor, color);
     d->stateMachine->setupProperties();
 }
 
 QColor TextField::inkColor() const
 {
     Q_D(const TextField);
-    if (!d->useThemeColors && d->inkColor.isValid())
-        return d->inkColor;
-    return Style::instance().themeColor(QStringLiteral("primary"));
+    return d->colors.resolve(d->inkColor, QStringLiteral("primary"));
 }
 
 void TextField::setInputLineColor(const QColor &color)
 {
     Q_D(TextField);
-    d->inputLineColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->inputLineColor, color);
     d->stateMachine->setupProperties();
 }
 
 QColor TextField::inputLineColor() const
 {
     Q_D(const TextField);
-    if (!d->useThemeColors && d->inputLineColor.isValid())
-        return d->inputLineColor;
-    return Style::instance().themeColor(QStringLiteral("border"));
+    return d->colors.resolve(d->inputLineColor, QStringLiteral("border"));
 }
 
 void TextField::setShowLabel(bool value)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "textfield.h"
+#include "themecolors.h"
 
 class TextFieldLabel;
 class TextFieldStateMachine;
@@ -32,7 +33,7 @@ public:
     qreal labelFontSize = 10;
     bool showLabel = false;
     bool showInputLine = true;
-    bool useThemeColors = true;
+    ThemeColors colors;
 };
 
 #endif // TEXTFIELD_P_H

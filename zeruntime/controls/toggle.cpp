@@ -8,7 +8,7 @@
 #include <QStateMachine>
 
 #include "parentlayers.h"
-#include "style.h"
+#include "themecolors.h"
 #include "togglerippleoverlay.h"
 #include "togglethumb.h"
 #include "toggletrack.h"
@@ -35,7 +35,7 @@ public:
     QColor activeColor;
     QColor inactiveColor;
     QColor trackColor;
-    bool useThemeColors = true;
+    ThemeColors colors;
 };
 
 void ToggleData::setupProperties()
@@ -107,69 +107,57 @@ Toggle::~Toggle() = default;
 
 void Toggle::setThemeColorsEnabled(bool value)
 {
-    d->useThemeColors = value;
-    d->setupProperties();
+    if (d->colors.setEnabled(value))
+        d->setupProperties();
 }
 
 bool Toggle::themeColorsEnabled() const
 {
-    return d->useThemeColors;
+    return d->colors.enabled();
 }
 
 void Toggle::setDisabledColor(const QColor &color)
 {
-    d->disabledColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->disabledColor, color);
     d->setupProperties();
 }
 
 QColor Toggle::disabledColor() const
 {
-    if (!d->useThemeColors && d->disabledColor.isValid())
-        return d->disabledColor;
-    return Style::instance().themeColor(QStringLiteral("disabled"));
+    return d->colors.resolve(d->disabledColor, QStringLiteral("disabled"));
 }
 
 void Toggle::setActiveColor(const QColor &color)
 {
-    d->activeColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->activeColor, color);
     d->setupProperties();
 }
 
 QColor Toggle::activeColor() const
 {
-    if (!d->useThemeColors && d->activeColor.isValid())
-        return d->activeColor;
-    return Style::instance().themeColor(QStringLiteral("primary"));
+    return d->colors.resolve(d->activeColor, QStringLiteral("primary"));
 }
 
 void Toggle::setInactiveColor(const QColor &color)
 {
-    d->inactiveColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->inactiveColor, color);
     d->setupProperties();
 }
 
 QColor Toggle::inactiveColor() const
 {
-    if (!d->useThemeColors && d->inactiveColor.isValid())
-        return d->inactiveColor;
-    return Style::instance().themeColor(QStringLiteral("canvas"));
+    return d->colors.resolve(d->inactiveColor, QStringLiteral("canvas"));
 }
 
 void Toggle::setTrackColor(const QColor &color)
 {
-    d->trackColor = color;
-    d->useThemeColors = false;
+    d->colors.set(d->trackColor, color);
     d->setupProperties();
 }
 
 QColor Toggle::trackColor() const
 {
-    if (!d->useThemeColors && d->trackColor.isValid())
-        return d->trackColor;
-    return Style::instance().themeColor(QStringLiteral("accent3"));
+    return d->colors.resolve(d->trackColor, QStringLiteral("accent3"));
 }
 
 void Toggle::setOrientation(Qt::Orientation orientation)

@@ -1,9 +1,9 @@
 #include "deb822/deb822feature.h"
 
 #include "zepackagedata.h"
+#include "zewildcard.h"
 
 #include <QHash>
-#include <QStringView>
 #include <QVector>
 
 
@@ -122,82 +122,27 @@ const QHash<QString, QVector<Tag>> SectionFeatureTable = {
     {"xfce", {ZeMetaType::DFT_DesktopEnvironmant}},
 };
 
-// Matches one pattern character (or escape, or bracket set) at *pi against c and moves *pi
-// past it.
-bool match_one(QStringView p, qsizetype *pi, QChar c)
+struct MatchingRow
 {
-    const QChar pc = p[*pi];
-    if (pc == QLatin1Char('?')) {
-        ++*pi;
-        return true;
-    }
-    if (pc == QLatin1Char('\\') && *pi + 1 < p.size()) {
-        *pi += 2;
-        return p[*pi - 1] == c;
-    }
-    if (pc == QLatin1Char('[')) {
-        qsizetype k = *pi + 1;
-        const bool negated = k < p.size() && p[k] == QLatin1Char('^');
-        if (negated)
-            ++k;
-        bool found = false;
-        bool first = true;
-        while (k < p.size() && (first || p[k] != QLatin1Char(']'))) {
-            first = false;
-            if (k + 2 < p.size() && p[k + 1] == QLatin1Char('-') && p[k + 2] != QLatin1Char(']')) {
-                found = found || (c >= p[k] && c <= p[k + 2]);
-                k += 3;
-            } else {
-                found = found || p[k] == c;
-                ++k;
-            }
-        }
-        if (k < p.size()) {
-            *pi = k + 1;
-            return found != negated;
-        }
-        // An unclosed "[" stands for itself.
-    }
-    ++*pi;
-    return pc == c;
-}
+    ZeWildcard pattern;
+    const QVector<Tag> *tags;
+};
 
-// Unix shell wildcards as QRegExp::WildcardUnix knows them: "*" is any run of characters,
-// slashes included, "?" one character, "[...]" a set, a backslash makes the next one literal.
-bool wildcard_match(QStringView pattern, QStringView text)
-{
-    qsizetype pi = 0;
-    qsizetype ti = 0;
-    qsizetype starPattern = -1;
-    qsizetype starText = 0;
-    while (ti < text.size()) {
-        if (pi < pattern.size() && pattern[pi] == QLatin1Char('*')) {
-            starPattern = ++pi;
-            starText = ti;
-            continue;
-        }
-        qsizetype next = pi;
-        if (pi < pattern.size() && match_one(pattern, &next, text[ti])) {
-            pi = next;
-            ++ti;
-            continue;
-        }
-        if (starPattern < 0)
-            return false;
-        pi = starPattern;
-        ti = ++starText;
-    }
-    while (pi < pattern.size() && pattern[pi] == QLatin1Char('*'))
-        ++pi;
-    return pi == pattern.size();
-}
-
+// The patterns are read once, before the first package is tagged, and only read afterwards.
 template<std::size_t N>
-void add_matching_rows(const PatternRow (&table)[N], const QString &text, QSet<Tag> &tags)
+QVector<MatchingRow> matching_rows(const PatternRow (&table)[N])
 {
-    for (const PatternRow &row : table) {
-        if (wildcard_match(QStringView(row.pattern), text)) {
-            for (Tag tag : row.tags)
+    QVector<MatchingRow> rows;
+    for (const PatternRow &row : table)
+        rows.append({ZeWildcard(QString::fromUtf16(row.pattern), ZeWildcard::BackslashEscapes), &row.tags});
+    return rows;
+}
+
+void add_matching_rows(const QVector<MatchingRow> &rows, const QString &text, QSet<Tag> &tags)
+{
+    for (const MatchingRow &row : rows) {
+        if (row.pattern.matches(text)) {
+            for (Tag tag : *row.tags)
                 tags.insert(tag);
         }
     }
@@ -218,8 +163,10 @@ Deb822Feature *Deb822Feature::instance()
 void Deb822Feature::detect_features(ZePackageData &package) const
 {
     QSet<Tag> tags;
-    add_matching_rows(PackageNameFeatureTable, package.name.toLower(), tags);
-    add_matching_rows(VersionSuffixFeatureTable, package.version.toLower(), tags);
+    static const QVector<MatchingRow> nameRows = matching_rows(PackageNameFeatureTable);
+    static const QVector<MatchingRow> versionRows = matching_rows(VersionSuffixFeatureTable);
+    add_matching_rows(nameRows, package.name.toLower(), tags);
+    add_matching_rows(versionRows, package.version.toLower(), tags);
 
     QString section = package.section;
     if (section.contains(QLatin1Char('/'))) {

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 
 namespace zemo {
 
@@ -21,6 +22,21 @@ namespace {
 
 const char *const log_file_time_format = "yyyyMMddhhmmsszzz";
 const char *const log_line_time_format = "yyyyMMdd hh:mm:ss.zzz";
+
+class TaskThread : public QThread
+{
+public:
+    explicit TaskThread(std::function<void()> body)
+        : m_body(std::move(body))
+    {
+    }
+
+protected:
+    void run() override { m_body(); }
+
+private:
+    std::function<void()> m_body;
+};
 
 }
 
@@ -30,6 +46,12 @@ const char *const log_line_time_format = "yyyyMMdd hh:mm:ss.zzz";
 // the entries through blocking queued connections and call the getters meanwhile.
 struct ZeTask::Private
 {
+    explicit Private(ZeTask *task)
+        : thread([task] { task->run(); })
+    {
+    }
+
+    TaskThread thread;
     mutable QMutex mutex;
     QString name;
     QUuid uuid = QUuid::createUuid();
@@ -92,16 +114,19 @@ void ZeTask::Private::write_file_line(const ZeTaskLog &entry, const QString &lev
 }
 
 ZeTask::ZeTask(const QString &name, QObject *parent)
-    : QThread(parent)
-    , d(new Private)
+    : QObject(parent)
+    , d(new Private(this))
 {
     d->name = name;
     if (ZeRuntime *runtime = ZeRuntime::instance())
         runtime->apply_log_printing(this);
     // Direct: the registry then follows the thread itself, also for a child task whose
-    // owning thread (its parent's) runs no event loop while it waits.
-    connect(this, &QThread::started, this, &ZeTask::on_started, Qt::DirectConnection);
-    connect(this, &QThread::finished, this, &ZeTask::on_finished, Qt::DirectConnection);
+    // owning thread (its parent's) runs no event loop while it waits. Connected first, so
+    // that whoever hears of the start or the end finds the registry already told.
+    connect(&d->thread, &QThread::started, this, &ZeTask::on_started, Qt::DirectConnection);
+    connect(&d->thread, &QThread::finished, this, &ZeTask::on_finished, Qt::DirectConnection);
+    connect(&d->thread, &QThread::started, this, &ZeTask::started, Qt::DirectConnection);
+    connect(&d->thread, &QThread::finished, this, &ZeTask::finished, Qt::DirectConnection);
 }
 
 ZeTask::~ZeTask() = default;
@@ -166,6 +191,36 @@ QDateTime ZeTask::start_datetime() const
 {
     QMutexLocker locker(&d->mutex);
     return d->start_time;
+}
+
+bool ZeTask::isRunning() const
+{
+    return d->thread.isRunning();
+}
+
+bool ZeTask::isFinished() const
+{
+    return d->thread.isFinished();
+}
+
+bool ZeTask::wait(QDeadlineTimer deadline)
+{
+    return d->thread.wait(deadline);
+}
+
+bool ZeTask::wait(unsigned long msecs)
+{
+    return d->thread.wait(msecs);
+}
+
+void ZeTask::terminate()
+{
+    d->thread.terminate();
+}
+
+void ZeTask::msleep(unsigned long msecs)
+{
+    QThread::msleep(msecs);
 }
 
 QDateTime ZeTask::finish_datetime() const
@@ -256,7 +311,7 @@ void ZeTask::start(QThread::Priority priority)
         d->log_file.reset();
         d->console_stream.reset();
     }
-    QThread::start(priority);
+    d->thread.start(priority);
 }
 
 void ZeTask::quit()
@@ -327,7 +382,7 @@ void ZeTask::finish(int code, const QString &message, const QString &suggestion)
             report->append_item(tr("Suggestion"), ZeMetaType::MIT_Paragraph, ZeTaskReport::escape_text(suggestion));
         report->finalize(this);
     }
-    exit(code);
+    d->thread.exit(code);
 }
 
 bool ZeTask::finish_if_interrupted()

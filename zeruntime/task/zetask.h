@@ -4,7 +4,9 @@
 #include "zemetatype.h"
 #include "zetasklog.h"
 
+#include <QDeadlineTimer>
 #include <QList>
+#include <QObject>
 #include <QScopedPointer>
 #include <QSharedPointer>
 #include <QStringList>
@@ -18,13 +20,18 @@ class ZeTaskReport;
 // Base of every long operation: a thread with a name, a uuid, a progress, a log, a report and
 // a result (code, message, suggestion).
 //
+// The task runs its thread rather than being one: QThread's start() and quit() are not
+// virtual, so through a QThread pointer they would skip the task's reset and its
+// interruption request. The thread's state and its started() and finished() signals are
+// passed on as QThread gives them.
+//
 // A subclass passes its name to this constructor, takes its inputs through its own
 // constructor and setters, and implements run(): it logs with log(), reports progress with
 // set_progress(), polls is_interruption_requested() between steps, runs commands through
 // ZeTaskProcess and child tasks through run_child_task(), and settles its result once with
 // finish(). The creator connects to the signals, calls start(), and reads the getters once
 // the thread has finished. quit() may be called from any thread.
-class ZeTask : public QThread
+class ZeTask : public QObject
 {
     Q_OBJECT
 
@@ -50,6 +57,14 @@ public:
     int log_printing() const;
     QList<ZeTaskLog> logs() const;
 
+    bool isRunning() const;
+    bool isFinished() const;
+    // True once the thread has finished (or never started), false when the time ran out.
+    bool wait(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    bool wait(unsigned long msecs);
+    // The last resort of a shutdown that a task does not answer: ends the thread wherever it is.
+    void terminate();
+
     // Below Error a text becomes one entry per non-empty line; an Error text stays one entry.
     // Entries made while the thread is not running are dropped. For run() and for the helpers
     // that act for this task in its thread.
@@ -59,6 +74,9 @@ signals:
     void progress_changed(double value);
     void log_changed(zemo::ZeTaskLog log);
     void interruption_requested();
+    // Emitted in the task's thread, as QThread emits its own.
+    void started();
+    void finished();
 
 public slots:
     void set_log_printing(zemo::ZeMetaType::ZeTaskLogPrintingPipeTypes type);
@@ -72,6 +90,10 @@ public slots:
     bool export_report(const QString &filepath, QString &error);
 
 protected:
+    // The task's work, run in its thread.
+    virtual void run() = 0;
+    static void msleep(unsigned long msecs);
+
     void set_progress(double percent);
     // Settles the result; later calls, and calls outside the running thread, change nothing.
     void finish(int code, const QString &message = QString(), const QString &suggestion = QString());

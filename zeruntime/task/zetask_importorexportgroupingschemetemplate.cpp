@@ -31,34 +31,23 @@ bool flag_from_text(const QString &text)
 
 }
 
-struct ZeTask_ImportOrExportGroupingSchemeTemplate::Private
-{
-    QSharedPointer<ZeProject> project;
-    QString filepath;
-    Mode mode = Import;
-};
-
 ZeTask_ImportOrExportGroupingSchemeTemplate::ZeTask_ImportOrExportGroupingSchemeTemplate(QSharedPointer<ZeProject> project,
                                                                                          const QString &filepath, Mode mode,
                                                                                          QObject *parent)
-    : ZeTask(QStringLiteral("ImportOrExportGroupingSchemeTemplate"), parent)
-    , d(new Private)
+    : ZeXlsxTemplateTask(QStringLiteral("ImportOrExportGroupingSchemeTemplate"), project, filepath, mode, parent)
 {
-    d->project = project;
-    d->filepath = filepath;
-    d->mode = mode;
 }
 
 ZeTask_ImportOrExportGroupingSchemeTemplate::~ZeTask_ImportOrExportGroupingSchemeTemplate() = default;
 
 bool ZeTask_ImportOrExportGroupingSchemeTemplate::export_template(QString &error, QString &suggestion)
 {
-    const ZeProject &project = *d->project;
+    const ZeProject &project = this->project();
     ZeXlsxWriter writer(ZeDefine::instance()->group_config_title());
-    const QStringList headers{tr("Category Name"), tr("Group Name"), tr("Source Package"), tr("Binary Package"),
-                              tr("Description"), tr("Default Select")};
-    for (int column = 1; column <= column_count; ++column)
-        writer.write(1, column, headers.at(column - 1), ZeXlsxWriter::HeaderStyle);
+    writer.write_row(1,
+                     {tr("Category Name"), tr("Group Name"), tr("Source Package"), tr("Binary Package"), tr("Description"),
+                      tr("Default Select")},
+                     ZeXlsxWriter::HeaderStyle);
     if (finish_if_interrupted())
         return false;
 
@@ -73,10 +62,10 @@ bool ZeTask_ImportOrExportGroupingSchemeTemplate::export_template(QString &error
         for (const QString &source : qAsConst(group_sources)) {
             if (finish_if_interrupted())
                 return false;
-            const QStringList cells{group.category, group.name, source, binary_packages_text(project, source),
-                                    group.description, group.default_selected ? QStringLiteral("1") : QStringLiteral("0")};
-            for (int column = 1; column <= column_count; ++column)
-                writer.write(row, column, cells.at(column - 1), ZeXlsxWriter::BodyStyle);
+            writer.write_row(row,
+                             {group.category, group.name, source, binary_packages_text(project, source), group.description,
+                              group.default_selected ? QStringLiteral("1") : QStringLiteral("0")},
+                             ZeXlsxWriter::BodyStyle);
             unwritten.remove(source);
             ++row;
         }
@@ -87,9 +76,8 @@ bool ZeTask_ImportOrExportGroupingSchemeTemplate::export_template(QString &error
             continue;
         if (finish_if_interrupted())
             return false;
-        const QStringList cells{QString(), QString(), source, binary_packages_text(project, source), QString()};
-        for (int column = 1; column < column_count; ++column)
-            writer.write(row, column, cells.at(column - 1), ZeXlsxWriter::BodyStyle);
+        writer.write_row(row, {QString(), QString(), source, binary_packages_text(project, source), QString()},
+                         ZeXlsxWriter::BodyStyle);
         writer.write(row, column_count, QStringLiteral("1"), ZeXlsxWriter::DefaultStyle);
         ++row;
     }
@@ -99,21 +87,16 @@ bool ZeTask_ImportOrExportGroupingSchemeTemplate::export_template(QString &error
     writer.set_column_width(5, 5, 80);
     if (finish_if_interrupted())
         return false;
-    if (!writer.save(d->filepath)) {
-        error = tr("File save failed");
-        suggestion = tr("Check if the save location is writable");
-        return false;
-    }
-    return true;
+    return save(writer, error, suggestion);
 }
 
 bool ZeTask_ImportOrExportGroupingSchemeTemplate::import_template(QString &error, QString &suggestion)
 {
     ZeXlsxReader reader;
-    if (!reader.open_template(d->filepath, ZeDefine::instance()->group_config_title(), column_count, error, suggestion))
+    if (!reader.open_template(filepath(), ZeDefine::instance()->group_config_title(), column_count, error, suggestion))
         return false;
 
-    const QStringList sources = d->project->source_names();
+    const QStringList sources = project().source_names();
     QSet<QString> unassigned(sources.cbegin(), sources.cend());
     QMap<QString, ZeGroupData> groups;
     // Row 1 is the header; rows without a value would be skipped anyway.
@@ -134,25 +117,8 @@ bool ZeTask_ImportOrExportGroupingSchemeTemplate::import_template(QString &error
         group.default_selected = flag_from_text(reader.cell(row, 6));
         unassigned.remove(source);
     }
-    d->project->set_groups(groups);
+    project().set_groups(groups);
     return true;
-}
-
-void ZeTask_ImportOrExportGroupingSchemeTemplate::run()
-{
-    QString error;
-    QString suggestion;
-    bool done = false;
-    if (!d->project)
-        error = tr("Damaged data.");
-    else if (d->mode == Import)
-        done = import_template(error, suggestion);
-    else if (d->mode == Export)
-        done = export_template(error, suggestion);
-    if (done)
-        finish(0);
-    else
-        finish(-1, error, suggestion);
 }
 
 }

@@ -36,12 +36,7 @@ QString text_before_nul(const QByteArray &bytes)
 // A backup worth cleaning: a file, or a directory with at least one visible entry.
 bool holds_backup(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.isFile())
-        return true;
-    if (!info.isDir())
-        return false;
-    return !QDir(path).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+    return QFileInfo(path).isFile() || directory_has_entries(path, HiddenEntries::Ignore);
 }
 
 // Copies the program next to target and renames it over target, so that the installed

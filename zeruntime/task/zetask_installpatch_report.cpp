@@ -89,7 +89,6 @@ ZeHistoryUnitData ZeTask_InstallPatch::history_record() const
         if (!QFileInfo::exists(backup_path))
             backup_path = QStringLiteral("#");
     }
-    const QPair<double, QString> size = define->human_size_from_kib(patch->total_size(false));
     QString last_error = message();
     last_error.remove(QLatin1Char('\n'));
 
@@ -100,7 +99,7 @@ ZeHistoryUnitData ZeTask_InstallPatch::history_record() const
     record.values.insert(QStringLiteral("uuid"), uuid_text(patch->uuid()));
     record.values.insert(QStringLiteral("type"), QString::fromLatin1(QMetaEnum::fromType<ZeMetaType::BuildAsType>().valueToKey(patch->build_as())));
     record.values.insert(QStringLiteral("format"), QString::fromLatin1(QMetaEnum::fromType<ZeMetaType::BuildTargetType>().valueToKey(patch->type())));
-    record.values.insert(QStringLiteral("size"), QString::number(size.first, 'f', 2) + size.second);
+    record.values.insert(QStringLiteral("size"), define->human_size_text(define->human_size_from_kib(patch->total_size(false))));
     record.values.insert(QStringLiteral("publishdatetime"), patch->datetime().toString(QLatin1String(record_time_format)));
     record.values.insert(QStringLiteral("whatsnew"), patch->whatsnew());
     record.values.insert(QStringLiteral("backupsavepath"), backup_path);

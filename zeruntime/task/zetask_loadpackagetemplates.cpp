@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 
 namespace zemo {
@@ -51,16 +50,14 @@ QString field_text(const QStringList &value)
 
 struct ZeTask_LoadPackageTemplates::Private
 {
-    QString filepath;
     QString content;
     QList<ZeConfigTemplateData> templates;
 };
 
 ZeTask_LoadPackageTemplates::ZeTask_LoadPackageTemplates(const QString &filepath, QObject *parent)
-    : ZeTask(QStringLiteral("LoadPackageTemplates"), parent)
+    : ZePackageFileTask(QStringLiteral("LoadPackageTemplates"), filepath, parent)
     , d(new Private)
 {
-    d->filepath = filepath.trimmed();
 }
 
 ZeTask_LoadPackageTemplates::~ZeTask_LoadPackageTemplates() = default;
@@ -121,51 +118,28 @@ bool ZeTask_LoadPackageTemplates::read_templates_files(const QString &directory,
 
 void ZeTask_LoadPackageTemplates::run()
 {
-    log(ZeMetaType::Info, tr("Initialize task..."));
     d->content.clear();
     d->templates.clear();
-    if (d->filepath.isEmpty()) {
-        finish(-1, tr("File path is empty."));
+    const std::unique_ptr<ZePrivateDirectory> directory = prepare_package(QStringLiteral("zemo-templates"));
+    if (!directory)
         return;
-    }
-    const QFileInfo file(d->filepath);
-    if (!file.exists()) {
-        finish(-2, tr("File not found."));
-        return;
-    }
-
-    set_progress(20);
-    log(ZeMetaType::Info, tr("Creating a temporary cache directory..."));
-    ZePrivateDirectory directory(QStringLiteral("zemo-templates"));
-    if (!directory.is_valid()) {
-        finish(-3, tr("Unable to generate temporary cache directory."));
-        return;
-    }
 
     set_progress(40);
     log(ZeMetaType::Info, tr("Unpacking package control data."));
-    // Absolute, and after "--": a package file named like an option stays a file.
     ZeTaskProcess dpkg(this);
-    const int status = dpkg.run(ZeDefine::instance()->dpkg_program(),
-                                {QStringLiteral("-e"), QStringLiteral("--"), file.absoluteFilePath(), directory.path()},
-                                ZeTaskProcess::minimal_environment());
-    if (finish_if_interrupted())
+    if (!run_step(dpkg, true, ZeDefine::instance()->dpkg_program(),
+                  {QStringLiteral("-e"), QStringLiteral("--"), package_path(), directory->path()}, -4,
+                  tr("'dpkg -e' command returned an error.")))
         return;
-    if (status != 0) {
-        if (status == ZeTaskProcess::not_started)
-            log(ZeMetaType::Error, dpkg.error_text());
-        finish(-4, tr("'dpkg -e' command returned an error."));
-        return;
-    }
 
     set_progress(60);
     log(ZeMetaType::Info, tr("Query templates data."));
     // The control data is the package's: a "templates" that is a link must not make root read
     // a file outside the directory.
-    const QStringList names = QDir(directory.path()).entryList({QStringLiteral("*.templates"), QStringLiteral("templates")},
+    const QStringList names = QDir(directory->path()).entryList({QStringLiteral("*.templates"), QStringLiteral("templates")},
                                                                QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
     QStringList texts;
-    if (!read_templates_files(directory.path(), names, &texts))
+    if (!read_templates_files(directory->path(), names, &texts))
         return;
 
     set_progress(80);

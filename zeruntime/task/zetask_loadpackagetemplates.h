@@ -1,7 +1,7 @@
 #ifndef ZETASK_LOADPACKAGETEMPLATES_H
 #define ZETASK_LOADPACKAGETEMPLATES_H
 
-#include "task/zetask.h"
+#include "task/zepackagefiletask.h"
 #include "zeconfigtemplatedata.h"
 
 #include <QList>
@@ -15,7 +15,7 @@ namespace zemo {
 // read code(), content() (the files' texts, each trimmed, joined by a line feed) and
 // templates() (one entry per question). A package without templates ends with 0 and empty
 // results.
-class ZeTask_LoadPackageTemplates : public ZeTask
+class ZeTask_LoadPackageTemplates : public ZePackageFileTask
 {
     Q_OBJECT
 

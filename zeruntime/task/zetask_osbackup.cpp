@@ -548,12 +548,9 @@ QString rsync_progress_line(const QByteArray &output, quint64 needed_size)
     if (!ok)
         return QString();
     const ZeDefine *define = ZeDefine::instance();
-    const QPair<double, QString> done_size = define->human_size_from_bytes(double(done));
-    const QPair<double, QString> needed = define->human_size_from_bytes(double(needed_size));
     return ZeTask_OsBackup::tr("[%1%] Backing up... (%2 / %3)")
-        .arg(progress_percent(done, needed_size),
-             QString::number(done_size.first, 'f', 2) + done_size.second,
-             QString::number(needed.first, 'f', 2) + needed.second);
+        .arg(progress_percent(done, needed_size), define->human_size_text(define->human_size_from_bytes(double(done))),
+             define->human_size_text(define->human_size_from_bytes(double(needed_size))));
 }
 
 QString mksquashfs_progress_line(const QByteArray &output)

@@ -36,17 +36,6 @@ const QString placeholder_snapshot_uuid = QStringLiteral("{01234567-0123-0123-01
 const QList<int> usable_snapshot_types = {0, 1, 10, 11};
 const int snapshot_position_unusable = 3;
 
-bool is_non_empty_dir(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isDir() && !QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
-}
-
-QString human_size(const QPair<double, QString> &size)
-{
-    return QString::number(size.first, 'f', 2) + size.second;
-}
-
 }
 
 bool ZeTask_OsBackup::probe_capacity(QString &message, QString &suggestion)
@@ -141,7 +130,7 @@ bool ZeTask_OsBackup::probe_location(const QString &location, QString &message, 
     const quint64 needed = d->needed_size > std::numeric_limits<quint64>::max() - reserved
                                ? std::numeric_limits<quint64>::max()
                                : d->needed_size + reserved;
-    log(ZeMetaType::Info, tr("The space needed for backup is: ") + human_size(define->human_size_from_bytes(double(needed))));
+    log(ZeMetaType::Info, tr("The space needed for backup is: ") + define->human_size_text(define->human_size_from_bytes(double(needed))));
 
     log(ZeMetaType::Info, tr("Calculating the remaining space on the target partition path."));
     ZeTaskProcess df(this);
@@ -163,7 +152,7 @@ bool ZeTask_OsBackup::probe_location(const QString &location, QString &message, 
                         "Contact support for further assistance.");
         return false;
     }
-    log(ZeMetaType::Info, tr("The space left in the partition is: ") + human_size(define->human_size_from_kib(double(d->available_kib))));
+    log(ZeMetaType::Info, tr("The space left in the partition is: ") + define->human_size_text(define->human_size_from_kib(double(d->available_kib))));
 
     const quint64 available = d->available_kib > std::numeric_limits<quint64>::max() / 1024
                                   ? std::numeric_limits<quint64>::max()
@@ -209,7 +198,7 @@ bool ZeTask_OsBackup::find_previous_snapshot(QString &path)
             if (uuid.contains(QLatin1Char('/')) || uuid == QLatin1String(".."))
                 continue;
             const QString data_dir = define->snapshot_root() + uuid + QStringLiteral("/data/");
-            if (!is_non_empty_dir(data_dir))
+            if (!directory_has_entries(data_dir))
                 continue;
             const QString time_text = entry.firstChildElement(QStringLiteral("Time")).text().trimmed();
             if (time_text.isEmpty())
@@ -229,7 +218,7 @@ bool ZeTask_OsBackup::find_previous_snapshot(QString &path)
     const ZeHistoryMimeData records = history->installed_patches();
     for (auto it = records.crbegin(); it != records.crend(); ++it) {
         const QString saved = it->values.value(QStringLiteral("backupsavepath"));
-        if (saved.isEmpty() || QFileInfo(saved).isFile() || !is_non_empty_dir(saved))
+        if (saved.isEmpty() || QFileInfo(saved).isFile() || !directory_has_entries(saved))
             continue;
         const QDateTime installed = QDateTime::fromString(it->values.value(QStringLiteral("installdatetime")), history_time_format);
         if (installed.isValid() && (!candidate_time.isValid() || candidate_time < installed)) {
@@ -313,7 +302,7 @@ bool ZeTask_OsBackup::backup_with_rsync(QString &message, QString &suggestion)
                         "procedure.");
         return false;
     }
-    const QString needed = human_size(define->human_size_from_bytes(double(d->needed_size)));
+    const QString needed = define->human_size_text(define->human_size_from_bytes(double(d->needed_size)));
     log(ZeMetaType::Info, tr("[%1%] Backing up... (%2 / %3)").arg(osbackup::progress_percent(1, 1), needed, needed));
     log(ZeMetaType::Info, tr("Backup is complete."));
     return true;

@@ -27,11 +27,6 @@ const QStringList system_roots = {QStringLiteral("/"),     QStringLiteral("/etc"
                                   QStringLiteral("/srv"),  QStringLiteral("/home"), QStringLiteral("/root"),
                                   QStringLiteral("/bin"),  QStringLiteral("/sbin")};
 
-bool has_entries(const QString &directory)
-{
-    return !QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
-}
-
 QString first_component(const QString &path)
 {
     return QDir::cleanPath(path.trimmed()).section(QLatin1Char('/'), 1, 1);
@@ -92,7 +87,7 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     QStringList unpurged;
     if (!restore_package_environment(QDir(source).filePath(define->package_store_name()), unpurged, message, suggestion))
         return false;
-    if (manifest == osbackup::ManifestState::Missing && !has_entries(source))
+    if (manifest == osbackup::ManifestState::Missing && !directory_has_entries(source))
         return true;
     if (!restore_files(source, manifest == osbackup::ManifestState::Valid ? &lists : nullptr, skip_sensitive_files, message,
                        suggestion))
@@ -193,7 +188,7 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
                                                   QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
-    if (!QFileInfo(directory).isDir() || !has_entries(directory))
+    if (!directory_has_entries(directory))
         return true;
     log(ZeMetaType::Info, tr("Begin restoring the package environment."));
     log(ZeMetaType::Info, tr("Initialize the dpkg process..."));

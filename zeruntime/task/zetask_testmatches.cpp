@@ -3,9 +3,9 @@
 #include "zedefine.h"
 #include "zepatch.h"
 #include "task/zetask_makeanchor.h"
+#include "zewildcard.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <functional>
@@ -18,80 +18,35 @@ namespace zemo {
 
 namespace {
 
-// A rule's wildcard pattern as a regular expression: "*" any run of characters, "?" any one
-// character, "[...]" a character set ("[^...]" its complement); every other character,
-// the backslash included, stands for itself.
-QString wildcard_expression(const QString &pattern)
-{
-    QString expression;
-    for (int i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('*')) {
-            expression += QLatin1String(".*");
-        } else if (c == QLatin1Char('?')) {
-            expression += QLatin1Char('.');
-        } else if (c == QLatin1Char('[')) {
-            int end = i + 1;
-            if (end < pattern.size() && pattern.at(end) == QLatin1Char('^'))
-                ++end;
-            // A "]" first in the set is a member, not its end.
-            if (end < pattern.size() && pattern.at(end) == QLatin1Char(']'))
-                ++end;
-            end = pattern.indexOf(QLatin1Char(']'), end);
-            if (end < 0) {
-                expression += QRegularExpression::escape(c);
-                continue;
-            }
-            QString set = pattern.mid(i + 1, end - i - 1);
-            const bool negated = set.startsWith(QLatin1Char('^'));
-            if (negated)
-                set.remove(0, 1);
-            set.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-            set.replace(QLatin1Char('['), QLatin1String("\\["));
-            set.replace(QLatin1Char(']'), QLatin1String("\\]"));
-            expression += QLatin1Char('[') + (negated ? QLatin1String("^") : QLatin1String("")) + set + QLatin1Char(']');
-            i = end;
-        } else {
-            expression += QRegularExpression::escape(c);
-        }
-    }
-    return expression;
-}
-
-// Whether a subject satisfies the rule's pattern and match kind.
+// Whether a subject satisfies the rule's pattern and match kind. The backslash of a rule is
+// an ordinary character.
 class RuleMatcher
 {
 public:
     explicit RuleMatcher(const ZeOsMatchData &rule)
         : type(rule.match_type)
+        , pattern(rule.match, ZeWildcard::BackslashLiteral, rule.case_insensitive ? Qt::CaseInsensitive : Qt::CaseSensitive)
     {
-        QRegularExpression::PatternOptions options = QRegularExpression::DotMatchesEverythingOption;
-        if (rule.case_insensitive)
-            options |= QRegularExpression::CaseInsensitiveOption;
-        const QString expression = wildcard_expression(rule.match);
-        whole = QRegularExpression(QLatin1String("\\A(?:") + expression + QLatin1String(")\\z"), options);
-        part = QRegularExpression(expression, options);
     }
 
     bool operator()(const QString &subject) const
     {
         switch (type) {
         case ZeMetaType::OMT_EqualTo:
-            return whole.match(subject).hasMatch();
+            return pattern.matches(subject);
         case ZeMetaType::OMT_NotEqualTo:
-            return whole.isValid() && !whole.match(subject).hasMatch();
+            return pattern.is_valid() && !pattern.matches(subject);
         case ZeMetaType::OMT_Contains:
-            return part.match(subject).hasMatch();
+            return pattern.occurs_in(subject);
         case ZeMetaType::OMT_NotContains:
-            return part.isValid() && !part.match(subject).hasMatch();
+            return pattern.is_valid() && !pattern.occurs_in(subject);
         }
         return false;
     }
 
 private:
     ZeMetaType::OsMatchType type;
-    QRegularExpression whole;
-    QRegularExpression part;
+    ZeWildcard pattern;
 };
 
 // Whether some line of the match file satisfies the matcher. The path comes from the patch and

@@ -17,6 +17,7 @@ private slots:
     void clickingTheCurrentTabSignalsAgain();
     void iconTabIsTallerAndNarrow();
     void barColorsRecolourExistingTabsOnly();
+    void themeColorsBackRecolourTheTabs();
 };
 
 namespace {
@@ -150,6 +151,26 @@ void TestTabs::barColorsRecolourExistingTabsOnly()
     QVERIFY(!f.tab(0)->isHaloEnabled());
     f.tabs.setRipplePlacement(RippleOff);
     QCOMPARE(f.tab(1)->ripplePlacement(), RippleOff);
+}
+
+void TestTabs::themeColorsBackRecolourTheTabs()
+{
+    Fixture f;
+    f.tabs.addTab(QStringLiteral("One"));
+    f.tabs.setBackgroundColor(QColor(10, 20, 30));
+    f.tabs.setTextColor(Qt::yellow);
+    QCOMPARE(f.tab(0)->backgroundColor(), QColor(10, 20, 30));
+
+    f.tabs.setThemeColorsEnabled(true);
+    QVERIFY(f.tabs.themeColorsEnabled());
+    QCOMPARE(f.tab(0)->backgroundColor(), f.tabs.backgroundColor());
+    QCOMPARE(f.tab(0)->foregroundColor(), f.tabs.textColor());
+    QCOMPARE(f.tabs.backgroundColor(), Style::instance().themeColor(QStringLiteral("primary1")));
+
+    // Off again, the colours set before come back to the tabs.
+    f.tabs.setThemeColorsEnabled(false);
+    QCOMPARE(f.tab(0)->backgroundColor(), QColor(10, 20, 30));
+    QCOMPARE(f.tab(0)->foregroundColor(), QColor(Qt::yellow));
 }
 
 QTEST_MAIN(TestTabs)

@@ -1,5 +1,6 @@
 #include "support/scriptedtask.h"
 #include "zedefine.h"
+#include "zeruntime.h"
 #include "zetaskreport.h"
 
 #include <QSemaphore>
@@ -7,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
+
+#include <type_traits>
 
 #include <unistd.h>
 
@@ -67,6 +70,7 @@ private slots:
     void parentInterruptionReachesTheChild();
     void restartClearsTheRunButKeepsTheUuid();
     void startWhileRunningChangesNothing();
+    void threadSignalsComeFromTheTaskThread();
     void consoleEchoPrintsLevelProgressAndText();
     void exportReportChoosesFormatByEnding_data();
     void exportReportChoosesFormatByEnding();
@@ -331,6 +335,33 @@ void TestZeTask::startWhileRunningChangesNothing()
     QCOMPARE(runs, 1);
     QCOMPARE(task.code(), 0);
     QCOMPARE(texts_of(task.logs()), (QStringList{"before", "after", "Task accomplished."}));
+}
+
+void TestZeTask::threadSignalsComeFromTheTaskThread()
+{
+    // QThread's own start() and quit() would skip the task's reset and its interruption
+    // request, so no QThread pointer may reach a task.
+    static_assert(!std::is_convertible<ZeTask *, QThread *>::value, "a task must not be usable as a QThread");
+
+    ScriptedTask task(QStringLiteral("Signals"));
+    QThread *started_in = nullptr;
+    QThread *finished_in = nullptr;
+    bool registered_when_started = false;
+    connect(&task, &ZeTask::started, &task, [&] {
+        started_in = QThread::currentThread();
+        registered_when_started = zemo::ZeRuntime::instance()->tasks().contains(&task);
+    }, Qt::DirectConnection);
+    connect(&task, &ZeTask::finished, &task, [&] { finished_in = QThread::currentThread(); }, Qt::DirectConnection);
+    QVERIFY(!task.isRunning());
+    QVERIFY(!task.isFinished());
+
+    run_to_end(task);
+    QVERIFY(started_in);
+    QVERIFY(started_in != QThread::currentThread());
+    QCOMPARE(finished_in, started_in);
+    QVERIFY(registered_when_started);
+    QVERIFY(task.isFinished());
+    QVERIFY(!task.isRunning());
 }
 
 void TestZeTask::consoleEchoPrintsLevelProgressAndText()

@@ -4,21 +4,12 @@
 #include "zeproject.h"
 #include "zexlsxreader.h"
 
-#include <QProcess>
 #include <QtTest>
 
 using zemo::ZeProject;
 using Task = zemo::ZeTask_ImportOrExportGroupingSchemeTemplate;
 
 namespace {
-
-QSharedPointer<ZeProject> project_with(const QStringList &packages)
-{
-    QSharedPointer<ZeProject> project(new ZeProject);
-    for (const zemo::ZePackageData &package : zefixture::package_records(packages))
-        project->update_package(package);
-    return project;
-}
 
 zemo::ZeGroupData group(const QString &name, const QString &category, const QStringList &sources,
                         const QString &description = QString(), bool selected = false)
@@ -58,21 +49,6 @@ QStringList row_texts(const zemo::ZeXlsxReader &reader)
     return rows;
 }
 
-// A workbook from openpyxl, Debian's other xlsx writer: one sheet, the rows' cells split at "|".
-bool write_workbook(const QString &path, const QString &sheet, const QStringList &rows)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QStringLiteral(R"PY(
-import sys, openpyxl
-book = openpyxl.Workbook()
-book.active.title = sys.argv[2]
-for line in sys.argv[3:]:
-    book.active.append([cell if cell != "" else None for cell in line.split("|")])
-book.save(sys.argv[1])
-)PY"), path, sheet} + rows);
-    return python.waitForFinished(120000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
-}
-
 int run(Task &task)
 {
     task.start();
@@ -110,7 +86,7 @@ void TestZeTaskGroupingSchemeTemplate::initTestCase()
 void TestZeTaskGroupingSchemeTemplate::exportWritesGroupsThenLooseSources()
 {
     QSharedPointer<ZeProject> project =
-        project_with({"libsuite 2; Source: suite", "suite-bin 2; Source: suite", "tool 1", "loose 3", "alone 1"});
+        zefixture::project_with({"libsuite 2; Source: suite", "suite-bin 2; Source: suite", "tool 1", "loose 3", "alone 1"});
     project->update_group(group("Zeta", "Extras", {"tool"}, "the tool", false));
     project->update_group(group("Base", "Core", {"suite"}, "the suite", true));
     project->update_group(group("Empty", "Core", {}));
@@ -130,7 +106,7 @@ void TestZeTaskGroupingSchemeTemplate::exportWritesGroupsThenLooseSources()
 
 void TestZeTaskGroupingSchemeTemplate::exportedTemplateImportsBack()
 {
-    QSharedPointer<ZeProject> project = project_with({"a 1", "b 1", "c 1", "d 1"});
+    QSharedPointer<ZeProject> project = zefixture::project_with({"a 1", "b 1", "c 1", "d 1"});
     project->update_group(group("One", "Cat", {"a", "b"}, "first", true));
     project->update_group(group("Two", "Other", {"c"}, "line 1\nline 2", false));
     const QStringList before = group_lines(*project);
@@ -168,13 +144,13 @@ void TestZeTaskGroupingSchemeTemplate::importTakesTheRowsThatNameAGroup()
 {
     QFETCH(QStringList, rows);
     QFETCH(QStringList, groups);
-    QSharedPointer<ZeProject> project = project_with({"a 1", "b 1", "c 1"});
+    QSharedPointer<ZeProject> project = zefixture::project_with({"a 1", "b 1", "c 1"});
     zemo::ZeGroupData before = group("One", "Was", {"c"}, "kept?", true);
     before.icon = QStringLiteral("icon");
     project->update_group(before);
     project->update_group(group("Gone", "Was", {"b"}));
     const QString path = m_dir.filePath(QStringLiteral("import-%1.xlsx").arg(QTest::currentDataTag()).replace(' ', '-'));
-    QVERIFY(write_workbook(path, QStringLiteral("Group Config"), rows));
+    QVERIFY(zefixture::write_xlsx(path, QStringLiteral("Group Config"), rows));
     Task task(project, path, Task::Import);
     QCOMPARE(run(task), 0);
     QCOMPARE(group_lines(*project), groups);
@@ -194,11 +170,11 @@ void TestZeTaskGroupingSchemeTemplate::failures_data()
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write("a,b\n") > 0);
     file.close();
     const QString other_sheet = m_dir.filePath(QStringLiteral("other-sheet.xlsx"));
-    QVERIFY(write_workbook(other_sheet, QStringLiteral("Package Config"), {header}));
+    QVERIFY(zefixture::write_xlsx(other_sheet, QStringLiteral("Package Config"), {header}));
     const QString wide = m_dir.filePath(QStringLiteral("wide.xlsx"));
-    QVERIFY(write_workbook(wide, QStringLiteral("Group Config"), {header + "|Extra"}));
+    QVERIFY(zefixture::write_xlsx(wide, QStringLiteral("Group Config"), {header + "|Extra"}));
     const QString narrow = m_dir.filePath(QStringLiteral("narrow.xlsx"));
-    QVERIFY(write_workbook(narrow, QStringLiteral("Group Config"), {"Category Name|Group Name|Source Package"}));
+    QVERIFY(zefixture::write_xlsx(narrow, QStringLiteral("Group Config"), {"Category Name|Group Name|Source Package"}));
 
     // Templates found by fuzzing the reader: a part that unpacks to gigabytes, a used range
     // reaching row 2147483647, and a row numbered after that one.
@@ -243,7 +219,7 @@ void TestZeTaskGroupingSchemeTemplate::failures()
     QFETCH(QString, path);
     QFETCH(QString, message);
     QFETCH(QString, suggestion);
-    QSharedPointer<ZeProject> project = project_with({"a 1"});
+    QSharedPointer<ZeProject> project = zefixture::project_with({"a 1"});
     project->update_group(group("One", "Cat", {"a"}));
     Task task(project, path, Task::Mode(mode));
     QCOMPARE(run(task), -1);
@@ -255,14 +231,14 @@ void TestZeTaskGroupingSchemeTemplate::failures()
 
 void TestZeTaskGroupingSchemeTemplate::interruptionChangesNothing()
 {
-    QSharedPointer<ZeProject> project = project_with({"a 1"});
+    QSharedPointer<ZeProject> project = zefixture::project_with({"a 1"});
     project->update_group(group("One", "Cat", {"a"}));
     const QString template_path = m_dir.filePath(QStringLiteral("interrupted-import.xlsx"));
-    QVERIFY(write_workbook(template_path, QStringLiteral("Group Config"), {header, "New|Two|a|||1"}));
+    QVERIFY(zefixture::write_xlsx(template_path, QStringLiteral("Group Config"), {header, "New|Two|a|||1"}));
     const QString export_path = m_dir.filePath(QStringLiteral("interrupted-export.xlsx"));
     for (const auto &[mode, path] : {qMakePair(Task::Import, template_path), qMakePair(Task::Export, export_path)}) {
         Task task(project, path, mode);
-        connect(&task, &QThread::started, &task, [&task] { task.quit(); }, Qt::DirectConnection);
+        connect(&task, &zemo::ZeTask::started, &task, [&task] { task.quit(); }, Qt::DirectConnection);
         QCOMPARE(run(task), -254);
         QCOMPARE(task.message(), QStringLiteral("The task has been terminated intentionally."));
     }

@@ -1,9 +1,9 @@
 #include "support/zepackagefixture.h"
+#include "support/zexlsxfixture.h"
 #include "task/zetask_importorexportpackageconfigtemplate.h"
 #include "zeproject.h"
 #include "zexlsxreader.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -11,14 +11,6 @@ using zemo::ZeProject;
 using Task = zemo::ZeTask_ImportOrExportPackageConfigTemplate;
 
 namespace {
-
-QSharedPointer<ZeProject> project_with(const QStringList &packages)
-{
-    QSharedPointer<ZeProject> project(new ZeProject);
-    for (const zemo::ZePackageData &package : zefixture::package_records(packages))
-        project->update_package(package);
-    return project;
-}
 
 QString md5(const QString &spec)
 {
@@ -32,20 +24,6 @@ QStringList forced(const ZeProject &project)
     for (const zemo::ZePackageData &package : project.packages(false, true))
         names << package.name;
     return names;
-}
-
-bool write_workbook(const QString &path, const QString &sheet, const QStringList &rows)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QStringLiteral(R"PY(
-import sys, openpyxl
-book = openpyxl.Workbook()
-book.active.title = sys.argv[2]
-for line in sys.argv[3:]:
-    book.active.append([cell if cell != "" else None for cell in line.split("|")])
-book.save(sys.argv[1])
-)PY"), path, sheet} + rows);
-    return python.waitForFinished(120000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
 }
 
 int run(Task &task)
@@ -81,7 +59,7 @@ void TestZeTaskPackageConfigTemplate::initTestCase()
 
 void TestZeTaskPackageConfigTemplate::exportListsEveryPackageBySource()
 {
-    QSharedPointer<ZeProject> project = project_with({"zlib 1; Source: b-src", "alib 2; Source: b-src; Force: yes", "tool 1; Source: a-src"});
+    QSharedPointer<ZeProject> project = zefixture::project_with({"zlib 1; Source: b-src", "alib 2; Source: b-src; Force: yes", "tool 1; Source: a-src"});
     const QString path = m_dir.filePath(QStringLiteral("export.xlsx"));
     Task task(project, path, Task::Export);
     QCOMPARE(run(task), 0);
@@ -106,7 +84,7 @@ void TestZeTaskPackageConfigTemplate::exportListsEveryPackageBySource()
     QCOMPARE(changes.count(), 0);
 
     const QString empty = m_dir.filePath(QStringLiteral("empty.xlsx"));
-    Task nothing(project_with({}), empty, Task::Export);
+    Task nothing(zefixture::project_with({}), empty, Task::Export);
     QCOMPARE(run(nothing), 0);
     QVERIFY(reader.load(empty) && reader.select_sheet(QStringLiteral("Package Config")));
     QCOMPARE(reader.last_row(), 1);
@@ -140,9 +118,9 @@ void TestZeTaskPackageConfigTemplate::importSetsTheFlagsOfListedPackages()
     QFETCH(QStringList, rows);
     QFETCH(QStringList, forced);
     QFETCH(int, changes);
-    QSharedPointer<ZeProject> project = project_with({"a 1", "b 1; Force: yes", "c 1; Force: yes"});
+    QSharedPointer<ZeProject> project = zefixture::project_with({"a 1", "b 1; Force: yes", "c 1; Force: yes"});
     const QString path = m_dir.filePath(QStringLiteral("import-%1.xlsx").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
-    QVERIFY(write_workbook(path, QStringLiteral("Package Config"), rows));
+    QVERIFY(zefixture::write_xlsx(path, QStringLiteral("Package Config"), rows));
     QSignalSpy spy(project.data(), &ZeProject::package_changed);
     Task task(project, path, Task::Import);
     QCOMPARE(run(task), 0);
@@ -158,9 +136,9 @@ void TestZeTaskPackageConfigTemplate::failures_data()
     QTest::addColumn<QString>("suggestion");
 
     const QString other_sheet = m_dir.filePath(QStringLiteral("other-sheet.xlsx"));
-    QVERIFY(write_workbook(other_sheet, QStringLiteral("Group Config"), {header}));
+    QVERIFY(zefixture::write_xlsx(other_sheet, QStringLiteral("Group Config"), {header}));
     const QString wide = m_dir.filePath(QStringLiteral("six.xlsx"));
-    QVERIFY(write_workbook(wide, QStringLiteral("Package Config"), {header + "|More"}));
+    QVERIFY(zefixture::write_xlsx(wide, QStringLiteral("Package Config"), {header + "|More"}));
     const QString absent = m_dir.filePath(QStringLiteral("absent.xlsx"));
 
     QTest::newRow("missing file") << int(Task::Import) << absent
@@ -181,7 +159,7 @@ void TestZeTaskPackageConfigTemplate::failures()
     QFETCH(QString, path);
     QFETCH(QString, message);
     QFETCH(QString, suggestion);
-    Task task(project_with({"a 1"}), path, Task::Mode(mode));
+    Task task(zefixture::project_with({"a 1"}), path, Task::Mode(mode));
     QCOMPARE(run(task), -1);
     QCOMPARE(task.message(), message);
     QCOMPARE(task.suggestion(), suggestion);
