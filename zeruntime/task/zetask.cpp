@@ -17,13 +17,6 @@
 
 namespace zemo {
 
-namespace {
-
-const char *const log_file_time_format = "yyyyMMddhhmmsszzz";
-const char *const log_line_time_format = "yyyyMMdd hh:mm:ss.zzz";
-
-}
-
 // The result and the log are written by the task's thread (and by a child's thread relaying
 // entries) and read by the creator's thread, so they sit behind a mutex; the interruption
 // flag and the progress are atomics. No lock is held while a signal is emitted: views take
@@ -75,7 +68,7 @@ void ZeTask::Private::write_file_line(const ZeTaskLog &entry, const QString &lev
         QString path;
         {
             QMutexLocker locker(&mutex);
-            log_file_path = dir + QLatin1Char('/') + name + QLatin1Char('_') + start_time.toString(QLatin1String(log_file_time_format))
+            log_file_path = dir + QLatin1Char('/') + name + QLatin1Char('_') + start_time.toString(ZeDefine::instance()->file_time_format())
                             + QStringLiteral(".log");
             path = log_file_path;
         }
@@ -87,7 +80,7 @@ void ZeTask::Private::write_file_line(const ZeTaskLog &entry, const QString &lev
         file_stream.reset(new QTextStream(log_file.data()));
         file_stream->setCodec("UTF-8");
     }
-    *file_stream << QStringLiteral("%1 %2 %3% %4").arg(entry.time.toString(QLatin1String(log_line_time_format)), level, progress, entry.text)
+    *file_stream << QStringLiteral("%1 %2 %3% %4").arg(entry.time.toString(ZeDefine::instance()->log_time_format()), level, progress, entry.text)
                  << Qt::endl;
 }
 

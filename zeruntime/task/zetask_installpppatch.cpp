@@ -19,8 +19,6 @@ namespace {
 const QString predecessor_package = QStringLiteral("zaredaver");
 const QString predecessor_data_dir = QStringLiteral("/usr/share/zaredaver");
 
-const char *const record_time_format = "yyyy-MM-dd hh:mm:ss.zzz";
-
 using Flow = LegacyFlowHandler;
 
 }
@@ -242,7 +240,7 @@ bool ZeTask_InstallPPPatch::clean_up_fragmented_data(QString &error, QString &su
 
     if (d->patch->cleanup_outdate_backups_after_installation()) {
         log(ZeMetaType::Info, tr("Cleaning up outdate backup nodes..."));
-        const QString own_time = start_datetime().toString(QLatin1String(record_time_format));
+        const QString own_time = start_datetime().toString(define->history_time_format());
         const ZeHistoryMimeData units = ZeHistory::instance()->units();
         for (const ZeHistoryUnitData &unit : units) {
             if (unit.action != ZeMetaType::HAT_InstallByZemo || unit.values.value(QStringLiteral("installdatetime")) == own_time)
