@@ -43,19 +43,6 @@ QStringList tree_files(const QString &directory, const QString &pattern)
     return files;
 }
 
-bool is_tree_file(const QString &path)
-{
-    const QFileInfo info(path);
-    return !info.isSymLink() && info.isFile();
-}
-
-QStringList sorted(const QSet<QString> &names)
-{
-    QStringList list = names.values();
-    list.sort();
-    return list;
-}
-
 }
 
 bool ZeTask_InstallPPPatch::execute_package_installation_process(QString &error, QString &suggestion)
@@ -151,7 +138,7 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
     builder.set_working_directory(store_base + define->package_store_dir());
     builder.set_merged_channels(true);
     log(ZeMetaType::Info, tr("Processing linear packaging..."));
-    const QStringList backup = sorted(replaced);
+    const QStringList backup = sorted_texts(replaced);
     double percent = 0;
     for (const QString &package : backup) {
         if (finish_if_interrupted())
@@ -187,7 +174,7 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
         return false;
     }
     // Each module's names follow a line feed of their own; readers skip the empty parts.
-    const QByteArray entry = '\n' + sorted(added).join(QLatin1Char('\n')).toUtf8();
+    const QByteArray entry = '\n' + sorted_texts(added).join(QLatin1Char('\n')).toUtf8();
     if (list.write(entry) != entry.size() || !list.flush()) {
         error = list.errorString();
         suggestion = tr("Unable to refresh file contents. Please check if the disk is full or write-protected.");
