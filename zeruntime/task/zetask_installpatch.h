@@ -3,6 +3,7 @@
 
 #include "zeanchordata.h"
 #include "zehistoryunitdata.h"
+#include "zesecuritywindow.h"
 #include "task/zetask.h"
 
 #include <QSharedDataPointer>
@@ -15,6 +16,8 @@ namespace zemo {
 class ZePatch;
 class ZeTask_InstallPatchPrivate;
 class ZeTask_OsBackup;
+struct InstallFlowHandler;
+struct InstallFlowTable;
 
 // Installs a loaded native patch into the running system in sixteen flows (deploy the engine,
 // probe the package environment, unpack, initialization script, OS backup, snapshot,
@@ -67,7 +70,13 @@ signals:
     void step_changed(bool rb, zemo::ZeMetaType::InstallStep step);
 
 protected:
+    // An installation over another flow table (the legacy one).
+    ZeTask_InstallPatch(const QSharedPointer<ZePatch> &patch, const InstallFlowTable &flows, QObject *parent);
+
     void run() override;
+    // The engine: walks the flow table inside the security module's window of the scope and,
+    // after the first failing flow, undoes the flows before it, last first.
+    void run_flows(ZeSecurityWindow::Scope scope);
 
     // The flow operations. Each returns true on success, or leaves an error and a suggestion;
     // one that notices the task's interruption has already finished the task with -254.
@@ -133,7 +142,12 @@ protected:
     void log_rollback_outcome(bool undo_failed, const QString &undo_error);
 
 private:
+    static InstallFlowTable native_flow_table();
     void init_debconf_frontend();
+    // Emits the flow's signals for the way the engine walks.
+    void announce_flow(bool rollback, int flow);
+    // The flow's operation for the way the engine walks, or the internal error when it has none.
+    bool call_flow(const InstallFlowHandler &handler, bool rollback, QString &error, QString &suggestion);
     // Flows 6 and 10: the patch-wide script, then each selected group's, in the order chosen.
     bool run_installation_scripts(bool post_installation, QString &error, QString &suggestion);
     // Removes a backup through a child backup task, whatever its result; a snapshot tree's
