@@ -1,7 +1,7 @@
 #include "zetask_installpatch_p.h"
 
 #include "deb822/deb822config.h"
-#include "task/zecheckscript.h"
+#include "task/zecontrollerscript.h"
 #include "zedefine.h"
 #include "zehistory.h"
 #include "zepatch.h"
@@ -68,7 +68,7 @@ void ZeTask_InstallPatch::init_debconf_frontend()
 {
     d->debconf.reset(new Deb822Config);
     d->debconf->set_auto_answer(true);
-    d->debconf->set_preset_answers(ZeCheckScript::preset_answers(d->patch.data()));
+    d->debconf->set_preset_answers(ZeControllerScript::preset_answers(d->patch.data()));
 }
 
 void ZeTask_InstallPatch::set_package_groups(const QStringList &names)

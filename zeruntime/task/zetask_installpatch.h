@@ -105,8 +105,8 @@ protected:
 
     // A fresh system snapshot into target (flows 5, 8 and 11).
     bool acquire_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion);
-    // Writes the script text to path (mode 0755) and runs it with /bin/bash in the scripts'
-    // working directory and the package environment. False with the texts set when the file
+    // Writes the script text to path and runs it as a controller script in the scripts'
+    // working directory. False with the texts set when the file
     // cannot be written; false after finishing with -254 when interrupted. exit_status is the
     // script's status, or a negative value when it did not run to an end.
     bool run_controller_script(const QString &text, const QString &path, int &exit_status, QString &error, QString &suggestion);

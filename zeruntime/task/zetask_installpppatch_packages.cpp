@@ -1,5 +1,6 @@
 #include "zetask_installpppatch_p.h"
 
+#include "task/zecontrollerscript.h"
 #include "task/zetaskprocess.h"
 #include "task/zetaskrunners.h"
 #include "zedefine.h"
@@ -239,14 +240,11 @@ bool ZeTask_InstallPPPatch::install_package_files(const QString &directory, QStr
 bool ZeTask_InstallPPPatch::run_module_scripts(const QStringList &scripts, const QString &directory, bool post_installation,
                                                QString &error, QString &suggestion)
 {
-    const ZeDefine *define = ZeDefine::instance();
     for (const QString &script : scripts) {
         if (finish_if_interrupted())
             return false;
-        ZeTaskProcess process(this);
-        process.set_working_directory(directory);
         // Handed to the interpreter, never executed itself: a read-only image needs no mode.
-        const int status = process.run(define->script_interpreter(), { script }, ZeTaskProcess::package_environment(debconf_socket_path()));
+        const int status = ZeControllerScript(this, ZeControllerScript::LoggedByChannel).run(script, directory, debconf_socket_path());
         if (finish_if_interrupted())
             return false;
         if (status == 0)
