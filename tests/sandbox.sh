@@ -4,6 +4,10 @@
 # /usr or dpkg's database vanishes with the namespace; the host stays untouched.
 # The build directory is bound in, so the command's own output files stay visible.
 #
+# dpkg's database is not seen through the overlay but copied, under dpkg's locks: files the
+# host's dpkg changes while the command runs would otherwise show through the overlay, and a
+# package being installed on the host would leave its half-installed state in the sandbox.
+#
 #   sandbox.sh BUILD_DIR COMMAND [ARGUMENT...]
 set -euo pipefail
 
@@ -23,8 +27,33 @@ set -euo pipefail
 base=$1 build_dir=$2
 shift 2
 mount -t tmpfs -o mode=0700 zesandbox "$base"
-mkdir -p "$base/upper" "$base/work" "$base/root"
+mkdir -p "$base/upper" "$base/work" "$base/root" "$base/dpkg"
+# dpkg and apt lock the database with fcntl locks, which flock(1) does not take: the copy is
+# made while holding both of their locks, front end first, as apt does. A host that keeps
+# them longer than the wait is reported rather than copied half-way.
+/usr/bin/python3 - "$base/dpkg" <<"PYTHON"
+import fcntl, os, subprocess, sys, time
+
+locks = []
+deadline = time.monotonic() + 300
+for name in ("lock-frontend", "lock"):
+    try:
+        handle = open(os.path.join("/var/lib/dpkg", name), "r+")
+    except FileNotFoundError:
+        continue
+    while True:
+        try:
+            fcntl.lockf(handle, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            break
+        except OSError:
+            if time.monotonic() > deadline:
+                sys.exit("sandbox.sh: dpkg on the host keeps its database locked; try again once it is done")
+            time.sleep(0.2)
+    locks.append(handle)
+subprocess.run(["cp", "-a", "--", "/var/lib/dpkg/.", sys.argv[1]], check=True)
+PYTHON
 mount -t overlay overlay -o "lowerdir=/,upperdir=$base/upper,workdir=$base/work" "$base/root"
+mount --bind "$base/dpkg" "$base/root/var/lib/dpkg"
 mount -t proc proc "$base/root/proc"
 mount --rbind /dev "$base/root/dev"
 mount --rbind /sys "$base/root/sys"

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QObject>
 
 #include <cstdio>
@@ -30,19 +31,65 @@ void write_text(std::FILE *stream, QString text)
     std::fflush(stream);
 }
 
-bool graphical_display_missing()
+bool wayland_platform_installed(const QStringList &plugin_directories)
 {
-    const QString session = qEnvironmentVariable("XDG_SESSION_TYPE");
-    if (session == QLatin1String("tty"))
-        return true;
-    if (session == QLatin1String("x11"))
-        return qEnvironmentVariable("DISPLAY").isEmpty();
-    if (session == QLatin1String("wayland"))
-        return qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty();
+    for (const QString &directory : plugin_directories) {
+        if (!QDir(directory).entryList({ QStringLiteral("libqwayland-*.so") }, QDir::Files).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// Whether Qt can bring up the platform named in a QT_QPA_PLATFORM list (tried in turn) with
+// the displays at hand; the platforms that draw without a display server always can.
+bool requested_platform_reachable(const QString &requested, bool x11, bool wayland)
+{
+    for (const QString &entry : requested.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString name = entry.section(QLatin1Char(':'), 0, 0);
+        if (name == QLatin1String("xcb") ? x11 : name.startsWith(QLatin1String("wayland")) ? wayland : true)
+            return true;
+    }
     return false;
 }
 
 } // namespace
+
+QStringList platform_plugin_directories(const QProcessEnvironment &environment)
+{
+    QStringList directories;
+    const QString platform_path = environment.value(QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH"));
+    if (!platform_path.isEmpty())
+        directories << platform_path;
+    for (const QString &path : environment.value(QStringLiteral("QT_PLUGIN_PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        directories << path + QStringLiteral("/platforms");
+    directories << QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    return directories;
+}
+
+DisplayRoute display_route(const QProcessEnvironment &environment, const QStringList &plugin_directories)
+{
+    const QString session = environment.value(QStringLiteral("XDG_SESSION_TYPE"));
+    const bool x11 = !environment.value(QStringLiteral("DISPLAY")).isEmpty();
+    const bool wayland_socket = !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
+    const bool wayland = wayland_socket && wayland_platform_installed(plugin_directories);
+
+    DisplayRoute route;
+    if (session == QLatin1String("tty") || (session == QLatin1String("x11") && !x11)
+        || (session == QLatin1String("wayland") && !x11 && !wayland_socket))
+        return route;
+    const QString requested = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!requested.isEmpty()) {
+        route.reachable = requested_platform_reachable(requested, x11, wayland);
+    } else if (x11) {
+        // Xwayland serves a Wayland session's X clients as well.
+        route.reachable = true;
+    } else if (wayland) {
+        // Left to itself, Qt takes X11 on a GNOME Wayland session, where there is none here.
+        route.reachable = true;
+        route.platform = QStringLiteral("wayland");
+    }
+    return route;
+}
 
 void print_out(const QString &text)
 {
@@ -77,10 +124,17 @@ int dispatch_mode(int argc, char **argv)
 {
     const ZePilexCommandLine *command_line = ZePilexCommandLine::instance();
     const bool nogui = command_line->is_set(ZePilexCommandLine::NoGui);
-    if (!nogui && graphical_display_missing()) {
-        print_err(QObject::tr("No graphical display environment detected.") + QLatin1Char('\n')
-                  + QObject::tr("Try running \"%1 --help\" for more information.").arg(command_line->arguments().value(0)));
-        return 1;
+    if (!nogui) {
+        const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const DisplayRoute display = display_route(environment, platform_plugin_directories(environment));
+        // Qt aborts the program when it finds no display; the user gets this instead.
+        if (!display.reachable) {
+            print_err(QObject::tr("No graphical display environment detected.") + QLatin1Char('\n')
+                      + QObject::tr("Try running \"%1 --help\" for more information.").arg(command_line->arguments().value(0)));
+            return 1;
+        }
+        if (!display.platform.isEmpty())
+            qputenv("QT_QPA_PLATFORM", display.platform.toUtf8());
     }
     if (command_line->is_set(ZePilexCommandLine::CurPath)) {
         const QString directory = command_line->value(ZePilexCommandLine::CurPath);

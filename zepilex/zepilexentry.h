@@ -1,7 +1,9 @@
 #ifndef ZEPILEXENTRY_H
 #define ZEPILEXENTRY_H
 
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 // What the program does before it commits to console or windowed mode: the help, version
 // and parse-error outputs, the dispatcher, the exit clean-up of the self-extractor's
@@ -16,6 +18,20 @@ int print_parse_error();
 // Checks for a graphical display (unless --nogui), enters the --curpath directory, then
 // runs the console or the windowed start. Returns the mode's status, or 1 when it refuses.
 int dispatch_mode(int argc, char **argv);
+
+// How the windowed start reaches the user's display: whether Qt can bring a window up there,
+// and the Qt platform to ask for when Qt would not find it by itself (empty: Qt's own choice).
+// A text console, an X11 session without DISPLAY and a start without any display server
+// (sudo over SSH drops them all) are unreachable; a Wayland session is reached through
+// Xwayland's DISPLAY, else through WAYLAND_DISPLAY when Qt's Wayland platform is installed.
+struct DisplayRoute
+{
+    bool reachable = false;
+    QString platform;
+};
+DisplayRoute display_route(const QProcessEnvironment &environment, const QStringList &plugin_directories);
+// The directories Qt looks for its platform plugins in, for this environment.
+QStringList platform_plugin_directories(const QProcessEnvironment &environment);
 
 // The self-extractor's directory (the one directly under /tmp whose name begins with
 // "selfgz") holding the executable, empty when the executable lies elsewhere.

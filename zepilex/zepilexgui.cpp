@@ -1,11 +1,13 @@
 #include "zepilexgui.h"
 
+#include "controls/messagebox.h"
 #include "gvfsserver.h"
 #include "views/installer.h"
 #include "zedefine.h"
 #include "zemetatype.h"
 #include "zepilex.h"
 #include "zepilexcommandline.h"
+#include "zepilexentry.h"
 #include "zeprivilege.h"
 #include "zeruntime.h"
 
@@ -85,11 +87,36 @@ void set_style_and_font()
     QApplication::setFont(font);
 }
 
+// pkexec's own statuses when the root instance never ran: its dialog was dismissed, or the
+// authorization was refused or failed (also ours when pkexec cannot be started).
+bool relaunch_refused(int status)
+{
+    return status == pkexec_dismissed_status || status == not_started_status;
+}
+
+// Without this the user is left with no window and no word at all.
+void tell_relaunch_refused()
+{
+    const QString message = QObject::tr("Administrator rights are required");
+    const QString reason = QObject::tr("The program needs administrator rights and was not started: the authorization was "
+                                       "refused or cancelled.");
+    print_err(reason);
+    // Platforms without a screen have nobody to read a box.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return;
+    MessageBox box(MessageBox::Error, message, reason, QString(), { MessageBoxButton { QObject::tr("Close"), 0, true } });
+    box.exec();
+}
+
 int run_launcher(const ZePilexCommandLine *command_line)
 {
     const QStringList arguments = relaunch_arguments(command_line->arguments(), QDir::currentPath());
     std::signal(SIGUSR2, on_quit_signal);
-    _exit(relaunch_with_pkexec(executable_path(), arguments, false));
+    const int status = relaunch_with_pkexec(executable_path(), arguments, false);
+    if (relaunch_refused(status))
+        tell_relaunch_refused();
+    _exit(status);
 }
 
 // The patch to open: --info's, else --install's with its skip options handed to the wizard,

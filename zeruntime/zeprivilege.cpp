@@ -29,6 +29,18 @@ QString environment_text(const char *name)
     return QString::fromUtf8(qgetenv(name));
 }
 
+// The user's Wayland socket by its full path: the root instance has no runtime directory of
+// the user's to find a bare socket name in, and is given none, so that nothing it runs writes
+// root's files into the user's.
+QString wayland_socket_path()
+{
+    const QString name = environment_text("WAYLAND_DISPLAY");
+    const QString runtime = environment_text("XDG_RUNTIME_DIR");
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || runtime.isEmpty())
+        return name;
+    return runtime + QLatin1Char('/') + name;
+}
+
 std::vector<char> passwd_buffer()
 {
     const long size = sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -65,6 +77,11 @@ InvokingUser lookup_user(const QString &name)
     if (getpwnam_r(encoded.constData(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
         return InvokingUser();
     return user_from_entry(entry);
+}
+
+QStringList sudo_arguments(const InvokingUser &user, const QString &program, const QStringList &arguments)
+{
+    return QStringList { QStringLiteral("-u"), user.name, QStringLiteral("--"), program } + arguments;
 }
 
 int run_child(const QString &program, const QStringList &arguments, bool detached)
@@ -143,6 +160,7 @@ QStringList pkexec_relaunch_arguments(const QString &program, const QStringList 
     pass("GTK_IM_MODULE");
     pass("XMODIFIERS");
     pass("QT_IM_MODULE");
+    vector.append(QStringLiteral("WAYLAND_DISPLAY=") + wayland_socket_path());
     vector.append(program);
     vector.append(arguments);
     return vector;
@@ -169,12 +187,14 @@ int run_as_invoking_user(const QString &program, const QStringList &arguments, b
     const InvokingUser user = invoking_user();
     if (!user.known || user.uid == 0)
         return detached ? 0 : not_started_status;
-    const QStringList vector = QStringList { QStringLiteral("-u"), user.name, QStringLiteral("--"), program } + arguments;
-    return run_child(ZeDefine::instance()->sudo_program(), vector, detached);
+    return run_child(ZeDefine::instance()->sudo_program(), sudo_arguments(user, program, arguments), detached);
 }
 
-bool open_as_invoking_user(const QString &path)
+ViewerStart open_as_invoking_user(const QString &path, const std::function<void(const QString &, int)> &failed)
 {
+    const InvokingUser user = invoking_user();
+    if (!user.known || user.uid == 0)
+        return ViewerStart::NoInvokingUser;
     const ZeDefine *define = ZeDefine::instance();
     const QString file = QFileInfo(path).absoluteFilePath();
     const QVector<QStringList> viewers {
@@ -184,10 +204,28 @@ bool open_as_invoking_user(const QString &path)
     };
     for (const QStringList &viewer : viewers) {
         const QString program = QStandardPaths::findExecutable(viewer.first());
-        if (!program.isEmpty())
-            return run_as_invoking_user(program, viewer.mid(1), true) == 1;
+        if (program.isEmpty())
+            continue;
+        // No parent and never killed: a viewer that stays in the foreground (xdg-open without a
+        // desktop) outlives the window that asked for it, and is let go only once it ends.
+        QProcess *process = new QProcess;
+        process->setProgram(define->sudo_program());
+        process->setArguments(sudo_arguments(user, program, viewer.mid(1)));
+        process->setStandardOutputFile(QProcess::nullDevice());
+        QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
+                         [process, failed](int code, QProcess::ExitStatus status) {
+                             if (status != QProcess::NormalExit || code != 0)
+                                 failed(QString::fromLocal8Bit(process->readAllStandardError()).trimmed(),
+                                        status == QProcess::NormalExit ? code : -1);
+                             process->deleteLater();
+                         });
+        process->start();
+        if (process->waitForStarted(-1))
+            return ViewerStart::Started;
+        delete process;
+        return ViewerStart::NotStarted;
     }
-    return false;
+    return ViewerStart::NoViewer;
 }
 
 int run_program(const QString &program, const QStringList &arguments, bool detached)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Who runs the program and who started it, the relaunch as root through pkexec with the
 // desktop session's variables, and starting programs as the user who invoked the root
 // instance. Waited runs return the child's exit status; detached runs return 1 when the
@@ -11,7 +13,10 @@
 namespace zemo {
 
 // Status of a waited run whose child could not be started (a shell's "not found" status).
+// pkexec ends with the same status when the authorization is refused or fails.
 constexpr int not_started_status = 127;
+// pkexec's status when the user dismissed its authentication dialog.
+constexpr int pkexec_dismissed_status = 126;
 
 // The login name of the effective user, $USER when the user database has no entry.
 QString current_user_name();
@@ -28,7 +33,8 @@ bool parent_is_same_program();
 
 // The argument vector handed to pkexec: "env", the session's assignments (each NAME=value,
 // empty values kept), the program, then its arguments, each one element. HOME is not carried
-// across, so the root instance keeps root's own home.
+// across, so the root instance keeps root's own home. WAYLAND_DISPLAY travels as the full
+// path of the user's socket, so a Wayland session is reached without Xwayland too.
 QStringList pkexec_relaunch_arguments(const QString &program, const QStringList &arguments);
 // Runs the program as root through pkexec and env; the child's output goes to ours.
 int relaunch_with_pkexec(const QString &program, const QStringList &arguments, bool detached);
@@ -49,10 +55,22 @@ InvokingUser invoking_user();
 // Runs the program through sudo as the invoking user. An unknown or root invoking user is
 // refused: not_started_status when waited, 0 when detached.
 int run_as_invoking_user(const QString &program, const QStringList &arguments, bool detached);
+// What became of a request to show a file in the desktop's viewer.
+enum class ViewerStart {
+    Started,
+    // A root start without a desktop user: viewers are never run as root.
+    NoInvokingUser,
+    // None of gvfs-open, gio and xdg-open is installed.
+    NoViewer,
+    // sudo could not be started.
+    NotStarted,
+};
 // Opens a file in the desktop's viewer as the invoking user: gvfs-open where it is installed,
 // else "gio open", else xdg-open, found on our own PATH and run by its full path. The file is
-// made absolute, so it can never pass for an option. True when a viewer was started.
-bool open_as_invoking_user(const QString &path);
+// made absolute, so it can never pass for an option. A viewer that was started and ends with
+// a failure is reported later, in this thread, to `failed` with its error output and its exit
+// status (-1 when it crashed).
+ViewerStart open_as_invoking_user(const QString &path, const std::function<void(const QString &error, int status)> &failed);
 // Runs the program itself with our channels and environment.
 int run_program(const QString &program, const QStringList &arguments, bool detached);
 

@@ -3,61 +3,70 @@
 #include "zefaketool.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 
 namespace {
 
-bool run(const QString &program, const QStringList &arguments, QByteArray *output, QString &error)
+bool run(const QString &program, const QStringList &arguments, QString *output = nullptr)
 {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(-1);
+    process.waitForFinished(120000);
     if (output)
-        *output = process.readAllStandardOutput();
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-        return true;
-    error = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) + QStringLiteral(": ")
-            + QString::fromLocal8Bit(process.readAllStandardError());
-    return false;
+        *output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+}
+
+ZeBackupDisk::ZeBackupDisk(const QString &mount_point, const QString &work_directory)
+    : m_mount_point(mount_point)
+    , m_work(work_directory)
+{
 }
 
 ZeBackupDisk::~ZeBackupDisk()
 {
-    if (!m_mount_point.isEmpty()) {
-        QString ignored;
-        run(QStringLiteral("umount"), {m_mount_point}, nullptr, ignored);
-    }
+    if (m_mounted)
+        run("umount", { m_mount_point });
 }
 
-bool ZeBackupDisk::mount(const QString &work_dir, const QString &mount_point, int size_mib)
+QString ZeBackupDisk::hold_file() const
 {
-    const QString image = QDir(work_dir).filePath(QStringLiteral("backup.ext4"));
-    const QString tools = QDir(work_dir).filePath(QStringLiteral("backup-disk-tools"));
-    QByteArray device;
-    if (!run(QStringLiteral("truncate"), {QStringLiteral("-s"), QStringLiteral("%1M").arg(size_mib), image}, nullptr, m_error)
-        || !run(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), image}, nullptr, m_error)
-        || !QDir().mkpath(mount_point)
-        || !run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), image, mount_point}, nullptr, m_error))
-        return false;
-    m_mount_point = mount_point;
-    if (!run(QStringLiteral("findmnt"), {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("SOURCE"), mount_point}, &device,
-             m_error))
-        return false;
-    const QString lsblk = QStringLiteral("cat <<EOF\n{\"blockdevices\": [\n"
-                                         " {\"label\":null, \"type\":\"loop\", \"fstype\":\"ext4\", \"path\":\"%1\", \"mountpoint\":\"%2\", "
-                                         "\"uuid\":\"0000-fake\", \"ro\":false, \"rm\":false, \"hotplug\":false}\n]}\nEOF")
-                              .arg(QString::fromLocal8Bit(device).trimmed(), mount_point);
-    if (!QDir().mkpath(tools) || write_fake_tool(tools, QStringLiteral("lsblk"), lsblk).isEmpty()) {
-        m_error = QStringLiteral("cannot write the fake lsblk into ") + tools;
-        return false;
-    }
+    return QDir(m_work).filePath("lsblk.hold");
+}
+
+QString ZeBackupDisk::set_up()
+{
+    const QString image = QDir(m_work).filePath("backup.ext4");
+    const QString tools = QDir(m_work).filePath("disk-tools");
+    if (!QDir().mkpath(tools) || !QDir().mkpath(m_mount_point))
+        return "cannot make " + tools + " or " + m_mount_point;
+    if (!run("truncate", { "-s", "64M", image }) || !run("mkfs.ext4", { "-q", "-F", image }))
+        return "cannot make the image " + image;
+    if (!run("mount", { "-o", "loop", image, m_mount_point }))
+        return "cannot mount " + image;
+    m_mounted = true;
+    if (!run("findmnt", { "-n", "-o", "SOURCE", m_mount_point }, &m_device) || m_device.isEmpty())
+        return "cannot find the device of " + m_mount_point;
+    const QString answer = QDir(m_work).filePath("lsblk.json");
+    if (write_fake_tool(tools, "lsblk", "while [ -e '" + hold_file() + "' ]; do sleep 0.05; done\ncat '" + answer + "'").isEmpty())
+        return "cannot write the fake lsblk";
+    if (!describe(false, false))
+        return "cannot write " + answer;
     prepend_to_path(tools);
-    return true;
+    return QString();
 }
 
-QString ZeBackupDisk::error() const
+bool ZeBackupDisk::describe(bool read_only, bool hotplug) const
 {
-    return m_error;
+    QFile file(QDir(m_work).filePath("lsblk.json"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray text = QStringLiteral("{\"blockdevices\": [\n {\"label\":null, \"type\":\"loop\", \"fstype\":\"ext4\", \"path\":\"%1\", "
+                                           "\"mountpoint\":\"%2\", \"uuid\":\"0000-fake\", \"ro\":%3, \"rm\":false, \"hotplug\":%4}\n]}\n")
+                                .arg(m_device, m_mount_point, read_only ? "true" : "false", hotplug ? "true" : "false")
+                                .toUtf8();
+    return file.write(text) == text.size();
 }

@@ -3,28 +3,32 @@
 
 #include <QString>
 
-// A backup location the backup task accepts, for the tests in the throwaway root: an ext4
-// image loop-mounted at a mount point, and a fake lsblk first on PATH that describes it (lsblk
-// knows no file system types inside the sandbox). The image is let go by the destructor, as
-// loop devices outlive the sandbox's mount namespace.
+// A local disk that the backup accepts, for tests in the throwaway root: a small ext4 image
+// mounted at the mount point and described by a fake lsblk (lsblk knows no file system types
+// there), which set_up() puts first on PATH. The description can be changed, and lsblk keeps
+// whoever asks waiting while the hold file exists. Loop devices outlive the sandbox's mount
+// namespace, so the image is unmounted when the disk goes.
 //
-//     ZeBackupDisk disk;
-//     QVERIFY2(disk.mount(m_dir.path(), "/media/zebackup"), qPrintable(disk.error()));
+//     ZeBackupDisk disk("/media/zetest-backup", work_directory);
+//     QCOMPARE(disk.set_up(), QString());
 class ZeBackupDisk
 {
 public:
-    ZeBackupDisk() = default;
+    ZeBackupDisk(const QString &mount_point, const QString &work_directory);
     ~ZeBackupDisk();
-    ZeBackupDisk(const ZeBackupDisk &) = delete;
-    ZeBackupDisk &operator=(const ZeBackupDisk &) = delete;
 
-    // Writes the image and the fake tool into work_dir; size in MiB.
-    bool mount(const QString &work_dir, const QString &mount_point, int size_mib = 64);
-    QString error() const;
+    // Empty when the disk is mounted and described, else what went wrong.
+    QString set_up();
+    bool describe(bool read_only, bool hotplug) const;
+
+    QString mount_point() const { return m_mount_point; }
+    QString hold_file() const;
 
 private:
     QString m_mount_point;
-    QString m_error;
+    QString m_work;
+    QString m_device;
+    bool m_mounted = false;
 };
 
 #endif // ZEBACKUPDISK_H

@@ -17,6 +17,14 @@ SeenBox seen_box(const MessageBox *box)
     return seen;
 }
 
+QStringList messages_of(const QList<SeenBox> &seen)
+{
+    QStringList messages;
+    for (const SeenBox &box : seen)
+        messages << box.message;
+    return messages;
+}
+
 ModalScript::ModalScript()
 {
     timer.setInterval(10);

@@ -22,11 +22,21 @@ struct SeenBox
     QStringList buttons;
 };
 SeenBox seen_box(const MessageBox *box);
+// The messages of the boxes seen, in order.
+QStringList messages_of(const QList<SeenBox> &seen);
 
 // Plays a test's part in the modal dialogs that the code under test runs with exec() or
-// open(): every few milliseconds the active modal widget is offered to the next step, which
-// returns true once it has acted on it, or false to be offered the widget again later (a busy
-// box that has not got its buttons yet). Steps run in the order they were added.
+// open(), as a user would: every few milliseconds the active modal widget is offered to the
+// next step, which returns true once it has acted on it, or false to be offered the widget
+// again later (a busy box that has not got its buttons yet, another dialog). Steps run in the
+// order they were added. A test that must not hang on a box it did not expect adds one more
+// answer at the end and checks afterwards that it is still pending.
+//
+//     QList<SeenBox> seen;
+//     ModalScript script;
+//     script.answer_box(1, &seen).answer_box(0, &seen);   // "Copy", then "OK"
+//     view->do_something();
+//     QCOMPARE(script.pending(), 0);
 class ModalScript : public QObject
 {
     Q_OBJECT

@@ -46,7 +46,7 @@ private slots:
     void init();
     void cleanup();
 
-    void isBuiltAsTheSpecifiedFrame();
+    void isAFramelessWindowWithItsOwnTitleBar();
     void titleGoesToLabelAndWindow();
     void closeButtonCanBeHidden();
     void edgesResize_data();
@@ -78,7 +78,7 @@ void TestZePilex::cleanup()
     window = nullptr;
 }
 
-void TestZePilex::isBuiltAsTheSpecifiedFrame()
+void TestZePilex::isAFramelessWindowWithItsOwnTitleBar()
 {
     QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(window->testAttribute(Qt::WA_Hover));

@@ -1,5 +1,7 @@
+#include "support/zefaketool.h"
 #include "zepilexentry.h"
 
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,6 +57,12 @@ private slots:
     void commandLineAsTyped_data();
     void commandLineAsTyped();
     void helpListsEighteenOptionsPadded();
+    void displayCheckOfTheRealEntry_data();
+    void displayCheckOfTheRealEntry();
+    void displayRouteChoosesThePlatform_data();
+    void displayRouteChoosesThePlatform();
+    void refusedRelaunchIsTold_data();
+    void refusedRelaunchIsTold();
     void workingDirectoryOption_data();
     void workingDirectoryOption();
     void exitStatusIsResultModulo256_data();
@@ -89,14 +97,17 @@ void TestZePilexCommandLine::commandLineAsTyped_data()
                                          << QStringList { no_display };
     QTest::newRow("x11 with empty DISPLAY") << QStringList { "--history" } << QStringList { "XDG_SESSION_TYPE=x11", "DISPLAY=" } << 1 << ""
                                             << QStringList { no_display };
-    QTest::newRow("wayland without display") << QStringList { "--history" } << QStringList { "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY" } << 1 << ""
+    QTest::newRow("wayland without display") << QStringList { "--history" }
+                                             << QStringList { "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY", "DISPLAY" } << 1 << ""
                                              << QStringList { no_display };
     // A start that passes the display check goes on to the working-directory option; a
     // directory that cannot be entered ends it there, whichever mode would follow.
     const QString nowhere = QStringLiteral("--curpath=/nonexistent-zepilex-directory");
     QTest::newRow("x11 with DISPLAY passes") << QStringList { "--history", nowhere } << QStringList { "XDG_SESSION_TYPE=x11", "DISPLAY=:0" }
                                              << 1 << "" << QStringList { internal_error };
-    QTest::newRow("no session type passes") << QStringList { "--history", nowhere } << no_session << 1 << "" << QStringList { internal_error };
+    // Qt's offscreen platform (the tests') needs no display server.
+    QTest::newRow("no session type, offscreen passes") << QStringList { "--history", nowhere } << no_session << 1 << ""
+                                                       << QStringList { internal_error };
     QTest::newRow("other session type passes") << QStringList { "--history", nowhere } << QStringList { "XDG_SESSION_TYPE=mir", "DISPLAY" }
                                                << 1 << "" << QStringList { internal_error };
     QTest::newRow("tty with nogui passes") << QStringList { "--nogui", nowhere } << tty << 1 << "" << QStringList { internal_error };
@@ -141,6 +152,134 @@ void TestZePilexCommandLine::helpListsEighteenOptionsPadded()
         QVERIFY2(line.startsWith("  --") && line.at(31) == ' ' && line.at(32) != ' ', qPrintable(line));
         QVERIFY(!line.contains("jumpout") && !line.contains("curpath"));
     }
+}
+
+namespace {
+
+// A plugin directory holding Qt's Wayland platform, as qtwayland5 installs it.
+QString fake_wayland_plugins(const QTemporaryDir &dir)
+{
+    const QString platforms = dir.filePath("plugins/platforms");
+    QDir().mkpath(platforms);
+    QFile plugin(platforms + "/libqwayland-generic.so");
+    plugin.open(QIODevice::WriteOnly);
+    return dir.filePath("plugins");
+}
+
+bool system_has_wayland_platform()
+{
+    return !QDir(QLibraryInfo::location(QLibraryInfo::PluginsPath) + "/platforms")
+                .entryList({ "libqwayland-*.so" }, QDir::Files)
+                .isEmpty();
+}
+
+} // namespace
+
+void TestZePilexCommandLine::displayCheckOfTheRealEntry_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("passes");
+    QTest::addColumn<bool>("wayland_plugin");
+
+    // Qt picks its platform by itself, as on a user's desktop.
+    const QStringList desktop { "QT_QPA_PLATFORM", "QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH" };
+    QTest::newRow("X11") << desktop + QStringList { "XDG_SESSION_TYPE=x11", "DISPLAY=:0", "WAYLAND_DISPLAY" } << true << false;
+    QTest::newRow("Wayland with Xwayland") << desktop + QStringList { "XDG_SESSION_TYPE=wayland", "DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0" }
+                                           << true << false;
+    QTest::newRow("Wayland only") << desktop + QStringList { "XDG_SESSION_TYPE=wayland", "DISPLAY", "WAYLAND_DISPLAY=wayland-0" }
+                                  << true << true;
+    if (!system_has_wayland_platform())
+        QTest::newRow("Wayland only, without Qt's Wayland platform")
+            << desktop + QStringList { "XDG_SESSION_TYPE=wayland", "DISPLAY", "WAYLAND_DISPLAY=wayland-0" } << false << false;
+    // sudo over SSH: no session type and no display of any kind.
+    QTest::newRow("none") << desktop + no_session << false << false;
+}
+
+// A start that passes the check goes on to the working-directory option, which ends it there.
+void TestZePilexCommandLine::displayCheckOfTheRealEntry()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(bool, passes);
+    QFETCH(bool, wayland_plugin);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (wayland_plugin)
+        environment << "QT_PLUGIN_PATH=" + fake_wayland_plugins(dir);
+    const Run run = runProgram({ "--install", "p.pp", "--curpath=/nonexistent-zepilex-directory" }, environment);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains(passes ? internal_error : no_display), qPrintable(run.err));
+    QVERIFY2(!run.err.contains(passes ? no_display : internal_error), qPrintable(run.err));
+}
+
+void TestZePilexCommandLine::displayRouteChoosesThePlatform_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("wayland_plugin");
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<QString>("platform");
+
+    QTest::newRow("X11") << QStringList { "XDG_SESSION_TYPE=x11", "DISPLAY=:0" } << false << true << "";
+    QTest::newRow("X11 without DISPLAY") << QStringList { "XDG_SESSION_TYPE=x11", "WAYLAND_DISPLAY=wayland-0" } << true << false << "";
+    QTest::newRow("text console") << QStringList { "XDG_SESSION_TYPE=tty", "DISPLAY=:0" } << false << false << "";
+    QTest::newRow("Wayland through Xwayland") << QStringList { "XDG_SESSION_TYPE=wayland", "DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0" }
+                                              << true << true << "";
+    QTest::newRow("Wayland only") << QStringList { "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0" } << true << true
+                                  << "wayland";
+    QTest::newRow("Wayland only, no platform for it") << QStringList { "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0" }
+                                                      << false << false << "";
+    QTest::newRow("Wayland session without displays") << QStringList { "XDG_SESSION_TYPE=wayland", "QT_QPA_PLATFORM=offscreen" }
+                                                      << true << false << "";
+    QTest::newRow("no session, X display") << QStringList { "DISPLAY=localhost:10.0" } << false << true << "";
+    QTest::newRow("no session, nothing") << QStringList {} << true << false << "";
+    QTest::newRow("platform without display server") << QStringList { "QT_QPA_PLATFORM=offscreen" } << false << true << "";
+    QTest::newRow("X11 platform asked without display") << QStringList { "QT_QPA_PLATFORM=xcb" } << true << false << "";
+    QTest::newRow("platform list with a way through") << QStringList { "QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:1" } << false
+                                                      << true << "";
+}
+
+void TestZePilexCommandLine::displayRouteChoosesThePlatform()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(bool, wayland_plugin);
+    QFETCH(bool, reachable);
+    QFETCH(QString, platform);
+    QProcessEnvironment values;
+    for (const QString &entry : environment)
+        values.insert(entry.section('=', 0, 0), entry.section('=', 1));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList plugins { wayland_plugin ? fake_wayland_plugins(dir) + "/platforms" : dir.path() };
+    const DisplayRoute route = display_route(values, plugins);
+    QCOMPARE(route.reachable, reachable);
+    QCOMPARE(route.platform, platform);
+}
+
+void TestZePilexCommandLine::refusedRelaunchIsTold_data()
+{
+    QTest::addColumn<QString>("pkexec");
+    QTest::addColumn<int>("status");
+    QTest::newRow("dialog dismissed") << "exit 126" << 126;
+    QTest::newRow("not authorized") << "exit 127" << 127;
+    QTest::newRow("pkexec missing") << QString() << 127;
+}
+
+// The launcher (root without --jumpout is relaunched too) whose pkexec never started the root
+// instance says so, and ends with pkexec's status.
+void TestZePilexCommandLine::refusedRelaunchIsTold()
+{
+    QFETCH(QString, pkexec);
+    QFETCH(int, status);
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    if (!pkexec.isEmpty())
+        QVERIFY(!write_fake_tool(tools.path(), "pkexec", pkexec).isEmpty());
+    const QString path = pkexec.isEmpty() ? tools.path() : tools.path() + ":" + qEnvironmentVariable("PATH");
+    const Run run = runProgram({ "--info", "p.pp" }, { "PATH=" + path, "XDG_SESSION_TYPE=x11", "DISPLAY=:0", "QT_QPA_PLATFORM=offscreen" });
+    QCOMPARE(run.exitCode, status);
+    QVERIFY2(run.err.contains("The program needs administrator rights and was not started: the authorization was refused or "
+                              "cancelled.\n"),
+             qPrintable(run.err));
 }
 
 void TestZePilexCommandLine::workingDirectoryOption_data()

@@ -1,9 +1,9 @@
 #include <QtTest>
 
 #include <QApplication>
-#include <QTimer>
 
 #include "controls/messagebox.h"
+#include "support/zemodalscript.h"
 #include "zepilexcommandline.h"
 #include "zepilexgui.h"
 
@@ -12,21 +12,17 @@ using namespace zemo;
 namespace {
 
 // The windowed start makes its own application object; once it exists, every message box that
-// asks the user is closed as a user would close it, and counted.
-int closed_boxes = 0;
+// asks the user is closed as a user would close it, and seen.
+QList<SeenBox> closed_boxes;
 
 void close_modal_boxes()
 {
-    QTimer *timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [] {
-        // The busy box (no buttons) is left to the loading it waits for.
-        MessageBox *box = qobject_cast<MessageBox *>(QApplication::activeModalWidget());
-        if (box && box->isVisible() && box->button(0)) {
-            ++closed_boxes;
-            box->close();
-        }
-    });
-    timer->start(50);
+    ModalScript *script = new ModalScript;
+    script->setParent(qApp);
+    // The busy box (no buttons) is left to the loading it waits for; one more box than
+    // expected would be closed and seen as well.
+    for (int i = 0; i < 3; ++i)
+        script->answer_box_with_buttons(MessageBox::closed_result, &closed_boxes);
 }
 
 } // namespace
@@ -52,7 +48,9 @@ void TestZePilexGuiSandbox::unloadablePatchEndsWithOne()
     // The root instance loads the patch, shows the error box and then the copy confirmation
     // (closing the error box counts as asking for the copy), and never runs the event loop.
     QCOMPARE(run_gui(argc, argv), 1);
-    QCOMPARE(closed_boxes, 2);
+    QCOMPARE(closed_boxes.size(), 2);
+    QCOMPARE(closed_boxes.at(0).message, QString("File Open Failed"));
+    QCOMPARE(closed_boxes.at(1).message, QString("Successful"));
 }
 
 QTEST_APPLESS_MAIN(TestZePilexGuiSandbox)

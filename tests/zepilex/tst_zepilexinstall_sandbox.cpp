@@ -1,7 +1,7 @@
 #include "support/zebackupdisk.h"
-#include "support/zefaketool.h"
 #include "support/zelegacypatchtree.h"
 #include "support/zepatchbuilder.h"
+#include "support/zewholeoutput.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -94,7 +94,7 @@ private:
     QTemporaryDir m_dir;
     QString m_program;
     QString m_hello;
-    ZeBackupDisk m_disk;
+    QScopedPointer<ZeBackupDisk> m_disk;
 };
 
 void TestZePilexInstallSandbox::initTestCase()
@@ -108,7 +108,8 @@ void TestZePilexInstallSandbox::initTestCase()
     m_hello = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "zemo-hello", "1.0-1", "all");
     QVERIFY(!m_hello.isEmpty());
 
-    QVERIFY2(m_disk.mount(m_dir.path(), backup_disk), qPrintable(m_disk.error()));
+    m_disk.reset(new ZeBackupDisk(backup_disk, m_dir.path()));
+    QCOMPARE(m_disk->set_up(), QString());
 }
 
 void TestZePilexInstallSandbox::init()
@@ -194,8 +195,7 @@ void TestZePilexInstallSandbox::checksRefuseBeforeInstalling()
                        .toUtf8());
     }
     const Run result = run({"--install", root});
-    QCOMPARE(result.status, status);
-    QCOMPARE(result.err, error);
+    ZE_VERIFY_OUTPUT(result.status == status && result.err == error, result.out + result.err);
     QVERIFY(result.out.contains("Name: Console fix"));
     QVERIFY(!result.out.contains("Dravi Zemo Patch Installer Engine"));
     QVERIFY(package_status("zemo-hello") != "install ok installed");
@@ -207,7 +207,7 @@ void TestZePilexInstallSandbox::installsPackagesAndRecordsThem()
         project.script_post_installation = "dpkg-query -W zemo-hello > '" + guarded_dir + "/seen'";
     });
     const Run result = run({"--install", root});
-    QVERIFY2(result.status == 0, qPrintable(result.out + result.err));
+    ZE_VERIFY_OUTPUT(result.status == 0, result.out + result.err);
     QCOMPARE(package_status("zemo-hello"), QString("install ok installed"));
     QCOMPARE(QString::fromUtf8(command("cat", {guarded_dir + "/seen"})), QString("zemo-hello\t1.0-1\n"));
     QVERIFY2(result.out.contains("\n--- Deploy Environment | Deploying engine environment ---\n"), qPrintable(result.out));
@@ -242,9 +242,10 @@ void TestZePilexInstallSandbox::failingPostInstallationScriptRollsBack()
         project.script_post_installation = "echo changed > '" + guarded_dir + "/settings.conf'; exit 1";
     });
     const Run result = run({"--install", root, "--backup-savepath", backup_disk});
-    QVERIFY2(result.status == 256 - 11, qPrintable(result.out + result.err));
-    QVERIFY(result.err.contains("Error Occurred: The patch install fails to be installed because: The post-installation script "
-                                "returns an error.\n"));
+    ZE_VERIFY_OUTPUT(result.status == 256 - 11, result.out + result.err);
+    ZE_VERIFY_OUTPUT(result.err.contains("Error Occurred: The patch install fails to be installed because: The post-installation "
+                                         "script returns an error.\n"),
+                     result.out + result.err);
     QVERIFY(result.out.contains("[ROLLBACK] --- "));
     QVERIFY(result.out.contains("| Executing os backup ---"));
     QVERIFY(package_status("zemo-hello") != "install ok installed");

@@ -51,6 +51,16 @@ QStringList session_names()
              "LANGUAGE", "GDM_LANG", "LANG", "GTK_IM_MODULE", "XMODIFIERS", "QT_IM_MODULE" };
 }
 
+// Makes the directory one that every user may use, holding a link to sudo, for stand-in
+// viewers; with it alone on PATH the machine's own viewers stay out of the way. False when
+// sudo is not installed.
+bool make_viewer_directory(const QTemporaryDir &dir)
+{
+    const QString sudo = QStandardPaths::findExecutable("sudo");
+    return !sudo.isEmpty() && QFile::setPermissions(dir.path(), QFile::Permissions(0x7777))
+           && QFile::link(sudo, dir.filePath("sudo"));
+}
+
 } // namespace
 
 class TestZePrivilege : public QObject
@@ -69,6 +79,8 @@ private slots:
     void runAsInvokingUserRefusesRootAndUnknown();
     void openAsInvokingUserPicksTheFirstViewer_data();
     void openAsInvokingUserPicksTheFirstViewer();
+    void openAsInvokingUserTellsWhyNot_data();
+    void openAsInvokingUserTellsWhyNot();
     void identityOfThisProcess();
     void parentIsSameProgram();
     void signalProcess();
@@ -77,17 +89,28 @@ private slots:
 void TestZePrivilege::relaunchVectorFollowsTheTable_data()
 {
     QTest::addColumn<bool>("set");
-    QTest::newRow("all set") << true;
-    QTest::newRow("none set") << false;
+    QTest::addColumn<QByteArray>("wayland");
+    QTest::addColumn<QByteArray>("runtime");
+    QTest::addColumn<QString>("socket");
+    QTest::newRow("all set") << true << QByteArray("wayland-0") << QByteArray("/run/user/1000") << "/run/user/1000/wayland-0";
+    QTest::newRow("none set") << false << QByteArray() << QByteArray() << "";
+    QTest::newRow("socket given by its path") << true << QByteArray("/run/user/1000/wayland-1") << QByteArray("/elsewhere")
+                                              << "/run/user/1000/wayland-1";
+    QTest::newRow("socket without runtime directory") << true << QByteArray("wayland-0") << QByteArray() << "wayland-0";
 }
 
 void TestZePrivilege::relaunchVectorFollowsTheTable()
 {
     QFETCH(bool, set);
+    QFETCH(QByteArray, wayland);
+    QFETCH(QByteArray, runtime);
+    QFETCH(QString, socket);
     QHash<QByteArray, QByteArray> values;
     for (const QString &name : session_names())
         values.insert(name.toLatin1(), set ? (name == "DISPLAY" ? QByteArray(":0") : "v-" + name.toLatin1()) : QByteArray());
     values.insert("HOME", "/home/someone");
+    values.insert("WAYLAND_DISPLAY", wayland);
+    values.insert("XDG_RUNTIME_DIR", runtime);
     const EnvironmentScope scope(values);
 
     const auto value = [set](const char *name) { return set ? QStringLiteral("v-%1").arg(name) : QString(); };
@@ -107,6 +130,8 @@ void TestZePrivilege::relaunchVectorFollowsTheTable()
         "GTK_IM_MODULE=" + value("GTK_IM_MODULE"),
         "XMODIFIERS=" + value("XMODIFIERS"),
         "QT_IM_MODULE=" + value("QT_IM_MODULE"),
+        // The runtime directory itself stays behind: root would write its files into the user's.
+        "WAYLAND_DISPLAY=" + socket,
         "/opt/My App/zepilex",
         "--install",
         "a b",
@@ -234,30 +259,77 @@ void TestZePrivilege::openAsInvokingUserPicksTheFirstViewer_data()
 
 void TestZePrivilege::openAsInvokingUserPicksTheFirstViewer()
 {
-    const QString sudo = QStandardPaths::findExecutable("sudo");
-    if (sudo.isEmpty())
-        QSKIP("sudo is not installed");
     QFETCH(QStringList, installed);
     QFETCH(QString, expected);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(QFile::setPermissions(dir.path(), QFile::Permissions(0x7777)));
+    if (!make_viewer_directory(dir))
+        QSKIP("sudo is not installed");
     const QString record = dir.filePath("record");
     for (const QString &viewer : installed)
         QVERIFY(!write_fake_tool(dir.path(), viewer, "echo \"$(id -un) $(basename \"$0\") $*\" >> " + record).isEmpty());
-    // Only our directory is searched, so the machine's own viewers stay out of the way.
-    QVERIFY(QFile::link(sudo, dir.filePath("sudo")));
     const EnvironmentScope scope({ { "PKEXEC_UID", "65534" }, { "PATH", QFile::encodeName(dir.path()) } });
     // A file named like an option reaches the viewer as an absolute path.
     const QString file = QStringLiteral("-report.html");
     const QString absolute = QDir::current().absoluteFilePath(file);
-    QCOMPARE(open_as_invoking_user(file), !expected.isEmpty());
+    bool failed = false;
+    const ViewerStart start = open_as_invoking_user(file, [&failed](const QString &, int) { failed = true; });
+    QCOMPARE(int(start), int(expected.isEmpty() ? ViewerStart::NoViewer : ViewerStart::Started));
+    QTest::qWait(200);
+    QVERIFY(!failed);
     if (expected.isEmpty()) {
         QTest::qWait(200);
         QVERIFY(!QFile::exists(record));
     } else {
         QTRY_COMPARE(read_lines(record), QStringList { "nobody " + expected.arg(absolute) });
     }
+}
+
+void TestZePrivilege::openAsInvokingUserTellsWhyNot_data()
+{
+    QTest::addColumn<QByteArray>("pkexecUid");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("status");
+    QTest::newRow("root start without a desktop user") << QByteArray("0") << int(ViewerStart::NoInvokingUser) << "" << 0;
+    QTest::newRow("viewer fails") << QByteArray("65534") << int(ViewerStart::Started) << "cannot open it" << 4;
+}
+
+// A viewer is installed, yet the file is not shown: the caller learns why, at once or once
+// the viewer has ended.
+void TestZePrivilege::openAsInvokingUserTellsWhyNot()
+{
+    QFETCH(QByteArray, pkexecUid);
+    QFETCH(int, start);
+    QFETCH(QString, error);
+    QFETCH(int, status);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (!make_viewer_directory(dir))
+        QSKIP("sudo is not installed");
+    const QString record = dir.filePath("record");
+    QVERIFY(!write_fake_tool(dir.path(), "gio", "echo ran >> " + record + "\necho 'cannot open it' >&2\nexit 4").isEmpty());
+    const EnvironmentScope scope({ { "PKEXEC_UID", pkexecUid }, { "SUDO_USER", "nobody" }, { "PATH", QFile::encodeName(dir.path()) } });
+
+    bool called = false;
+    QString reported;
+    int reported_status = 0;
+    QCOMPARE(int(open_as_invoking_user("report.html", [&](const QString &text, int code) {
+                 called = true;
+                 reported = text;
+                 reported_status = code;
+             })),
+             start);
+    if (start == int(ViewerStart::NoInvokingUser)) {
+        QTest::qWait(200);
+        QVERIFY(!called);
+        QVERIFY(!QFile::exists(record));
+        return;
+    }
+    QTRY_VERIFY(called);
+    QCOMPARE(reported, error);
+    QCOMPARE(reported_status, status);
+    QCOMPARE(read_lines(record), QStringList { "ran" });
 }
 
 void TestZePrivilege::identityOfThisProcess()

@@ -52,6 +52,31 @@ QLabel *make_picture(const QString &path, QWidget *parent)
     return label;
 }
 
+// The value as the label shows it at the width: it wraps at its blanks, and a word longer than
+// the width (a uuid, a long kernel token) may also break between any two characters, marked
+// by zero-width spaces, so that nothing is cut at the dialog's edge.
+QString breakable_text(const QString &text, const QFontMetrics &metrics, int width)
+{
+    QStringList words = text.split(QLatin1Char(' '));
+    for (QString &word : words) {
+        if (metrics.horizontalAdvance(word) <= width)
+            continue;
+        QString broken;
+        for (int i = 0; i < word.size(); ++i) {
+            if (i > 0 && !word.at(i).isLowSurrogate())
+                broken.append(QChar(0x200B));
+            broken.append(word.at(i));
+        }
+        word = broken;
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+void show_value(QLabel *value)
+{
+    value->setText(breakable_text(value->property("_text").toString(), value->fontMetrics(), value->width()));
+}
+
 void paint_divider(QWidget *widget, int x, int top, int bottom)
 {
     QPainter painter(widget);
@@ -131,6 +156,7 @@ void TechnicalDetails::setup_ui()
         value->setTextFormat(Qt::PlainText);
         value->setWordWrap(true);
         value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        value->installEventFilter(this);
         grid->addWidget(caption, row, 0);
         grid->addWidget(value, row, 1);
         captions << caption;
@@ -167,8 +193,10 @@ void TechnicalDetails::fill_rows()
         patch && patch->rollback_support() ? tr("Support") : tr("Not Support"),
         define->install_mode_text(patch ? patch->install_mode() : ZeMetaType::IM_OverwriteInstallation),
     };
-    for (int row = 0; row < texts.size(); ++row)
-        values.at(row)->setText(texts.at(row));
+    for (int row = 0; row < texts.size(); ++row) {
+        values.at(row)->setProperty("_text", texts.at(row));
+        show_value(values.at(row));
+    }
     const bool legacy = patch && patch->legacy_format();
     captions.at(uuid_row)->setVisible(!legacy);
     values.at(uuid_row)->setVisible(!legacy);
@@ -184,7 +212,7 @@ void TechnicalDetails::copy_to_clipboard()
 {
     QStringList lines;
     for (int row = 0; row < copied_rows; ++row)
-        lines << captions.at(row)->text() + QStringLiteral(": ") + values.at(row)->text();
+        lines << captions.at(row)->text() + QStringLiteral(": ") + values.at(row)->property("_text").toString();
     QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')), QClipboard::Clipboard);
     MessageBox box(MessageBox::Success, tr("Successful"), tr("The information has been copied to the clipboard"), QString(),
                    { { tr("OK"), 3, true } }, this);
@@ -290,6 +318,8 @@ bool TechnicalDetails::eventFilter(QObject *watched, QEvent *event)
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0, 0, 0, 15));
         painter.drawRoundedRect(scroll->geometry().adjusted(-5, -5, 5, 5), 10, 10);
+    } else if (event->type() == QEvent::Resize && values.contains(static_cast<QLabel *>(watched))) {
+        show_value(static_cast<QLabel *>(watched));
     } else if (watched == container && event->type() == QEvent::Paint) {
         if (grid->itemAtPosition(0, 0) && grid->itemAtPosition(0, 1)) {
             const int x = captions.first()->geometry().right() / 2 + values.first()->geometry().left() / 2;

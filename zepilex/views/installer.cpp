@@ -16,6 +16,7 @@
 #include "controls/raisedbutton.h"
 #include "zedefine.h"
 #include "zepilex.h"
+#include "zeutility.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -251,8 +252,7 @@ void Installer::update_controls()
     nav_bar->set_current_index(page_stack->currentIndex() - 1);
     license_check->setChecked(false);
     step_title_label->setText(initial_step_text());
-    step_detail_label->setProperty("_text", initial_step_text());
-    step_detail_label->setText(initial_step_text());
+    show_elided(step_detail_label, initial_step_text());
     progress_bar->setProgress(-1);
     view_bar->set_current_index(0);
     log_view->clear();
@@ -300,7 +300,7 @@ void Installer::init_mimedata()
     place_page(page_power, zemo::ACMonitor::instance()->has_battery(), power_item, items);
     nav_bar->set_items(items);
 
-    patch_name_label->setText(patch->name());
+    show_elided(patch_name_label, patch->name());
     whats_new_edit->setPlainText(patch->whatsnew());
     license_edit->setText(patch->license(QLocale::system().name()));
 
@@ -388,10 +388,8 @@ bool Installer::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::Resize:
-        if (watched == step_detail_label) {
-            const QString text = step_detail_label->property("_text").toString();
-            step_detail_label->setText(step_detail_label->fontMetrics().elidedText(text, Qt::ElideRight, step_detail_label->width()));
-        }
+        if (watched == step_detail_label || watched == patch_name_label)
+            show_elided(static_cast<QLabel *>(watched));
         break;
     default:
         break;
@@ -437,15 +435,46 @@ bool Installer::refuse_close_while_installing()
 {
     if (!d->install_task || !d->install_task->isRunning())
         return false;
-    MessageBox box(MessageBox::Warning, tr("This process does not allow interruptions"), QString(),
-                   tr("This is an atomic process, if interruption occurs, it will cause unpredictable results (e.g., the "
-                      "system can not be used normally, data corruption or loss, etc.), please do not use your computer "
-                      "until the upgrade is completed. In case of failure or problem, please contact Dravi Software "
-                      "technical team."),
-                   { MessageBoxButton { tr("I already know"), 3, true } }, this);
-    box.set_submessage_visiable(false);
-    box.exec();
+    // The warning waits for its answer without a loop of its own: the installation's end,
+    // which may ask about a reboot, must never run nested inside it and pile its boxes on a
+    // warning that no longer applies. Asking again brings the one warning to the front.
+    // An answered warning is only hidden until its deferred deletion.
+    if (d->interruption_warning && d->interruption_warning->isVisible()) {
+        d->interruption_warning->raise();
+        d->interruption_warning->activateWindow();
+        return true;
+    }
+    MessageBox *box = new MessageBox(MessageBox::Warning, tr("This process does not allow interruptions"), QString(),
+                                     tr("This is an atomic process, if interruption occurs, it will cause unpredictable results "
+                                        "(e.g., the system can not be used normally, data corruption or loss, etc.), please do "
+                                        "not use your computer until the upgrade is completed. In case of failure or problem, "
+                                        "please contact Dravi Software technical team."),
+                                     { MessageBoxButton { tr("I already know"), 3, true } }, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->set_submessage_visiable(false);
+    d->interruption_warning = box;
+    box->open();
     return true;
+}
+
+void Installer::dismiss_interruption_warning()
+{
+    if (d->interruption_warning)
+        d->interruption_warning->close();
+}
+
+void Installer::show_elided(QLabel *label, const QString &text)
+{
+    label->setProperty("_text", text);
+    show_elided(label);
+}
+
+void Installer::show_elided(QLabel *label)
+{
+    const QString text = label->property("_text").toString();
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, label->width());
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : zemo::plain_tooltip(text));
 }
 
 void Installer::show_backup_partition_tip()

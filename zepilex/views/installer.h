@@ -117,10 +117,16 @@ private:
     void paint_gradient_title(QWidget *label, int pixel_size, const QColor &from, const QColor &to);
     void paint_empty_hint(QWidget *widget, const QString &text);
     void show_backup_partition_tip();
+    // Shows the text (kept whole in the label's "_text") cut at the right to the label's width,
+    // the whole text in its tool tip while it is cut; the second form re-cuts after a resize.
+    static void show_elided(QLabel *label, const QString &text);
+    static void show_elided(QLabel *label);
     bool refuse_close_while_installing();
+    void dismiss_interruption_warning();
 
     // The preparation checks and the backup and power pages.
     bool check_overview();
+    bool check_not_installed();
     bool confirm_on_battery();
     bool ask_patch_key(QString &key);
     QSharedPointer<zemo::ZeTask_OsBackup> make_backup_probe(const QString &location) const;
@@ -131,7 +137,6 @@ private:
     void show_install_flow(bool rollback, zemo::ZeMetaType::InstallFlow flow);
     void show_install_step(bool rollback, zemo::ZeMetaType::InstallStep step);
     void offer_reboot(int code);
-    void open_as_invoking_user(const QString &path, const QString &no_viewer, const QString &copied);
 
     // The module choice: categories, their check marks, the select-all box and the cards of
     // the current category.

@@ -80,8 +80,11 @@ void Installer::check_backup_savepath()
 
     probe->start(QThread::InheritPriority);
     const int result = box.exec();
+    // Only an answer to the error box may copy: closing the box while the probe still runs
+    // stops the probe, and there is nothing to tell then.
+    const bool answered_error = box.button(0) != nullptr;
     wait_for_closed_probe(probe);
-    if (probe->code() != 0 && result != 0) {
+    if (answered_error && probe->code() != 0 && result != 0) {
         QGuiApplication::clipboard()->setText(box.detail(), QClipboard::Clipboard);
         MessageBox copied(MessageBox::Success, tr("Successful"), tr("The information has been copied to the clipboard"), QString(),
                           { MessageBoxButton { tr("OK"), 3, true } }, this);

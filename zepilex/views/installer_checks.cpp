@@ -102,17 +102,6 @@ bool Installer::check_overview()
     }
 
     const QSharedPointer<zemo::ZePatch> patch = d->patch;
-    // A patch whose modules carry categories may be installed again for the modules left out.
-    if (!patch->allow_multiple_installations() && patch->category_count() == 0) {
-        zemo::ZeHistory::instance()->update();
-        zemo::ZeHistoryUnitData unit;
-        if (zemo::ZeHistory::instance()->find_installed_patch(zemo::uuid_text(patch->uuid()), unit)) {
-            refuse(this, MessageBox::Info, tr("This update has been installed on the current system."),
-                   tr("Installation Time: ") + unit.values.value(QStringLiteral("installdatetime")));
-            return false;
-        }
-    }
-
     const QString kind = ZeDefine::instance()->build_as_type_short_text(patch->build_as());
     if (patch->arch() != ZeMetaType::AT_Any && patch->arch() != d->anchor.arch) {
         refuse(this, MessageBox::Error, tr("%1 Architecture Mismatch").arg(kind),
@@ -120,9 +109,10 @@ bool Installer::check_overview()
         return false;
     }
 
-    // The rules of a protected patch's free part are not verified; its key is asked first, so
-    // that the rules tested are those of the checked full data.
-    if (!check_unlocked())
+    // A protected patch's free part carries neither its reinstall permission nor its modules,
+    // and its rules are not verified: the key is asked first, so that the reinstall rule and
+    // the match rules read the checked full data.
+    if (!check_unlocked() || !check_not_installed())
         return false;
     if (!d->skip_match_rule_check && !d->patch->os_match().isEmpty() && !check_matches()) {
         refuse(this, MessageBox::Error,
@@ -135,18 +125,34 @@ bool Installer::check_overview()
     return check_group_state();
 }
 
+bool Installer::check_not_installed()
+{
+    // A patch whose modules carry categories may be installed again for the modules left out.
+    if (d->patch->allow_multiple_installations() || d->patch->category_count() != 0)
+        return true;
+    zemo::ZeHistory::instance()->update();
+    zemo::ZeHistoryUnitData unit;
+    if (!zemo::ZeHistory::instance()->find_installed_patch(zemo::uuid_text(d->patch->uuid()), unit))
+        return true;
+    refuse(this, MessageBox::Info, tr("This update has been installed on the current system."),
+           tr("Installation Time: ") + unit.values.value(QStringLiteral("installdatetime")));
+    return false;
+}
+
 bool Installer::confirm_on_battery()
 {
     MessageBox box(MessageBox::Warning, tr("Attention Please"), QString(), QString(), QList<MessageBoxButton>(), this);
-    if (d->patch && d->patch->allow_laptops_tobe_left_unplugged()) {
-        box.set_submessage(tr("It has been detected that your device is not connected to the power adapter. This might cause "
-                              "the installation process to be interrupted due to insufficient battery power. Please confirm "
-                              "whether you want to continue?"));
-        box.set_buttons({ MessageBoxButton { tr("Back"), 0, true }, MessageBoxButton { tr("Continue"), 5, true } });
-    } else {
+    if (!d->patch || !d->patch->allow_laptops_tobe_left_unplugged()) {
+        // A refusal: however the box is left, the wizard stays.
         box.set_submessage(tr("Please connect the power adapter for this device."));
         box.set_buttons({ MessageBoxButton { tr("Back"), 0, true } });
+        box.exec();
+        return false;
     }
+    box.set_submessage(tr("It has been detected that your device is not connected to the power adapter. This might cause "
+                          "the installation process to be interrupted due to insufficient battery power. Please confirm "
+                          "whether you want to continue?"));
+    box.set_buttons({ MessageBoxButton { tr("Back"), 0, true }, MessageBoxButton { tr("Continue"), 5, true } });
     return box.exec() != 0;
 }
 

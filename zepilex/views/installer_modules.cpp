@@ -151,12 +151,14 @@ void Installer::apply_category_check(QListWidgetItem *item)
             card->setChecked(checked);
         return;
     }
+    // Only groups the user may still choose enter the selection: an installed or inapplicable
+    // group has a greyed card that could never take it out again, and would be installed.
     const QString category = item->data(Qt::UserRole).toString();
-    for (const QString &name : d->patch->group_names_in_category(category)) {
-        if (checked)
-            d->selected_groups.insert(name);
-        else
-            d->selected_groups.remove(name);
+    for (const ZeGroupData &group : d->patch->groups_in_category(category)) {
+        if (!checked)
+            d->selected_groups.remove(group.name);
+        else if (actionable(group))
+            d->selected_groups.insert(group.name);
     }
 }
 

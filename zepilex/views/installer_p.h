@@ -6,6 +6,7 @@
 #include "zepatch.h"
 
 #include <QMovie>
+#include <QPointer>
 #include <QSet>
 #include <QSharedData>
 #include <QSharedPointer>
@@ -13,6 +14,7 @@
 
 #include <functional>
 
+class MessageBox;
 class QWidget;
 
 namespace zemo {
@@ -38,6 +40,9 @@ public:
     QSharedPointer<QMovie> processing_movie;
     // A ZeTask_InstallPPPatch for a legacy patch; null before the first start.
     QSharedPointer<zemo::ZeTask_InstallPatch> install_task;
+    // The warning shown when the window is to be closed while the installation runs; gone
+    // once it is answered or the installation has ended.
+    QPointer<MessageBox> interruption_warning;
 };
 
 // How one short task runs under the wizard's busy box (Installer::run_task_modally): the texts

@@ -161,6 +161,9 @@ void Installer::setup_overview_page()
     patch_name_label->setTextFormat(Qt::PlainText);
     patch_name_label->setFixedHeight(28);
     patch_name_label->setStyleSheet(QStringLiteral("QLabel{color:#3c3c3c;}"));
+    // A long name is cut to the card instead of widening the card's grid past its edge.
+    patch_name_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    patch_name_label->installEventFilter(this);
     whats_new_button = make_caption_button(content, tr("What's New"));
     whats_new_edit = make_read_only_text(content);
     whats_new_edit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
@@ -454,8 +457,7 @@ void Installer::setup_installing_page()
     step_detail_label->setWordWrap(false);
     step_detail_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     step_detail_label->setStyleSheet(QStringLiteral("QLabel{color:'#4c4c4c';font-size:13px;}"));
-    step_detail_label->setProperty("_text", step_title_label->text());
-    step_detail_label->setText(step_title_label->text());
+    show_elided(step_detail_label, step_title_label->text());
     step_detail_label->installEventFilter(this);
 
     view_bar = new NavBar(page_installing);

@@ -5,6 +5,8 @@
 
 #include "installer_p.h"
 
+#include "fileviewer.h"
+
 #include "controls/messagebox.h"
 #include "controls/modularviewunit.h"
 #include "controls/progress.h"
@@ -14,14 +16,11 @@
 #include "task/zetask_installpppatch.h"
 #include "zedefine.h"
 #include "zepilex.h"
-#include "zeprivilege.h"
 #include "zeruntime.h"
 #include "zeutility.h"
 
-#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMetaEnum>
 #include <QProcess>
@@ -92,8 +91,7 @@ void Installer::show_install_log(const ZeTaskLog &entry)
 {
     QString line = entry.text;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    step_detail_label->setProperty("_text", line);
-    step_detail_label->setText(step_detail_label->fontMetrics().elidedText(line, Qt::ElideRight, step_detail_label->width()));
+    show_elided(step_detail_label, line);
 
     // The log is the task's own text: inserted as plain text, never read as markup.
     QTextCursor cursor(log_view->document());
@@ -128,6 +126,7 @@ void Installer::show_install_step(bool rollback, ZeMetaType::InstallStep step)
 
 void Installer::installation_finished(ZeTask_InstallPatch *task)
 {
+    dismiss_interruption_warning();
     zemo::ZeRuntime::instance()->release_single_instance();
     export_report(false);
     ZePilex::instance()->set_close_button_visible(true);
@@ -208,8 +207,8 @@ void Installer::export_report(bool need_openfile)
         }
     }
     if (need_openfile)
-        open_as_invoking_user(path, tr("There is no HTML viewer available on the current system, you can check this file yourself."),
-                              tr("The report path has been copied to the clipboard."));
+        FileViewer::open(this, path, tr("There is no HTML viewer available on the current system, you can check this file yourself."),
+                         tr("The report path has been copied to the clipboard."));
 }
 
 void Installer::display_log()
@@ -220,23 +219,9 @@ void Installer::display_log()
         lost.exec();
         return;
     }
-    open_as_invoking_user(d->install_task->log_file_path(),
-                          tr("There is no text viewer available on the current system, you can check this file yourself."),
-                          tr("The log path has been copied to the clipboard."));
-}
-
-void Installer::open_as_invoking_user(const QString &path, const QString &no_viewer, const QString &copied)
-{
-    // The viewer runs as the desktop user, never as root.
-    if (zemo::open_as_invoking_user(path))
-        return;
-    MessageBox tip(MessageBox::Info, tr("Tip"), no_viewer, QString(),
-                   { MessageBoxButton { tr("Close"), 0, true }, MessageBoxButton { tr("Copy File Path"), 3, true } }, this);
-    if (tip.exec() == 0)
-        return;
-    QGuiApplication::clipboard()->setText(path, QClipboard::Clipboard);
-    MessageBox done(MessageBox::Success, tr("Successful"), copied, QString(), { MessageBoxButton { tr("OK"), 3, true } }, this);
-    done.exec();
+    FileViewer::open(this, d->install_task->log_file_path(),
+                     tr("There is no text viewer available on the current system, you can check this file yourself."),
+                     tr("The log path has been copied to the clipboard."));
 }
 
 void Installer::show_technical_details()

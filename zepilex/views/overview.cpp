@@ -1,5 +1,7 @@
 #include "overview.h"
 
+#include "fileviewer.h"
+
 #include "controls/flatbutton.h"
 #include "controls/messagebox.h"
 #include "controls/navbar.h"
@@ -7,11 +9,9 @@
 #include "zedefine.h"
 #include "zehistory.h"
 #include "zepilex.h"
-#include "zeprivilege.h"
 #include "zeutility.h"
 
 #include <QAbstractButton>
-#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -413,7 +413,7 @@ void Overview::display_report()
                 { { tr("Back"), 0, true } });
         return;
     }
-    open_with_viewer(path, tr("There is no HTML viewer available on the current system, you can check this file yourself."),
+    FileViewer::open(this, path, tr("There is no HTML viewer available on the current system, you can check this file yourself."),
                      tr("The report path has been copied to the clipboard."));
 }
 
@@ -441,20 +441,8 @@ void Overview::display_log(QListWidgetItem *item)
         run_box(this, MessageBox::Error, tr("Error Occurred"), tr("No logs found."), { { tr("Back"), 0, true } });
         return;
     }
-    open_with_viewer(path, tr("There is no TXT viewer available on your current system, you can view this file yourself."),
+    FileViewer::open(this, path, tr("There is no TXT viewer available on your current system, you can view this file yourself."),
                      tr("The log file path has been copied to the clipboard."));
-}
-
-void Overview::open_with_viewer(const QString &path, const QString &no_viewer_text, const QString &copied_text)
-{
-    if (zemo::open_as_invoking_user(path))
-        return;
-    const int result = run_box(this, MessageBox::Info, tr("Tip"), no_viewer_text,
-                               { { tr("Close"), 0, true }, { tr("Copy File Path"), 3, true } });
-    if (result == 0)
-        return;
-    QGuiApplication::clipboard()->setText(path);
-    run_box(this, MessageBox::Success, tr("Successful"), copied_text, { { tr("OK"), 3, true } });
 }
 
 bool Overview::eventFilter(QObject *watched, QEvent *event)

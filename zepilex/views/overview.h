@@ -17,7 +17,7 @@ class OverviewData;
 // The view the main window shows when it opens without a patch: the installed patches, newest
 // first, with their details, report and rollback, and every operation of the installed-patch
 // history, where a double click opens the operation's log. Both lists are read from the
-// history once, when the view is built. instance() builds the one view of the program and puts
+// history when the view is built, and again after a rollback. instance() builds the one view of the program and puts
 // it on the main window's view stack; activate() makes it the current page.
 class Overview : public QWidget
 {
@@ -46,7 +46,6 @@ private:
     void setup_ui();
     void setup_connections();
     void show_details(QListWidgetItem *item);
-    void open_with_viewer(const QString &path, const QString &no_viewer_text, const QString &copied_text);
 
     QSharedDataPointer<OverviewData> d;
     QLabel *heading = nullptr;

@@ -89,10 +89,16 @@ void Overview::restore()
                                 : tr("The rollback could not be recorded in the installed-patch history: %1 (%2)")
                                       .arg(error.second.toHtmlEscaped(), error.first.toHtmlEscaped()));
         box.set_detail_visiable(!recorded);
-        if (QProcess::startDetached(ZeDefine::instance()->bash_program(), { QStringLiteral("-c"), QStringLiteral("sleep 5 && reboot") }))
+        if (QProcess::startDetached(ZeDefine::instance()->bash_program(), { QStringLiteral("-c"), QStringLiteral("sleep 5 && reboot") })) {
             box.set_submessage(tr("System will reboot in 5 seconds."));
-        else
+        } else {
+            // Nothing will end this box for the user then.
             box.set_submessage(tr("The reboot could not be scheduled: please restart the system yourself."));
+            box.set_buttons({ { tr("Close"), 0, true } });
+        }
+        // The patch is no longer installed: the lists must not offer its rollback again.
+        update_installed_patches();
+        update_operation_logs();
     } else {
         box.set_message_type(MessageBox::Error);
         box.set_message(tr("Error Occurred"));

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QtTest>
 
 using zemo::ZeMetaType;
@@ -33,6 +34,7 @@ private slots:
     void rowsShowSnapshotAndPatch_data();
     void rowsShowSnapshotAndPatch();
     void copiesTheFirstEightRows();
+    void longValuesWrapInsideTheDialog();
     void gestureCountsClicksWhileCtrlIsHeld();
     void escapeAndEnterDoNotCloseTheDialog();
     void legacyPatchRefusesExtraction();
@@ -86,6 +88,12 @@ QMap<QString, QLabel *> value_labels(TechnicalDetails &dialog)
         values.insert(caption->text(), qobject_cast<QLabel *>(grid->itemAtPosition(row, 1)->widget()));
     }
     return values;
+}
+
+// What a value label shows, without the invisible marks where a long word may break.
+QString shown(const QLabel *label)
+{
+    return label->text().remove(QChar(0x200B));
 }
 
 QWidget *header_of(TechnicalDetails &dialog)
@@ -157,19 +165,53 @@ void TestTechnicalDetails::rowsShowSnapshotAndPatch()
     const QMap<QString, QLabel *> values = value_labels(dialog);
     const zemo::ZeDefine *define = zemo::ZeDefine::instance();
     QCOMPARE(values.size(), 10);
-    QCOMPARE(values["OS"]->text(), emptySnapshot ? "--" : "Dravi OS");
-    QCOMPARE(values["Arch"]->text(), define->arch_type_text(data.arch));
-    QCOMPARE(values["Build ID"]->text(), emptySnapshot ? "--" : "build-7");
-    QCOMPARE(values["Dist ID"]->text(), emptySnapshot ? "--" : "dravi");
-    QCOMPARE(values["Kernel"]->text(), emptySnapshot ? "--" : "6.1.0-13-amd64");
-    QCOMPARE(values["Zemo Pilex"]->text(), define->app_version());
-    QCOMPARE(values["UUID"]->text(), QStringLiteral("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"));
+    QCOMPARE(shown(values["OS"]), emptySnapshot ? "--" : "Dravi OS");
+    QCOMPARE(shown(values["Arch"]), define->arch_type_text(data.arch));
+    QCOMPARE(shown(values["Build ID"]), emptySnapshot ? "--" : "build-7");
+    QCOMPARE(shown(values["Dist ID"]), emptySnapshot ? "--" : "dravi");
+    QCOMPARE(shown(values["Kernel"]), emptySnapshot ? "--" : "6.1.0-13-amd64");
+    QCOMPARE(shown(values["Zemo Pilex"]), define->app_version());
+    QCOMPARE(shown(values["UUID"]), QStringLiteral("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"));
     QCOMPARE(values["UUID"]->isHidden(), legacy);
-    QCOMPARE(values["File Version"]->text(), QStringLiteral("2.4.1"));
-    QCOMPARE(values["Rollback Support"]->text(), QStringLiteral("Not Support"));
-    QCOMPARE(values["Install Mode"]->text(), define->install_mode_text(ZeMetaType::IM_UpgradeOnly));
+    QCOMPARE(shown(values["File Version"]), QStringLiteral("2.4.1"));
+    QCOMPARE(shown(values["Rollback Support"]), QStringLiteral("Not Support"));
+    QCOMPARE(shown(values["Install Mode"]), define->install_mode_text(ZeMetaType::IM_UpgradeOnly));
     QCOMPARE(dialog.size(), QSize(400, 460));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Technical Details"));
+}
+
+void TestTechnicalDetails::longValuesWrapInsideTheDialog()
+{
+    ZeAnchorData data = snapshot();
+    data.kernel = "Linux version 6.1.0-18-amd64 (debian-kernel@lists.debian.org) (gcc-12 (Debian 12.2.0-14) 12.2.0, GNU "
+                  "ld (GNU Binutils for Debian) 2.40) #1 SMP PREEMPT_DYNAMIC Debian 6.1.76-1 (2024-02-01)";
+    data.name = QString("Dravi-OS-with-a-very-long-unbroken-product-name-") + QString(40, QLatin1Char('x'));
+    TechnicalDetails dialog(data, patch_record(false));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QMap<QString, QLabel *> values = value_labels(dialog);
+    auto *scroll = dialog.findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    const int visible_right = scroll->viewport()->width();
+    for (const QString &caption : { QString("OS"), QString("Kernel"), QString("UUID") }) {
+        QLabel *value = values[caption];
+        QTRY_VERIFY2(value->geometry().right() < visible_right,
+                     qPrintable(QString("%1 reaches %2 of %3").arg(caption).arg(value->geometry().right()).arg(visible_right)));
+        // The whole text is there, over as many lines as it takes.
+        QVERIFY(value->height() >= value->heightForWidth(value->width()));
+        QVERIFY2(value->fontMetrics().horizontalAdvance(shown(value)) > value->width() || caption == "UUID",
+                 qPrintable(caption));
+    }
+    QCOMPARE(shown(values["Kernel"]), data.kernel);
+    QCOMPARE(shown(values["OS"]), data.name);
+
+    // The copy holds the values as they are.
+    ModalScript script;
+    script.answer_box(0);
+    dialog.copy_to_clipboard();
+    const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
+    QCOMPARE(lines.at(0), "OS: " + data.name);
+    QCOMPARE(lines.at(4), "Kernel: " + data.kernel);
 }
 
 void TestTechnicalDetails::copiesTheFirstEightRows()

@@ -7,12 +7,15 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextEdit>
 
-#include "boxanswers.h"
 #include "controls/checkbox.h"
+#include "controls/flatbutton.h"
+#include "controls/messagebox.h"
 #include "controls/flatelement.h"
 #include "controls/iconbutton.h"
 #include "controls/modularviewunit.h"
@@ -21,6 +24,7 @@
 #include "controls/radiobutton.h"
 #include "controls/textfield.h"
 #include "controls/raisedbutton.h"
+#include "support/zemodalscript.h"
 #include "task/zetask_installpatch.h"
 #include "views/installer.h"
 #include "views/installer_p.h"
@@ -132,6 +136,7 @@ private slots:
     void finishPageTellsTheOutcome();
     void stepTilesStandInTwoRows();
     void detailLineIsElidedToItsWidth();
+    void longPatchNameIsCutInsideTheCard();
     void backupWarningShowsItsOwnTip();
     void withoutPatchNothingIsFilled();
     void licenceAgreementIsAskedAgainOnEveryPage();
@@ -150,7 +155,9 @@ private slots:
     void greyedCardExplainsWhy();
     void componentInfoShowsAndCopiesTheGroup();
     void closingIsRefusedWhileInstalling();
-    void checkingAnotherCategoryTakesAllItsGroups();
+    void checkingAnotherCategoryTakesItsSelectableGroups();
+    void selectionIsWhatTheCardsShow();
+    void moduleStepRefusesWhenNothingIsLeft();
     void partlyCheckedSelectAllChecksEverything();
     void menuActionsSelectAndReverse();
     void homeRestoresTheDefaults();
@@ -167,6 +174,8 @@ private:
     QListWidgetItem *category(const QString &name) const;
     FlatElement *card(const QString &name) const;
     void click(FlatElement *card) const;
+    // Goes to the module page, tries to leave it and answers the one box that refuses.
+    SeenBox refusal_leaving_the_module_page();
 };
 
 void TestInstaller::init()
@@ -386,6 +395,46 @@ void TestInstaller::detailLineIsElidedToItsWidth()
     QVERIFY(shown.endsWith(QChar(0x2026)));
     QVERIFY(view->step_detail_label->fontMetrics().horizontalAdvance(shown) <= 200);
     QVERIFY(!view->step_detail_label->wordWrap());
+}
+
+void TestInstaller::longPatchNameIsCutInsideTheCard()
+{
+    const QSharedPointer<ZePatch> patch = make_patch({});
+    QString name = "Cumulative security and stability update for the desktop edition, kernel, firmware and the base system ";
+    name += QString(120 - name.size(), QLatin1Char('x'));
+    QCOMPARE(name.size(), 120);
+    patch->data().full_part.name = name;
+    load(patch);
+    // The window at its smallest, where the name cannot be shown whole.
+    ZePilex *window = ZePilex::instance();
+    window->resize(window->minimumSize());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    QLabel *label = view->patch_name_label;
+    QTRY_VERIFY2(label->text().endsWith(QChar(0x2026)),
+                 qPrintable(QString("%1 wide: %2").arg(label->width()).arg(label->text())));
+    QCOMPARE(label->toolTip(), name);
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+    // Nothing of the card's content reaches past the card.
+    QWidget *viewport = view->patch_card->viewport();
+    for (QWidget *part : { static_cast<QWidget *>(label), static_cast<QWidget *>(view->whats_new_edit) }) {
+        const QRect area(part->mapTo(viewport, QPoint(0, 0)), part->size());
+        QVERIFY2(viewport->rect().contains(area), qPrintable(QString("%1,%2 %3x%4 in %5x%6")
+                                                                 .arg(area.x()).arg(area.y()).arg(area.width())
+                                                                 .arg(area.height()).arg(viewport->width()).arg(viewport->height())));
+    }
+
+    // A window wide enough shows the whole name, without a tip.
+    window->resize(1600, 600);
+    QTRY_COMPARE(label->text(), name);
+    QVERIFY(label->toolTip().isEmpty());
+    window->resize(window->minimumSize());
+    patch->data().full_part.name = "Short fix";
+    load(patch);
+    QCOMPARE(label->text(), QString("Short fix"));
+    QVERIFY(label->toolTip().isEmpty());
+    window->hide();
 }
 
 void TestInstaller::backupWarningShowsItsOwnTip()
@@ -652,12 +701,15 @@ void TestInstaller::greyedCardExplainsWhy()
     const QSharedPointer<ZePatch> patch = make_patch({ { "a1", "A" }, { "a2", "A", true, enabled, verified } });
     patch->data().full_part.map_name_group["a2"].state = state;
     load(patch);
-    BoxAnswers answers({ 0 });
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(0, &seen);
     click(card("a2"));
-    QCOMPARE(answers.seen.size(), 1);
-    QCOMPARE(answers.seen.first().type, MessageBox::Info);
-    QCOMPARE(answers.seen.first().message, message);
-    QCOMPARE(answers.seen.first().buttons, QStringList({ "OK" }));
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.first().type, int(MessageBox::Info));
+    QCOMPARE(seen.first().message, message);
+    QCOMPARE(seen.first().buttons, QStringList({ "OK" }));
     QVERIFY(!card("a2")->isChecked());
     QCOMPARE(view->d->selected_groups, QSet<QString>({ "a1" }));
     QCOMPARE(category("A")->checkState(), Qt::Checked);
@@ -672,21 +724,26 @@ void TestInstaller::componentInfoShowsAndCopiesTheGroup()
 
     const QString lines = "Name: Kernel <b>fix</b>\nSize: 1.50MB\nInstalled Size: 3.00MB\nDescription: Kernel <b>fix</b> module\n"
                           "Package List: \n - Kernel <b>fix</b>-pkg[1.0]";
-    BoxAnswers answers({ 1, 0 });
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(1, &seen).answer_box(0, &seen);
     view->group_info_action->trigger();
-    QCOMPARE(answers.seen.size(), 2);
-    QCOMPARE(answers.seen.at(0).message, spec.name);
-    QCOMPARE(answers.seen.at(0).submessage, QString("1.50MB"));
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen.at(0).message, spec.name);
+    QCOMPARE(seen.at(0).submessage, QString("1.50MB"));
     // The detail shows the texts as they are, markup-like names included.
-    QCOMPARE(answers.seen.at(0).detail, lines);
-    QCOMPARE(answers.seen.at(0).buttons, QStringList({ "Close", "Copy" }));
+    QCOMPARE(seen.at(0).detail, lines);
+    QCOMPARE(seen.at(0).buttons, QStringList({ "Close", "Copy" }));
     QCOMPARE(QGuiApplication::clipboard()->text(), lines);
-    QCOMPARE(answers.seen.at(1).submessage, QString("The component information has been copied to the clipboard."));
+    QCOMPARE(seen.at(1).submessage, QString("The component information has been copied to the clipboard."));
 
     QGuiApplication::clipboard()->setText("untouched");
-    BoxAnswers closing({ 0 });
+    seen.clear();
+    script.answer_box(0, &seen);
     view->group_info_action->trigger();
-    QCOMPARE(closing.seen.size(), 1);
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(seen.size(), 1);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("untouched"));
 }
 
@@ -720,36 +777,92 @@ void TestInstaller::closingIsRefusedWhileInstalling()
 
     ZePilex *window = ZePilex::instance();
     window->show();
-    BoxAnswers answers({ 0, 0 });
+    // The warning does not wait in a loop of its own, and asking twice shows it once.
     QVERIFY(!window->close());
     QVERIFY(!window->close());
     QVERIFY(window->isVisible());
-    QCOMPARE(answers.seen.size(), 2);
-    QCOMPARE(answers.seen.first().type, MessageBox::Warning);
-    QCOMPARE(answers.seen.first().message, QString("This process does not allow interruptions"));
-    QVERIFY(answers.seen.first().detail.startsWith("This is an atomic process"));
-    QCOMPARE(answers.seen.first().buttons, QStringList({ "I already know" }));
+    QPointer<MessageBox> warning = view->d->interruption_warning;
+    QVERIFY(warning && warning->isVisible());
+    QCOMPARE(window->findChildren<MessageBox *>().size(), 1);
+    const SeenBox seen = seen_box(warning);
+    QCOMPARE(seen.type, int(MessageBox::Warning));
+    QCOMPARE(seen.message, QString("This process does not allow interruptions"));
+    QVERIFY(seen.detail.startsWith("This is an atomic process"));
+    QCOMPARE(seen.buttons, QStringList({ "I already know" }));
+    warning->button(0)->click();
+    QVERIFY(!warning || !warning->isVisible());
 
+    // Asked again at once, while the answered one awaits its deletion, a new warning shows.
+    QVERIFY(!window->close());
+    QVERIFY(view->d->interruption_warning && view->d->interruption_warning->isVisible());
+    QTRY_VERIFY(!warning);
+
+    // A warning still open when the installation ends no longer applies and goes.
     task->release.release();
     QVERIFY(task->wait(10000));
+    view->dismiss_interruption_warning();
+    QTRY_VERIFY(!view->d->interruption_warning);
     QVERIFY(window->close());
     QVERIFY(!window->isVisible());
 }
 
-void TestInstaller::checkingAnotherCategoryTakesAllItsGroups()
+void TestInstaller::checkingAnotherCategoryTakesItsSelectableGroups()
 {
-    load(make_patch({ { "a1", "A" }, { "b1", "B", false }, { "b2", "B", true, true, true } }));
+    load(make_patch({ { "a1", "A" }, { "b1", "B", false }, { "b2", "B", true, true, true }, { "b3", "B", true, false } }));
     QCOMPARE(view->category_list->currentItem(), category("A"));
     QListWidgetItem *other = category("B");
     other->setCheckState(Qt::Checked);
     emit view->category_list->itemClicked(other);
-    // Every group of the category, the installed one too; no cards of B were built.
-    QCOMPARE(view->d->selected_groups, QSet<QString>({ "a1", "b1", "b2" }));
+    // The installed and the inapplicable group stay out; no cards of B were built.
+    QCOMPARE(view->d->selected_groups, QSet<QString>({ "a1", "b1" }));
     QVERIFY(card("a1") && !card("b1"));
 
     other->setCheckState(Qt::Unchecked);
     emit view->category_list->itemClicked(other);
     QCOMPARE(view->d->selected_groups, QSet<QString>({ "a1" }));
+}
+
+void TestInstaller::selectionIsWhatTheCardsShow()
+{
+    load(make_patch({ { "a1", "A" }, { "b1", "B" }, { "b2", "B", true, false } }));
+    view->select_all_check->click();
+    view->select_all_check->click();
+    view->category_list->setCurrentItem(category("B"));
+    view->select_all_check->click();
+
+    QCOMPARE(view->select_all_check->checkState(), Qt::Unchecked);
+    for (FlatElement *each : view->group_cards())
+        QVERIFY2(!each->isChecked(), qPrintable(each->text()));
+    QCOMPARE(view->d->selected_groups, QSet<QString>());
+
+    // Nothing shown as chosen, so nothing is installed.
+    const SeenBox refusal = refusal_leaving_the_module_page();
+    QCOMPARE(refusal.submessage, QString("Select at least one group to continue installation."));
+}
+
+void TestInstaller::moduleStepRefusesWhenNothingIsLeft()
+{
+    load(make_patch({ { "a1", "A", true, true, true }, { "b1", "B", true, false } }));
+    const SeenBox refusal = refusal_leaving_the_module_page();
+    QCOMPARE(refusal.type, int(MessageBox::Success));
+    QCOMPARE(refusal.message, QString("Attention Please"));
+    QCOMPARE(refusal.submessage, QString("All available modules have been installed in the current system environment."));
+    QCOMPARE(refusal.buttons, QStringList { "Back" });
+}
+
+SeenBox TestInstaller::refusal_leaving_the_module_page()
+{
+    pages()->setCurrentWidget(view->page_module);
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(0, &seen);
+    view->next_page();
+    [&] {
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(pages()->currentWidget(), view->page_module);
+    }();
+    return seen.value(0);
 }
 
 void TestInstaller::partlyCheckedSelectAllChecksEverything()

@@ -4,8 +4,8 @@
 #include "controls/messagebox.h"
 #include "controls/radiobutton.h"
 #include "controls/textfield.h"
-#include "support/messageboxdriver.h"
-#include "support/zefaketool.h"
+#include "support/zebackupdisk.h"
+#include "support/zemodalscript.h"
 #include "support/zepatchbuilder.h"
 #include "task/zetask_osbackup.h"
 #include "zepatch.h"
@@ -21,19 +21,7 @@ using zemo::ZeMetaType;
 
 namespace {
 
-// A local disk the backup probe accepts: an ext4 image mounted here, described by a fake
-// lsblk (lsblk knows no file system types inside the throwaway root).
 const QString backup_disk = QStringLiteral("/media/zewizard-backup");
-
-int command(const QString &program, const QStringList &arguments, QString *output = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(120000);
-    if (output)
-        *output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
 
 }
 
@@ -46,7 +34,6 @@ class TestInstallerBackupSandbox : public QObject
 private slots:
     void initTestCase();
     void init();
-    void cleanupTestCase();
 
     void noBackupNeedsContinue_data();
     void noBackupNeedsContinue();
@@ -55,18 +42,17 @@ private slots:
     void probeFollowsTheStrategy();
     void probeOfTheChosenLocation_data();
     void probeOfTheChosenLocation();
+    void closingTheRunningProbeStopsItQuietly();
     void chosenDirectoryMustBeOnAWritableLocalDisk_data();
     void chosenDirectoryMustBeOnAWritableLocalDisk();
     void powerPageShowsTheAdapterState();
 
 private:
-    void describe_disk(bool read_only, bool hotplug);
     void load(const std::function<void(ZeProjectData &)> &edit);
 
     QTemporaryDir m_dir;
+    QScopedPointer<ZeBackupDisk> m_disk;
     QString m_hello;
-    QString m_device;
-    bool m_mounted = false;
     Installer *m_view = nullptr;
 };
 
@@ -78,42 +64,15 @@ void TestInstallerBackupSandbox::initTestCase()
     m_hello = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "zemo-backup-probe", "1.0-1", "all");
     QVERIFY(!m_hello.isEmpty());
 
-    const QString image = m_dir.filePath("backup.ext4");
-    QCOMPARE(command("truncate", { "-s", "32M", image }), 0);
-    QCOMPARE(command("mkfs.ext4", { "-q", "-F", image }), 0);
-    QVERIFY(QDir().mkpath(backup_disk));
-    QCOMPARE(command("mount", { "-o", "loop", image, backup_disk }), 0);
-    m_mounted = true;
-    QCOMPARE(command("findmnt", { "-n", "-o", "SOURCE", backup_disk }, &m_device), 0);
-
-    const QString tools = m_dir.filePath("tools");
-    QVERIFY(QDir().mkpath(tools));
-    QVERIFY(!write_fake_tool(tools, "lsblk", "cat '" + m_dir.filePath("lsblk.json") + "'\n").isEmpty());
-    prepend_to_path(tools);
+    m_disk.reset(new ZeBackupDisk(backup_disk, m_dir.path()));
+    QCOMPARE(m_disk->set_up(), QString());
     QVERIFY(QDir().mkpath("/opt/zewizard-extra"));
     m_view = Installer::instance();
 }
 
 void TestInstallerBackupSandbox::init()
 {
-    describe_disk(false, false);
-}
-
-void TestInstallerBackupSandbox::cleanupTestCase()
-{
-    // Loop devices outlive the throwaway root's mount namespace: the image is let go explicitly.
-    if (m_mounted)
-        command("umount", { backup_disk });
-}
-
-void TestInstallerBackupSandbox::describe_disk(bool read_only, bool hotplug)
-{
-    QFile file(m_dir.filePath("lsblk.json"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("{\"blockdevices\": [\n {\"label\":null, \"type\":\"loop\", \"fstype\":\"ext4\", \"path\":\"%1\", "
-                              "\"mountpoint\":\"%2\", \"uuid\":\"0000-fake\", \"ro\":%3, \"rm\":false, \"hotplug\":%4}\n]}\n")
-                   .arg(m_device, backup_disk, read_only ? "true" : "false", hotplug ? "true" : "false")
-                   .toUtf8());
+    QVERIFY(m_disk->describe(false, false));
 }
 
 void TestInstallerBackupSandbox::load(const std::function<void(ZeProjectData &)> &edit)
@@ -143,7 +102,7 @@ void TestInstallerBackupSandbox::noBackupNeedsContinue_data()
     QTest::addColumn<bool>("checked");
     QTest::newRow("continue") << 1 << true;
     QTest::newRow("cancel") << 0 << false;
-    QTest::newRow("close request") << MessageBoxDriver::close_request << false;
+    QTest::newRow("close request") << int(MessageBox::closed_result) << false;
 }
 
 void TestInstallerBackupSandbox::noBackupNeedsContinue()
@@ -152,11 +111,14 @@ void TestInstallerBackupSandbox::noBackupNeedsContinue()
     QFETCH(bool, checked);
     load(nullptr);
     m_view->no_backup_radio->setChecked(true);
-    MessageBoxDriver driver;
-    driver.answer(answer);
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(answer, &seen);
     m_view->next_page();
-    QCOMPARE(driver.messages(), QStringList { "Attention Please" });
-    QCOMPARE(driver.seen().first().detail,
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.first().message, QString("Attention Please"));
+    QCOMPARE(seen.first().detail,
              QString("Direct installation without backup may involve the following risks: \nIf the Patch is installed "
                      "abnormally, it cannot be automatically restored to the system state before the Patch is installed; \nIf "
                      "the system runs abnormally after the Patch is installed, it cannot be manually restored to the system "
@@ -167,8 +129,9 @@ void TestInstallerBackupSandbox::noBackupNeedsContinue()
     // Once passed, the page is passed again without asking, until the choice changes.
     if (checked) {
         m_view->page_stack->setCurrentWidget(m_view->page_backup);
+        script.answer_box(0, &seen);
         m_view->next_page();
-        QCOMPARE(driver.seen().size(), 1);
+        QCOMPARE(seen.size(), 1);
         QVERIFY(m_view->page_stack->currentWidget() != m_view->page_backup);
         m_view->default_backup_radio->setChecked(true);
         QVERIFY(!m_view->d->backup_checked);
@@ -180,10 +143,14 @@ void TestInstallerBackupSandbox::customChoiceWithoutDirectoryAsksForOne()
     load(nullptr);
     m_view->custom_backup_radio->setChecked(true);
     m_view->backup_path_field->clear();
-    MessageBoxDriver driver;
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(0, &seen);
     m_view->next_page();
-    QCOMPARE(driver.messages(), QStringList { "Missing Backup Save Location" });
-    QCOMPARE(driver.seen().first().buttons, QStringList({ "Cancel", "Select Backup Save Location" }));
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.first().message, QString("Missing Backup Save Location"));
+    QCOMPARE(seen.first().buttons, QStringList({ "Cancel", "Select Backup Save Location" }));
     QVERIFY(!m_view->d->backup_checked);
     QCOMPARE(m_view->page_stack->currentWidget(), m_view->page_backup);
 }
@@ -231,20 +198,59 @@ void TestInstallerBackupSandbox::probeOfTheChosenLocation()
     load(nullptr);
     (option == "default" ? m_view->default_backup_radio : m_view->custom_backup_radio)->setChecked(true);
     m_view->backup_path_field->setText(field);
-    MessageBoxDriver driver;
-    driver.answer(1); // "Copy Detail" on a failure
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box_with_buttons(1, &seen).answer_box(0, &seen); // "Copy Detail" on a failure, then "OK"
     QGuiApplication::clipboard()->clear();
     m_view->next_page();
     QCOMPARE(m_view->d->backup_checked, passes);
     if (passes) {
-        QCOMPARE(driver.seen().size(), 0);
+        QCOMPARE(seen.size(), 0);
         QVERIFY(m_view->page_stack->currentWidget() != m_view->page_backup);
         return;
     }
-    QCOMPARE(driver.messages(), QStringList({ "Catalog does not exist or device is not ready", "Successful" }));
-    QCOMPARE(driver.seen().first().buttons, QStringList({ "Back", "Copy Detail" }));
-    QCOMPARE(driver.seen().at(1).submessage, QString("The information has been copied to the clipboard"));
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen.at(0).message, QString("Catalog does not exist or device is not ready"));
+    QCOMPARE(seen.at(0).buttons, QStringList({ "Back", "Copy Detail" }));
+    QCOMPARE(seen.at(1).message, QString("Successful"));
+    QCOMPARE(seen.at(1).submessage, QString("The information has been copied to the clipboard"));
     QVERIFY(QGuiApplication::clipboard()->text().contains("Info Initializing the capacity probing process..."));
+    QCOMPARE(m_view->page_stack->currentWidget(), m_view->page_backup);
+}
+
+void TestInstallerBackupSandbox::closingTheRunningProbeStopsItQuietly()
+{
+    load(nullptr);
+    m_view->custom_backup_radio->setChecked(true);
+    m_view->backup_path_field->setText(backup_disk);
+    QFile hold(m_disk->hold_file());
+    QVERIFY(hold.open(QIODevice::WriteOnly));
+    hold.close();
+    QGuiApplication::clipboard()->setText("untouched");
+
+    bool closed = false;
+    QList<SeenBox> seen;
+    ModalScript script;
+    script
+        .then([&](QWidget *modal) {
+            auto *box = qobject_cast<MessageBox *>(modal);
+            if (!box || box->message() != QLatin1String("Checking Backup Save Loaction Status"))
+                return false;
+            closed = !box->button(0);
+            box->close();
+            hold.remove();
+            return true;
+        })
+        .answer_box(0, &seen);
+    m_view->next_page();
+
+    QVERIFY(closed);
+    // No error box was shown, so nothing was copied and nothing claims so.
+    QVERIFY2(seen.isEmpty(), qPrintable(seen.isEmpty() ? QString() : seen.first().message + " / " + seen.first().submessage));
+    QCOMPARE(script.pending(), 1);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("untouched"));
+    QVERIFY(!m_view->d->backup_checked);
     QCOMPARE(m_view->page_stack->currentWidget(), m_view->page_backup);
 }
 
@@ -270,7 +276,7 @@ void TestInstallerBackupSandbox::chosenDirectoryMustBeOnAWritableLocalDisk()
     QFETCH(bool, hotplug);
     QFETCH(QString, refusal);
     load(nullptr);
-    describe_disk(read_only, hotplug);
+    QVERIFY(m_disk->describe(read_only, hotplug));
     m_view->backup_path_field->setText("/before");
     m_view->d->backup_checked = true;
 
@@ -284,12 +290,13 @@ void TestInstallerBackupSandbox::chosenDirectoryMustBeOnAWritableLocalDisk()
         }
     });
     chooser.start(20);
-    MessageBoxDriver driver;
-    driver.answer(0); // "Back"
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(0, &seen); // "Back"
     const bool accepted = m_view->select_backup_savepath();
 
     QCOMPARE(accepted, refusal.isEmpty());
-    QCOMPARE(driver.messages(), refusal.isEmpty() ? QStringList() : QStringList { refusal });
+    QCOMPARE(messages_of(seen), refusal.isEmpty() ? QStringList() : QStringList { refusal });
     QCOMPARE(m_view->backup_path_field->text(), accepted ? directory : QString("/before"));
     QCOMPARE(m_view->d->backup_checked, !accepted);
 }

@@ -5,10 +5,11 @@
 #include "controls/flatbutton.h"
 #include "controls/messagebox.h"
 #include "controls/textfield.h"
-#include "support/messageboxdriver.h"
+#include "support/zemodalscript.h"
 #include "support/zepatchbuilder.h"
 #include "zepatch.h"
 
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QtTest>
@@ -28,6 +29,63 @@ void write_history(const QString &uuid)
                    .toUtf8());
 }
 
+// A module with a category: such a patch may be installed again for the modules left out.
+void add_categorised_group(ZeProjectData &project)
+{
+    zemo::ZeGroupData group;
+    group.name = "Core";
+    group.category = "Base";
+    group.sources = { "zemo-hello" };
+    project.map_name_group.insert(group.name, group);
+}
+
+// Whether the box, as it is drawn on the screen, shows the key icon: the icon's label holds
+// it, and the box's picture has the key's gold where that label is.
+bool shows_key_icon(MessageBox *box)
+{
+    const QImage key_icon = QPixmap(":/zemo/resource/icon_key_color.svg").toImage();
+    if (key_icon.isNull())
+        return false;
+    const QImage screen = box->grab().toImage();
+    for (QLabel *label : box->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->pixmap(Qt::ReturnByValue).toImage() != key_icon)
+            continue;
+        const QRect area(label->mapTo(box, QPoint(0, 0)) * box->devicePixelRatioF(), label->size() * box->devicePixelRatioF());
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = screen.pixelColor(x, y);
+                if (qAbs(pixel.red() - 0xf0) < 12 && qAbs(pixel.green() - 0xc3) < 12 && qAbs(pixel.blue() - 0x6a) < 12)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Types the key into the key box once it asks, as a user would, and submits it.
+ModalScript::Step type_key(const QString &key, QList<SeenBox> *seen, bool *submit_follows_text = nullptr,
+                           bool *key_icon_shown = nullptr)
+{
+    return [=](QWidget *modal) {
+        auto *box = qobject_cast<MessageBox *>(modal);
+        if (!box || !box->isVisible() || !box->button(1) || !box->message().startsWith("Protected "))
+            return false;
+        *seen << seen_box(box);
+        if (submit_follows_text) {
+            bool follows = !box->button(1)->isEnabled();
+            box->input()->setText("x");
+            follows = follows && box->button(1)->isEnabled();
+            box->input()->clear();
+            *submit_follows_text = follows && !box->button(1)->isEnabled();
+        }
+        if (key_icon_shown)
+            *key_icon_shown = shows_key_icon(box);
+        box->input()->setText(key);
+        box->button(1)->click();
+        return true;
+    };
+}
+
 }
 
 // The checks behind the wizard's forward buttons, with real patches, the real system snapshot
@@ -44,6 +102,8 @@ private slots:
     void overviewChecks_data();
     void overviewChecks();
     void protectedPatchIsUnlockedWithItsKey();
+    void protectedPatchIsJudgedInstalledByItsFullData_data();
+    void protectedPatchIsJudgedInstalledByItsFullData();
     void licenceModuleAndPowerPagesHoldTheUser();
 
 private:
@@ -162,13 +222,8 @@ void TestInstallerChecksSandbox::overviewChecks()
     const QString root = build_patch(QString(QTest::currentDataTag()).replace(' ', '-').remove(','), [&](ZeProjectData &project) {
         if (setup == "installed, multiple")
             project.allow_multiple_installations = true;
-        if (setup == "installed with categories") {
-            zemo::ZeGroupData group;
-            group.name = "Core";
-            group.category = "Base";
-            group.sources = { "zemo-hello" };
-            project.map_name_group.insert(group.name, group);
-        }
+        if (setup == "installed with categories")
+            add_categorised_group(project);
         if (setup == "other arch")
             project.arch = QSysInfo::currentCpuArchitecture() == "arm64" ? zemo::ZeMetaType::AT_Amd64 : zemo::ZeMetaType::AT_Arm64;
         if (setup == "rule") {
@@ -186,10 +241,14 @@ void TestInstallerChecksSandbox::overviewChecks()
     load(root);
     m_view->set_skip_checks(skip_env, skip_rules, skip_controller);
 
-    MessageBoxDriver driver;
+    // Every box is answered with its first button; one more than expected would be caught.
+    QList<SeenBox> answered;
+    ModalScript script;
+    for (int i = 0; i <= boxes.size(); ++i)
+        script.answer_box_with_buttons(0, &answered);
     m_view->next_page();
     QStringList seen;
-    for (const MessageBoxDriver::Seen &box : driver.seen()) {
+    for (const SeenBox &box : answered) {
         // The script's own refusal names the patch's suggestion, which is not the view's text.
         seen << box.message + "\n" + (setup == "controller" ? QString() : box.submessage);
     }
@@ -206,41 +265,75 @@ void TestInstallerChecksSandbox::protectedPatchIsUnlockedWithItsKey()
     load(root);
     QVERIFY(!m_view->d->patch->unlocked());
 
-    QScopedPointer<MessageBoxDriver> driver(new MessageBoxDriver);
-    bool submit_follows_text = false;
-    const auto type_key = [&submit_follows_text](const QString &key) {
-        return [&submit_follows_text, key](MessageBox *box) {
-            submit_follows_text = !box->button(1)->isEnabled();
-            box->input()->setText("x");
-            submit_follows_text = submit_follows_text && box->button(1)->isEnabled();
-            box->input()->clear();
-            submit_follows_text = submit_follows_text && !box->button(1)->isEnabled();
-            box->input()->setText(key);
-            box->button(1)->click();
-        };
-    };
-    driver->answer_with(type_key("wrong"));
-    driver->answer(1); // "Retry"
-    driver->answer_with(type_key("open sesame"));
-    m_view->next_page();
+    {
+        bool submit_follows_text = false;
+        bool key_icon_shown = false;
+        QList<SeenBox> seen;
+        ModalScript script;
+        script.then(type_key("wrong", &seen, &submit_follows_text, &key_icon_shown))
+            .answer_box_with_buttons(1, &seen) // "Retry"
+            .then(type_key("open sesame", &seen))
+            .answer_box_with_buttons(0, &seen);
+        m_view->next_page();
 
-    QCOMPARE(driver->messages(), QStringList({ "Protected Patch", "Secret Key Error or Corrupted File", "Protected Patch" }));
-    QCOMPARE(driver->seen().first().submessage, patch_uuid);
-    QCOMPARE(driver->seen().at(1).buttons, QStringList({ "Cancel", "Retry" }));
-    QVERIFY(submit_follows_text);
-    QVERIFY(m_view->d->patch->unlocked());
-    QCOMPARE(m_view->whats_new_edit->toPlainText(), QString("Only in the full data"));
-    QCOMPARE(page_name(), QString("ready"));
-
-    driver.reset();
+        QCOMPARE(messages_of(seen), QStringList({ "Protected Patch", "Secret Key Error or Corrupted File", "Protected Patch" }));
+        QCOMPARE(script.pending(), 1);
+        QCOMPARE(seen.first().submessage, patch_uuid);
+        QCOMPARE(seen.at(1).buttons, QStringList({ "Cancel", "Retry" }));
+        QVERIFY(submit_follows_text);
+        QVERIFY(key_icon_shown);
+        QVERIFY(m_view->d->patch->unlocked());
+        QCOMPARE(m_view->whats_new_edit->toPlainText(), QString("Only in the full data"));
+        QCOMPARE(page_name(), QString("ready"));
+    }
 
     // "Cancel" on the key box leaves the wizard where it was, with the patch still locked.
     load(root);
-    MessageBoxDriver cancelling;
+    QList<SeenBox> cancelled;
+    ModalScript cancelling;
+    cancelling.answer_box_with_buttons(0, &cancelled);
     m_view->next_page();
-    QCOMPARE(cancelling.messages(), QStringList { "Protected Patch" });
+    QCOMPARE(messages_of(cancelled), QStringList { "Protected Patch" });
     QVERIFY(!m_view->d->patch->unlocked());
     QCOMPARE(page_name(), QString("overview"));
+}
+
+void TestInstallerChecksSandbox::protectedPatchIsJudgedInstalledByItsFullData_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("reinstalling allowed") << "multiple" << QStringList { "Protected Patch" } << "ready";
+    QTest::newRow("modules with categories") << "categories" << QStringList { "Protected Patch" } << "module";
+    QTest::newRow("neither") << "plain"
+                             << QStringList { "Protected Patch", "This update has been installed on the current system." }
+                             << "overview";
+}
+
+void TestInstallerChecksSandbox::protectedPatchIsJudgedInstalledByItsFullData()
+{
+    QFETCH(QString, setup);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, page);
+    // The permission and the modules are in the protected data only.
+    const QString root = build_patch("protected-installed-" + setup, [&](ZeProjectData &project) {
+        project.passwd = "open sesame";
+        project.allow_multiple_installations = setup == "multiple";
+        if (setup == "categories")
+            add_categorised_group(project);
+    });
+    write_history(patch_uuid);
+    load(root);
+    m_view->set_skip_checks(true, false, false);
+
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.then(type_key("open sesame", &seen));
+    for (int i = 1; i <= boxes.size(); ++i)
+        script.answer_box_with_buttons(0, &seen);
+    m_view->next_page();
+    QCOMPARE(messages_of(seen), boxes);
+    QCOMPARE(page_name(), page);
 }
 
 void TestInstallerChecksSandbox::licenceModuleAndPowerPagesHoldTheUser()
@@ -256,23 +349,27 @@ void TestInstallerChecksSandbox::licenceModuleAndPowerPagesHoldTheUser()
     load(root);
     m_view->page_stack->setCurrentWidget(m_view->page_license);
     {
-        MessageBoxDriver driver;
+        QList<SeenBox> seen;
+        ModalScript script;
+        script.answer_box(0, &seen).answer_box(0, &seen);
         m_view->next_page();
-        QCOMPARE(driver.messages(), QStringList { "Attention Please" });
+        QCOMPARE(messages_of(seen), QStringList { "Attention Please" });
         QCOMPARE(page_name(), QString("license"));
         m_view->license_check->setChecked(true);
         m_view->next_page();
         QCOMPARE(page_name(), QString("module"));
-        QCOMPARE(driver.seen().size(), 1);
+        QCOMPARE(seen.size(), 1);
     }
     {
-        MessageBoxDriver driver;
+        QList<SeenBox> seen;
+        ModalScript script;
+        script.answer_box(0, &seen);
         const QSet<QString> chosen = m_view->d->selected_groups;
         QCOMPARE(chosen, QSet<QString> { "Core" });
         m_view->d->selected_groups.clear();
         m_view->next_page();
-        QCOMPARE(driver.seen().size(), 1);
-        QCOMPARE(driver.seen().first().submessage, QString("Select at least one group to continue installation."));
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen.first().submessage, QString("Select at least one group to continue installation."));
         QCOMPARE(page_name(), QString("module"));
         m_view->d->selected_groups = chosen;
     }
@@ -280,15 +377,26 @@ void TestInstallerChecksSandbox::licenceModuleAndPowerPagesHoldTheUser()
     // The power page is in the stack only on a machine with a battery; put it there.
     m_view->page_stack->insertWidget(m_view->page_stack->indexOf(m_view->page_ready), m_view->page_power);
     m_view->d->ac_online = false;
-    for (const bool unplugged_allowed : { true, false }) {
-        m_view->d->patch->data().full_part.allow_laptops_tobe_left_unplugged = unplugged_allowed;
+    struct PowerCase
+    {
+        bool unplugged_allowed;
+        int answer;
+        QString page;
+    };
+    // Closing the question goes on like "Continue"; closing the refusal refuses like "Back".
+    const QList<PowerCase> cases { { true, 1, "ready" }, { true, 0, "power" }, { true, MessageBox::closed_result, "ready" },
+                                   { false, 0, "power" }, { false, MessageBox::closed_result, "power" } };
+    for (const PowerCase &power : cases) {
+        m_view->d->patch->data().full_part.allow_laptops_tobe_left_unplugged = power.unplugged_allowed;
         m_view->page_stack->setCurrentWidget(m_view->page_power);
-        MessageBoxDriver driver;
-        driver.answer(unplugged_allowed ? 1 : 0);
+        QList<SeenBox> seen;
+        ModalScript script;
+        script.answer_box(power.answer, &seen);
         m_view->next_page();
-        QCOMPARE(driver.seen().size(), 1);
-        QCOMPARE(driver.seen().first().buttons, unplugged_allowed ? QStringList({ "Back", "Continue" }) : QStringList { "Back" });
-        QCOMPARE(page_name(), unplugged_allowed ? QString("ready") : QString("power"));
+        const QString row = QStringLiteral("allowed %1, answer %2").arg(power.unplugged_allowed).arg(power.answer);
+        QVERIFY2(seen.size() == 1, qPrintable(row));
+        QCOMPARE(seen.first().buttons, power.unplugged_allowed ? QStringList({ "Back", "Continue" }) : QStringList { "Back" });
+        QVERIFY2(page_name() == power.page, qPrintable(row + ": " + page_name()));
     }
     m_view->page_stack->removeWidget(m_view->page_power);
 }

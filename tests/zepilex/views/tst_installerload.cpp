@@ -4,7 +4,8 @@
 #include <QLabel>
 #include <QStackedWidget>
 
-#include "boxanswers.h"
+#include "controls/messagebox.h"
+#include "support/zemodalscript.h"
 #include "support/zepatchbuilder.h"
 #include "views/installer.h"
 #include "views/installer_p.h"
@@ -54,7 +55,10 @@ void TestInstaller::loadedPatchFillsTheView()
 {
     const QString root = build_patch("Weekly fixes");
     QVERIFY(!root.isEmpty());
-    BoxAnswers answers({});
+    // Any box asking something would be answered here, and seen.
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box_with_buttons(0, &seen);
     QVERIFY(Installer::load_patch(root));
 
     Installer *view = Installer::instance();
@@ -64,7 +68,8 @@ void TestInstaller::loadedPatchFillsTheView()
     QCOMPARE(view->page_stack->currentIndex(), 0);
     // The busy box went away with the run; no box was left to answer.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(answers.seen.isEmpty());
+    QVERIFY(seen.isEmpty());
+    QCOMPARE(script.pending(), 1);
     for (QWidget *widget : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<MessageBox *>(widget));
     // The start leaves the window to ZePilex::open.
@@ -101,20 +106,25 @@ void TestInstaller::failedLoadOffersTheLog()
     const QSharedPointer<zemo::ZePatch> before = Installer::instance()->d->patch;
     QGuiApplication::clipboard()->setText("untouched");
 
-    BoxAnswers answers({ answer, 0 });
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box_with_buttons(answer, &seen);
+    if (copied)
+        script.answer_box(0, &seen);
     QVERIFY(!Installer::load_patch(m_dir.filePath("missing")));
 
-    QCOMPARE(answers.seen.size(), copied ? 2 : 1);
-    const BoxAnswers::Seen error = answers.seen.first();
-    QCOMPARE(error.type, MessageBox::Error);
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(seen.size(), copied ? 2 : 1);
+    const SeenBox error = seen.first();
+    QCOMPARE(error.type, int(MessageBox::Error));
     QCOMPARE(error.message, QString("File Open Failed"));
     QVERIFY(!error.submessage.isEmpty());
     QVERIFY2(error.detail.contains("Failed to open target file."), qPrintable(error.detail));
     QCOMPARE(error.buttons, QStringList({ "Close", "Cpoy Detail" }));
     if (copied) {
         QCOMPARE(QGuiApplication::clipboard()->text(), error.detail);
-        const BoxAnswers::Seen success = answers.seen.at(1);
-        QCOMPARE(success.type, MessageBox::Success);
+        const SeenBox success = seen.at(1);
+        QCOMPARE(success.type, int(MessageBox::Success));
         QCOMPARE(success.message, QString("Successful"));
         QCOMPARE(success.submessage, QString("The log has been copied to the clipboard"));
         QCOMPARE(success.buttons, QStringList({ "OK" }));

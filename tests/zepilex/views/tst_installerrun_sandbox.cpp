@@ -1,22 +1,32 @@
 #include "views/installer.h"
 #include "views/installer_p.h"
 
-#include "controls/messagebox.h"
 #include "controls/flatbutton.h"
+#include "controls/flatelement.h"
+#include "controls/messagebox.h"
 #include "controls/modularviewunit.h"
 #include "controls/radiobutton.h"
 #include "controls/raisedbutton.h"
-#include "support/messageboxdriver.h"
+#include "controls/textfield.h"
+#include "support/zebackupdisk.h"
 #include "support/zefaketool.h"
+#include "support/zelegacypatchtree.h"
+#include "support/zemodalscript.h"
 #include "support/zepatchbuilder.h"
+#include "support/zewholeoutput.h"
 #include "task/zetask_installpatch.h"
+#include "task/zetask_installpppatch.h"
 #include "zedefine.h"
+#include "zehistory.h"
 #include "zepatch.h"
 #include "zepilex.h"
 #include "zeruntime.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -27,6 +37,14 @@ using zemo::ZeMetaType;
 namespace {
 
 const QString patch_uuid = QStringLiteral("2c3d4e5f-6071-4b8c-9d0e-1f2a3b4c5d6e");
+const QString backup_disk = QStringLiteral("/media/zewizard-run");
+const QString extra_dir = QStringLiteral("/opt/zewizard-run");
+
+bool write_text(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
 
 QString package_status(const QString &name)
 {
@@ -40,7 +58,9 @@ QString package_status(const QString &name)
 
 // The installation run from the wizard: the lock and the confirmation, a real patch installed
 // by the real task with the real dpkg in the throwaway root, the installing page following it,
-// the finish page, the report and the reboot offer.
+// the finish page, the report and the reboot offer; what the task is given (the modules and the
+// backup location chosen, the legacy kind of task for a legacy patch), and how its end meets an
+// interruption warning still standing.
 class TestInstallerRunSandbox : public QObject
 {
     Q_OBJECT
@@ -54,17 +74,25 @@ private slots:
     void installsAndWritesTheReportOnce();
     void failedRunOffersRetryAndReboot();
     void rebootNowRunsReboot();
+    void chosenModulesAndBackupLocationReachTheTask();
+    void legacyPatchGetsTheLegacyInstallation();
+    void interruptionWarningGoesWhenTheRunEnds();
     void logLinesReachTheDetailLineAndTheLogView();
     void stepChangesMarkTheTiles_data();
     void stepChangesMarkTheTiles();
 
 private:
-    QString build_patch(const QString &name, const std::function<void(ZeProjectData &)> &edit);
+    QString build_patch(const QString &name, const std::function<void(ZeProjectData &)> &edit,
+                        const QStringList &more_debs = QStringList());
     void load(const QString &root);
-    bool run_to_finish(MessageBoxDriver &driver);
+    // Starts the installation and waits for the finish page; the script answers the
+    // confirmation and whatever follows.
+    bool run_to_finish();
 
     QTemporaryDir m_dir;
+    QScopedPointer<ZeBackupDisk> m_disk;
     QString m_hello;
+    QString m_extra;
     QString m_reboot_marker;
     Installer *m_view = nullptr;
 };
@@ -76,6 +104,11 @@ void TestInstallerRunSandbox::initTestCase()
     QVERIFY(m_dir.isValid());
     m_hello = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "zemo-wizard", "1.0-1", "all");
     QVERIFY(!m_hello.isEmpty());
+    m_extra = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "zemo-wizard-extra", "1.0-1", "all");
+    QVERIFY(!m_extra.isEmpty());
+    m_disk.reset(new ZeBackupDisk(backup_disk, m_dir.path()));
+    QCOMPARE(m_disk->set_up(), QString());
+    QVERIFY(QDir().mkpath(extra_dir));
     const QString tools = m_dir.filePath("tools");
     QVERIFY(QDir().mkpath(tools));
     m_reboot_marker = m_dir.filePath("rebooted");
@@ -92,11 +125,12 @@ void TestInstallerRunSandbox::init()
 {
     QFile::remove("/etc/.patchinfo");
     QFile::remove(m_reboot_marker);
-    QProcess::execute("dpkg", { "--purge", "--", "zemo-wizard" });
+    QProcess::execute("dpkg", { "--purge", "--", "zemo-wizard", "zemo-wizard-extra" });
     QDir(zemo::ZeDefine::instance()->report_dir()).removeRecursively();
 }
 
-QString TestInstallerRunSandbox::build_patch(const QString &name, const std::function<void(ZeProjectData &)> &edit)
+QString TestInstallerRunSandbox::build_patch(const QString &name, const std::function<void(ZeProjectData &)> &edit,
+                                             const QStringList &more_debs)
 {
     ZePatchBuilder builder;
     builder.project().name = "Wizard run";
@@ -108,6 +142,10 @@ QString TestInstallerRunSandbox::build_patch(const QString &name, const std::fun
     builder.project().allow_user_to_view_report = true;
     if (!builder.add_package(m_hello))
         return QString();
+    for (const QString &deb : more_debs) {
+        if (!builder.add_package(deb))
+            return QString();
+    }
     if (edit)
         edit(builder.project());
     const QString root = m_dir.filePath(name);
@@ -124,9 +162,8 @@ void TestInstallerRunSandbox::load(const QString &root)
     m_view->page_stack->setCurrentWidget(m_view->page_ready);
 }
 
-bool TestInstallerRunSandbox::run_to_finish(MessageBoxDriver &driver)
+bool TestInstallerRunSandbox::run_to_finish()
 {
-    driver.answer(1); // "Start Installation"
     m_view->start_installation();
     if (m_view->page_stack->currentWidget() != m_view->page_installing || !m_view->d->install_task)
         return false;
@@ -141,7 +178,7 @@ void TestInstallerRunSandbox::refusedOrDeclinedStartsNothing_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("lock held") << true << 0 << "Detection of other processes performing system update installation actions";
     QTest::newRow("back") << false << 0 << "Important Reminder";
-    QTest::newRow("close request") << false << MessageBoxDriver::close_request << "Important Reminder";
+    QTest::newRow("close request") << false << int(MessageBox::closed_result) << "Important Reminder";
 }
 
 void TestInstallerRunSandbox::refusedOrDeclinedStartsNothing()
@@ -154,10 +191,11 @@ void TestInstallerRunSandbox::refusedOrDeclinedStartsNothing()
     if (held_elsewhere)
         QVERIFY(runtime->acquire_single_instance());
 
-    MessageBoxDriver driver;
-    driver.answer(answer);
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(answer, &seen);
     m_view->start_installation();
-    QCOMPARE(driver.messages(), QStringList { message });
+    QCOMPARE(messages_of(seen), QStringList { message });
     QVERIFY(!m_view->d->install_task);
     QCOMPARE(m_view->page_stack->currentWidget(), m_view->page_ready);
     if (held_elsewhere)
@@ -172,13 +210,15 @@ void TestInstallerRunSandbox::installsAndWritesTheReportOnce()
     load(build_patch("installs", nullptr));
     m_view->default_backup_radio->setChecked(true);
     {
-        MessageBoxDriver driver;
-        QVERIFY(run_to_finish(driver));
-        QCOMPARE(driver.messages(), QStringList { "Important Reminder" });
+        QList<SeenBox> seen;
+        ModalScript script;
+        script.answer_box(1, &seen); // "Start Installation"
+        QVERIFY(run_to_finish());
+        QCOMPARE(messages_of(seen), QStringList { "Important Reminder" });
     }
 
     zemo::ZeTask_InstallPatch *task = m_view->d->install_task.data();
-    QCOMPARE(task->code(), 0);
+    ZE_VERIFY_OUTPUT(task->code() == 0, task_output(task));
     QCOMPARE(task->backup_savepath(), QString());
     QVERIFY(task->backup_enabled());
     QCOMPARE(package_status("zemo-wizard"), QString("install ok installed"));
@@ -199,12 +239,15 @@ void TestInstallerRunSandbox::installsAndWritesTheReportOnce()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("kept");
     file.close();
-    MessageBoxDriver viewing;
-    viewing.answer(1); // "Copy File Path"
+    QList<SeenBox> viewing;
+    ModalScript script;
+    script.answer_box(1, &viewing).answer_box(0, &viewing); // "Copy File Path", then "OK"
     m_view->export_report(true);
-    QCOMPARE(viewing.messages(), QStringList({ "Tip", "Successful" }));
-    QCOMPARE(viewing.seen().first().submessage,
-             QString("There is no HTML viewer available on the current system, you can check this file yourself."));
+    QCOMPARE(messages_of(viewing), QStringList({ "Tip", "Successful" }));
+    // The reason is told as it is: a viewer is there, but nobody to run it for.
+    QCOMPARE(viewing.first().submessage,
+             QString("The program was started by the administrator without a desktop user, and no viewer is ever run with "
+                     "administrator rights, you can check this file yourself."));
     QCOMPARE(QGuiApplication::clipboard()->text(), report);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("kept"));
@@ -217,20 +260,23 @@ void TestInstallerRunSandbox::failedRunOffersRetryAndReboot()
         project.script_post_installation = "exit 1";
     }));
     m_view->no_backup_radio->setChecked(true);
-    MessageBoxDriver driver;
-    driver.answer(1);
-    driver.answer(MessageBoxDriver::close_request);
-    QVERIFY(run_to_finish(driver));
-    QTRY_COMPARE(driver.seen().size(), 2);
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(1, &seen).answer_box(MessageBox::closed_result, &seen);
+    QVERIFY(run_to_finish());
+    QTRY_COMPARE(seen.size(), 2);
 
-    const MessageBoxDriver::Seen offer = driver.seen().at(1);
+    const SeenBox offer = seen.at(1);
     QCOMPARE(offer.message, QString("Installation failed"));
     QVERIFY(offer.submessage.startsWith("An exception occurred during the installation process."));
     QCOMPARE(offer.buttons, QStringList({ "Reboot Later", "Reboot Now" }));
     QVERIFY(!QFileInfo::exists(m_reboot_marker));
 
-    QVERIFY(m_view->d->install_task->code() < 0);
-    QVERIFY(!m_view->d->install_task->backup_enabled());
+    // The run failed where the patch made it fail: its post-installation script, flow 10.
+    zemo::ZeTask_InstallPatch *task = m_view->d->install_task.data();
+    ZE_VERIFY_OUTPUT(task->code() == -11, task_output(task));
+    ZE_VERIFY_OUTPUT(task->message().contains("The post-installation script returns an error."), task_output(task));
+    QVERIFY(!task->backup_enabled());
     QCOMPARE(m_view->finish_title_label->text(), QString("Error Occurred"));
     QVERIFY(m_view->retry_button->isVisibleTo(m_view));
     QCOMPARE(QDir(zemo::ZeDefine::instance()->report_dir()).entryList(QDir::Files).size(), 1);
@@ -239,13 +285,138 @@ void TestInstallerRunSandbox::failedRunOffersRetryAndReboot()
 void TestInstallerRunSandbox::rebootNowRunsReboot()
 {
     load(build_patch("reboots", [](ZeProjectData &project) { project.need_os_reboot = true; }));
-    MessageBoxDriver driver;
-    driver.answer(1);
-    driver.answer(1); // "Reboot Now"
-    QVERIFY(run_to_finish(driver));
-    QTRY_COMPARE(driver.seen().size(), 2);
-    QCOMPARE(driver.seen().at(1).message, QString("Installation successful"));
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(1, &seen).answer_box(1, &seen); // "Start Installation", "Reboot Now"
+    QVERIFY(run_to_finish());
+    QTRY_COMPARE(seen.size(), 2);
+    QCOMPARE(seen.at(1).message, QString("Installation successful"));
     QTRY_COMPARE(read_lines(m_reboot_marker), QStringList { "0" });
+}
+
+void TestInstallerRunSandbox::chosenModulesAndBackupLocationReachTheTask()
+{
+    QVERIFY(write_text(extra_dir + "/settings.conf", "original\n"));
+    load(build_patch("chosen", [](ZeProjectData &project) {
+        project.need_os_backup = true;
+        project.backup_config.strategy = ZeMetaType::BS_ExtraOnly;
+        project.backup_config.extra_filepath.insert(extra_dir, true);
+        project.backup_config.allow_user_change_backup_location = true;
+        project.backup_config.default_savepath = "/backup/zemo-snapshots/";
+        zemo::ZeGroupData core;
+        core.name = "Core";
+        core.category = "Base";
+        core.sources = { "zemo-wizard" };
+        zemo::ZeGroupData optional = core;
+        optional.name = "Extra";
+        optional.sources = { "zemo-wizard-extra" };
+        project.map_name_group.insert(core.name, core);
+        project.map_name_group.insert(optional.name, optional);
+    }, { m_extra }));
+    // The user leaves "Extra" out and keeps the backup on a disk of their own.
+    m_view->category_list->setCurrentRow(0);
+    FlatElement *extra_card = nullptr;
+    for (FlatElement *card : m_view->group_cards()) {
+        if (card->text() == "Extra")
+            extra_card = card;
+    }
+    QVERIFY(extra_card && extra_card->isChecked());
+    extra_card->setChecked(false);
+    m_view->custom_backup_radio->setChecked(true);
+    m_view->backup_path_field->setText(backup_disk);
+
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(1, &seen);
+    QVERIFY(run_to_finish());
+    zemo::ZeTask_InstallPatch *task = m_view->d->install_task.data();
+    QCOMPARE(task->package_groups(), QStringList { "Core" });
+    // The task puts its image into the chosen directory and names it there.
+    QVERIFY2(task->backup_savepath().startsWith(backup_disk + "/"), qPrintable(task->backup_savepath()));
+    QVERIFY(task->backup_enabled());
+    ZE_VERIFY_OUTPUT(task->code() == 0, task_output(task));
+    QCOMPARE(package_status("zemo-wizard"), QString("install ok installed"));
+    QVERIFY(package_status("zemo-wizard-extra") != "install ok installed");
+
+    // The backup went where the user chose, and the history points there.
+    zemo::ZeHistory::instance()->update();
+    zemo::ZeHistoryUnitData record;
+    QVERIFY(zemo::ZeHistory::instance()->find_installed_patch(patch_uuid, record));
+    const QString backup = record.values.value("backupsavepath");
+    QVERIFY2(backup.startsWith(backup_disk + "/"), qPrintable(backup));
+    QVERIFY(QFileInfo::exists(backup));
+    QCOMPARE(messages_of(seen), QStringList { "Important Reminder" });
+}
+
+void TestInstallerRunSandbox::legacyPatchGetsTheLegacyInstallation()
+{
+    ZeLegacyPatchTree tree(m_dir.filePath("legacy-tree"));
+    QVERIFY(tree.write("info", "Legacy wizard\n1.0\nOne module."));
+    QVERIFY(!tree.add_package("core", "zemo-wizard-legacy", "1.0").isEmpty());
+    const QString file = m_dir.filePath("legacy.pp");
+    QString error;
+    QVERIFY2(ZeLegacyPatchTree::pack(ZeLegacyPatchTree::Squashfs, tree.root(), file, &error), qPrintable(error));
+    load(file);
+    QVERIFY(m_view->d->patch->legacy_format());
+    QCOMPARE(m_view->d->selected_groups, QSet<QString> { "core" });
+
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(1, &seen).answer_box(0, &seen); // "Start Installation", then "Reboot Later" if asked
+    QVERIFY(run_to_finish());
+    auto *task = dynamic_cast<zemo::ZeTask_InstallPPPatch *>(m_view->d->install_task.data());
+    QVERIFY(task);
+    ZE_VERIFY_OUTPUT(task->code() == 0, task_output(task));
+    QCOMPARE(task->package_groups(), QStringList { "core" });
+    QCOMPARE(package_status("zemo-wizard-legacy"), QString("install ok installed"));
+    QVERIFY(m_view->view_log_button->isVisibleTo(m_view));
+    QProcess::execute("dpkg", { "--purge", "--", "zemo-wizard-legacy" });
+}
+
+void TestInstallerRunSandbox::interruptionWarningGoesWhenTheRunEnds()
+{
+    const QString hold = m_dir.filePath("hold-install");
+    QVERIFY(write_text(hold, "held\n"));
+    load(build_patch("held", [&hold](ZeProjectData &project) {
+        project.need_os_reboot = true;
+        project.script_post_installation = "while [ -e '" + hold + "' ]; do sleep 0.1; done";
+    }));
+    ZePilex *window = ZePilex::instance();
+    window->show();
+
+    // "Start Installation"; then, once the run has ended, the reboot offer is answered with
+    // "Reboot Later", noting whether the warning was still there at that moment.
+    QList<SeenBox> seen;
+    QPointer<MessageBox> warning;
+    bool warning_gone_before_offer = false;
+    ModalScript script;
+    script.answer_box(1, &seen).then([&](QWidget *modal) {
+        auto *box = qobject_cast<MessageBox *>(modal);
+        if (!box || box->message() != QLatin1String("Installation successful"))
+            return false;
+        warning_gone_before_offer = !warning || !warning->isVisible();
+        seen << seen_box(box);
+        box->button(0)->click();
+        return true;
+    });
+    m_view->start_installation();
+    QVERIFY(m_view->d->install_task);
+    QTRY_VERIFY_WITH_TIMEOUT(m_view->d->install_task->isRunning(), 60000);
+
+    // The user tries to close the window and leaves the warning standing.
+    QVERIFY(!window->close());
+    warning = m_view->d->interruption_warning;
+    QVERIFY(warning && warning->isVisible());
+    QFile::remove(hold);
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_view->page_stack->currentWidget() == m_view->page_finish, 300000);
+    QTRY_COMPARE(script.pending(), 0);
+    // The run's end took the warning away before it asked about the reboot.
+    QVERIFY(warning_gone_before_offer);
+    QCOMPARE(messages_of(seen), QStringList({ "Important Reminder", "Installation successful" }));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    ZE_VERIFY_OUTPUT(m_view->d->install_task->code() == 0, task_output(m_view->d->install_task.data()));
+    QVERIFY(window->close());
 }
 
 void TestInstallerRunSandbox::logLinesReachTheDetailLineAndTheLogView()

@@ -133,6 +133,8 @@ private slots:
     void logOpening_data();
     void logOpening();
     void missingViewerOffersThePath();
+    void viewerTroubleIsToldAsItIs_data();
+    void viewerTroubleIsToldAsItIs();
     void rollbackRefusals_data();
     void rollbackRefusals();
     void rollbackRestoresRecordsAndReboots();
@@ -383,8 +385,11 @@ void TestOverviewSandbox::missingViewerOffersThePath()
     QVERIFY(write_file(log, "log\n"));
     write_history({ own_install("Alpha", alpha_uuid, "2026-01-02 03:04:05.678",
                                 { { "reportsavepath", report }, { "logsavepath", log } }) });
-    // Without a known invoking user nothing can be started on the user's desktop.
-    set_invoking_user(QByteArray());
+    // No viewer on the desktop user's behalf can be found.
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(empty.path()));
     Overview view;
     QList<SeenBox> seen;
     QGuiApplication::clipboard()->clear();
@@ -401,6 +406,7 @@ void TestOverviewSandbox::missingViewerOffersThePath()
     script.answer_box(-255, &seen).answer_box(0, &seen);
     QListWidget *logs = list_of(view, "Overview__log_list");
     emit logs->itemDoubleClicked(logs->item(0));
+    qputenv("PATH", path);
     QCOMPARE(QGuiApplication::clipboard()->text(), log);
     QCOMPARE(script.pending(), 0);
 
@@ -415,6 +421,63 @@ void TestOverviewSandbox::missingViewerOffersThePath()
              QStringLiteral("There is no TXT viewer available on your current system, you can view this file yourself."));
     QCOMPARE(seen[4].submessage, QStringLiteral("The log file path has been copied to the clipboard."));
     QCOMPARE(read_lines(viewer_record), QStringList());
+}
+
+void TestOverviewSandbox::viewerTroubleIsToldAsItIs_data()
+{
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<QString>("submessage");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("nobody to run it for")
+        << "root start"
+        << "The program was started by the administrator without a desktop user, and no viewer is ever run with administrator "
+           "rights, you can check this file yourself."
+        << QString();
+    QTest::newRow("viewer fails") << "failing viewer"
+                                  << "The viewer could not open this file, you can check this file yourself."
+                                  << "gvfs-open: No application is registered as handling this file";
+}
+
+// The viewer is there, yet the file is not shown: the box says why rather than that there is
+// no viewer, and still offers the path.
+void TestOverviewSandbox::viewerTroubleIsToldAsItIs()
+{
+    QFETCH(QString, trouble);
+    QFETCH(QString, submessage);
+    QFETCH(QString, detail);
+    const QString report = zemo::ZeDefine::instance()->report_dir() + "/kept.html";
+    QVERIFY(write_file(report, "<html/>"));
+    write_history({ own_install("Alpha", alpha_uuid, "2026-01-02 03:04:05.678", { { "reportsavepath", report } }) });
+    const QByteArray path = qgetenv("PATH");
+    const QString failing = QStringLiteral("/usr/local/lib/zeoverview-failing");
+    if (trouble == "root start") {
+        set_invoking_user(QByteArray());
+    } else {
+        QVERIFY(QDir().mkpath(failing));
+        QVERIFY(!write_fake_tool(failing, zemo::ZeDefine::instance()->gvfs_open_program(),
+                                 "echo \"$(id -un) $*\" >> " + viewer_record + "\necho '" + detail + "' >&2\nexit 4").isEmpty());
+        QVERIFY(QFile::setPermissions(failing, QFile::Permissions(0x7755)));
+        qputenv("PATH", QFile::encodeName(failing) + ":" + path);
+    }
+    Overview view;
+    QList<SeenBox> seen;
+    QGuiApplication::clipboard()->clear();
+    ModalScript script;
+    script.answer_box(1, &seen).answer_box(0, &seen);
+    view.display_report();
+    // A viewer that fails does so after it started: its box comes when it has ended.
+    QTRY_COMPARE(script.pending(), 0);
+    qputenv("PATH", path);
+    QDir(failing).removeRecursively();
+
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[0].type, int(MessageBox::Info));
+    QCOMPARE(seen[0].message, QStringLiteral("Tip"));
+    QCOMPARE(seen[0].submessage, submessage);
+    QCOMPARE(seen[0].detail, detail);
+    QCOMPARE(seen[0].buttons, (QStringList { "Close", "Copy File Path" }));
+    QCOMPARE(QGuiApplication::clipboard()->text(), report);
+    QCOMPARE(read_lines(viewer_record), trouble == "root start" ? QStringList() : QStringList { "nobody " + report });
 }
 
 void TestOverviewSandbox::rollbackRefusals_data()
@@ -528,6 +591,16 @@ void TestOverviewSandbox::rollbackRestoresRecordsAndReboots()
     QCOMPARE(record.values.value("lasterror"), QString());
     QVERIFY(!record.values.contains("backupsavepath"));
     QCOMPARE(zemo::ZeHistory::instance()->installed_patches().size(), 1);
+
+    // The lists show the history as it is now: the rolled-back patch is gone and its rollback is
+    // the newest operation, so the button cannot be used on it again.
+    QCOMPARE(texts_of(list_of(view, "Overview__installed_list")), QStringList { "Alpha" });
+    QVERIFY(texts_of(list_of(view, "Overview__log_list")).first().endsWith("[Restore] Gamma"));
+    QCOMPARE(label_text(view, "Overview__name"), QStringLiteral("Alpha"));
+    script.answer_box(0, &seen);
+    button_of(view, "Rollback this update")->click();
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(seen.last().message, QStringLiteral("This update does not support rollback."));
 
     // The reboot comes from a shell left behind, about five seconds later.
     QVERIFY(!QFileInfo::exists(reboot_marker));

@@ -230,7 +230,7 @@ private:
     QSharedPointer<ZePatch> build_patch(ZePatchBuilder &builder, const QString &name, bool barrier = false);
 
     QTemporaryDir m_dir;
-    ZeBackupDisk m_disk;
+    QScopedPointer<ZeBackupDisk> m_disk;
     QString m_hello;
     QString m_world;
 };
@@ -243,7 +243,8 @@ void TestZeTaskInstallPatchSandbox::initTestCase()
     qRegisterMetaType<ZeMetaType::InstallStep>();
     QVERIFY(m_dir.isValid());
 
-    QVERIFY2(m_disk.mount(m_dir.path(), backup_disk), qPrintable(m_disk.error()));
+    m_disk.reset(new ZeBackupDisk(backup_disk, m_dir.path()));
+    QCOMPARE(m_disk->set_up(), QString());
 
     m_hello = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "hello", "1.0-1", "all");
     m_world = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "world", "2.0", "all", {"Source: planet"});

@@ -1,0 +1,204 @@
+#include "zerollbackfixture.h"
+
+#include "support/zepatchbuilder.h"
+#include "task/zetask_loadpatch.h"
+#include "zehistory.h"
+#include "zepatch.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using zemo::ZeMetaType;
+
+namespace {
+
+const QString extra_dir = QStringLiteral("/etc/zrb-extra");
+const QString excluded_file = extra_dir + QStringLiteral("/keep.conf");
+// Files a run writes under /etc whatever is rolled back: the history and its lock.
+const QStringList own_files = {QStringLiteral("/etc/.patchinfo"), QStringLiteral("/etc/.patchinfo.lock")};
+
+QByteArray command(const QString &program, const QStringList &arguments, int *status = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    if (status)
+        *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return process.readAllStandardOutput() + process.readAllStandardError();
+}
+
+bool write_file(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+QByteArray file_content(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A package that installs one file per entry of files (path below / -> content).
+QString build_deb(const QString &directory, const QString &name, const QString &version, const QMap<QString, QByteArray> &files)
+{
+    QTemporaryDir tree;
+    bool written = write_file(tree.filePath("DEBIAN/control"),
+                              QStringLiteral("Package: %1\nVersion: %2\nArchitecture: all\nMaintainer: Test <test@example.org>\n"
+                                             "Description: rollback fixture\n")
+                                  .arg(name, version)
+                                  .toUtf8());
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        written = written && write_file(tree.filePath(it.key()), it.value());
+    QDir().mkpath(directory);
+    const QString output = QStringLiteral("%1/%2_%3_all.deb").arg(directory, name, version);
+    int status = -1;
+    if (written)
+        command("dpkg-deb", {"--root-owner-group", "--build", tree.path(), output}, &status);
+    return status == 0 ? output : QString();
+}
+
+QString listed(const QSet<QString> &paths)
+{
+    QStringList list = paths.values();
+    list.sort();
+    return list.join('\n');
+}
+
+QString expect(const QString &what, const QByteArray &actual, const QByteArray &expected)
+{
+    return actual == expected ? QString() : QStringLiteral("%1 holds \"%2\", not \"%3\"\n").arg(what, actual, expected);
+}
+
+}
+
+ZeRollbackFixture::ZeRollbackFixture(const QString &work_dir, const QString &backup_location)
+    : m_work(work_dir)
+    , m_backup_location(backup_location)
+{
+}
+
+QString ZeRollbackFixture::set_up()
+{
+    // The upgrade replaces the content of the old version's file: only a restored package
+    // brings it back.
+    const QString debs = QDir(m_work).filePath("rollback-debs");
+    m_old_v1 = build_deb(debs, "zrb-old", "1.0", {{"opt/zrb/version.txt", "one\n"}});
+    m_old_v2 = build_deb(debs, "zrb-old", "2.0", {{"opt/zrb/version.txt", "two\n"}});
+    m_new = build_deb(debs, "zrb-new", "1.0", {{"opt/zrb-new/new.txt", "new\n"}});
+    return m_old_v1.isEmpty() || m_old_v2.isEmpty() || m_new.isEmpty() ? QStringLiteral("cannot build the packages") : QString();
+}
+
+QString ZeRollbackFixture::reset()
+{
+    command("dpkg", {"--purge", "--force-all", "--", "zrb-new", "zrb-old"});
+    int status = 0;
+    const QByteArray output = command("dpkg", {"--install", "--", m_old_v1}, &status);
+    if (status != 0)
+        return QString::fromUtf8(output);
+    if (!QDir(extra_dir).removeRecursively() || !write_file(extra_dir + "/settings.conf", "original\n")
+        || !write_file(extra_dir + "/nested/deep.conf", "deep\n") || !write_file(excluded_file, "kept\n"))
+        return QStringLiteral("cannot write ") + extra_dir;
+    for (const QString &path : own_files)
+        QFile::remove(path);
+    zemo::ZeHistory::instance()->update();
+    const QStringList backups = QDir(m_backup_location).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
+    for (const QString &name : backups) {
+        const QString path = m_backup_location + '/' + name;
+        if (name != "lost+found" && !(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path)))
+            return QStringLiteral("cannot remove ") + path;
+    }
+    return QString();
+}
+
+QSharedPointer<zemo::ZePatch> ZeRollbackFixture::build_patch(ZeMetaType::BackupStrategy strategy, bool extra, bool excluded,
+                                                             bool script_fails)
+{
+    ZePatchBuilder builder;
+    ZeProjectData &project = builder.project();
+    project.name = "Rollback fixture";
+    project.uuid = QUuid::createUuid();
+    project.need_os_reboot = false;
+    project.need_os_backup = true;
+    project.rollback_support = true;
+    project.generate_patchinfo_content = true;
+    project.backup_config.strategy = strategy;
+    project.backup_config.default_savepath = m_backup_location + "/snapshots/";
+    if (extra)
+        project.backup_config.extra_filepath.insert(extra_dir + '/', true);
+    if (excluded)
+        project.backup_config.extra_filepath.insert(excluded_file, false);
+    // What an installation does next to its packages.
+    project.script_post_installation = QStringLiteral("echo changed > %1/settings.conf\n"
+                                                      "echo added > %1/added-by-patch\n"
+                                                      "echo changed > %2\n"
+                                                      "exit %3\n")
+                                           .arg(extra_dir, excluded_file)
+                                           .arg(script_fails ? 1 : 0);
+    if (!builder.add_package(m_old_v2) || !builder.add_package(m_new))
+        return {};
+    const QString root = QDir(m_work).filePath(QStringLiteral("rollback-patch%1").arg(++m_patches));
+    if (!builder.build(root))
+        return {};
+    zemo::ZeTask_LoadPatch load(root, QString());
+    load.start();
+    load.wait();
+    return load.patch() && load.patch()->unlocked() ? load.patch() : QSharedPointer<zemo::ZePatch>();
+}
+
+ZeRollbackFixture::State ZeRollbackFixture::capture()
+{
+    State state;
+    for (const QString &root : {QStringLiteral("/etc"), QStringLiteral("/opt")}) {
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!own_files.contains(path))
+                state.files.insert(path);
+        }
+    }
+    state.packages = QString::fromUtf8(command("dpkg-query", {"-W", "-f=${Package} ${Version} ${db:Status-Abbrev}\n"}))
+                         .split('\n', Qt::SkipEmptyParts);
+    state.packages.sort();
+    return state;
+}
+
+QString ZeRollbackFixture::check_rolled_back(const State &before, const State &after, ZeMetaType::BackupStrategy strategy,
+                                             bool extra, bool excluded) const
+{
+    QString trouble;
+    // Every file that was there before is there again.
+    if (!(before.files - after.files).isEmpty())
+        trouble += "missing:\n" + listed(before.files - after.files) + '\n';
+    // Packages come back whenever the backup holds them; an extra-only backup holds paths only.
+    const bool packages_restored = strategy != ZeMetaType::BS_ExtraOnly;
+    if (packages_restored && after.packages != before.packages)
+        trouble += "packages before:\n" + before.packages.join('\n') + "\npackages after:\n" + after.packages.join('\n') + '\n';
+    if (!packages_restored && !(after.packages.contains("zrb-old 2.0 ii ") && after.packages.contains("zrb-new 1.0 ii ")))
+        trouble += "the patch's packages are not as it left them:\n" + after.packages.filter("zrb-").join('\n') + '\n';
+    trouble += expect("/opt/zrb/version.txt", file_content("/opt/zrb/version.txt"), packages_restored ? "one\n" : "two\n");
+
+    // What was backed up holds its earlier content, and what the patch added there is gone;
+    // what was not backed up, or was left out, stays exactly as the installation left it.
+    QSet<QString> expected_new;
+    trouble += expect("settings.conf", file_content(extra_dir + "/settings.conf"), extra ? "original\n" : "changed\n");
+    if (!extra)
+        expected_new << extra_dir + "/added-by-patch";
+    trouble += expect("keep.conf", file_content(excluded_file), extra && !excluded ? "kept\n" : "changed\n");
+    trouble += expect("deep.conf", file_content(extra_dir + "/nested/deep.conf"), "deep\n");
+    if (!packages_restored)
+        expected_new << "/opt/zrb-new" << "/opt/zrb-new/new.txt";
+    if (after.files - before.files != expected_new)
+        trouble += "new:\n" + listed(after.files - before.files) + '\n';
+    return trouble;
+}
+
+QString ZeRollbackFixture::closing_line(ZeMetaType::BackupStrategy strategy)
+{
+    return strategy == ZeMetaType::BS_ExtraOnly ? QStringLiteral("but the packages installed or changed by this installation were not")
+                                                : QStringLiteral("The system has been rolled back to the state before installation.");
+}

@@ -1,0 +1,66 @@
+#ifndef ZEROLLBACKFIXTURE_H
+#define ZEROLLBACKFIXTURE_H
+
+#include "zemetatype.h"
+
+#include <QMap>
+#include <QSet>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+namespace zemo {
+class ZePatch;
+}
+
+// What every way back must bring back, for the rollback tests in the throwaway root: an
+// installed package "zrb-old" 1.0 that a patch upgrades to 2.0, a package "zrb-new" the patch
+// adds, and a directory /etc/zrb-extra that the patch's post-installation script changes (a
+// backed-up file changed, a file added beside it, a file that an extra path may leave out
+// changed too).
+//
+//     ZeRollbackFixture fixture(m_dir.path(), "/media/zebackup");
+//     QCOMPARE(fixture.set_up(), QString());      // initTestCase
+//     QCOMPARE(fixture.reset(), QString());       // init
+//     const auto before = ZeRollbackFixture::capture();
+//     ... install fixture.build_patch(...), roll it back ...
+//     QCOMPARE(fixture.check_rolled_back(before, ZeRollbackFixture::capture(), ...), QString());
+class ZeRollbackFixture
+{
+public:
+    // Every path under /etc and /opt, and every package with its version and state: what a
+    // user would compare.
+    struct State
+    {
+        QSet<QString> files;
+        QStringList packages;
+    };
+
+    ZeRollbackFixture(const QString &work_dir, const QString &backup_location);
+
+    // Empty when done, else what failed.
+    QString set_up();
+    QString reset();
+
+    // A loaded patch that backs up with the strategy into the backup location's "snapshots"
+    // directory; extra adds /etc/zrb-extra/ as an extra path, excluded leaves one file of it out.
+    QSharedPointer<zemo::ZePatch> build_patch(zemo::ZeMetaType::BackupStrategy strategy, bool extra, bool excluded,
+                                              bool script_fails);
+
+    static State capture();
+    // Empty when the system after the rollback is as it must be, else what differs.
+    QString check_rolled_back(const State &before, const State &after, zemo::ZeMetaType::BackupStrategy strategy, bool extra,
+                              bool excluded) const;
+    // The text of the closing line a rollback of the strategy's backup ends with.
+    static QString closing_line(zemo::ZeMetaType::BackupStrategy strategy);
+
+private:
+    QString m_work;
+    QString m_backup_location;
+    QString m_old_v1;
+    QString m_old_v2;
+    QString m_new;
+    int m_patches = 0;
+};
+
+#endif // ZEROLLBACKFIXTURE_H
