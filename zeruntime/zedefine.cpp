@@ -115,6 +115,9 @@ QString ZeDefine::package_store_dir() const { return d->package_store_dir; }
 QString ZeDefine::new_package_list_path() const { return d->new_package_list_path; }
 QString ZeDefine::single_instance_name() const { return d->single_instance_name; }
 QString ZeDefine::single_instance_name_2() const { return d->single_instance_name_2; }
+QString ZeDefine::history_time_format() const { return d->history_time_format; }
+QString ZeDefine::file_time_format() const { return d->file_time_format; }
+QString ZeDefine::log_time_format() const { return d->log_time_format; }
 QString ZeDefine::os_info_path() const { return d->os_info_path; }
 QString ZeDefine::os_build_path() const { return d->os_build_path; }
 QString ZeDefine::proc_version_path() const { return d->proc_version_path; }

@@ -113,6 +113,14 @@ public:
     QString single_instance_name() const;
     QString single_instance_name_2() const;
 
+    // Time formats that other files and programs read back
+    // The history's record times ("installdatetime" and the others).
+    QString history_time_format() const;
+    // The time in the names of log and report files.
+    QString file_time_format() const;
+    // The time that opens each line of a task log.
+    QString log_time_format() const;
+
     // System paths
     QString os_info_path() const;
     QString os_build_path() const;

@@ -106,6 +106,11 @@ ZeDefineData::ZeDefineData(QObject *parent)
     single_instance_name = QStringLiteral("DRAVI-ZAREDAVER_1161F91C-1846-DC34-6C2C-F302A5E6FB14");
     single_instance_name_2 = QStringLiteral("DRAVI-ZAREDAVER_0516BB22-21E3-712F-8101-93F7730A13CC");
 
+    // Time formats that other files and programs read back
+    history_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
+    file_time_format = QStringLiteral("yyyyMMddhhmmsszzz");
+    log_time_format = QStringLiteral("yyyyMMdd hh:mm:ss.zzz");
+
     // System paths
     os_info_path = QStringLiteral("/etc/.drinfo");
     os_build_path = QStringLiteral("/etc/dravi-build");

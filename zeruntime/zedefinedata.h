@@ -98,6 +98,11 @@ public:
     QString single_instance_name;
     QString single_instance_name_2;
 
+    // Time formats that other files and programs read back
+    QString history_time_format;
+    QString file_time_format;
+    QString log_time_format;
+
     // System paths
     QString os_info_path;
     QString os_build_path;

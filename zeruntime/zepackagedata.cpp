@@ -157,6 +157,11 @@ bool ZePackageData::from_json(const QJsonObject &object, ZePackageData &data)
     return true;
 }
 
+bool ZePackageData::passes_filter(bool only_invalid, bool only_forced) const
+{
+    return (!only_invalid || !valid) && (!only_forced || force_installation);
+}
+
 bool ZePackageData::operator==(const ZePackageData &other) const
 {
     for (const RelationField &field : relation_fields) {

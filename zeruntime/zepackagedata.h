@@ -64,6 +64,10 @@ struct ZePackageData
     // template entry, and then the target is left as it was.
     static bool from_json(const QJsonObject &object, ZePackageData &data);
 
+    // The package lists' filter: only_invalid keeps the packages whose file could not be
+    // read, only_forced those marked for forced installation; neither keeps every package.
+    bool passes_filter(bool only_invalid, bool only_forced) const;
+
     bool operator==(const ZePackageData &other) const;
     bool operator!=(const ZePackageData &other) const { return !(*this == other); }
 };

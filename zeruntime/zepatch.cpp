@@ -1,5 +1,7 @@
 #include "zepatch.h"
 
+#include "zeutility.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -12,11 +14,6 @@ namespace {
 
 using PackagePredicate = std::function<bool(const QString &key, const ZePackageData &package)>;
 
-bool passes(const ZePackageData &package, bool only_invalid, bool only_forced)
-{
-    return (!only_invalid || !package.valid) && (!only_forced || package.force_installation);
-}
-
 // The argument keeps its wildcard characters; an empty one matches every name.
 bool name_matches(const QString &text, const QString &name)
 {
@@ -27,13 +24,6 @@ bool name_matches(const QString &text, const QString &name)
 bool actionable(const ZeGroupData &group)
 {
     return group.enabled && !group.verified;
-}
-
-QStringList sorted(const QSet<QString> &set)
-{
-    QStringList list = set.values();
-    std::sort(list.begin(), list.end());
-    return list;
 }
 
 QStringList distinct_md5sums(const QList<ZePackageData> &packages)
@@ -54,7 +44,7 @@ QStringList distinct_sources(const QList<ZePackageData> &packages)
     QSet<QString> sources;
     for (const ZePackageData &package : packages)
         sources.insert(package.source);
-    return sorted(sources);
+    return sorted_texts(sources);
 }
 
 QList<ZePackageData> by_name(QList<ZePackageData> packages)
@@ -70,7 +60,7 @@ QList<ZePackageData> select(const ZePatchData &data, bool only_invalid, bool onl
     QList<ZePackageData> packages;
     const QMap<QString, ZePackageData> &map = data.full_part.map_md5sum_package;
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-        if (passes(it.value(), only_invalid, only_forced) && keep(it.key(), it.value()))
+        if (it.value().passes_filter(only_invalid, only_forced) && keep(it.key(), it.value()))
             packages.append(it.value());
     }
     return packages;
@@ -320,7 +310,7 @@ QStringList ZePatch::package_md5sums(bool only_invalid, bool only_forced) const
     QStringList keys;
     const QMap<QString, ZePackageData> &map = d->full_part.map_md5sum_package;
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-        if (passes(it.value(), only_invalid, only_forced))
+        if (it.value().passes_filter(only_invalid, only_forced))
             keys.append(it.key());
     }
     return keys;
@@ -431,7 +421,7 @@ QStringList ZePatch::categories() const
         if (actionable(group))
             active.insert(group.category);
     }
-    return sorted(active) + sorted(all - active);
+    return sorted_texts(active) + sorted_texts(all - active);
 }
 
 }

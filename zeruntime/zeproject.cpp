@@ -16,23 +16,11 @@ namespace zemo {
 
 namespace {
 
-bool passes(const ZePackageData &package, bool only_invalid, bool only_forced)
-{
-    return (!only_invalid || !package.valid) && (!only_forced || package.force_installation);
-}
-
 QList<ZePackageData> sorted_by_name(QList<ZePackageData> packages)
 {
     std::stable_sort(packages.begin(), packages.end(),
                      [](const ZePackageData &a, const ZePackageData &b) { return a.name < b.name; });
     return packages;
-}
-
-QStringList sorted(const QSet<QString> &texts)
-{
-    QStringList list = texts.values();
-    std::sort(list.begin(), list.end());
-    return list;
 }
 
 QStringList md5sums_of(const QList<ZePackageData> &packages)
@@ -49,7 +37,7 @@ QStringList sources_of(const QList<ZePackageData> &packages)
     QSet<QString> sources;
     for (const ZePackageData &package : packages)
         sources.insert(package.source);
-    return sorted(sources);
+    return sorted_texts(sources);
 }
 
 }
@@ -479,7 +467,7 @@ bool ZeProject::has_package(const QString &md5sum) const
 int ZeProject::package_count(bool only_invalid, bool only_forced) const
 {
     return int(std::count_if(d->record().map_md5sum_package.cbegin(), d->record().map_md5sum_package.cend(),
-                             [&](const ZePackageData &package) { return passes(package, only_invalid, only_forced); }));
+                             [&](const ZePackageData &package) { return package.passes_filter(only_invalid, only_forced); }));
 }
 
 int ZeProject::package_count_of_source(const QString &source, bool only_invalid, bool only_forced) const
@@ -493,7 +481,7 @@ static QList<ZePackageData> select_packages(const ZeProjectData &record, bool on
 {
     QList<ZePackageData> selected;
     for (const ZePackageData &package : record.map_md5sum_package) {
-        if (passes(package, only_invalid, only_forced) && test(package))
+        if (package.passes_filter(only_invalid, only_forced) && test(package))
             selected << package;
     }
     return selected;
@@ -638,7 +626,7 @@ QStringList ZeProject::categories() const
     QSet<QString> categories;
     for (const ZeGroupData &group : d->record().map_name_group)
         categories.insert(group.category);
-    return sorted(categories);
+    return sorted_texts(categories);
 }
 
 int ZeProject::category_count() const

@@ -21,7 +21,6 @@ namespace {
 
 const char *const html_template_path = ":/zemo/resource/markdown-template/markdown.template";
 const char *const report_time_format = "yyyy-MM-dd hh:mm:ss.zzz";
-const char *const log_time_format = "yyyyMMdd hh:mm:ss.zzz";
 
 void append_html_chunk(const MD_CHAR *text, MD_SIZE size, void *userdata)
 {
@@ -333,7 +332,7 @@ QString ZeTaskReport::escape_text(const QString &text)
 
 QString format_task_log(const ZeTaskLog &entry)
 {
-    QString line = QStringList{entry.time.toString(QLatin1String(log_time_format)), ZeDefine::instance()->log_level_text(entry.level),
+    QString line = QStringList{entry.time.toString(ZeDefine::instance()->log_time_format()), ZeDefine::instance()->log_level_text(entry.level),
                                QStringLiteral("[%1%]").arg(QString::number(entry.progress, 'f', 3)), ZeTaskReport::escape_text(entry.text)}
                        .join(QLatin1Char(' '));
     if (entry.level == ZeMetaType::Error)

@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace zemo {
 
 namespace {
@@ -130,12 +132,6 @@ bool command_exists(const QString &name)
     const QString bash = define->bash_program();
     ZeTaskProcess shell(nullptr);
     return shell.run(bash, { QStringLiteral("-c"), script, bash, name }, ZeTaskProcess::inherited_environment()) == 0;
-}
-
-bool is_bare_file_name(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
-           && !name.contains(QChar(0));
 }
 
 bool is_protected_path(const QString &path)
@@ -321,6 +317,34 @@ bool directory_has_entries(const QString &path, HiddenEntries hidden)
         filters |= QDir::Hidden;
     // The first entry answers: a backup tree may hold millions.
     return QDirIterator(path, filters).hasNext();
+}
+
+bool is_bare_file_name(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && bare_file_name(name) == name;
+}
+
+QString bare_file_name(const QString &text)
+{
+    QString name = text;
+    for (QChar &c : name) {
+        if (c == QLatin1Char('/') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    }
+    return name;
+}
+
+bool is_tree_file(const QString &path)
+{
+    const QFileInfo info(path);
+    return !info.isSymLink() && info.isFile();
+}
+
+QStringList sorted_texts(const QSet<QString> &texts)
+{
+    QStringList list = texts.values();
+    std::sort(list.begin(), list.end());
+    return list;
 }
 
 } // namespace zemo

@@ -7,6 +7,7 @@
 #include <QFileDevice>
 #include <QProcessEnvironment>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -46,10 +47,6 @@ QString processor_architecture();
 // True when bash's builtin `command -v` finds the name. The name is handed to the shell as
 // an argument, never as script text.
 bool command_exists(const QString &name);
-
-// True for a name that stays one entry of its directory: not empty, not "." or "..", and
-// without "/" or NUL. Dots elsewhere are fine ("hello_1..2_all.deb").
-bool is_bare_file_name(const QString &name);
 
 // True for paths that a forced removal must never touch: the empty path, "/", the
 // top-level system directories and the main directories below /usr and /var, judged on
@@ -111,6 +108,23 @@ enum class HiddenEntries { Count, Ignore };
 // True for a directory that holds at least one entry besides "." and "..", of any kind;
 // false for anything that is not a directory, or cannot be read.
 bool directory_has_entries(const QString &path, HiddenEntries hidden = HiddenEntries::Count);
+
+// File names and listings that come from a patch. A patch names the files it brings; those
+// names become paths below the patch cache, the patch tree and the output directories, so
+// each must stay one entry of its directory whatever the patch says.
+
+// True for a name that stays one entry of its directory and reads as itself in a listing or
+// a log line: not empty, not "." or "..", without "/" and without control characters (NUL,
+// line breaks, escapes). Dots elsewhere are fine ("hello_1..2_all.deb").
+bool is_bare_file_name(const QString &name);
+// The text with every "/" and control character replaced by "_": a patch's text turned
+// into a file name. Not empty, "." and ".." are the caller's to refuse.
+QString bare_file_name(const QString &text);
+// True for a regular file that is no symbolic link: an entry of a patch's tree itself, as
+// a link there may lead anywhere on the system.
+bool is_tree_file(const QString &path);
+// The texts in ascending order, compared code unit by code unit.
+QStringList sorted_texts(const QSet<QString> &texts);
 
 } // namespace zemo
 

@@ -1018,7 +1018,7 @@
     </message>
 </context>
 <context>
-    <name>zemo::ZeCheckScript</name>
+    <name>zemo::ZeControllerScript</name>
     <message>
         <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
         <translation>Impossible d’ouvrir le fichier de script en écriture. Vérifiez que le chemin du fichier est correct et que vous avez les droits d’écriture.</translation>

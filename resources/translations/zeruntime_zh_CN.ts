@@ -1018,7 +1018,7 @@
     </message>
 </context>
 <context>
-    <name>zemo::ZeCheckScript</name>
+    <name>zemo::ZeControllerScript</name>
     <message>
         <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
         <translation>无法打开脚本文件进行写入。请检查文件路径是否正确以及您是否有写入权限。</translation>

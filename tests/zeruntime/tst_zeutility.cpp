@@ -27,6 +27,9 @@ private slots:
     void protectedPaths_data();
     void protectedPaths();
     void protectedPathsThroughLinks();
+    void bareFileNamesStayOneEntryAndReadAsThemselves_data();
+    void bareFileNamesStayOneEntryAndReadAsThemselves();
+    void treeFilesAreRegularFilesOnly();
     void forceRemovePathOfMissingPathSucceeds();
     void forceRemovePathRemovesTree();
     void forceClearDirectoryKeepsDotEntries();
@@ -190,6 +193,48 @@ void TestZeUtility::protectedPathsThroughLinks()
     QVERIFY(is_protected_path(dir.filePath("to-bin/..")));
     // rm removes a link given as the last component, never what it points to.
     QVERIFY(!is_protected_path(dir.filePath("to-root")));
+}
+
+void TestZeUtility::bareFileNamesStayOneEntryAndReadAsThemselves_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("bare");
+    QTest::addColumn<QString>("made_bare"); // bare_file_name() of the name
+    QTest::newRow("package file") << "hello_1.0-1_amd64.deb" << true << "hello_1.0-1_amd64.deb";
+    QTest::newRow("two dots inside") << "hello_1..2_all.deb" << true << "hello_1..2_all.deb";
+    QTest::newRow("hidden name") << ".hidden" << true << ".hidden";
+    QTest::newRow("blank and non-ASCII") << "Patch ü 1" << true << "Patch ü 1";
+    QTest::newRow("empty") << "" << false << "";
+    QTest::newRow("dot") << "." << false << ".";
+    QTest::newRow("dot dot") << ".." << false << "..";
+    QTest::newRow("parent path") << "../evil" << false << ".._evil";
+    QTest::newRow("slash inside") << "sub/evil.deb" << false << "sub_evil.deb";
+    QTest::newRow("NUL inside") << QString::fromUtf8("evil\0.deb", 9) << false << "evil_.deb";
+    QTest::newRow("line break") << "evil\n.deb" << false << "evil_.deb";
+    QTest::newRow("terminal escape") << "evil\x1b[2J.deb" << false << "evil_[2J.deb";
+    QTest::newRow("delete character") << "evil\x7f.deb" << false << "evil_.deb";
+}
+
+void TestZeUtility::bareFileNamesStayOneEntryAndReadAsThemselves()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, bare);
+    QFETCH(QString, made_bare);
+    QCOMPARE(is_bare_file_name(name), bare);
+    QCOMPARE(bare_file_name(name), made_bare);
+}
+
+void TestZeUtility::treeFilesAreRegularFilesOnly()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(write_file_atomically(dir.filePath("file"), "x"));
+    QVERIFY(QDir().mkpath(dir.filePath("directory")));
+    QVERIFY(QFile::link(dir.filePath("file"), dir.filePath("link")));
+    QVERIFY(is_tree_file(dir.filePath("file")));
+    QVERIFY(!is_tree_file(dir.filePath("directory")));
+    QVERIFY(!is_tree_file(dir.filePath("link")));
+    QVERIFY(!is_tree_file(dir.filePath("missing")));
 }
 
 void TestZeUtility::forceRemovePathOfMissingPathSucceeds()

@@ -44,8 +44,6 @@ namespace {
 
 const QString own_icon = QStringLiteral(":/zemo/resource/engine_zemo.png");
 const QString legacy_icon = QStringLiteral(":/zemo/resource/engine_zaredaver.png");
-const QString record_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
-const QString file_time_format = QStringLiteral("yyyyMMddhhmmsszzz");
 
 const QString list_style = QStringLiteral(
     "QListWidget{color:rgb(0,0,0);background:rgba(0,0,0,20);border:none;}"
@@ -81,7 +79,8 @@ QListWidgetItem *make_entry(const ZeHistoryUnitData &unit, const QString &text)
 // A record's time as the file names of reports and logs carry it; empty when it is no time.
 QString file_time(const QString &record_time)
 {
-    return QDateTime::fromString(record_time, record_time_format).toString(file_time_format);
+    const ZeDefine *define = ZeDefine::instance();
+    return QDateTime::fromString(record_time, define->history_time_format()).toString(define->file_time_format());
 }
 
 QListWidget *make_list(QWidget *parent, QObject *filter)

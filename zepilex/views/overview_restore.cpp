@@ -17,14 +17,12 @@ using zemo::ZeMetaType;
 
 namespace {
 
-const QString record_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
-
 // The history's record of the rollback: the installation's record turned into a restore.
 ZeHistoryUnitData restore_record(const ZeHistoryUnitData &installed, const zemo::ZeTask &task)
 {
     ZeHistoryUnitData unit = installed;
     unit.action = ZeMetaType::HAT_RestoreByZemo;
-    unit.values.insert(QStringLiteral("rollbackdatetime"), task.start_datetime().toString(record_time_format));
+    unit.values.insert(QStringLiteral("rollbackdatetime"), task.start_datetime().toString(ZeDefine::instance()->history_time_format()));
     unit.values.insert(QStringLiteral("logsavepath"), task.log_file_path());
     unit.values.insert(QStringLiteral("reportsavepath"), QString());
     unit.values.insert(QStringLiteral("lasterror"), task.message().remove(QLatin1Char('\n')));

@@ -36,13 +36,6 @@ const QString mount_options = QStringLiteral("ro,nosuid,nodev");
 // kernel is handed an image that came from outside; anything else is tried as an archive.
 const QString image_type = QStringLiteral("squashfs");
 
-// An entry of the tree itself: links, which may lead anywhere on the system, do not count.
-bool is_tree_file(const QString &path)
-{
-    const QFileInfo info(path);
-    return !info.isSymLink() && info.isFile();
-}
-
 // A killed mount may still have mounted: the directory then lies on another device than the
 // directory holding it.
 bool is_mount_point(const QString &directory)

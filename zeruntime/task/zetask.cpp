@@ -20,9 +20,6 @@ namespace zemo {
 
 namespace {
 
-const char *const log_file_time_format = "yyyyMMddhhmmsszzz";
-const char *const log_line_time_format = "yyyyMMdd hh:mm:ss.zzz";
-
 class TaskThread : public QThread
 {
 public:
@@ -97,7 +94,7 @@ void ZeTask::Private::write_file_line(const ZeTaskLog &entry, const QString &lev
         QString path;
         {
             QMutexLocker locker(&mutex);
-            log_file_path = dir + QLatin1Char('/') + name + QLatin1Char('_') + start_time.toString(QLatin1String(log_file_time_format))
+            log_file_path = dir + QLatin1Char('/') + name + QLatin1Char('_') + start_time.toString(ZeDefine::instance()->file_time_format())
                             + QStringLiteral(".log");
             path = log_file_path;
         }
@@ -109,7 +106,7 @@ void ZeTask::Private::write_file_line(const ZeTaskLog &entry, const QString &lev
         file_stream.reset(new QTextStream(log_file.data()));
         file_stream->setCodec("UTF-8");
     }
-    *file_stream << QStringLiteral("%1 %2 %3% %4").arg(entry.time.toString(QLatin1String(log_line_time_format)), level, progress, entry.text)
+    *file_stream << QStringLiteral("%1 %2 %3% %4").arg(entry.time.toString(ZeDefine::instance()->log_time_format()), level, progress, entry.text)
                  << Qt::endl;
 }
 

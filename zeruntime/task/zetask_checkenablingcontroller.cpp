@@ -1,7 +1,7 @@
 #include "zetask_checkenablingcontroller.h"
 
 #include "deb822/deb822config.h"
-#include "task/zecheckscript.h"
+#include "task/zecontrollerscript.h"
 #include "zedefine.h"
 #include "zepatch.h"
 
@@ -38,7 +38,7 @@ void ZeTask_CheckEnablingController::init_debconf_frontend()
 {
     d->debconf.reset(new Deb822Config);
     d->debconf->set_auto_answer(true);
-    d->debconf->set_preset_answers(ZeCheckScript::preset_answers(d->patch.data()));
+    d->debconf->set_preset_answers(ZeControllerScript::preset_answers(d->patch.data()));
 }
 
 void ZeTask_CheckEnablingController::run()
@@ -65,7 +65,7 @@ void ZeTask_CheckEnablingController::run()
     log(ZeMetaType::Info, tr("Enabling Configuration Intercept Triggers."));
 
     const QString working_directory = QFileInfo(patch->root_directory()).absoluteFilePath();
-    ZeCheckScript script(this, ZeCheckScript::Local8Bit);
+    ZeControllerScript script(this, ZeControllerScript::CollectedLocal8Bit);
     const QString file = script_to_run(script, working_directory);
     if (file.isEmpty() || finish_if_interrupted())
         return;
@@ -87,7 +87,7 @@ void ZeTask_CheckEnablingController::run()
     finish(0);
 }
 
-QString ZeTask_CheckEnablingController::script_to_run(ZeCheckScript &script, const QString &working_directory)
+QString ZeTask_CheckEnablingController::script_to_run(ZeControllerScript &script, const QString &working_directory)
 {
     const QString empty_script = tr("Enabling controller script is empty and does not need to be executed.");
     if (d->patch->legacy_format()) {
@@ -119,18 +119,18 @@ QString ZeTask_CheckEnablingController::script_to_run(ZeCheckScript &script, con
         return QString();
     QString file, error, suggestion;
     switch (script.write(script_file_name, text, file, error, suggestion)) {
-    case ZeCheckScript::Written:
+    case ZeControllerScript::Written:
         return file;
-    case ZeCheckScript::OpenFailed:
+    case ZeControllerScript::OpenFailed:
         finish(-3, error, suggestion);
         break;
-    case ZeCheckScript::WriteFailed:
+    case ZeControllerScript::WriteFailed:
         finish(-4, error, suggestion);
         break;
-    case ZeCheckScript::FlushFailed:
+    case ZeControllerScript::FlushFailed:
         finish(-5, error, suggestion);
         break;
-    case ZeCheckScript::PermissionFailed:
+    case ZeControllerScript::PermissionFailed:
         finish(-6, error, suggestion);
         break;
     }

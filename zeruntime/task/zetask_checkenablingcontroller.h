@@ -8,7 +8,7 @@
 
 namespace zemo {
 
-class ZeCheckScript;
+class ZeControllerScript;
 class ZePatch;
 
 // Decides whether a patch applies to the running system by running its enabling controller
@@ -32,7 +32,7 @@ private:
     // The script file to run: a legacy tree's own "automatch", or the patch's text written to
     // the script's private directory. Empty once the task has finished (nothing to run, or a
     // failure).
-    QString script_to_run(ZeCheckScript &script, const QString &working_directory);
+    QString script_to_run(ZeControllerScript &script, const QString &working_directory);
 
     struct Private;
     QScopedPointer<Private> d;

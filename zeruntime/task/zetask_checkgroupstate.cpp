@@ -2,7 +2,7 @@
 
 #include "deb822/deb822config.h"
 #include "deb822/deb822installer.h"
-#include "task/zecheckscript.h"
+#include "task/zecontrollerscript.h"
 #include "task/zetask_makeanchor.h"
 #include "task/zetaskprocess.h"
 #include "zedefine.h"
@@ -36,8 +36,8 @@ struct ZeTask_CheckGroupState::Private
     QSharedPointer<Deb822Config> debconf;
     QMap<QString, QString> installed;
     int enabling_scripts = 0;
-    QScopedPointer<ZeCheckScript> verification_script;
-    QScopedPointer<ZeCheckScript> enabling_script;
+    QScopedPointer<ZeControllerScript> verification_script;
+    QScopedPointer<ZeControllerScript> enabling_script;
 };
 
 ZeTask_CheckGroupState::ZeTask_CheckGroupState(QSharedPointer<ZePatch> patch, QObject *parent)
@@ -54,7 +54,7 @@ void ZeTask_CheckGroupState::init_debconf_frontend()
 {
     d->debconf.reset(new Deb822Config);
     d->debconf->set_auto_answer(true);
-    d->debconf->set_preset_answers(ZeCheckScript::preset_answers(d->patch.data()));
+    d->debconf->set_preset_answers(ZeControllerScript::preset_answers(d->patch.data()));
 }
 
 void ZeTask_CheckGroupState::run()
@@ -106,8 +106,8 @@ void ZeTask_CheckGroupState::run()
     }
 
     // Both kinds of script files live in private directories for this run only.
-    d->verification_script.reset(new ZeCheckScript(this, ZeCheckScript::Utf8));
-    d->enabling_script.reset(new ZeCheckScript(this, ZeCheckScript::Local8Bit));
+    d->verification_script.reset(new ZeControllerScript(this, ZeControllerScript::CollectedUtf8));
+    d->enabling_script.reset(new ZeControllerScript(this, ZeControllerScript::CollectedLocal8Bit));
     const QStringList names = patch->data().full_part.map_name_group.keys();
     for (const QString &name : names) {
         if (finish_if_interrupted())
@@ -147,7 +147,7 @@ bool ZeTask_CheckGroupState::run_group_verification(ZeGroupData &group, QString 
 
     log(ZeMetaType::Info, tr("Verification controller script for group \"%1\" is being prepared for execution...").arg(group.name));
     QString file;
-    if (d->verification_script->write(verification_file_name, text, file, error, suggestion) != ZeCheckScript::Written)
+    if (d->verification_script->write(verification_file_name, text, file, error, suggestion) != ZeControllerScript::Written)
         return false;
     if (finish_if_interrupted())
         return false;
@@ -253,7 +253,7 @@ bool ZeTask_CheckGroupState::run_group_enabling(ZeGroupData &group, QString &err
         if (finish_if_interrupted())
             return false;
         const QString file_name = QStringLiteral("group_enabling_controller_%1.sh").arg(++d->enabling_scripts);
-        if (d->enabling_script->write(file_name, text, file, error, suggestion) != ZeCheckScript::Written)
+        if (d->enabling_script->write(file_name, text, file, error, suggestion) != ZeControllerScript::Written)
             return false;
     }
     if (finish_if_interrupted())

@@ -36,23 +36,6 @@ constexpr int rsync_vanished_files = 24;
 // is for the invoking user's group only, never readable by everyone.
 const mode_t output_mode = 0770;
 
-// Texts of the patch become file names: a separator or a control character must never turn
-// them into a path, whatever the patch says.
-QString bare_file_name(const QString &text)
-{
-    QString name = text;
-    for (QChar &c : name) {
-        if (c == QLatin1Char('/') || c.category() == QChar::Other_Control)
-            c = QLatin1Char('_');
-    }
-    return name;
-}
-
-bool is_bare_name(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && bare_file_name(name) == name;
-}
-
 // Places where an extraction plainly does not belong: the system's own trees and the kernel's
 // file systems. Ordinary parents (/tmp, /root, /home, /mnt, /media, /opt) serve, as the output
 // is always a fresh directory of its own.
@@ -377,7 +360,7 @@ bool ZeTask_ExtractInternalData::unpack_sources(const QString &destination, QStr
             return false;
         const QString archive = patch->root_directory() + define->mimedata_dir() + QLatin1Char('/') + source + define->data_suffix();
         log(ZeMetaType::Info, tr("Uncompressing: ") + source);
-        if (!is_bare_name(source) || !QFileInfo(archive).isFile()) {
+        if (!is_bare_file_name(source) || !QFileInfo(archive).isFile()) {
             error = tr("Patch metadata file missing: ") + source;
             suggestion = tr("Please ensure the patch metadata file is present and try again.");
             return false;
@@ -393,7 +376,7 @@ bool ZeTask_ExtractInternalData::unpack_sources(const QString &destination, QStr
         for (const ZePackageData &package : patch->packages_of_source(source, false, false)) {
             if (finish_if_interrupted())
                 return false;
-            if (!is_bare_name(package.filename) || !QFileInfo(QDir(destination).filePath(package.filename)).isFile()) {
+            if (!is_bare_file_name(package.filename) || !QFileInfo(QDir(destination).filePath(package.filename)).isFile()) {
                 error = tr("Patch metadata file missing: ") + source;
                 suggestion = tr("Please check the patch extraction process and ensure all files were extracted correctly.");
                 return false;

@@ -1,11 +1,10 @@
 #include "zetask_installpatch_p.h"
 
 #include "deb822/deb822config.h"
-#include "task/zecheckscript.h"
+#include "task/zecontrollerscript.h"
 #include "zedefine.h"
 #include "zehistory.h"
 #include "zepatch.h"
-#include "zesecuritywindow.h"
 #include "zetaskrunners.h"
 #include "zeutility.h"
 
@@ -15,35 +14,42 @@
 
 namespace zemo {
 
+InstallFlowTable ZeTask_InstallPatch::native_flow_table()
+{
+    using Task = ZeTask_InstallPatch;
+    const InstallFlowHandler::Operation nothing = &Task::skip_flow;
+    InstallFlowTable table;
+    table.handlers = {
+        { ZeMetaType::IF_DeployingEngineEnvironment, { &Task::deploy_engine_environment, nothing } },
+        { ZeMetaType::IF_ProbingSystemPackageEnvironment, { &Task::probe_system_package_environment, nothing } },
+        { ZeMetaType::IF_UnpackingPackageData, { &Task::unpack_package_data, &Task::remove_unpacked_package_data } },
+        { ZeMetaType::IF_ExecutingInitializationScript, { &Task::execute_initialization_script, nothing } },
+        { ZeMetaType::IF_ExecutingOSBackup, { &Task::execute_os_backup, &Task::clean_os_backup } },
+        { ZeMetaType::IF_CapturingPackageSnapshot, { &Task::capture_package_snapshot, nothing } },
+        { ZeMetaType::IF_ExecutingPreConfigurationScript, { &Task::execute_pre_configuration_script, &Task::restore_os_backup } },
+        { ZeMetaType::IF_FitDependencyCompatibility, { &Task::fit_dependency_compatibility, nothing } },
+        { ZeMetaType::IF_RepackagingSoftwarePackageQueue, { &Task::repackage_software_package_queue, nothing } },
+        { ZeMetaType::IF_ExecutingPackageInstallationProcess, { &Task::execute_package_installation_process, nothing } },
+        { ZeMetaType::IF_ExecutingPostConfigurationScript, { &Task::execute_post_configuration_script, nothing } },
+        { ZeMetaType::IF_CheckingInstallationResult, { &Task::check_installation_result, nothing } },
+        { ZeMetaType::IF_CommittingSystemVersion, { &Task::commit_system_version, nothing } },
+        { ZeMetaType::IF_GeneratingReport, { &Task::generate_report, &Task::withdraw_history_record } },
+        { ZeMetaType::IF_CleaningUpFragmentedData, { &Task::clean_up_fragmented_data, nothing } },
+        { ZeMetaType::IF_Accomplished, { nothing, nothing } },
+    };
+    return table;
+}
+
 ZeTask_InstallPatch::ZeTask_InstallPatch(const QSharedPointer<ZePatch> &patch, QObject *parent)
+    : ZeTask_InstallPatch(patch, native_flow_table(), parent)
+{
+}
+
+ZeTask_InstallPatch::ZeTask_InstallPatch(const QSharedPointer<ZePatch> &patch, const InstallFlowTable &flows, QObject *parent)
     : ZeTask(QStringLiteral("InstallPatch"), parent)
     , d(new ZeTask_InstallPatchPrivate)
 {
-    static const QList<QPair<int, InstallFlowHandler>> flow_table = {
-        {ZeMetaType::IF_DeployingEngineEnvironment, {&ZeTask_InstallPatch::deploy_engine_environment, &ZeTask_InstallPatch::skip_flow}},
-        {ZeMetaType::IF_ProbingSystemPackageEnvironment,
-         {&ZeTask_InstallPatch::probe_system_package_environment, &ZeTask_InstallPatch::skip_flow}},
-        {ZeMetaType::IF_UnpackingPackageData, {&ZeTask_InstallPatch::unpack_package_data, &ZeTask_InstallPatch::remove_unpacked_package_data}},
-        {ZeMetaType::IF_ExecutingInitializationScript, {&ZeTask_InstallPatch::execute_initialization_script, &ZeTask_InstallPatch::skip_flow}},
-        {ZeMetaType::IF_ExecutingOSBackup, {&ZeTask_InstallPatch::execute_os_backup, &ZeTask_InstallPatch::clean_os_backup}},
-        {ZeMetaType::IF_CapturingPackageSnapshot, {&ZeTask_InstallPatch::capture_package_snapshot, &ZeTask_InstallPatch::skip_flow}},
-        {ZeMetaType::IF_ExecutingPreConfigurationScript,
-         {&ZeTask_InstallPatch::execute_pre_configuration_script, &ZeTask_InstallPatch::restore_os_backup}},
-        {ZeMetaType::IF_FitDependencyCompatibility, {&ZeTask_InstallPatch::fit_dependency_compatibility, &ZeTask_InstallPatch::skip_flow}},
-        {ZeMetaType::IF_RepackagingSoftwarePackageQueue,
-         {&ZeTask_InstallPatch::repackage_software_package_queue, &ZeTask_InstallPatch::skip_flow}},
-        {ZeMetaType::IF_ExecutingPackageInstallationProcess,
-         {&ZeTask_InstallPatch::execute_package_installation_process, &ZeTask_InstallPatch::skip_flow}},
-        {ZeMetaType::IF_ExecutingPostConfigurationScript,
-         {&ZeTask_InstallPatch::execute_post_configuration_script, &ZeTask_InstallPatch::skip_flow}},
-        {ZeMetaType::IF_CheckingInstallationResult, {&ZeTask_InstallPatch::check_installation_result, &ZeTask_InstallPatch::skip_flow}},
-        {ZeMetaType::IF_CommittingSystemVersion, {&ZeTask_InstallPatch::commit_system_version, &ZeTask_InstallPatch::skip_flow}},
-        {ZeMetaType::IF_GeneratingReport, {&ZeTask_InstallPatch::generate_report, &ZeTask_InstallPatch::withdraw_history_record}},
-        {ZeMetaType::IF_CleaningUpFragmentedData, {&ZeTask_InstallPatch::clean_up_fragmented_data, &ZeTask_InstallPatch::skip_flow}},
-        {ZeMetaType::IF_Accomplished, {&ZeTask_InstallPatch::skip_flow, &ZeTask_InstallPatch::skip_flow}},
-    };
-    for (const auto &row : flow_table)
-        d->flows.insert(row.first, row.second);
+    d->flows = flows;
     d->patch = patch;
     init_debconf_frontend();
     // The history is written from the task's thread; it must be born in the creator's.
@@ -62,7 +68,7 @@ void ZeTask_InstallPatch::init_debconf_frontend()
 {
     d->debconf.reset(new Deb822Config);
     d->debconf->set_auto_answer(true);
-    d->debconf->set_preset_answers(ZeCheckScript::preset_answers(d->patch.data()));
+    d->debconf->set_preset_answers(ZeControllerScript::preset_answers(d->patch.data()));
 }
 
 void ZeTask_InstallPatch::set_package_groups(const QStringList &names)
@@ -186,16 +192,7 @@ QString ZeTask_InstallPatch::backup_base() const
 
 void ZeTask_InstallPatch::run()
 {
-    const ZeDefine *define = ZeDefine::instance();
     log(ZeMetaType::Info, tr("Initialize task..."));
-    QString do_error;
-    QString do_suggestion;
-    QString undo_error;
-
-    const QMetaEnum flow_enum = QMetaEnum::fromType<ZeMetaType::InstallFlow>();
-    const int count = flow_enum.keyCount();
-    const double share = 100.0 / count;
-
     // A locked patch has no trusted scripts, packages or options: nothing of it is installed.
     if (!d->patch || !d->patch->unlocked()) {
         const QString reason = d->patch ? tr("The patch is locked: its patch key is missing or wrong.") : tr("Patch metadata is null.");
@@ -204,8 +201,40 @@ void ZeTask_InstallPatch::run()
                tr("Please provide the correct patch key and try the installation again."));
         return;
     }
+    run_flows(ZeSecurityWindow::SWS_Installation);
+}
 
-    ZeSecurityWindow security(ZeSecurityWindow::SWS_Installation);
+void ZeTask_InstallPatch::announce_flow(bool rollback, int flow)
+{
+    emit flow_changed(rollback, ZeMetaType::InstallFlow(flow));
+    emit step_changed(rollback, ZeDefine::instance()->install_step_of_flow(flow));
+}
+
+bool ZeTask_InstallPatch::call_flow(const InstallFlowHandler &handler, bool rollback, QString &error, QString &suggestion)
+{
+    error = tr("Unknown Error.");
+    suggestion = tr("No suggest.");
+    const InstallFlowHandler::Operation operation = rollback ? handler.undo : handler.execute;
+    if (operation)
+        return (this->*operation)(error, suggestion);
+    error = tr("Internal error: program to which the process points is missing.");
+    suggestion = tr("Internal component units are missing. If the problem persists after re-attempting installation, "
+                    "please report to the development team.");
+    return false;
+}
+
+void ZeTask_InstallPatch::run_flows(ZeSecurityWindow::Scope scope)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    QString do_error;
+    QString do_suggestion;
+    QString undo_error;
+
+    const QMetaEnum flow_enum = QMetaEnum::fromType<ZeMetaType::InstallFlow>();
+    const int count = flow_enum.keyCount();
+    const double share = 100.0 / count;
+
+    ZeSecurityWindow security(scope);
     if (finish_if_interrupted())
         return;
 
@@ -217,24 +246,22 @@ void ZeTask_InstallPatch::run()
         if (finish_if_interrupted())
             return;
         const int flow = flow_enum.value(index);
+        const InstallFlowHandler handler = d->flows.handlers.value(flow);
+        const bool announced_first = d->flows.announce_before_log || handler.skipped;
+        if (announced_first)
+            announce_flow(rollback, flow);
+        if (handler.skipped) {
+            index += rollback ? -1 : 1;
+            continue;
+        }
         const QString flow_text = define->install_flow_text(flow);
         log(ZeMetaType::Info, rollback ? tr("Rollback: ") + flow_text : flow_text);
-        emit flow_changed(rollback, ZeMetaType::InstallFlow(flow));
-        emit step_changed(rollback, define->install_step_of_flow(flow));
+        if (!announced_first)
+            announce_flow(rollback, flow);
 
-        QString error = tr("Unknown Error.");
-        QString suggestion = tr("No suggest.");
-        const InstallFlowHandler handler = d->flows.value(flow);
-        const InstallFlowHandler::Operation operation = rollback ? handler.undo : handler.execute;
-        bool success = false;
-        if (operation) {
-            success = (this->*operation)(error, suggestion);
-        } else {
-            error = tr("Internal error: program to which the process points is missing.");
-            suggestion = tr("Internal component units are missing. If the problem persists after re-attempting installation, "
-                            "please report to the development team.");
-        }
-
+        QString error;
+        QString suggestion;
+        const bool success = call_flow(handler, rollback, error, suggestion);
         if (!rollback && success) {
             set_progress(progress() + share);
             msleep(d->flow_pause_msecs);
@@ -263,6 +290,7 @@ void ZeTask_InstallPatch::run()
     if (finish_if_interrupted())
         return;
 
+    // With a custom location the minimum backup's tree was only the source of the image.
     if (d->patch && d->patch->backup_strategy() == ZeMetaType::BS_Minimum && !d->backup_savepath.isEmpty()) {
         log(ZeMetaType::Info, tr("Cleaning up residual files generated during the backup process..."));
         force_remove_path_interruptible(backup_base(), this);

@@ -3,6 +3,7 @@
 
 #include "zeanchordata.h"
 #include "zehistoryunitdata.h"
+#include "zesecuritywindow.h"
 #include "task/zetask.h"
 
 #include <QSharedDataPointer>
@@ -15,6 +16,8 @@ namespace zemo {
 class ZePatch;
 class ZeTask_InstallPatchPrivate;
 class ZeTask_OsBackup;
+struct InstallFlowHandler;
+struct InstallFlowTable;
 
 // Installs a loaded native patch into the running system in sixteen flows (deploy the engine,
 // probe the package environment, unpack, initialization script, OS backup, snapshot,
@@ -67,7 +70,13 @@ signals:
     void step_changed(bool rb, zemo::ZeMetaType::InstallStep step);
 
 protected:
+    // An installation over another flow table (the legacy one).
+    ZeTask_InstallPatch(const QSharedPointer<ZePatch> &patch, const InstallFlowTable &flows, QObject *parent);
+
     void run() override;
+    // The engine: walks the flow table inside the security module's window of the scope and,
+    // after the first failing flow, undoes the flows before it, last first.
+    void run_flows(ZeSecurityWindow::Scope scope);
 
     // The flow operations. Each returns true on success, or leaves an error and a suggestion;
     // one that notices the task's interruption has already finished the task with -254.
@@ -96,8 +105,8 @@ protected:
 
     // A fresh system snapshot into target (flows 5, 8 and 11).
     bool acquire_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion);
-    // Writes the script text to path (mode 0755) and runs it with /bin/bash in the scripts'
-    // working directory and the package environment. False with the texts set when the file
+    // Writes the script text to path and runs it as a controller script in the scripts'
+    // working directory. False with the texts set when the file
     // cannot be written; false after finishing with -254 when interrupted. exit_status is the
     // script's status, or a negative value when it did not run to an end.
     bool run_controller_script(const QString &text, const QString &path, int &exit_status, QString &error, QString &suggestion);
@@ -133,7 +142,12 @@ protected:
     void log_rollback_outcome(bool undo_failed, const QString &undo_error);
 
 private:
+    static InstallFlowTable native_flow_table();
     void init_debconf_frontend();
+    // Emits the flow's signals for the way the engine walks.
+    void announce_flow(bool rollback, int flow);
+    // The flow's operation for the way the engine walks, or the internal error when it has none.
+    bool call_flow(const InstallFlowHandler &handler, bool rollback, QString &error, QString &suggestion);
     // Flows 6 and 10: the patch-wide script, then each selected group's, in the order chosen.
     bool run_installation_scripts(bool post_installation, QString &error, QString &suggestion);
     // Removes a backup through a child backup task, whatever its result; a snapshot tree's

@@ -25,8 +25,6 @@ namespace {
 const QString predecessor_package = QStringLiteral("zaredaver");
 const QString predecessor_data_dir = QStringLiteral("/usr/share/zaredaver");
 
-const char *const record_time_format = "yyyy-MM-dd hh:mm:ss.zzz";
-
 QString text_before_nul(const QByteArray &bytes)
 {
     const int end = bytes.indexOf('\0');
@@ -227,7 +225,7 @@ bool ZeTask_InstallPatch::clean_up_fragmented_data(QString &error, QString &sugg
     if (d->patch->cleanup_outdate_backups_after_installation()) {
         log(ZeMetaType::Info, tr("Cleaning up outdate backup nodes..."));
         const QString own_uuid = uuid_text(d->patch->uuid());
-        const QString own_time = start_datetime().toString(QLatin1String(record_time_format));
+        const QString own_time = start_datetime().toString(define->history_time_format());
         const ZeHistoryMimeData units = ZeHistory::instance()->units();
         for (const ZeHistoryUnitData &unit : units) {
             if (unit.action != ZeMetaType::HAT_InstallByZemo)

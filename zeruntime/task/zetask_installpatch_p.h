@@ -17,12 +17,23 @@ namespace zemo {
 class Deb822Config;
 class ZePatch;
 
-// A flow's pair of operations; a null member means the flow lacks that operation.
+// A flow's pair of operations. A skipped flow is announced but never run; a null member of a
+// flow that is not skipped means the flow lacks that operation. A subclass's overrides are
+// reached through the base's operations, as any virtual call is.
 struct InstallFlowHandler
 {
     using Operation = bool (ZeTask_InstallPatch::*)(QString &, QString &);
     Operation execute = nullptr;
     Operation undo = nullptr;
+    bool skipped = false;
+};
+
+// What the engine walks: the operations of each InstallFlow value, and whether a flow's
+// signals come before its log line (the legacy installation has always announced it first).
+struct InstallFlowTable
+{
+    QMap<int, InstallFlowHandler> handlers;
+    bool announce_before_log = false;
 };
 
 // What the undo of the pre-installation flow did to the system, for the run's closing line.
@@ -38,7 +49,7 @@ enum class RollbackOutcome
 class ZeTask_InstallPatchPrivate : public QSharedData
 {
 public:
-    QMap<int, InstallFlowHandler> flows;
+    InstallFlowTable flows;
     QSharedPointer<ZePatch> patch;
     QSharedPointer<Deb822Config> debconf;
     QStringList package_groups;

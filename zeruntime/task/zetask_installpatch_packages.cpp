@@ -6,6 +6,7 @@
 #include "zedefine.h"
 #include "zepatch.h"
 #include "zetaskreport.h"
+#include "zeutility.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,13 +50,6 @@ QList<QStringList> text_rows(const ZePackageReasons &texts, const QString &prefi
             rows << QStringList{ cell(package.name), cell(package.source), cell(package.version), cell(prefix + line) };
     }
     return rows;
-}
-
-// The file names of a queue entry are the patch's: only plain names may lead into the cache.
-bool is_plain_file_name(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
-        && !name.contains(QChar(0));
 }
 
 }
@@ -190,7 +184,7 @@ bool ZeTask_InstallPatch::execute_package_installation_process(QString &error, Q
         QStringList files;
         for (const ZePackageData &package : entry.second) {
             const QString target = batch + QLatin1Char('/') + package.filename;
-            if (!is_plain_file_name(package.filename) || !QFile::copy(base + package.filename, target)) {
+            if (!is_bare_file_name(package.filename) || !QFile::copy(base + package.filename, target)) {
                 error = cache_error;
                 suggestion = retry;
                 return false;

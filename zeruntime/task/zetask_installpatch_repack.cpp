@@ -14,17 +14,6 @@
 
 namespace zemo {
 
-namespace {
-
-QStringList sorted(const QSet<QString> &names)
-{
-    QStringList list = names.values();
-    list.sort();
-    return list;
-}
-
-}
-
 // Completes a minimum backup: the installed packages that the installation replaces are rebuilt
 // into the package store of the backup tree, and the packages it adds are listed there, so that
 // a restore can purge the new ones and reinstall the old.
@@ -88,7 +77,7 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
     };
 
     log(ZeMetaType::Info, tr("Processing linear packaging..."));
-    const QStringList backup = sorted(replaced);
+    const QStringList backup = sorted_texts(replaced);
     double percent = 0;
     for (const QString &name : backup) {
         if (finish_if_interrupted())
@@ -108,7 +97,7 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
 
     // Extra packages are the patch's choice and may not be installed here: they are passed over
     // then. A name that is no package name never reaches the builder.
-    const QStringList extras = sorted(d->patch->backup_extra_packages());
+    const QStringList extras = sorted_texts(d->patch->backup_extra_packages());
     if (!extras.isEmpty()) {
         log(ZeMetaType::Info, tr("Backing up extra packages..."));
         const QRegularExpression package_name(define->package_name_pattern());
@@ -137,7 +126,7 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
                         "permissions at this location and try to build again.");
         return false;
     }
-    list.write(sorted(added).join(QLatin1Char('\n')).toUtf8());
+    list.write(sorted_texts(added).join(QLatin1Char('\n')).toUtf8());
     if (!list.commit()) {
         error = list.errorString();
         suggestion = tr("Unable to refresh file contents. Please check if the disk is full or write-protected.");

@@ -12,18 +12,12 @@
 
 namespace zemo {
 
-namespace {
-
-const char *const record_time_format = "yyyy-MM-dd hh:mm:ss.zzz";
-const char *const report_time_format = "yyyyMMddhhmmsszzz";
-
-}
-
 QString ZeTask_InstallPatch::report_file_path() const
 {
     const QUuid patch_uuid = d->patch ? d->patch->uuid() : QUuid();
-    return ZeDefine::instance()->report_dir() + QLatin1Char('/') + uuid_text(patch_uuid) + QLatin1Char('_')
-           + start_datetime().toString(QLatin1String(report_time_format)) + QStringLiteral(".html");
+    const ZeDefine *define = ZeDefine::instance();
+    return define->report_dir() + QLatin1Char('/') + uuid_text(patch_uuid) + QLatin1Char('_')
+           + start_datetime().toString(define->file_time_format()) + QStringLiteral(".html");
 }
 
 bool ZeTask_InstallPatch::commit_system_version(QString &, QString &)
@@ -100,10 +94,10 @@ ZeHistoryUnitData ZeTask_InstallPatch::history_record() const
     record.values.insert(QStringLiteral("type"), QString::fromLatin1(QMetaEnum::fromType<ZeMetaType::BuildAsType>().valueToKey(patch->build_as())));
     record.values.insert(QStringLiteral("format"), QString::fromLatin1(QMetaEnum::fromType<ZeMetaType::BuildTargetType>().valueToKey(patch->type())));
     record.values.insert(QStringLiteral("size"), define->human_size_text(define->human_size_from_kib(patch->total_size(false))));
-    record.values.insert(QStringLiteral("publishdatetime"), patch->datetime().toString(QLatin1String(record_time_format)));
+    record.values.insert(QStringLiteral("publishdatetime"), patch->datetime().toString(define->history_time_format()));
     record.values.insert(QStringLiteral("whatsnew"), patch->whatsnew());
     record.values.insert(QStringLiteral("backupsavepath"), backup_path);
-    record.values.insert(QStringLiteral("installdatetime"), start_datetime().toString(QLatin1String(record_time_format)));
+    record.values.insert(QStringLiteral("installdatetime"), start_datetime().toString(define->history_time_format()));
     record.values.insert(QStringLiteral("logsavepath"), log_file_path());
     record.values.insert(QStringLiteral("reportsavepath"), patch->allow_user_to_view_report() ? report_file_path() : QStringLiteral("#"));
     record.values.insert(QStringLiteral("lasterror"), last_error);

@@ -1,10 +1,10 @@
 #include "zetask_installpatch_p.h"
 
+#include "zecontrollerscript.h"
 #include "zedefine.h"
 #include "zepatch.h"
 #include "zetaskprocess.h"
 
-#include <QFile>
 #include <QList>
 #include <QPair>
 
@@ -16,38 +16,10 @@ bool ZeTask_InstallPatch::run_controller_script(const QString &text, const QStri
     exit_status = ZeTaskProcess::not_started;
     if (finish_if_interrupted())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error = file.errorString();
-        suggestion = tr("Unable to open the script file for writing. Please check if the file path is correct and you have write "
-                        "permissions.");
+    ZeControllerScript script(this, ZeControllerScript::LoggedByChannel);
+    if (script.write_file(path, text, error, suggestion) != ZeControllerScript::Written)
         return false;
-    }
-    const QByteArray content = text.toUtf8();
-    if (file.write(content) != content.size()) {
-        error = file.errorString();
-        suggestion = tr("Failed to write to the script file. Please check if the file is not read-only or disk space is available.");
-        return false;
-    }
-    if (!file.flush()) {
-        error = file.errorString();
-        suggestion = tr("Failed to flush the script file contents. Please check if the disk is not full or write-protected.");
-        return false;
-    }
-    file.close();
-    if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                                         | QFile::ReadOther | QFile::ExeOther)) {
-        error = tr("The script file cannot be granted executable permission.");
-        suggestion = tr("The script file could not be made executable. Please check if you have the necessary permissions to modify "
-                        "file permissions.");
-        return false;
-    }
-
-    ZeTaskProcess process(this);
-    process.set_working_directory(script_working_directory());
-    // The script is handed to the interpreter, never executed itself: its first line has no say.
-    exit_status = process.run(ZeDefine::instance()->script_interpreter(), QStringList { path },
-                              ZeTaskProcess::package_environment(debconf_socket_path()));
+    exit_status = script.run(path, script_working_directory(), debconf_socket_path());
     return !finish_if_interrupted();
 }
 

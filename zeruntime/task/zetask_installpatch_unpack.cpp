@@ -13,17 +13,6 @@
 
 namespace zemo {
 
-namespace {
-
-// Source and file names come from the patch: each must stay a single entry of its directory.
-bool is_bare_name(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
-           && !name.contains(QChar(0));
-}
-
-}
-
 bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
@@ -92,7 +81,7 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
     for (const QString &source : sources) {
         if (finish_if_interrupted())
             return false;
-        if (!is_bare_name(source)) {
+        if (!is_bare_file_name(source)) {
             error = tr("Invalid source package name in the patch: ") + source;
             suggestion = tr("Please check the integrity of the patch file and try reinstalling it.");
             return false;
@@ -113,7 +102,7 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
         for (const ZePackageData &package : packages) {
             if (finish_if_interrupted())
                 return false;
-            if (!is_bare_name(package.filename) || !QFileInfo(cache + QLatin1Char('/') + package.filename).isFile()) {
+            if (!is_bare_file_name(package.filename) || !QFileInfo(cache + QLatin1Char('/') + package.filename).isFile()) {
                 error = tr("Patch metadata file missing: ") + source;
                 suggestion = tr("Please check the patch extraction process and ensure all files were extracted correctly.");
                 return false;

@@ -1,4 +1,5 @@
 #include "zetask_installpppatch_p.h"
+#include "zetask_installpatch_p.h"
 
 #include "task/zetask_osbackup.h"
 #include "task/zetaskprocess.h"
@@ -6,11 +7,8 @@
 #include "zedefine.h"
 #include "zehistory.h"
 #include "zepatch.h"
-#include "zesecuritywindow.h"
-#include "zeutility.h"
 
 #include <QFileInfo>
-#include <QMetaEnum>
 
 namespace zemo {
 
@@ -19,45 +17,47 @@ namespace {
 const QString predecessor_package = QStringLiteral("zaredaver");
 const QString predecessor_data_dir = QStringLiteral("/usr/share/zaredaver");
 
-const char *const record_time_format = "yyyy-MM-dd hh:mm:ss.zzz";
-
-using Flow = LegacyFlowHandler;
-
 }
 
-ZeTask_InstallPPPatch::ZeTask_InstallPPPatch(const QSharedPointer<ZePatch> &patch, QObject *parent)
-    : ZeTask_InstallPatch(patch, parent)
-    , d(new ZeTask_InstallPPPatchPrivate)
+// The base's operations serve where a legacy flow works like the native one; the debconf front
+// end is the base's as well, one per task. The package flow makes its package store the run's
+// backup: the undo of the flow before it restores from there, as the native undo of the
+// pre-installation flow does.
+InstallFlowTable ZeTask_InstallPPPatch::legacy_flow_table()
 {
-    // The base's operations serve where a legacy flow works like the native one; the debconf
-    // front end is the base's as well, one per task. The package flow makes its package store
-    // the run's backup: the undo of the flow before it restores from there, as the native
-    // undo of the pre-installation flow does.
-    const Flow::Operation nothing = &ZeTask_InstallPPPatch::skip_flow;
-    auto runs = [nothing](Flow::Operation execute) { return Flow { execute, nothing, false }; };
-    const Flow skipped { nullptr, nullptr, true };
-    const QList<QPair<int, Flow>> flow_table = {
-        { ZeMetaType::IF_DeployingEngineEnvironment, runs(&ZeTask_InstallPPPatch::deploy_engine_environment) },
-        { ZeMetaType::IF_ProbingSystemPackageEnvironment, runs(&ZeTask_InstallPPPatch::probe_system_package_environment) },
+    using Task = ZeTask_InstallPPPatch;
+    using Operation = InstallFlowHandler::Operation;
+    const Operation nothing = &Task::skip_flow;
+    auto runs = [nothing](Operation execute) { return InstallFlowHandler { execute, nothing, false }; };
+    const InstallFlowHandler skipped { nullptr, nullptr, true };
+    InstallFlowTable table;
+    table.announce_before_log = true;
+    table.handlers = {
+        { ZeMetaType::IF_DeployingEngineEnvironment, runs(&Task::deploy_engine_environment) },
+        { ZeMetaType::IF_ProbingSystemPackageEnvironment, runs(&Task::probe_system_package_environment) },
         { ZeMetaType::IF_UnpackingPackageData, skipped },
         { ZeMetaType::IF_ExecutingInitializationScript, skipped },
         { ZeMetaType::IF_ExecutingOSBackup, skipped },
         { ZeMetaType::IF_CapturingPackageSnapshot,
-          { &ZeTask_InstallPPPatch::capture_package_snapshot, &ZeTask_InstallPPPatch::restore_os_backup, false } },
+          { static_cast<Operation>(&Task::capture_package_snapshot), &Task::restore_os_backup, false } },
         { ZeMetaType::IF_ExecutingPreConfigurationScript, skipped },
         { ZeMetaType::IF_FitDependencyCompatibility, skipped },
         { ZeMetaType::IF_RepackagingSoftwarePackageQueue, skipped },
-        { ZeMetaType::IF_ExecutingPackageInstallationProcess, runs(&ZeTask_InstallPPPatch::execute_package_installation_process) },
+        { ZeMetaType::IF_ExecutingPackageInstallationProcess, runs(static_cast<Operation>(&Task::execute_package_installation_process)) },
         { ZeMetaType::IF_ExecutingPostConfigurationScript, skipped },
-        { ZeMetaType::IF_CheckingInstallationResult, runs(&ZeTask_InstallPPPatch::check_installation_result) },
-        { ZeMetaType::IF_CommittingSystemVersion, runs(&ZeTask_InstallPPPatch::skip_flow) },
-        { ZeMetaType::IF_GeneratingReport,
-          { &ZeTask_InstallPPPatch::generate_report, &ZeTask_InstallPPPatch::withdraw_history_record, false } },
-        { ZeMetaType::IF_CleaningUpFragmentedData, runs(&ZeTask_InstallPPPatch::clean_up_fragmented_data) },
-        { ZeMetaType::IF_Accomplished, runs(&ZeTask_InstallPPPatch::skip_flow) },
+        { ZeMetaType::IF_CheckingInstallationResult, runs(static_cast<Operation>(&Task::check_installation_result)) },
+        { ZeMetaType::IF_CommittingSystemVersion, runs(nothing) },
+        { ZeMetaType::IF_GeneratingReport, { static_cast<Operation>(&Task::generate_report), &Task::withdraw_history_record, false } },
+        { ZeMetaType::IF_CleaningUpFragmentedData, runs(static_cast<Operation>(&Task::clean_up_fragmented_data)) },
+        { ZeMetaType::IF_Accomplished, runs(nothing) },
     };
-    for (const auto &row : flow_table)
-        d->flows.insert(row.first, row.second);
+    return table;
+}
+
+ZeTask_InstallPPPatch::ZeTask_InstallPPPatch(const QSharedPointer<ZePatch> &patch, QObject *parent)
+    : ZeTask_InstallPatch(patch, legacy_flow_table(), parent)
+    , d(new ZeTask_InstallPPPatchPrivate)
+{
     d->patch = patch;
 }
 
@@ -77,16 +77,7 @@ QMap<QString, QSet<ZePackageData>> ZeTask_InstallPPPatch::module_packages() cons
 
 void ZeTask_InstallPPPatch::run()
 {
-    const ZeDefine *define = ZeDefine::instance();
     log(ZeMetaType::Info, tr("Initialize task..."));
-    QString do_error;
-    QString do_suggestion;
-    QString undo_error;
-
-    const QMetaEnum flow_enum = QMetaEnum::fromType<ZeMetaType::InstallFlow>();
-    const int count = flow_enum.keyCount();
-    const double share = 100.0 / count;
-
     if (!d->patch || !d->patch->unlocked() || !d->patch->legacy_format()) {
         const QString reason = d->patch ? tr("The patch is not a legacy patch that can be installed.") : tr("Patch metadata is null.");
         log(ZeMetaType::Error, reason);
@@ -94,84 +85,7 @@ void ZeTask_InstallPPPatch::run()
                tr("Please reopen the installer and try the installation again, if the problem persists please contact a technician."));
         return;
     }
-
-    ZeSecurityWindow security(ZeSecurityWindow::SWS_LegacyInstallation);
-    if (finish_if_interrupted())
-        return;
-
-    int index = 0;
-    bool rollback = false;
-    bool undo_failed = false;
-    int failed_flow = -1;
-    while (index >= 0 && index < count) {
-        if (finish_if_interrupted())
-            return;
-        const int flow = flow_enum.value(index);
-        emit flow_changed(rollback, ZeMetaType::InstallFlow(flow));
-        emit step_changed(rollback, define->install_step_of_flow(flow));
-        const Flow handler = d->flows.value(flow);
-        if (handler.skipped) {
-            index += rollback ? -1 : 1;
-            continue;
-        }
-        const QString flow_text = define->install_flow_text(flow);
-        log(ZeMetaType::Info, rollback ? tr("Rollback: ") + flow_text : flow_text);
-
-        QString error = tr("Unknown Error.");
-        QString suggestion = tr("No suggest.");
-        const Flow::Operation operation = rollback ? handler.undo : handler.execute;
-        bool success = false;
-        if (operation) {
-            success = (this->*operation)(error, suggestion);
-        } else {
-            error = tr("Internal error: program to which the process points is missing.");
-            suggestion = tr("Internal component units are missing. If the problem persists after re-attempting installation, "
-                            "please report to the development team.");
-        }
-
-        if (!rollback && success) {
-            set_progress(progress() + share);
-            msleep(flow_pause());
-            ++index;
-        } else if (!rollback) {
-            do_error = error;
-            do_suggestion = suggestion;
-            log(ZeMetaType::Error, do_error);
-            log(ZeMetaType::Info, tr("An error occurred during installation and is being rolled back."));
-            failed_flow = flow;
-            rollback = true;
-            --index;
-        } else {
-            if (!success) {
-                undo_error = error;
-                log(ZeMetaType::Error, undo_error);
-                undo_failed = true;
-            }
-            set_progress(progress() - share);
-            msleep(flow_pause());
-            --index;
-        }
-    }
-
-    security.close();
-    if (finish_if_interrupted())
-        return;
-
-    // With a custom location the package store's tree was only the source of the image.
-    if (d->patch->backup_strategy() == ZeMetaType::BS_Minimum && !backup_savepath().isEmpty()) {
-        log(ZeMetaType::Info, tr("Cleaning up residual files generated during the backup process..."));
-        force_remove_path_interruptible(backup_base(), this);
-        if (finish_if_interrupted())
-            return;
-    }
-
-    if (!rollback) {
-        log(ZeMetaType::Info, tr("Installation of the patch has been completed."));
-        finish(0, QString(), QString());
-        return;
-    }
-    log_rollback_outcome(undo_failed, undo_error);
-    finish(-(failed_flow + 1), tr("The patch install fails to be installed because: ") + do_error, do_suggestion);
+    run_flows(ZeSecurityWindow::SWS_LegacyInstallation);
 }
 
 bool ZeTask_InstallPPPatch::capture_package_snapshot(QString &error, QString &suggestion)
@@ -242,7 +156,7 @@ bool ZeTask_InstallPPPatch::clean_up_fragmented_data(QString &error, QString &su
 
     if (d->patch->cleanup_outdate_backups_after_installation()) {
         log(ZeMetaType::Info, tr("Cleaning up outdate backup nodes..."));
-        const QString own_time = start_datetime().toString(QLatin1String(record_time_format));
+        const QString own_time = start_datetime().toString(define->history_time_format());
         const ZeHistoryMimeData units = ZeHistory::instance()->units();
         for (const ZeHistoryUnitData &unit : units) {
             if (unit.action != ZeMetaType::HAT_InstallByZemo || unit.values.value(QStringLiteral("installdatetime")) == own_time)

@@ -42,6 +42,7 @@ protected:
     bool clean_up_fragmented_data(QString &error, QString &suggestion) override;
 
 private:
+    static InstallFlowTable legacy_flow_table();
     // One module of the package flow: back up what it replaces, record what it adds, run its
     // scripts and install its package files.
     bool install_module(const QString &name, const QString &store_base, QString &error, QString &suggestion);

@@ -14,20 +14,9 @@ namespace zemo {
 
 class ZePatch;
 
-// A row of the legacy flow table. A skipped flow is announced but never run; a null member of
-// a flow that is not skipped means the flow lacks that operation.
-struct LegacyFlowHandler
-{
-    using Operation = bool (ZeTask_InstallPPPatch::*)(QString &, QString &);
-    Operation execute = nullptr;
-    Operation undo = nullptr;
-    bool skipped = false;
-};
-
 class ZeTask_InstallPPPatchPrivate : public QSharedData
 {
 public:
-    QMap<int, LegacyFlowHandler> flows;
     QSharedPointer<ZePatch> patch;
     // The system before the installation (flow 5) and after it (flow 11).
     ZeAnchorData snapshot;

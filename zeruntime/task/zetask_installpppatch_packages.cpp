@@ -1,5 +1,6 @@
 #include "zetask_installpppatch_p.h"
 
+#include "task/zecontrollerscript.h"
 #include "task/zetaskprocess.h"
 #include "task/zetaskrunners.h"
 #include "zedefine.h"
@@ -41,19 +42,6 @@ QStringList tree_files(const QString &directory, const QString &pattern)
         files << directory + QLatin1Char('/') + name;
     std::sort(files.begin(), files.end());
     return files;
-}
-
-bool is_tree_file(const QString &path)
-{
-    const QFileInfo info(path);
-    return !info.isSymLink() && info.isFile();
-}
-
-QStringList sorted(const QSet<QString> &names)
-{
-    QStringList list = names.values();
-    list.sort();
-    return list;
 }
 
 }
@@ -151,7 +139,7 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
     builder.set_working_directory(store_base + define->package_store_dir());
     builder.set_merged_channels(true);
     log(ZeMetaType::Info, tr("Processing linear packaging..."));
-    const QStringList backup = sorted(replaced);
+    const QStringList backup = sorted_texts(replaced);
     double percent = 0;
     for (const QString &package : backup) {
         if (finish_if_interrupted())
@@ -187,7 +175,7 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
         return false;
     }
     // Each module's names follow a line feed of their own; readers skip the empty parts.
-    const QByteArray entry = '\n' + sorted(added).join(QLatin1Char('\n')).toUtf8();
+    const QByteArray entry = '\n' + sorted_texts(added).join(QLatin1Char('\n')).toUtf8();
     if (list.write(entry) != entry.size() || !list.flush()) {
         error = list.errorString();
         suggestion = tr("Unable to refresh file contents. Please check if the disk is full or write-protected.");
@@ -252,14 +240,11 @@ bool ZeTask_InstallPPPatch::install_package_files(const QString &directory, QStr
 bool ZeTask_InstallPPPatch::run_module_scripts(const QStringList &scripts, const QString &directory, bool post_installation,
                                                QString &error, QString &suggestion)
 {
-    const ZeDefine *define = ZeDefine::instance();
     for (const QString &script : scripts) {
         if (finish_if_interrupted())
             return false;
-        ZeTaskProcess process(this);
-        process.set_working_directory(directory);
         // Handed to the interpreter, never executed itself: a read-only image needs no mode.
-        const int status = process.run(define->script_interpreter(), { script }, ZeTaskProcess::package_environment(debconf_socket_path()));
+        const int status = ZeControllerScript(this, ZeControllerScript::LoggedByChannel).run(script, directory, debconf_socket_path());
         if (finish_if_interrupted())
             return false;
         if (status == 0)

@@ -30,7 +30,6 @@ namespace {
 // Not among the definitions' programs: only this task runs it.
 const QString df_program = QStringLiteral("df");
 const QString snapshot_list_time_format = QStringLiteral("yy-MM-dd hh:mm:ss");
-const QString history_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
 // The uuid the OS backup tool gives an entry that holds no snapshot of its own.
 const QString placeholder_snapshot_uuid = QStringLiteral("{01234567-0123-0123-0123-0123456789ab}");
 const QList<int> usable_snapshot_types = {0, 1, 10, 11};
@@ -220,7 +219,7 @@ bool ZeTask_OsBackup::find_previous_snapshot(QString &path)
         const QString saved = it->values.value(QStringLiteral("backupsavepath"));
         if (saved.isEmpty() || QFileInfo(saved).isFile() || !directory_has_entries(saved))
             continue;
-        const QDateTime installed = QDateTime::fromString(it->values.value(QStringLiteral("installdatetime")), history_time_format);
+        const QDateTime installed = QDateTime::fromString(it->values.value(QStringLiteral("installdatetime")), define->history_time_format());
         if (installed.isValid() && (!candidate_time.isValid() || candidate_time < installed)) {
             candidate = saved;
             candidate_time = installed;

@@ -270,24 +270,27 @@ void TestZeTaskLoadPatch::damagedPatchesFailWithTheirMessage_data()
         builder.edit_free_data([](zemo::ZePatchFreeData &free) { free.mdxsum = free.mdxsum.toUpper(); });
         QVERIFY(builder.write_mimeinfo(root));
     }) << hash_message << int(Outcome::Locked);
-    QTest::newRow("source name leaving the data directory") << Damage([](const QString &root, ZePatchBuilder &builder) {
-        zemo::ZePackageData package;
-        package.name = "evil";
-        package.source = "../../evil";
-        package.filename = "evil_1_all.deb";
-        package.md5sum = "0123456789ABCDEF0123456789ABCDEF";
-        builder.add_package_record(package);
-        QVERIFY(builder.write_mimeinfo(root));
-    }) << "The patch data holds an invalid file name: \"../../evil\"." << int(Outcome::Locked);
-    QTest::newRow("package file name with a slash") << Damage([](const QString &root, ZePatchBuilder &builder) {
-        zemo::ZePackageData package;
-        package.name = "evil";
-        package.source = "tool";
-        package.filename = "sub/evil.deb";
-        package.md5sum = "0123456789ABCDEF0123456789ABCDEF";
-        builder.add_package_record(package);
-        QVERIFY(builder.write_mimeinfo(root));
-    }) << "The patch data holds an invalid file name: \"sub/evil.deb\"." << int(Outcome::Locked);
+    auto add_record = [](const QString &source, const QString &filename) {
+        return Damage([source, filename](const QString &root, ZePatchBuilder &builder) {
+            zemo::ZePackageData package;
+            package.name = "evil";
+            package.source = source;
+            package.filename = filename;
+            package.md5sum = "0123456789ABCDEF0123456789ABCDEF";
+            builder.add_package_record(package);
+            QVERIFY(builder.write_mimeinfo(root));
+        });
+    };
+    const QString invalid_name = "The patch data holds an invalid file name: \"%1\".";
+    QTest::newRow("source name leaving the data directory")
+        << add_record("../../evil", "evil_1_all.deb") << invalid_name.arg("../../evil") << int(Outcome::Locked);
+    QTest::newRow("package file name with a slash")
+        << add_record("tool", "sub/evil.deb") << invalid_name.arg("sub/evil.deb") << int(Outcome::Locked);
+    // A line break would let a listing or a log line of the name say something else.
+    QTest::newRow("package file name with a line break")
+        << add_record("tool", "evil\n_1_all.deb") << invalid_name.arg("evil\n_1_all.deb") << int(Outcome::Locked);
+    QTest::newRow("source name with an escape")
+        << add_record("tool\x1b[2J", "evil_1_all.deb") << invalid_name.arg("tool\x1b[2J") << int(Outcome::Locked);
     QTest::newRow("mimeinfo missing") << Damage([](const QString &root, ZePatchBuilder &) {
         QVERIFY(QFile::remove(root + "/mimeinfo"));
     }) << "File not found." << int(Outcome::NoPatch);

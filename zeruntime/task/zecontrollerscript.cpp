@@ -1,4 +1,4 @@
-#include "zecheckscript.h"
+#include "zecontrollerscript.h"
 
 #include "task/zetask.h"
 #include "task/zetaskprocess.h"
@@ -17,48 +17,58 @@ namespace {
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("zemo::ZeCheckScript", text);
+    return QCoreApplication::translate("zemo::ZeControllerScript", text);
+}
+
+QString open_suggestion()
+{
+    return tr("Unable to open the script file for writing. Please check if the file path is correct and you have write "
+              "permissions.");
 }
 
 }
 
-struct ZeCheckScript::Private
+struct ZeControllerScript::Private
 {
     QPointer<ZeTask> task;
-    Decoding decoding = Utf8;
+    Output output_mode = LoggedByChannel;
     QScopedPointer<QTemporaryDir> directory;
     QString output;
     QString start_error;
 };
 
-ZeCheckScript::ZeCheckScript(ZeTask *task, Decoding decoding)
+ZeControllerScript::ZeControllerScript(ZeTask *task, Output output)
     : d(new Private)
 {
     d->task = task;
-    d->decoding = decoding;
+    d->output_mode = output;
 }
 
-ZeCheckScript::~ZeCheckScript() = default;
+ZeControllerScript::~ZeControllerScript() = default;
 
-ZeCheckScript::WriteResult ZeCheckScript::write(const QString &name, const QString &text, QString &path, QString &error, QString &suggestion)
+ZeControllerScript::WriteResult ZeControllerScript::write(const QString &name, const QString &text, QString &path, QString &error,
+                                                          QString &suggestion)
 {
-    const QString open_suggestion = tr("Unable to open the script file for writing. Please check if the file path is correct "
-                                       "and you have write permissions.");
     if (!d->directory) {
         // mkdtemp: a random name and mode 0700, so no other user can swap or read the script.
         d->directory.reset(new QTemporaryDir(temp_dir().filePath(QStringLiteral("zemo-check-XXXXXX"))));
         if (!d->directory->isValid()) {
             error = d->directory->errorString();
-            suggestion = open_suggestion;
+            suggestion = open_suggestion();
             d->directory.reset();
             return OpenFailed;
         }
     }
     path = d->directory->filePath(name);
+    return write_file(path, text, error, suggestion);
+}
+
+ZeControllerScript::WriteResult ZeControllerScript::write_file(const QString &path, const QString &text, QString &error, QString &suggestion)
+{
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         error = file.errorString();
-        suggestion = open_suggestion;
+        suggestion = open_suggestion();
         return OpenFailed;
     }
     const QByteArray content = text.toUtf8();
@@ -83,27 +93,29 @@ ZeCheckScript::WriteResult ZeCheckScript::write(const QString &name, const QStri
     return Written;
 }
 
-void ZeCheckScript::remove(const QString &path)
+void ZeControllerScript::remove(const QString &path)
 {
     QFile::remove(path);
 }
 
-int ZeCheckScript::run(const QString &path, const QString &working_directory, const QString &debconf_socket)
+int ZeControllerScript::run(const QString &path, const QString &working_directory, const QString &debconf_socket)
 {
     d->output.clear();
     d->start_error.clear();
     ZeTaskProcess process(d->task);
-    process.set_log_output(false);
-    process.set_merged_channels(true);
     process.set_working_directory(working_directory);
-    process.set_output_handler([this](const QByteArray &chunk) {
-        const int nul = chunk.indexOf('\0');
-        const QByteArray bytes = nul >= 0 ? chunk.left(nul) : chunk;
-        const QString text = d->decoding == Local8Bit ? QString::fromLocal8Bit(bytes) : QString::fromUtf8(bytes);
-        d->output.append(text);
-        if (d->task)
-            d->task->log(ZeMetaType::Info, text);
-    });
+    if (d->output_mode != LoggedByChannel) {
+        process.set_log_output(false);
+        process.set_merged_channels(true);
+        process.set_output_handler([this](const QByteArray &chunk) {
+            const int nul = chunk.indexOf('\0');
+            const QByteArray bytes = nul >= 0 ? chunk.left(nul) : chunk;
+            const QString text = d->output_mode == CollectedLocal8Bit ? QString::fromLocal8Bit(bytes) : QString::fromUtf8(bytes);
+            d->output.append(text);
+            if (d->task)
+                d->task->log(ZeMetaType::Info, text);
+        });
+    }
     const int status = process.run(ZeDefine::instance()->script_interpreter(), { path }, ZeTaskProcess::package_environment(debconf_socket));
     if (status == ZeTaskProcess::not_started)
         d->start_error = process.error_text();
@@ -112,17 +124,17 @@ int ZeCheckScript::run(const QString &path, const QString &working_directory, co
     return status;
 }
 
-QString ZeCheckScript::output() const
+QString ZeControllerScript::output() const
 {
     return d->output;
 }
 
-QString ZeCheckScript::start_error() const
+QString ZeControllerScript::start_error() const
 {
     return d->start_error;
 }
 
-QHash<QString, QString> ZeCheckScript::preset_answers(const ZePatch *patch)
+QHash<QString, QString> ZeControllerScript::preset_answers(const ZePatch *patch)
 {
     QHash<QString, QString> answers = ZeDefine::instance()->debconf_preset_answers();
     if (!patch)
