@@ -5,7 +5,7 @@
 #include <QJsonArray>
 #include <QJsonValue>
 
-using zemo::ZeMetaType;
+namespace zemo {
 
 namespace {
 const QString key_name = QStringLiteral("_name");
@@ -91,4 +91,6 @@ bool ZeAnchorData::operator==(const ZeAnchorData &other) const
         && distid == other.distid && buildid == other.buildid && kernel == other.kernel && cmdline == other.cmdline
         && oslive == other.oslive && pdp == other.pdp && backup_partition_ready == other.backup_partition_ready
         && package_list == other.package_list && patchinfo == other.patchinfo;
+}
+
 }

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+namespace zemo {
+
 // The snapshot of the running system that decides whether a patch may be installed: OS
 // identity, architecture, package platforms, kernel, installed patches, live and
 // power-down-protection state, backup-partition readiness and the installed packages.
@@ -16,9 +18,9 @@
 struct ZeAnchorData
 {
     QString name;
-    zemo::ZeMetaType::OsType ostype = zemo::ZeMetaType::OST_Any;
-    zemo::ZeMetaType::ArchType arch = zemo::ZeMetaType::AT_Any;
-    zemo::ZeMetaType::PackagePlatforms platforms;
+    ZeMetaType::OsType ostype = ZeMetaType::OST_Any;
+    ZeMetaType::ArchType arch = ZeMetaType::AT_Any;
+    ZeMetaType::PackagePlatforms platforms;
     QString distid;
     QString buildid;
     QString kernel;
@@ -38,8 +40,6 @@ struct ZeAnchorData
     bool operator!=(const ZeAnchorData &other) const { return !(*this == other); }
 };
 
-namespace zemo {
-using ::ZeAnchorData;
 }
 
 #endif // ZEANCHORDATA_H

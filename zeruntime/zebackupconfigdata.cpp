@@ -3,7 +3,7 @@
 #include "zedefine.h"
 #include "zerecordjson_p.h"
 
-using namespace zemo;
+namespace zemo {
 
 ZeBackupConfigData::ZeBackupConfigData()
     : default_savepath(ZeDefine::instance()->default_backup_savepath())
@@ -58,4 +58,6 @@ bool ZeBackupConfigData::operator==(const ZeBackupConfigData &other) const
         && enabling_alternate_backup_location == other.enabling_alternate_backup_location
         && allow_user_skip_backup_process == other.allow_user_skip_backup_process
         && extra_filepath == other.extra_filepath && extra_packages == other.extra_packages;
+}
+
 }

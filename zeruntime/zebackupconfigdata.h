@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QString>
 
+namespace zemo {
+
 // The backup settings of a project: where the OS backup goes, how much of the system it takes,
 // what the user may change, and the extra paths and packages it covers.
 struct ZeBackupConfigData
@@ -16,7 +18,7 @@ struct ZeBackupConfigData
 
     QString default_savepath;
     QString alternate_savepath;
-    zemo::ZeMetaType::BackupStrategy strategy = zemo::ZeMetaType::BS_Full;
+    ZeMetaType::BackupStrategy strategy = ZeMetaType::BS_Full;
     bool allow_user_change_backup_location = true;
     bool cleanup_outdate_backups_after_installation = true;
     bool enabling_alternate_backup_location = false;
@@ -32,8 +34,6 @@ struct ZeBackupConfigData
     bool operator!=(const ZeBackupConfigData &other) const { return !(*this == other); }
 };
 
-namespace zemo {
-using ::ZeBackupConfigData;
 }
 
 #endif

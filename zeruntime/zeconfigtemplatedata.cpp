@@ -2,7 +2,7 @@
 
 #include "zerecordjson_p.h"
 
-using namespace zemo;
+namespace zemo {
 
 QJsonObject ZeConfigTemplateData::to_json(const ZeConfigTemplateData &data)
 {
@@ -28,4 +28,6 @@ bool ZeConfigTemplateData::from_json(const QJsonObject &object, ZeConfigTemplate
 bool ZeConfigTemplateData::operator==(const ZeConfigTemplateData &other) const
 {
     return config == other.config && type == other.type && value == other.value && description == other.description;
+}
+
 }

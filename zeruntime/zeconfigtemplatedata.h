@@ -6,12 +6,14 @@
 #include <QJsonObject>
 #include <QString>
 
+namespace zemo {
+
 // One debconf question of a package with the answer given to it in advance; the installation
 // hands the answers of all packages to its debconf front end as preset answers.
 struct ZeConfigTemplateData
 {
     QString config;
-    zemo::ZeMetaType::TemplateType type = zemo::ZeMetaType::TTT_String;
+    ZeMetaType::TemplateType type = ZeMetaType::TTT_String;
     QString value;
     QString description;
 
@@ -23,8 +25,6 @@ struct ZeConfigTemplateData
     bool operator!=(const ZeConfigTemplateData &other) const { return !(*this == other); }
 };
 
-namespace zemo {
-using ::ZeConfigTemplateData;
 }
 
 #endif

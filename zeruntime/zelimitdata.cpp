@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-using namespace zemo;
+namespace zemo {
 
 QJsonObject ZeLimitData::to_json(const ZeLimitData &data)
 {
@@ -49,4 +49,6 @@ QString or_group_fault_text(const QList<ZeLimitData> &group)
                                                         term.limit_version));
     }
     return texts.join(QLatin1String(" | "));
+}
+
 }

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+namespace zemo {
+
 // One term of a Debian relationship field: in "libc6 (>= 2.28)" the package libc6, the
 // relation greater-than-or-equal and the version 2.28. A package keeps each relationship
 // field as a list of or-groups of these terms.
@@ -14,7 +16,7 @@ struct ZeLimitData
 {
     QString package_name;
     QString limit_version;
-    zemo::ZeMetaType::LimitType limit_type = zemo::ZeMetaType::LUT_None;
+    ZeMetaType::LimitType limit_type = ZeMetaType::LUT_None;
 
     static QJsonObject to_json(const ZeLimitData &data);
     // False only for an empty object, and then the target is left as it was.
@@ -30,8 +32,6 @@ QString limit_display_text(const ZeLimitData &data);
 // (a blank after the relation) or the bare name, the terms joined with " | ".
 QString or_group_fault_text(const QList<ZeLimitData> &group);
 
-namespace zemo {
-using ::ZeLimitData;
 }
 
 #endif

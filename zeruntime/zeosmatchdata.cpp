@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-using namespace zemo;
+namespace zemo {
 
 QJsonObject ZeOsMatchData::to_json(const ZeOsMatchData &data)
 {
@@ -87,4 +87,6 @@ QString os_match_rule_text(const ZeOsMatchData &data)
         .arg(define->os_type_text(data.os_type), target, define->os_match_type_phrase(data.match_type),
              data.match.isEmpty() ? none : data.match.toHtmlEscaped(),
              data.case_insensitive ? QCoreApplication::translate("QObject", "not ") : QString());
+}
+
 }

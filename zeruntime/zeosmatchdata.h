@@ -8,15 +8,17 @@
 #include <QSet>
 #include <QString>
 
+namespace zemo {
+
 // One OS matching rule of a patch: which identity of the running system (distribution id,
 // build id, or the lines of a custom file) is tested against a wildcard pattern, and how.
 // A patch keeps its rules in a set; equal rules are one member.
 struct ZeOsMatchData
 {
     QString match;
-    zemo::ZeMetaType::OsType os_type = zemo::ZeMetaType::OST_Any;
-    zemo::ZeMetaType::OsIdType id_type = zemo::ZeMetaType::OIT_DistId;
-    zemo::ZeMetaType::OsMatchType match_type = zemo::ZeMetaType::OMT_EqualTo;
+    ZeMetaType::OsType os_type = ZeMetaType::OST_Any;
+    ZeMetaType::OsIdType id_type = ZeMetaType::OIT_DistId;
+    ZeMetaType::OsMatchType match_type = ZeMetaType::OMT_EqualTo;
     bool case_insensitive = false;
     QString match_file;
 
@@ -43,9 +45,6 @@ QJsonArray os_match_set_to_json(const ZeOsMatchSet &set);
 // that is not a readable rule, keeping the rules read before it.
 bool os_match_set_from_json(const QJsonValue &value, ZeOsMatchSet &set);
 
-namespace zemo {
-using ::ZeOsMatchData;
-using ::ZeOsMatchSet;
 }
 
 #endif

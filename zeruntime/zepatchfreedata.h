@@ -10,9 +10,9 @@
 #include <QString>
 #include <QUuid>
 
-struct ZeProjectData;
-
 namespace zemo {
+
+struct ZeProjectData;
 
 // The freely readable part of a patch: what can be shown before the patch key is known (name,
 // version, what's new, uuid, time, architecture, OS rules), the checksum its protected data is

@@ -268,6 +268,6 @@ private:
 
 }
 
-Q_DECLARE_METATYPE(ZeOsMatchSet)
+Q_DECLARE_METATYPE(zemo::ZeOsMatchSet)
 
 #endif // ZEPROJECT_H

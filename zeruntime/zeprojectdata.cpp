@@ -3,7 +3,7 @@
 #include "zedefine.h"
 #include "zerecordjson_p.h"
 
-using namespace zemo;
+namespace zemo {
 
 namespace {
 
@@ -153,4 +153,6 @@ bool ZeProjectData::operator==(const ZeProjectData &other) const
         && backup_config == other.backup_config && sys_target_version == other.sys_target_version
         && map_locale_license == other.map_locale_license && map_md5sum_package == other.map_md5sum_package
         && map_name_group == other.map_name_group;
+}
+
 }

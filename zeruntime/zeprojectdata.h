@@ -14,6 +14,8 @@
 #include <QString>
 #include <QUuid>
 
+namespace zemo {
+
 // QSharedData forbids assignment, but a project record is assigned whole (a patch's full part
 // from a loaded project); the target keeps its own reference count.
 struct ZeAssignableSharedData : public QSharedData
@@ -37,7 +39,7 @@ struct ZeProjectData : public ZeAssignableSharedData
     QString whatsnew;
     QUuid uuid = QUuid::createUuid();
     QDateTime datetime = QDateTime::currentDateTime();
-    zemo::ZeMetaType::ArchType arch = zemo::ZeMetaType::AT_Other;
+    ZeMetaType::ArchType arch = ZeMetaType::AT_Other;
     bool need_os_reboot = true;
     bool need_os_backup = true;
     bool rollback_support = true;
@@ -46,7 +48,7 @@ struct ZeProjectData : public ZeAssignableSharedData
     bool generate_patchinfo_content = true;
     bool block_installation_on_unhealthy_environment = true;
     bool install_as_many_packages_as_possible = false;
-    zemo::ZeMetaType::InstallMode install_mode = zemo::ZeMetaType::IM_OverwriteInstallation;
+    ZeMetaType::InstallMode install_mode = ZeMetaType::IM_OverwriteInstallation;
     QString passwd; // never logged or shown
     bool allow_user_to_view_report = true;
     QString script_enabling_controller;
@@ -73,8 +75,6 @@ struct ZeProjectData : public ZeAssignableSharedData
     bool operator!=(const ZeProjectData &other) const { return !(*this == other); }
 };
 
-namespace zemo {
-using ::ZeProjectData;
 }
 
 #endif

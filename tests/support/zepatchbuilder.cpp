@@ -130,7 +130,7 @@ ZePatchBuilder::ZePatchBuilder()
     m_project.arch = zemo::ZeMetaType::AT_Any;
 }
 
-ZeProjectData &ZePatchBuilder::project()
+zemo::ZeProjectData &ZePatchBuilder::project()
 {
     return m_project;
 }
@@ -225,7 +225,7 @@ bool ZePatchBuilder::write_mimeinfo(const QString &root, QString *error)
         m_edit(free_data);
 
     const QByteArray content = qt_byte_array(QJsonDocument(free_data.to_json()).toJson(QJsonDocument::Compact))
-                               + qt_byte_array(encrypt_project(ZeProjectData::to_json_text(m_project), m_project.passwd, m_project.uuid));
+                               + qt_byte_array(encrypt_project(zemo::ZeProjectData::to_json_text(m_project), m_project.passwd, m_project.uuid));
     if (!QDir().mkpath(root)) {
         set_error(error, QStringLiteral("cannot create %1").arg(root));
         return false;

@@ -31,7 +31,7 @@ class ZePatchBuilder
 public:
     ZePatchBuilder();
 
-    ZeProjectData &project();
+    zemo::ZeProjectData &project();
     void set_barrier(bool barrier);
     void set_build_as(zemo::ZeMetaType::BuildAsType as);
     void edit_free_data(const std::function<void(zemo::ZePatchFreeData &)> &edit);
@@ -63,7 +63,7 @@ public:
                             const QString &arch = QStringLiteral("all"), const QStringList &extra_control = QStringList());
 
 private:
-    ZeProjectData m_project;
+    zemo::ZeProjectData m_project;
     bool m_barrier = false;
     zemo::ZeMetaType::BuildAsType m_as = zemo::ZeMetaType::BAT_SecurityFixPatch;
     std::function<void(zemo::ZePatchFreeData &)> m_edit;

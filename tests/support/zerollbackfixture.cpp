@@ -119,7 +119,7 @@ QSharedPointer<zemo::ZePatch> ZeRollbackFixture::build_patch(ZeMetaType::BackupS
                                                              bool script_fails)
 {
     ZePatchBuilder builder;
-    ZeProjectData &project = builder.project();
+    zemo::ZeProjectData &project = builder.project();
     project.name = "Rollback fixture";
     project.uuid = QUuid::createUuid();
     project.need_os_reboot = false;

@@ -86,7 +86,7 @@ private:
         QString err;
     };
     Run run(const QStringList &arguments) const;
-    QString build_patch(const QString &name, const std::function<void(ZeProjectData &)> &edit);
+    QString build_patch(const QString &name, const std::function<void(zemo::ZeProjectData &)> &edit);
     // A ".pprom" legacy tree under the name: a module "core" with a package and its scripts,
     // and a module "settings" of scripts alone whose post-installation script is given.
     QString build_legacy_tree(const QString &name, const QByteArray &settings_after_install);
@@ -142,7 +142,7 @@ TestZePilexInstallSandbox::Run TestZePilexInstallSandbox::run(const QStringList 
     return result;
 }
 
-QString TestZePilexInstallSandbox::build_patch(const QString &name, const std::function<void(ZeProjectData &)> &edit)
+QString TestZePilexInstallSandbox::build_patch(const QString &name, const std::function<void(zemo::ZeProjectData &)> &edit)
 {
     ZePatchBuilder builder;
     builder.project().name = "Console fix";
@@ -181,7 +181,7 @@ void TestZePilexInstallSandbox::checksRefuseBeforeInstalling()
     QFETCH(QString, refusal);
     QFETCH(int, status);
     QFETCH(QString, error);
-    const QString root = build_patch("refused-" + refusal, [&](ZeProjectData &project) {
+    const QString root = build_patch("refused-" + refusal, [&](zemo::ZeProjectData &project) {
         if (refusal == "arch")
             project.arch = QSysInfo::currentCpuArchitecture() == "arm64" ? zemo::ZeMetaType::AT_Amd64 : zemo::ZeMetaType::AT_Arm64;
     });
@@ -203,7 +203,7 @@ void TestZePilexInstallSandbox::checksRefuseBeforeInstalling()
 
 void TestZePilexInstallSandbox::installsPackagesAndRecordsThem()
 {
-    const QString root = build_patch("installs", [](ZeProjectData &project) {
+    const QString root = build_patch("installs", [](zemo::ZeProjectData &project) {
         project.script_post_installation = "dpkg-query -W zemo-hello > '" + guarded_dir + "/seen'";
     });
     const Run result = run({"--install", root});
@@ -235,7 +235,7 @@ void TestZePilexInstallSandbox::installsPackagesAndRecordsThem()
 
 void TestZePilexInstallSandbox::failingPostInstallationScriptRollsBack()
 {
-    const QString root = build_patch("rolls-back", [](ZeProjectData &project) {
+    const QString root = build_patch("rolls-back", [](zemo::ZeProjectData &project) {
         project.need_os_backup = true;
         project.backup_config.strategy = zemo::ZeMetaType::BS_Minimum;
         project.backup_config.extra_filepath.insert(guarded_dir, true);

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QtTest>
 
+using zemo::ZeAnchorData;
 using zemo::ZeMetaType;
 
 namespace

@@ -13,9 +13,9 @@ using zemo::ZeProject;
 
 namespace {
 
-ZeOsMatchData rule(const QString &pattern)
+zemo::ZeOsMatchData rule(const QString &pattern)
 {
-    ZeOsMatchData data;
+    zemo::ZeOsMatchData data;
     data.match = pattern;
     return data;
 }
@@ -122,8 +122,8 @@ void TestZeProject::settersAnnounceEachChange_data()
                           << QVariant(false) << QVariant(true) << true;
     QTest::newRow("script") << QByteArray("set_script_post_installation") << QByteArray("script_post_installation_changed")
                             << QVariant(QString()) << QVariant(QString("exit 0")) << true;
-    QTest::newRow("rule set") << QByteArray("set_os_match") << QByteArray("os_match_changed") << QVariant::fromValue(ZeOsMatchSet())
-                              << QVariant::fromValue(ZeOsMatchSet{rule("12*")}) << true;
+    QTest::newRow("rule set") << QByteArray("set_os_match") << QByteArray("os_match_changed") << QVariant::fromValue(zemo::ZeOsMatchSet())
+                              << QVariant::fromValue(zemo::ZeOsMatchSet{rule("12*")}) << true;
     QMap<QString, QString> versions{{"kernel", "6.1"}};
     QTest::newRow("version map") << QByteArray("set_sys_target_version") << QByteArray("sys_target_version_changed")
                                  << QVariant::fromValue(QMap<QString, QString>()) << QVariant::fromValue(versions) << true;
@@ -162,7 +162,7 @@ void TestZeProject::changesLeaveEarlierCopiesOfTheRecordAlone()
 {
     ZeProject project;
     project.set_name("before");
-    const QSharedDataPointer<ZeProjectData> copy = project.project_data();
+    const QSharedDataPointer<zemo::ZeProjectData> copy = project.project_data();
     project.set_name("after");
     project.update_package(zefixture::package_record("hello 1.0"));
     QCOMPARE(copy->name, QString("before"));
@@ -235,7 +235,7 @@ void TestZeProject::assigningConfigurationKeepsIdentityPackagesAndGroups()
     project.update_group(group_of("tools", "", {"hello"}));
     const QUuid uuid = project.uuid();
 
-    ZeProjectData other;
+    zemo::ZeProjectData other;
     other.name = "theirs";
     other.passwd = "secret";
     other.install_mode = ZeMetaType::IM_FullUpgrade;

@@ -94,13 +94,13 @@ void TestZeProjectFiles::openRefuses()
 
 void TestZeProjectFiles::openReadsTheRecordUnmodified()
 {
-    ZeProjectData record;
+    zemo::ZeProjectData record;
     record.name = "demo";
     record.whatsnew = "News";
     record.passwd = "key";
     record.map_md5sum_package.insert(zefixture::package_record("hello 1.0").md5sum, zefixture::package_record("hello 1.0"));
     const QString path = m_dir->filePath("demo.zeproj");
-    write_file(path, ZeProjectData::to_json_text(record));
+    write_file(path, zemo::ZeProjectData::to_json_text(record));
 
     ZeMetaType::OpenErrorType error = ZeMetaType::OET_Unknown;
     QScopedPointer<ZeProject> project(ZeProject::open(path, &error));

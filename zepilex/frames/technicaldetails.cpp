@@ -28,7 +28,7 @@ using zemo::ZeMetaType;
 class TechnicalDetailsData : public QSharedData
 {
 public:
-    ZeAnchorData snapshot;
+    zemo::ZeAnchorData snapshot;
     QSharedPointer<zemo::ZePatch> patch;
     int click_count = 0;
     bool modifier_held = false;
@@ -87,7 +87,7 @@ void paint_divider(QWidget *widget, int x, int top, int bottom)
 
 }
 
-TechnicalDetails::TechnicalDetails(const ZeAnchorData &snapshot, QSharedPointer<zemo::ZePatch> patch, QWidget *parent)
+TechnicalDetails::TechnicalDetails(const zemo::ZeAnchorData &snapshot, QSharedPointer<zemo::ZePatch> patch, QWidget *parent)
     : QDialog(parent)
     , d(new TechnicalDetailsData)
 {

@@ -31,7 +31,7 @@ public:
     static constexpr int gesture_clicks = 5;
     static constexpr Qt::Key gesture_key = Qt::Key_Control;
 
-    TechnicalDetails(const ZeAnchorData &snapshot, QSharedPointer<zemo::ZePatch> patch, QWidget *parent = nullptr);
+    TechnicalDetails(const zemo::ZeAnchorData &snapshot, QSharedPointer<zemo::ZePatch> patch, QWidget *parent = nullptr);
     ~TechnicalDetails() override;
 
 signals:

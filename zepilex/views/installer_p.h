@@ -32,7 +32,7 @@ public:
     bool skip_controller_check = false;
     QSharedPointer<zemo::ZePatch> patch;
     QSet<QString> selected_groups;
-    ZeAnchorData anchor;
+    zemo::ZeAnchorData anchor;
     // The location of the current backup choice has passed its check; any change of the
     // choice takes that back.
     bool backup_checked = false;

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 
+namespace zemo {
+
 // One package environment of the dependency fitting (the installed system, the system with a
 // patch's packages, the skipped packages...): the packages of each source, the package that
 // bears each name, and the package and version that provide each virtual name. A value whose
@@ -20,8 +22,6 @@ struct FittingLookupTables
     QHash<QString, QString> provided_version_by_name;
 };
 
-namespace zemo {
-using ::FittingLookupTables;
 }
 
 #endif // FITTINGLOOKUPTABLES_H

@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QtTest>
 
+using zemo::ZeAnchorData;
 using zemo::ZeMetaType;
 using zemo::ZePatch;
 

@@ -70,7 +70,7 @@ QSharedPointer<ZePatch> make_patch(const QList<GroupSpec> &groups, bool license 
 {
     QSharedPointer<ZePatch> patch(new ZePatch);
     patch->data().unlocked = true;
-    ZeProjectData &project = patch->data().full_part;
+    zemo::ZeProjectData &project = patch->data().full_part;
     project.name = QStringLiteral("Demo Patch");
     project.whatsnew = QStringLiteral("Fixes.");
     project.need_os_backup = backup;

@@ -48,7 +48,7 @@ private slots:
     void powerPageShowsTheAdapterState();
 
 private:
-    void load(const std::function<void(ZeProjectData &)> &edit);
+    void load(const std::function<void(zemo::ZeProjectData &)> &edit);
 
     QTemporaryDir m_dir;
     QScopedPointer<ZeBackupDisk> m_disk;
@@ -75,7 +75,7 @@ void TestInstallerBackupSandbox::init()
     QVERIFY(m_disk->describe(false, false));
 }
 
-void TestInstallerBackupSandbox::load(const std::function<void(ZeProjectData &)> &edit)
+void TestInstallerBackupSandbox::load(const std::function<void(zemo::ZeProjectData &)> &edit)
 {
     ZePatchBuilder builder;
     builder.project().name = "Backup choice";
@@ -170,7 +170,7 @@ void TestInstallerBackupSandbox::probeFollowsTheStrategy()
     QFETCH(int, strategy);
     QFETCH(bool, extra_only);
     QFETCH(bool, reserves);
-    load([strategy](ZeProjectData &project) { project.backup_config.strategy = ZeMetaType::BackupStrategy(strategy); });
+    load([strategy](zemo::ZeProjectData &project) { project.backup_config.strategy = ZeMetaType::BackupStrategy(strategy); });
     const QSharedPointer<zemo::ZeTask_OsBackup> probe = m_view->make_backup_probe(QString());
     QCOMPARE(probe->extra_only(), extra_only);
     QCOMPARE(probe->extra_filepaths(), (QMap<QString, bool> { { "/opt/zewizard-extra", true } }));

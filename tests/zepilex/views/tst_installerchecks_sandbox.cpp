@@ -30,7 +30,7 @@ void write_history(const QString &uuid)
 }
 
 // A module with a category: such a patch may be installed again for the modules left out.
-void add_categorised_group(ZeProjectData &project)
+void add_categorised_group(zemo::ZeProjectData &project)
 {
     zemo::ZeGroupData group;
     group.name = "Core";
@@ -107,7 +107,7 @@ private slots:
     void licenceModuleAndPowerPagesHoldTheUser();
 
 private:
-    QString build_patch(const QString &name, const std::function<void(ZeProjectData &)> &edit);
+    QString build_patch(const QString &name, const std::function<void(zemo::ZeProjectData &)> &edit);
     void load(const QString &root);
     QString page_name() const;
 
@@ -132,7 +132,7 @@ void TestInstallerChecksSandbox::init()
     m_view->set_skip_checks(true, false, false);
 }
 
-QString TestInstallerChecksSandbox::build_patch(const QString &name, const std::function<void(ZeProjectData &)> &edit)
+QString TestInstallerChecksSandbox::build_patch(const QString &name, const std::function<void(zemo::ZeProjectData &)> &edit)
 {
     ZePatchBuilder builder;
     builder.project().name = "Wizard fix";
@@ -219,7 +219,7 @@ void TestInstallerChecksSandbox::overviewChecks()
     id.write("dravi-desktop\n");
     id.close();
 
-    const QString root = build_patch(QString(QTest::currentDataTag()).replace(' ', '-').remove(','), [&](ZeProjectData &project) {
+    const QString root = build_patch(QString(QTest::currentDataTag()).replace(' ', '-').remove(','), [&](zemo::ZeProjectData &project) {
         if (setup == "installed, multiple")
             project.allow_multiple_installations = true;
         if (setup == "installed with categories")
@@ -227,7 +227,7 @@ void TestInstallerChecksSandbox::overviewChecks()
         if (setup == "other arch")
             project.arch = QSysInfo::currentCpuArchitecture() == "arm64" ? zemo::ZeMetaType::AT_Amd64 : zemo::ZeMetaType::AT_Arm64;
         if (setup == "rule") {
-            ZeOsMatchData rule;
+            zemo::ZeOsMatchData rule;
             rule.id_type = zemo::ZeMetaType::OIT_CustomId;
             rule.match_file = rule_file;
             rule.match = "dravi-server";
@@ -258,7 +258,7 @@ void TestInstallerChecksSandbox::overviewChecks()
 
 void TestInstallerChecksSandbox::protectedPatchIsUnlockedWithItsKey()
 {
-    const QString root = build_patch("protected", [](ZeProjectData &project) {
+    const QString root = build_patch("protected", [](zemo::ZeProjectData &project) {
         project.passwd = "open sesame";
         project.whatsnew = "Only in the full data";
     });
@@ -316,7 +316,7 @@ void TestInstallerChecksSandbox::protectedPatchIsJudgedInstalledByItsFullData()
     QFETCH(QStringList, boxes);
     QFETCH(QString, page);
     // The permission and the modules are in the protected data only.
-    const QString root = build_patch("protected-installed-" + setup, [&](ZeProjectData &project) {
+    const QString root = build_patch("protected-installed-" + setup, [&](zemo::ZeProjectData &project) {
         project.passwd = "open sesame";
         project.allow_multiple_installations = setup == "multiple";
         if (setup == "categories")
@@ -338,7 +338,7 @@ void TestInstallerChecksSandbox::protectedPatchIsJudgedInstalledByItsFullData()
 
 void TestInstallerChecksSandbox::licenceModuleAndPowerPagesHoldTheUser()
 {
-    const QString root = build_patch("pages", [](ZeProjectData &project) {
+    const QString root = build_patch("pages", [](zemo::ZeProjectData &project) {
         project.map_locale_license.insert("en_US", "Be nice.");
         zemo::ZeGroupData group;
         group.name = "Core";

@@ -33,6 +33,7 @@
 #include <QtTest>
 
 using zemo::ZeMetaType;
+using zemo::ZeProjectData;
 
 namespace {
 

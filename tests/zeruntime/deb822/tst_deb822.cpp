@@ -12,6 +12,7 @@
 #include <apt-pkg/tagfile.h>
 
 using zemo::Deb822;
+using zemo::ZeLimitData;
 using zemo::ZeMetaType;
 using zemo::ZePackageData;
 using zemo::ZeRelationList;

@@ -6,6 +6,7 @@
 
 using zefixture::package_record;
 using zefixture::package_records;
+using zemo::FittingLookupTables;
 using zemo::ZeMetaType;
 using zemo::ZePackageData;
 using zemo::ZePackageSet;

@@ -97,7 +97,7 @@ QSharedPointer<ZeProject> TestZeTaskDiffProject::full_project() const
     project->set_backup_extra_packages({QStringLiteral("never-written")});
     project->set_license(QStringLiteral("zh_CN"), QStringLiteral("xu ke"));
     project->set_license(QStringLiteral("en_US"), QStringLiteral("licence\ntext"));
-    ZeOsMatchData rule;
+    zemo::ZeOsMatchData rule;
     rule.match = QStringLiteral("12*");
     project->set_os_match({rule});
     for (const QString &spec : {QStringLiteral("tool 9.0"), QStringLiteral("tool 10.0"), QStringLiteral("!lib 1"),
@@ -118,7 +118,7 @@ void TestZeTaskDiffProject::dumpsEverySection()
         const zemo::ZePackageData package = zefixture::package_record(spec);
         return QStringLiteral("%1 %2 %3 %4 %5").arg(package.name, package.version, all, package.md5sum, flags);
     };
-    ZeOsMatchData rule;
+    zemo::ZeOsMatchData rule;
     rule.match = QStringLiteral("12*");
     const QString expected = QStringList{
         "====== Basic ======\n"

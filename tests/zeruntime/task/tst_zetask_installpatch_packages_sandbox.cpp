@@ -18,6 +18,7 @@
 
 using zemo::ZeMetaType;
 using zemo::ZePatch;
+using zemo::ZeProjectData;
 
 namespace {
 

@@ -3,10 +3,11 @@
 
 #include <QtTest>
 
+using zemo::ZeConfigTemplateData;
 using zemo::ZeMetaType;
 using zemo::ZeTask_LoadPackageTemplates;
 
-Q_DECLARE_METATYPE(QList<ZeConfigTemplateData>)
+Q_DECLARE_METATYPE(QList<zemo::ZeConfigTemplateData>)
 
 namespace {
 

@@ -47,7 +47,7 @@ void TestZeTaskMakeAnchor::snapshotOfThisMachine()
     QCOMPARE(task.code(), 0);
     QCOMPARE(task.progress(), 100.0);
     QVERIFY(info_entries(task).contains("Anchor data collection complete."));
-    const ZeAnchorData anchor = task.anchor_data();
+    const zemo::ZeAnchorData anchor = task.anchor_data();
 
     QProcess uname;
     uname.start("uname", { "-m" });

@@ -10,6 +10,7 @@
 
 #include <signal.h>
 
+using zemo::ZeAnchorData;
 using zemo::ZeMetaType;
 using zemo::ZeTask_MakeAnchor;
 

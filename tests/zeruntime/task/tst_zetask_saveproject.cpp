@@ -75,7 +75,7 @@ void TestZeTaskSaveProject::savedProjectOpensToTheSameRecord()
     group.name = "tools";
     group.sources = {"hello"};
     m_project->update_group(group);
-    ZeOsMatchData rule;
+    zemo::ZeOsMatchData rule;
     rule.match = "12*";
     m_project->set_os_match({rule});
     m_project->set_license("zh_CN", "许可");
@@ -93,7 +93,7 @@ void TestZeTaskSaveProject::savedProjectOpensToTheSameRecord()
     QVERIFY(reopened);
     // Compared as text: a group's icon comes back from its PNG form as an equal picture in
     // another pixel format.
-    QCOMPARE(QString(ZeProjectData::to_json_text(*reopened->project_data())), QString(ZeProjectData::to_json_text(*m_project->project_data())));
+    QCOMPARE(QString(zemo::ZeProjectData::to_json_text(*reopened->project_data())), QString(zemo::ZeProjectData::to_json_text(*m_project->project_data())));
     QCOMPARE(reopened->packages().first().tags, hello.tags);
     QCOMPARE(reopened->license("zh_CN"), QString("许可"));
 
@@ -139,7 +139,7 @@ void TestZeTaskSaveProject::savedProjectTravelsWholeThroughAPatch()
 
     const QSharedPointer<zemo::ZePatch> patch = load_test_patch(root, "patch-key");
     QVERIFY(patch && patch->unlocked());
-    QCOMPARE(QString(ZeProjectData::to_json_text(patch->data().full_part)), QString(saved));
+    QCOMPARE(QString(zemo::ZeProjectData::to_json_text(patch->data().full_part)), QString(saved));
     QCOMPARE(patch->data().full_part.map_md5sum_package.value(hello.md5sum).force_installation, true);
 }
 

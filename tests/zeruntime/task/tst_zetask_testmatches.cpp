@@ -13,9 +13,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-Q_DECLARE_METATYPE(ZeOsMatchData)
+Q_DECLARE_METATYPE(zemo::ZeOsMatchData)
 
+using zemo::ZeAnchorData;
 using zemo::ZeMetaType;
+using zemo::ZeOsMatchData;
 using zemo::ZeTask_TestMatches;
 
 namespace
