@@ -1,12 +1,22 @@
-// Debian package layer timings against libapt-pkg on the same data in the same run:
-// version comparison (ours against debVS.CmpVersion) and reading a 20,000-package status file
-// (ours, relationships included, against stepping through it with pkgTagFile alone).
+// Debian package layer timings against their peers on the same data in the same run:
+// version comparison (ours against libapt-pkg's debVS.CmpVersion), reading a 20,000-package
+// status file (ours, relationships included, against stepping through it with pkgTagFile
+// alone), and a whole process that reads that file (ours against `dpkg-query -W` printing
+// every package's dependencies), with its peak memory.
+//
+//     bench_deb822 [Google Benchmark options]
+//
+// Without options each benchmark runs 15 times, interleaved at random with the others, and
+// the medians are compared; the ratios close the output.
 
+#include "benchmeasure.h"
 #include "deb822/deb822.h"
 #include "deb822/deb822installer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -15,6 +25,11 @@
 #include <apt-pkg/tagfile.h>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -87,11 +102,15 @@ void BM_CompareVersion_Libapt(benchmark::State &state)
 }
 BENCHMARK(BM_CompareVersion_Libapt);
 
+// The status file lies in a directory of its own that dpkg-query reads as its database.
 const QString &status_file()
 {
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString p = dir.filePath(QStringLiteral("status"));
+        QDir(dir.path()).mkpath(QStringLiteral("info"));
+        QDir(dir.path()).mkpath(QStringLiteral("updates"));
+        QFile(dir.filePath(QStringLiteral("available"))).open(QIODevice::WriteOnly);
         QFile file(p);
         if (!file.open(QIODevice::WriteOnly))
             return QString();
@@ -110,7 +129,7 @@ const QString &status_file()
                     "Version: 1:1.2." + n + "-3+deb12u1\n"
                     "Depends: libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 12), zlib1g (>= 1:1.2.0) | libz-ng, libexample" + n + " (= 1:1.2." + n + "-3+deb12u1)\n"
                     "Pre-Depends: dpkg (>= 1.15.6~), init-system-helpers (>= 1.54~)\n"
-                    "Suggests: example-doc, example-tools [amd64] | example-utils\n"
+                    "Suggests: example-doc, example-tools | example-utils\n"
                     "Recommends: ca-certificates, python3:any (>= 3.9)\n"
                     "Enhances: example-plugin\n"
                     "Conflicts: libexample-old (<< 1.0), libexample-legacy\n"
@@ -166,15 +185,88 @@ void BM_StatusFile_LibaptTagFile(benchmark::State &state)
 }
 BENCHMARK(BM_StatusFile_LibaptTagFile)->Unit(benchmark::kMillisecond);
 
+// Keeps the median real time of each benchmark for the ratios at the end.
+class MedianReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &reports) override
+    {
+        for (const Run &run : reports) {
+            if (run.run_type == Run::RT_Iteration && run.repetitions <= 1)
+                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(reports);
+    }
+
+    // Ours over the peer, 0 when either did not run.
+    double ratio(const std::string &ours, const std::string &peer) const
+    {
+        const auto o = m_medians.find(ours);
+        const auto p = m_medians.find(peer);
+        return o == m_medians.end() || p == m_medians.end() || p->second == 0 ? 0 : o->second / p->second;
+    }
+
+private:
+    std::map<std::string, double> m_medians;
+};
+
+// A process that reads the status file and nothing else: this program with --parse-status,
+// against dpkg-query reading the same file as its database. Alternated, medians of 9 runs.
+bool compare_status_processes(const char *self)
+{
+    const QString path = status_file();
+    const QString database = QFileInfo(path).absolutePath();
+    const QStringList ours{QString::fromLocal8Bit(self), QStringLiteral("--parse-status"), path};
+    const QStringList peer{QStringLiteral("dpkg-query"), QStringLiteral("--admindir=") + database, QStringLiteral("-W"),
+                           QStringLiteral("-f=${Package} ${Depends}\n")};
+    std::vector<double> oursTime, oursPeak, peerTime, peerPeak;
+    for (int i = 0; i < 9; ++i) {
+        const ProcessMeasure o = run_measured(ours);
+        const ProcessMeasure p = run_measured(peer);
+        if (!o.ok || !p.ok) {
+            std::fprintf(stderr, "a status file reader failed (ours %d, dpkg-query %d)\n", o.ok, p.ok);
+            return false;
+        }
+        oursTime.push_back(o.seconds);
+        oursPeak.push_back(o.peak_mib);
+        peerTime.push_back(p.seconds);
+        peerPeak.push_back(p.peak_mib);
+    }
+    std::printf("status file, whole process:  ours %.3f s, %.1f MiB peak; dpkg-query -W %.3f s, %.1f MiB peak\n",
+                median(oursTime), median(oursPeak), median(peerTime), median(peerPeak));
+    std::printf("status file, whole process:  %.2fx dpkg-query's time, %.2fx its peak (goal: peak under 64 MiB)\n",
+                median(oursTime) / median(peerTime), median(oursPeak) / median(peerPeak));
+    return true;
+}
+
 }
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--parse-status") {
+        QList<zemo::ZePackageData> packages;
+        return zemo::Deb822::parse_status_file(QString::fromLocal8Bit(argv[2]), &packages, nullptr) && !packages.isEmpty() ? 0 : 1;
+    }
     // The first relationship parse loads libapt-pkg's configuration, which debVS needs too.
     zemo::Deb822::parse_depends(QStringLiteral("a"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    std::vector<char *> arguments(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=15";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    if (argc == 1)
+        arguments.insert(arguments.end(), {&repetitions[0], &interleaving[0], &aggregates[0]});
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+
+    std::printf("\ncompare_version:             %.2fx libapt-pkg's time (goal: at most 1.1x)\n",
+                reporter.ratio("BM_CompareVersion_Ours", "BM_CompareVersion_Libapt"));
+    std::printf("status file, in process:     %.2fx stepping through it with pkgTagFile\n",
+                reporter.ratio("BM_StatusFile_Ours", "BM_StatusFile_LibaptTagFile"));
+    return compare_status_processes(argv[0]) ? 0 : 1;
 }

@@ -8,64 +8,18 @@
 // `md5sum` over the archives and `zepilex --nogui --info` on the patch (run as root), and
 // reports the loader's throughput as a share of md5sum's and the loader's peak resident size.
 
+#include "benchmeasure.h"
 #include "support/zepatchbuilder.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace {
-
-struct Measure
-{
-    bool ok = false;
-    double seconds = 0;
-    long peak_kib = 0;
-};
-
-// Runs the program with its standard output sent to the file (discarded without one) and
-// takes its wall time and peak resident size.
-Measure run_measured(const QStringList &command, const QString &output = QString())
-{
-    const QByteArray output_path = output.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(output);
-    Measure measure;
-    QElapsedTimer timer;
-    timer.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!std::freopen(output_path.constData(), "w", stdout))
-            _exit(126);
-        QList<QByteArray> storage;
-        for (const QString &argument : command)
-            storage.append(QFile::encodeName(argument));
-        QVector<char *> argv;
-        for (QByteArray &argument : storage)
-            argv.append(argument.data());
-        argv.append(nullptr);
-        execvp(argv.first(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage {};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
-        return measure;
-    measure.seconds = timer.nsecsElapsed() / 1e9;
-    measure.peak_kib = usage.ru_maxrss;
-    measure.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return measure;
-}
-
-}
 
 int main(int argc, char *argv[])
 {
@@ -121,9 +75,9 @@ int main(int argc, char *argv[])
     // Warm the page cache for both contenders alike.
     run_measured(QStringList { "cat" } + files);
 
-    const Measure md5sum = run_measured(QStringList { "md5sum" } + files);
+    const ProcessMeasure md5sum = run_measured(QStringList { "md5sum" } + files);
     const QString info = temporary.filePath("info.txt");
-    const Measure loader = run_measured({ ZEPILEX_BINARY, "--nogui", "--info", root }, info);
+    const ProcessMeasure loader = run_measured({ ZEPILEX_BINARY, "--nogui", "--info", root }, info);
     if (!md5sum.ok || !loader.ok) {
         std::fprintf(stderr, "a run failed (md5sum %d, zepilex %d)\n", md5sum.ok, loader.ok);
         return 1;
@@ -139,6 +93,6 @@ int main(int argc, char *argv[])
     std::printf("md5sum:           %.3f s, %.1f MiB/s\n", md5sum.seconds, mib / md5sum.seconds);
     std::printf("zepilex --info:   %.3f s, %.1f MiB/s\n", loader.seconds, mib / loader.seconds);
     std::printf("relative speed:   %.1f %% of md5sum (goal: at least 80 %%)\n", 100.0 * md5sum.seconds / loader.seconds);
-    std::printf("loader peak RSS:  %.1f MiB (goal: under 64 MiB)\n", loader.peak_kib / 1024.0);
+    std::printf("loader peak RSS:  %.1f MiB (goal: under 64 MiB)\n", loader.peak_mib);
     return 0;
 }

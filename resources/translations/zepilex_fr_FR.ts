@@ -100,6 +100,49 @@
     </message>
 </context>
 <context>
+    <name>FileViewer</name>
+    <message>
+        <source>The viewer ended abnormally.</source>
+        <translation>Le visionneur s'est arrêté anormalement.</translation>
+    </message>
+    <message>
+        <source>The viewer ended with the exit status %1.</source>
+        <translation>Le visionneur s'est terminé avec le code de sortie %1.</translation>
+    </message>
+    <message>
+        <source>The viewer could not open this file, you can check this file yourself.</source>
+        <translation>Le visionneur n'a pas pu ouvrir ce fichier, vous pouvez le consulter vous-même.</translation>
+    </message>
+    <message>
+        <source>The program was started by the administrator without a desktop user, and no viewer is ever run with administrator rights, you can check this file yourself.</source>
+        <translation>Le programme a été lancé par l'administrateur sans utilisateur de bureau, et aucun visionneur n'est jamais exécuté avec les droits d'administrateur, vous pouvez consulter ce fichier vous-même.</translation>
+    </message>
+    <message>
+        <source>The viewer could not be started, you can check this file yourself.</source>
+        <translation>Le visionneur n'a pas pu être lancé, vous pouvez consulter ce fichier vous-même.</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>Astuce</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Copy File Path</source>
+        <translation>Copier le chemin du fichier</translation>
+    </message>
+    <message>
+        <source>Successful</source>
+        <translation>Réussi</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>Installer</name>
     <message>
         <source>Initializing Dravi Security Update installer...</source>
@@ -665,14 +708,6 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
         <source>The log path has been copied to the clipboard.</source>
         <translation>Le chemin du journal a été copié dans le presse-papiers.</translation>
     </message>
-    <message>
-        <source>Tip</source>
-        <translation>Astuce</translation>
-    </message>
-    <message>
-        <source>Copy File Path</source>
-        <translation>Copier le chemin du fichier</translation>
-    </message>
 </context>
 <context>
     <name>Overview</name>
@@ -767,10 +802,6 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
-    </message>
-    <message>
-        <source>Copy File Path</source>
-        <translation>Copier le chemin du fichier</translation>
     </message>
     <message>
         <source>Successful</source>
@@ -970,6 +1001,18 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
     <message>
         <source>Loading...</source>
         <translation>Chargement…</translation>
+    </message>
+    <message>
+        <source>Administrator rights are required</source>
+        <translation>Les droits d'administrateur sont requis</translation>
+    </message>
+    <message>
+        <source>The program needs administrator rights and was not started: the authorization was refused or cancelled.</source>
+        <translation>Le programme a besoin des droits d'administrateur et n'a pas été lancé : l'autorisation a été refusée ou annulée.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
     </message>
 </context>
 <context>
@@ -1283,10 +1326,6 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
         <translation>Avant l’installation, fermez toutes les applications qui tournent en arrière-plan pour éviter conflits et interférences. Vérifiez aussi que tous les fichiers, espaces de travail, etc. que vous êtes en train de modifier ont été enregistrés, pour ne pas perdre de données si l’appareil s’interrompt pendant l’installation.
 
 </translation>
-    </message>
-    <message>
-        <source>Installing a legacy patch from the console is not available in this version.</source>
-        <translation>L’installation d’un correctif ancien format depuis la console n’est pas disponible dans cette version.</translation>
     </message>
     <message>
         <source>[ROLLBACK] </source>

@@ -100,6 +100,49 @@
     </message>
 </context>
 <context>
+    <name>FileViewer</name>
+    <message>
+        <source>The viewer ended abnormally.</source>
+        <translation>查看器异常退出。</translation>
+    </message>
+    <message>
+        <source>The viewer ended with the exit status %1.</source>
+        <translation>查看器退出，退出状态为 %1。</translation>
+    </message>
+    <message>
+        <source>The viewer could not open this file, you can check this file yourself.</source>
+        <translation>查看器无法打开此文件，您可以自行查看此文件。</translation>
+    </message>
+    <message>
+        <source>The program was started by the administrator without a desktop user, and no viewer is ever run with administrator rights, you can check this file yourself.</source>
+        <translation>程序由管理员在没有桌面用户的情况下启动，而查看器从不以管理员权限运行，您可以自行查看此文件。</translation>
+    </message>
+    <message>
+        <source>The viewer could not be started, you can check this file yourself.</source>
+        <translation>无法启动查看器，您可以自行查看此文件。</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Copy File Path</source>
+        <translation>复制文件路径</translation>
+    </message>
+    <message>
+        <source>Successful</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
     <name>Installer</name>
     <message>
         <source>Initializing Dravi Security Update installer...</source>
@@ -665,14 +708,6 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
         <source>The log path has been copied to the clipboard.</source>
         <translation>日志路径已复制到剪贴板。</translation>
     </message>
-    <message>
-        <source>Tip</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>Copy File Path</source>
-        <translation>复制文件路径</translation>
-    </message>
 </context>
 <context>
     <name>Overview</name>
@@ -767,10 +802,6 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
     <message>
         <source>Close</source>
         <translation>关闭</translation>
-    </message>
-    <message>
-        <source>Copy File Path</source>
-        <translation>复制文件路径</translation>
     </message>
     <message>
         <source>Successful</source>
@@ -970,6 +1001,18 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
     <message>
         <source>Loading...</source>
         <translation>正在加载……</translation>
+    </message>
+    <message>
+        <source>Administrator rights are required</source>
+        <translation>需要管理员权限</translation>
+    </message>
+    <message>
+        <source>The program needs administrator rights and was not started: the authorization was refused or cancelled.</source>
+        <translation>程序需要管理员权限，未能启动：授权被拒绝或已取消。</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -1283,10 +1326,6 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
         <translation>安装前，请务必关闭所有在后台运行的应用程序，以避免潜在的冲突或干扰。同时请检查并确保您当前正在编辑或处理的所有文件、工作区等均已保存，以防安装过程中设备意外中断导致数据丢失。
 
 </translation>
-    </message>
-    <message>
-        <source>Installing a legacy patch from the console is not available in this version.</source>
-        <translation>此版本不支持从控制台安装旧式补丁。</translation>
     </message>
     <message>
         <source>[ROLLBACK] </source>

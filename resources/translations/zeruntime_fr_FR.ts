@@ -898,6 +898,18 @@
         <source>Please verify that the template file is valid.</source>
         <translation>Veuillez vérifier que le fichier modèle est valide.</translation>
     </message>
+    <message>
+        <source>The file is damaged or is no template. Export a new template and fill it in.</source>
+        <translation>Le fichier est endommagé ou n'est pas un modèle. Exportez un nouveau modèle et remplissez-le.</translation>
+    </message>
+    <message>
+        <source>The file &apos;%1&apos; unpacks to more than %2 MB, far more than a template holds.</source>
+        <translation>Le fichier « %1 » se décompresse en plus de %2 Mo, bien plus que ce que contient un modèle.</translation>
+    </message>
+    <message>
+        <source>Worksheet &apos;%1&apos; places cells beyond the last row or column a worksheet has.</source>
+        <translation>La feuille « %1 » place des cellules au-delà de la dernière ligne ou colonne d'une feuille de calcul.</translation>
+    </message>
 </context>
 <context>
     <name>zemo::Deb822</name>
@@ -1303,10 +1315,6 @@
         <translation>Fermez le programme puis rouvrez-le pour réessayer ; si le problème persiste, contactez un technicien.</translation>
     </message>
     <message>
-        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
-        <translation>Impossible d’ouvrir le fichier de script en écriture. Vérifiez que le chemin du fichier est correct et que vous avez les droits d’écriture.</translation>
-    </message>
-    <message>
         <source>Enabling controller script being extracted...</source>
         <translation>Extraction du script de contrôle d’activation…</translation>
     </message>
@@ -1384,10 +1392,6 @@
     <message>
         <source>Please close the program and open it again to try again, if the problem persists contact a technician.</source>
         <translation>Fermez le programme puis rouvrez-le pour réessayer ; si le problème persiste, contactez un technicien.</translation>
-    </message>
-    <message>
-        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
-        <translation>Impossible d’ouvrir le fichier de script en écriture. Vérifiez que le chemin du fichier est correct et que vous avez les droits d’écriture.</translation>
     </message>
     <message>
         <source>Enabling controller script for group &quot;%1&quot; is being prepared for execution...</source>
@@ -1600,8 +1604,8 @@
         <translation>Groupe de paquets à dépendance circulaire</translation>
     </message>
     <message>
-        <source>Installed together with packages that cannot be fitted</source>
-        <translation>Installé avec des paquets qui ne peuvent pas être ajustés</translation>
+        <source>Not installed: it can only be installed together with packages whose dependencies cannot be met</source>
+        <translation>Non installé : il ne peut être installé qu'avec des paquets dont les dépendances ne peuvent pas être satisfaites</translation>
     </message>
 </context>
 <context>
@@ -1971,6 +1975,10 @@
         <source>The rsync process encountered an error. Please try running the extract process again. If the issue continues, contact technology support for further assistance.</source>
         <translation>Le processus rsync a rencontré une erreur. Relancez l’extraction. Si le problème continue, contactez l’assistance technique pour obtenir de l’aide.</translation>
     </message>
+    <message>
+        <source>Unable to remove the earlier output directory: </source>
+        <translation>Impossible de supprimer le répertoire de sortie précédent : </translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_ImportOrExportGroupingSchemeTemplate</name>
@@ -2101,14 +2109,6 @@
         <translation>L’installation du correctif est terminée.</translation>
     </message>
     <message>
-        <source>The patch rollback fails to be installed because: </source>
-        <translation>Le retour arrière du correctif a échoué pour la raison suivante : </translation>
-    </message>
-    <message>
-        <source>The system has been rolled back to the state before installation. It is recommended that you restart as soon as possible to ensure the normal activation of system functions.</source>
-        <translation>Le système a été ramené à son état d’avant l’installation. Il est recommandé de redémarrer dès que possible pour que les fonctions du système reprennent normalement.</translation>
-    </message>
-    <message>
         <source>Verifying package %1(%2)</source>
         <translation>Vérification du paquet %1 (%2)</translation>
     </message>
@@ -2235,6 +2235,10 @@
     <message>
         <source>There was an issue with the pre-installation script. Please try running the installer again or contact support if the problem persists.</source>
         <translation>Le script de pré-installation a rencontré un problème. Relancez le programme d’installation ou contactez l’assistance si le problème persiste.</translation>
+    </message>
+    <message>
+        <source>No available installation packages found, skip.</source>
+        <translation>Aucun paquet installable trouvé, étape ignorée.</translation>
     </message>
 </context>
 <context>
@@ -2588,10 +2592,6 @@
         <translation>Impossible d’écrire le fichier de version du système : </translation>
     </message>
     <message>
-        <source>Please check the file permissions and the free disk space and try the installation again.</source>
-        <translation>Vérifiez les permissions des fichiers et l’espace disque disponible, puis relancez l’installation.</translation>
-    </message>
-    <message>
         <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
         <translation>Impossible d’ouvrir le fichier de script en écriture. Vérifiez que le chemin du fichier est correct et que vous avez les droits d’écriture.</translation>
     </message>
@@ -2726,6 +2726,26 @@
     <message>
         <source>Please check the patch extraction process and ensure all files were extracted correctly.</source>
         <translation>Vérifiez le processus d’extraction du correctif et assurez-vous que tous les fichiers ont été extraits correctement.</translation>
+    </message>
+    <message>
+        <source>The packages and files changed by this installation were not restored: there was no backup to go back to.</source>
+        <translation>Les paquets et fichiers modifiés par cette installation n'ont pas été restaurés : il n'existait aucune sauvegarde à laquelle revenir.</translation>
+    </message>
+    <message>
+        <source>The paths in the backup were restored, but the packages installed or changed by this installation were not: its backup holds no packages.</source>
+        <translation>Les chemins de la sauvegarde ont été restaurés, mais pas les paquets installés ou modifiés par cette installation : sa sauvegarde ne contient aucun paquet.</translation>
+    </message>
+    <message>
+        <source>The backup is kept, as the system could not be restored from it: %1</source>
+        <translation>La sauvegarde est conservée, car le système n'a pas pu être restauré à partir d'elle : %1</translation>
+    </message>
+    <message>
+        <source>Unable to read the system version file: </source>
+        <translation>Impossible de lire le fichier de version du système : </translation>
+    </message>
+    <message>
+        <source>Skipping a system version key that cannot be written: %1</source>
+        <translation>Clé de version du système ignorée car elle ne peut pas être écrite : %1</translation>
     </message>
 </context>
 <context>
@@ -3095,14 +3115,6 @@
         <translation>Impossible d’écrire dans le cache temporaire.</translation>
     </message>
     <message>
-        <source>The backup list holds a path that is not a plain absolute path: %1</source>
-        <translation>La liste de sauvegarde contient un chemin qui n’est pas un chemin absolu simple : %1</translation>
-    </message>
-    <message>
-        <source>Every extra backup path must be an absolute path on a single line without &quot;..&quot;. Please correct the patch&apos;s backup settings and try again.</source>
-        <translation>Chaque chemin de sauvegarde supplémentaire doit être un chemin absolu sur une seule ligne, sans « .. ». Corrigez les réglages de sauvegarde du correctif, puis réessayez.</translation>
-    </message>
-    <message>
         <source>Releasing the rsync backup tool...</source>
         <translation>Mise en place de l’outil de sauvegarde rsync…</translation>
     </message>
@@ -3457,6 +3469,42 @@
     <message>
         <source>Please check that the backup medium is writable and delete the backup manually. If the problem persists, contact support for assistance.</source>
         <translation>Vérifiez que le support de sauvegarde est accessible en écriture et supprimez la sauvegarde à la main. Si le problème persiste, contactez l’assistance.</translation>
+    </message>
+    <message>
+        <source>Skipping an extra backup path that is not a plain absolute path: %1</source>
+        <translation>Chemin de sauvegarde supplémentaire ignoré car ce n'est pas un simple chemin absolu : %1</translation>
+    </message>
+    <message>
+        <source>Unable to write the backup&apos;s record of its contents: %1</source>
+        <translation>Impossible d'écrire l'inventaire du contenu de la sauvegarde : %1</translation>
+    </message>
+    <message>
+        <source>Please check that the backup location is writable and has enough free space, and then retry this procedure.</source>
+        <translation>Vérifiez que l'emplacement de sauvegarde est accessible en écriture et dispose d'assez d'espace libre, puis relancez cette procédure.</translation>
+    </message>
+    <message>
+        <source>The backup&apos;s record of its contents cannot be read: %1</source>
+        <translation>L'inventaire du contenu de la sauvegarde est illisible : %1</translation>
+    </message>
+    <message>
+        <source>Nothing was restored. The backup may be damaged or may not have been made by this program. Please contact support for assistance.</source>
+        <translation>Rien n'a été restauré. La sauvegarde est peut-être endommagée ou n'a peut-être pas été créée par ce programme. Veuillez contacter l'assistance.</translation>
+    </message>
+    <message>
+        <source>These packages added by the installation could not be removed: %1</source>
+        <translation>Ces paquets ajoutés par l'installation n'ont pas pu être supprimés : %1</translation>
+    </message>
+    <message>
+        <source>The files and the other packages were restored. Please remove these packages with dpkg and try the restore again, or contact support for assistance.</source>
+        <translation>Les fichiers et les autres paquets ont été restaurés. Supprimez ces paquets avec dpkg puis relancez la restauration, ou contactez l'assistance.</translation>
+    </message>
+    <message>
+        <source>The backup carries no record of its contents: it is restored without deleting anything.</source>
+        <translation>La sauvegarde ne contient aucun inventaire de son contenu : elle est restaurée sans rien supprimer.</translation>
+    </message>
+    <message>
+        <source>The software package could not be uninstalled: %1</source>
+        <translation>Le paquet logiciel n'a pas pu être désinstallé : %1</translation>
     </message>
 </context>
 <context>

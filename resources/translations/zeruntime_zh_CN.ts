@@ -898,6 +898,18 @@
         <source>Please verify that the template file is valid.</source>
         <translation>请确认模板文件有效。</translation>
     </message>
+    <message>
+        <source>The file is damaged or is no template. Export a new template and fill it in.</source>
+        <translation>文件已损坏或不是模板。请导出新模板并填写。</translation>
+    </message>
+    <message>
+        <source>The file &apos;%1&apos; unpacks to more than %2 MB, far more than a template holds.</source>
+        <translation>文件“%1”解压后超过 %2 MB，远超模板应有的大小。</translation>
+    </message>
+    <message>
+        <source>Worksheet &apos;%1&apos; places cells beyond the last row or column a worksheet has.</source>
+        <translation>工作表“%1”中的单元格超出了工作表的最后一行或最后一列。</translation>
+    </message>
 </context>
 <context>
     <name>zemo::Deb822</name>
@@ -1303,10 +1315,6 @@
         <translation>请关闭程序后重新打开再试，如问题仍然存在，请联系技术人员。</translation>
     </message>
     <message>
-        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
-        <translation>无法打开脚本文件进行写入。请检查文件路径是否正确以及您是否有写入权限。</translation>
-    </message>
-    <message>
         <source>Enabling controller script being extracted...</source>
         <translation>正在提取启用控制脚本……</translation>
     </message>
@@ -1384,10 +1392,6 @@
     <message>
         <source>Please close the program and open it again to try again, if the problem persists contact a technician.</source>
         <translation>请关闭程序后重新打开再试，如问题仍然存在，请联系技术人员。</translation>
-    </message>
-    <message>
-        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
-        <translation>无法打开脚本文件进行写入。请检查文件路径是否正确以及您是否有写入权限。</translation>
     </message>
     <message>
         <source>Enabling controller script for group &quot;%1&quot; is being prepared for execution...</source>
@@ -1600,8 +1604,8 @@
         <translation>循环依赖软件包组</translation>
     </message>
     <message>
-        <source>Installed together with packages that cannot be fitted</source>
-        <translation>与无法适配的软件包一同安装</translation>
+        <source>Not installed: it can only be installed together with packages whose dependencies cannot be met</source>
+        <translation>未安装：它只能与依赖关系无法满足的软件包一起安装</translation>
     </message>
 </context>
 <context>
@@ -1971,6 +1975,10 @@
         <source>The rsync process encountered an error. Please try running the extract process again. If the issue continues, contact technology support for further assistance.</source>
         <translation>rsync 进程出错。请再次运行提取过程。如问题仍然存在，请联系技术支持以获取进一步帮助。</translation>
     </message>
+    <message>
+        <source>Unable to remove the earlier output directory: </source>
+        <translation>无法删除先前的输出目录：</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_ImportOrExportGroupingSchemeTemplate</name>
@@ -2101,14 +2109,6 @@
         <translation>补丁安装已完成。</translation>
     </message>
     <message>
-        <source>The patch rollback fails to be installed because: </source>
-        <translation>补丁回滚失败，原因：</translation>
-    </message>
-    <message>
-        <source>The system has been rolled back to the state before installation. It is recommended that you restart as soon as possible to ensure the normal activation of system functions.</source>
-        <translation>系统已回滚到安装前的状态。建议您尽快重新启动，以确保系统功能正常生效。</translation>
-    </message>
-    <message>
         <source>Verifying package %1(%2)</source>
         <translation>正在验证软件包 %1（%2）</translation>
     </message>
@@ -2235,6 +2235,10 @@
     <message>
         <source>There was an issue with the pre-installation script. Please try running the installer again or contact support if the problem persists.</source>
         <translation>安装前脚本出现问题。请再次运行安装程序，如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>No available installation packages found, skip.</source>
+        <translation>未找到可安装的软件包，跳过。</translation>
     </message>
 </context>
 <context>
@@ -2588,10 +2592,6 @@
         <translation>无法写入系统版本文件：</translation>
     </message>
     <message>
-        <source>Please check the file permissions and the free disk space and try the installation again.</source>
-        <translation>请检查文件权限和可用磁盘空间后再次尝试安装。</translation>
-    </message>
-    <message>
         <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
         <translation>无法打开脚本文件进行写入。请检查文件路径是否正确以及您是否有写入权限。</translation>
     </message>
@@ -2726,6 +2726,26 @@
     <message>
         <source>Please check the patch extraction process and ensure all files were extracted correctly.</source>
         <translation>请检查补丁提取过程，确保所有文件均已正确提取。</translation>
+    </message>
+    <message>
+        <source>The packages and files changed by this installation were not restored: there was no backup to go back to.</source>
+        <translation>未恢复此次安装更改的软件包和文件：没有可供回退的备份。</translation>
+    </message>
+    <message>
+        <source>The paths in the backup were restored, but the packages installed or changed by this installation were not: its backup holds no packages.</source>
+        <translation>备份中的路径已恢复，但此次安装所安装或更改的软件包未恢复：其备份不包含软件包。</translation>
+    </message>
+    <message>
+        <source>The backup is kept, as the system could not be restored from it: %1</source>
+        <translation>备份已保留，因为无法从中恢复系统：%1</translation>
+    </message>
+    <message>
+        <source>Unable to read the system version file: </source>
+        <translation>无法读取系统版本文件：</translation>
+    </message>
+    <message>
+        <source>Skipping a system version key that cannot be written: %1</source>
+        <translation>跳过无法写入的系统版本键：%1</translation>
     </message>
 </context>
 <context>
@@ -3095,14 +3115,6 @@
         <translation>无法写入临时缓存。</translation>
     </message>
     <message>
-        <source>The backup list holds a path that is not a plain absolute path: %1</source>
-        <translation>备份列表中有一个不是普通绝对路径的路径：%1</translation>
-    </message>
-    <message>
-        <source>Every extra backup path must be an absolute path on a single line without &quot;..&quot;. Please correct the patch&apos;s backup settings and try again.</source>
-        <translation>每个额外备份路径都必须是单行、不含“..”的绝对路径。请更正补丁的备份设置后重试。</translation>
-    </message>
-    <message>
         <source>Releasing the rsync backup tool...</source>
         <translation>正在释放 rsync 备份工具……</translation>
     </message>
@@ -3457,6 +3469,42 @@
     <message>
         <source>Please check that the backup medium is writable and delete the backup manually. If the problem persists, contact support for assistance.</source>
         <translation>请检查备份介质是否可写，并手动删除该备份。如问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Skipping an extra backup path that is not a plain absolute path: %1</source>
+        <translation>跳过不是普通绝对路径的额外备份路径：%1</translation>
+    </message>
+    <message>
+        <source>Unable to write the backup&apos;s record of its contents: %1</source>
+        <translation>无法写入备份内容记录：%1</translation>
+    </message>
+    <message>
+        <source>Please check that the backup location is writable and has enough free space, and then retry this procedure.</source>
+        <translation>请检查备份位置是否可写且有足够的可用空间，然后重试此操作。</translation>
+    </message>
+    <message>
+        <source>The backup&apos;s record of its contents cannot be read: %1</source>
+        <translation>无法读取备份内容记录：%1</translation>
+    </message>
+    <message>
+        <source>Nothing was restored. The backup may be damaged or may not have been made by this program. Please contact support for assistance.</source>
+        <translation>未恢复任何内容。备份可能已损坏，或并非由本程序创建。请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>These packages added by the installation could not be removed: %1</source>
+        <translation>无法移除此次安装添加的以下软件包：%1</translation>
+    </message>
+    <message>
+        <source>The files and the other packages were restored. Please remove these packages with dpkg and try the restore again, or contact support for assistance.</source>
+        <translation>文件和其他软件包已恢复。请使用 dpkg 移除这些软件包后重试恢复，或联系技术支持。</translation>
+    </message>
+    <message>
+        <source>The backup carries no record of its contents: it is restored without deleting anything.</source>
+        <translation>备份没有内容记录：恢复时不会删除任何内容。</translation>
+    </message>
+    <message>
+        <source>The software package could not be uninstalled: %1</source>
+        <translation>无法卸载软件包：%1</translation>
     </message>
 </context>
 <context>

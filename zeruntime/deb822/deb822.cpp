@@ -26,6 +26,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <unordered_set>
 
 #include <sys/stat.h>
 
@@ -57,6 +58,19 @@ void set_error(QString *error, const QString &message)
 {
     if (error)
         *error = message;
+}
+
+// Large enough that reading costs few calls, small enough to stay in the cache.
+constexpr int kStatusBlockSize = 64 * 1024;
+
+// The decoder drops a byte order mark at the start of what it decodes; of the status file's
+// stanzas only the one at the very start of the file loses it.
+QString stanza_text(const char *bytes, int size, bool atFileStart)
+{
+    QString text = QString::fromUtf8(bytes, size);
+    if (!atFileStart && size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0)
+        text.prepend(QChar(0xFEFF));
+    return text;
 }
 
 QString text_up_to_nul(const QByteArray &bytes)
@@ -244,9 +258,79 @@ StatusField status_field(QStringView name, ZeMetaType::Deb822DependencyType *kin
     return StatusField::Other;
 }
 
+// Or-groups and relationship lists hashed by their terms.
+struct RelationHash
+{
+    size_t operator()(const QList<ZeLimitData> &group) const
+    {
+        size_t h = 0;
+        for (const ZeLimitData &term : group)
+            h = h * 31 + qHash(term.package_name) + qHash(term.limit_version) * 7 + size_t(term.limit_type);
+        return h;
+    }
+
+    size_t operator()(const ZeRelationList &relations) const
+    {
+        size_t h = 0;
+        for (const QList<ZeLimitData> &group : relations)
+            h = h * 131 + (*this)(group);
+        return h;
+    }
+};
+
+// The values that repeat throughout a status file, each kept once for one reading of it: the
+// same relationship list, or-group, package name, version or tag set held by many records
+// shares its data with all of them, as Qt's implicitly shared values allow, so thousands of
+// installed packages cost a fraction of the memory.
+class SharedStatusValues
+{
+public:
+    QString text(const QString &value)
+    {
+        if (value.isEmpty())
+            return value;
+        return *m_texts.insert(value);
+    }
+
+    ZeRelationList relations(const QString &field)
+    {
+        ZeRelationList relations = Deb822::parse_depends(field);
+        const auto known = m_relations.find(relations);
+        if (known != m_relations.end())
+            return *known;
+        for (QList<ZeLimitData> &group : relations) {
+            const auto same = m_groups.find(group);
+            if (same != m_groups.end()) {
+                group = *same;
+                continue;
+            }
+            for (ZeLimitData &term : group) {
+                term.package_name = text(term.package_name);
+                term.limit_version = text(term.limit_version);
+            }
+            m_groups.insert(group);
+        }
+        m_relations.insert(relations);
+        return relations;
+    }
+
+    QSet<ZeMetaType::Deb822FeatureTag> tags(const QSet<ZeMetaType::Deb822FeatureTag> &tags)
+    {
+        if (tags.isEmpty())
+            return tags;
+        return *m_tags.insert(tags);
+    }
+
+private:
+    QSet<QString> m_texts;
+    std::unordered_set<QList<ZeLimitData>, RelationHash> m_groups;
+    std::unordered_set<ZeRelationList, RelationHash> m_relations;
+    QSet<QSet<ZeMetaType::Deb822FeatureTag>> m_tags;
+};
+
 // Reads one stanza of the status file into *package; false when dpkg counts the package as
 // not present (the rest of the stanza is then not read).
-bool read_status_stanza(QStringView stanza, ZePackageData *package)
+bool read_status_stanza(QStringView stanza, ZePackageData *package, SharedStatusValues &shared)
 {
     const ZeDefine *define = ZeDefine::instance();
     bool inDescription = false;
@@ -299,7 +383,7 @@ bool read_status_stanza(QStringView stanza, ZePackageData *package)
             package->source = first_word(value.isEmpty() ? package->name : value);
             break;
         case StatusField::Version:
-            package->version = value;
+            package->version = shared.text(value);
             break;
         case StatusField::Architecture:
             package->arch = define->arch_type_from_string(value);
@@ -308,16 +392,16 @@ bool read_status_stanza(QStringView stanza, ZePackageData *package)
             package->essential = define->is_yes(value);
             break;
         case StatusField::Maintainer:
-            package->maintainer = value;
+            package->maintainer = shared.text(value);
             break;
         case StatusField::Section:
-            package->section = value;
+            package->section = shared.text(value);
             break;
         case StatusField::Priority:
             package->priority = define->priority_from_string(value);
             break;
         case StatusField::Homepage:
-            package->homepage = value;
+            package->homepage = shared.text(value);
             break;
         case StatusField::Description:
             package->description = value;
@@ -328,12 +412,14 @@ bool read_status_stanza(QStringView stanza, ZePackageData *package)
             package->size_installed = installed_size(value);
             break;
         case StatusField::Relation:
-            (*package).*DependencyFieldTable[kind] = Deb822::parse_depends(value);
+            (*package).*DependencyFieldTable[kind] = shared.relations(value);
             break;
         case StatusField::Other:
             break;
         }
     }
+    // Appending the continuation lines left room to grow that a kept record does not need.
+    package->description.squeeze();
     return true;
 }
 
@@ -489,35 +575,55 @@ bool Deb822::parse_status_file(const QString &path, QList<ZePackageData> *packag
         set_error(error, tr("File cannot be opened."));
         return false;
     }
-    const QString text = text_up_to_nul(file.readAll());
-    file.close();
 
     const bool skipSet = qEnvironmentVariableIsSet("DPKG_MAINTSCRIPT_PACKAGE");
     const QString skipName = QString::fromLatin1(qgetenv("DPKG_MAINTSCRIPT_PACKAGE").constData());
-    const QStringView all(text);
-    const QLatin1String separator("\n\n");
     QList<ZePackageData> result;
-    qsizetype start = 0;
-    while (start < all.size()) {
-        qsizetype end = text.indexOf(separator, int(start));
-        if (end < 0)
-            end = all.size();
-        const QStringView stanza = all.mid(start, end - start);
-        start = end + separator.size();
+    SharedStatusValues shared;
+    const auto read_stanza = [&](const QString &stanza) {
         if (stanza.isEmpty())
-            continue;
-
+            return;
         ZePackageData package = new_record();
-        if (!read_status_stanza(stanza, &package))
-            continue;
+        if (!read_status_stanza(stanza, &package, shared))
+            return;
         if (package.source.isEmpty())
             package.source = package.name;
         Deb822Feature::instance()->detect_features(package);
         // The package whose maintainer script runs this program is being changed right now.
         if (skipSet && package.name == skipName)
-            continue;
+            return;
+        package.tags = shared.tags(package.tags);
         result.append(package);
+    };
+
+    // The file is read a block at a time and each stanza decoded on its own, so that a large
+    // status file never stands in memory whole, let alone as UTF-16 text. UTF-8 never uses the
+    // bytes of the separator inside a character, so a stanza decodes as it would within the
+    // whole text.
+    const QByteArray separator("\n\n");
+    QByteArray pending; // what follows the last stanza read
+    bool atFileStart = true; // whether pending begins the file
+    QByteArray block(kStatusBlockSize, Qt::Uninitialized);
+    for (bool more = true; more;) {
+        const qint64 read = file.read(block.data(), block.size());
+        qint64 kept = qMax<qint64>(read, 0);
+        // The text ends at the first NUL byte.
+        if (const void *nul = std::memchr(block.constData(), '\0', size_t(kept))) {
+            kept = static_cast<const char *>(nul) - block.constData();
+            more = false;
+        }
+        more = more && read > 0;
+        pending.append(block.constData(), int(kept));
+        int start = 0;
+        for (int end; (end = pending.indexOf(separator, start)) >= 0; start = end + separator.size())
+            read_stanza(stanza_text(pending.constData() + start, end - start, atFileStart && start == 0));
+        if (start > 0) {
+            pending.remove(0, start);
+            atFileStart = false;
+        }
     }
+    file.close();
+    read_stanza(stanza_text(pending.constData(), pending.size(), atFileStart));
     *packages = result;
     return true;
 }

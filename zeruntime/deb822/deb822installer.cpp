@@ -2,7 +2,14 @@
 
 #include "zemetatype.h"
 
+#include <QtAlgorithms>
+
+#include <algorithm>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace zemo {
 
@@ -15,10 +22,10 @@ namespace {
 // The maker's distribution words stand where Ubuntu's word stands in version strings, and must
 // order exactly like it ("1.0-1dravi1" equals "1.0-1ubuntu1").
 const QLatin1String kMakerWord("dravi");
-const QLatin1String kMakerDistributionWord("tirn");
 const QLatin1String kUbuntuWord("ubuntu");
+const char16_t kUbuntuUnits[] = u"ubuntu";
 
-const QStringView kZero(u"0");
+const char16_t kZeroUnit[] = u"0";
 
 // Weights of the ASCII characters, the only ones almost every version holds.
 struct AsciiOrder
@@ -64,37 +71,66 @@ inline int latin1_code(char16_t c)
     return c < 256 ? c : 0;
 }
 
-inline bool word_at(const char16_t *p, const char16_t *end, QLatin1String word)
+// The length of the maker word that begins at p, 0 when none does.
+inline int maker_word_at(const char16_t *p, const char16_t *end)
 {
-    if (end - p < word.size())
-        return false;
-    for (int k = 0; k < word.size(); ++k) {
-        if (p[k] != char16_t(word[k].unicode()))
-            return false;
-    }
-    return true;
+    const qsizetype left = end - p;
+    if (p[0] == u'd')
+        return left >= 5 && p[1] == u'r' && p[2] == u'a' && p[3] == u'v' && p[4] == u'i' ? 5 : 0;
+    if (p[0] == u't')
+        return left >= 4 && p[1] == u'i' && p[2] == u'r' && p[3] == u'n' ? 4 : 0;
+    return 0;
 }
 
-inline bool maker_word_at(const char16_t *p, const char16_t *end)
+// One side of the walk over a version part, reading the text as it stands.
+struct TextCursor
 {
-    return (*p == u'd' && word_at(p, end, kMakerWord)) || (*p == u't' && word_at(p, end, kMakerDistributionWord));
-}
+    const char16_t *p;
+    const char16_t *end;
 
-struct VersionViews
-{
-    QStringView epoch = kZero;
-    QStringView upstream = kZero;
-    QStringView revision = kZero;
+    bool at_end() const { return p == end; }
+    char16_t current() const { return *p; }
+    void advance() { ++p; }
+    void enter_maker_word() {}
 };
 
-// Whether any of the four UTF-16 units packed in x equals unit.
-inline bool has_unit(quint64 x, char16_t unit)
+// One side of the walk that reads each maker word as "ubuntu". The words hold neither ":" nor
+// "-", so one never crosses the bounds of a part; a cursor inside a word still stands on the
+// word's first letter, so the digit runs, which no word is part of, are read from the text.
+struct MakerWordCursor
 {
-    constexpr quint64 low = 0x0001000100010001ULL;
-    constexpr quint64 high = 0x8000800080008000ULL;
-    const quint64 y = x ^ (low * unit);
-    return (y - low) & ~y & high;
-}
+    const char16_t *p;
+    const char16_t *end;
+    const char16_t *word = nullptr; // the next unit of "ubuntu" while it stands for a maker word
+    int skipped = 0; // the length of that maker word
+
+    bool at_end() const { return !word && p == end; }
+    char16_t current() const { return word ? *word : *p; }
+
+    void advance()
+    {
+        if (!word) {
+            ++p;
+        } else if (*++word == 0) {
+            word = nullptr;
+            p += skipped;
+        }
+    }
+
+    // The walk calls this wherever it reads a non-digit: a word can begin only there.
+    void enter_maker_word()
+    {
+        if (word)
+            return;
+        skipped = maker_word_at(p, end);
+        if (skipped)
+            word = kUbuntuUnits;
+    }
+};
+
+// How a walk treats the maker words: not at all (a single fragment), by giving up where it
+// reaches one (the in-place comparison), or by reading each as "ubuntu".
+enum class MakerWords { Ignored, Detected, Read };
 
 inline quint64 four_units(const char16_t *p)
 {
@@ -103,129 +139,201 @@ inline quint64 four_units(const char16_t *p)
     return units;
 }
 
-// First ':' of [p, end), four units a step: almost no version has an epoch, so the search
-// usually runs to the end, and it runs for every comparison.
-const char16_t *find_colon(const char16_t *p, const char16_t *end)
+// Where the walk over two parts that begin alike may start instead of at their beginnings:
+// the last place before their first difference where both stand between a digit run and
+// what is no digit. Up to there the walk sees the same characters on both sides and decides
+// nothing.
+template<typename Cursor>
+Q_ALWAYS_INLINE void skip_common_start(Cursor &a, Cursor &b)
 {
-    for (; end - p >= 4 && !has_unit(four_units(p), u':'); p += 4) {
+    const qsizetype length = std::min(a.end - a.p, b.end - b.p);
+    qsizetype same = 0;
+    for (; length - same >= 4 && four_units(a.p + same) == four_units(b.p + same); same += 4) {
     }
-    for (; p != end; ++p) {
-        if (*p == u':')
-            return p;
+    while (same < length && a.p[same] == b.p[same])
+        ++same;
+    const auto digit_at = [same](const Cursor &c) { return c.p + same != c.end && is_digit(c.p[same]); };
+    if (same > 0 && !(is_digit(a.p[same - 1]) && !digit_at(a) && !digit_at(b))) {
+        --same;
+        while (same > 0 && !(is_digit(a.p[same - 1]) && !is_digit(a.p[same])))
+            --same;
     }
-    return nullptr;
+    a.p += same;
+    b.p += same;
 }
 
-Q_ALWAYS_INLINE VersionViews split_view(QStringView v)
+// The Debian walk over two version parts: non-digit runs compared by weight, digit runs as
+// numbers without leading zeros; an end counts as a character of weight 0 that is no digit.
+// With MakerWords::Detected it stops at the first maker word it reads, setting *makerWord.
+template<MakerWords Words, typename Cursor>
+Q_ALWAYS_INLINE int walk_fragments(Cursor a, Cursor b, bool *makerWord)
 {
-    const char16_t *const begin = reinterpret_cast<const char16_t *>(v.data());
-    const char16_t *const end = begin + v.size();
-    VersionViews parts;
-    const char16_t *rest = begin;
-    if (const char16_t *colon = find_colon(begin, end)) {
-        if (colon != begin)
-            parts.epoch = QStringView(begin, colon - begin);
-        rest = colon + 1;
-    }
-    const char16_t *restEnd = end;
-    for (const char16_t *p = end; p != rest;) {
-        if (*--p == u'-') {
-            if (p + 1 != end)
-                parts.revision = QStringView(p + 1, end - p - 1);
-            restEnd = p;
-            break;
-        }
-    }
-    if (restEnd != rest)
-        parts.upstream = QStringView(rest, restEnd - rest);
-    return parts;
-}
-
-// The Debian walk over two version parts. With DetectMakerWords it gives up (setting *makerWord)
-// when its position in either text is the start of a maker word: a word can change the result
-// only where the walk reaches it, since the walk visits every letter up to the first
-// difference. So versions without one are compared in place, uncopied.
-template<bool DetectMakerWords>
-Q_ALWAYS_INLINE int walk_fragments(QStringView a, QStringView b, bool *makerWord)
-{
-    const char16_t *pa = reinterpret_cast<const char16_t *>(a.data());
-    const char16_t *pb = reinterpret_cast<const char16_t *>(b.data());
-    const char16_t *const ea = pa + a.size();
-    const char16_t *const eb = pb + b.size();
+    skip_common_start(a, b);
     for (;;) {
-        if (pa == ea) {
-            if (pb == eb)
+        if (a.at_end()) {
+            if (b.at_end())
                 return 0;
-            return *pb == u'~' ? 1 : -1;
+            return b.current() == u'~' ? 1 : -1;
         }
-        if (pb == eb)
-            return *pa == u'~' ? -1 : 1;
+        if (b.at_end())
+            return a.current() == u'~' ? -1 : 1;
 
         // Beyond ASCII a non-digit can weigh 0 like the end of the text, so the walk must stop
         // at an end instead of stepping past it.
-        while (!is_digit(*pa) || !is_digit(*pb)) {
-            const char16_t ca = *pa;
-            const char16_t cb = *pb;
-            // Equal characters weigh alike; a maker word is looked for only where one could
-            // start, or where the walk is about to decide.
-            if (ca != cb || (DetectMakerWords && (ca == u'd' || ca == u't'))) {
-                if (DetectMakerWords && (maker_word_at(pa, ea) || maker_word_at(pb, eb))) {
+        for (;;) {
+            if (Words == MakerWords::Read) {
+                a.enter_maker_word();
+                b.enter_maker_word();
+            }
+            const char16_t ca = a.current();
+            const char16_t cb = b.current();
+            if (ca == cb) {
+                if (is_digit(ca))
+                    break;
+                if (Words == MakerWords::Detected && (ca == u'd' || ca == u't')
+                    && (maker_word_at(a.p, a.end) || maker_word_at(b.p, b.end))) {
                     *makerWord = true;
                     return 0;
                 }
-                const int ac = order_of(ca);
-                const int bc = order_of(cb);
-                if (ac != bc)
-                    return ac - bc;
+            } else {
+                if (is_digit(ca) && is_digit(cb))
+                    break;
+                if (Words == MakerWords::Detected && (maker_word_at(a.p, a.end) || maker_word_at(b.p, b.end))) {
+                    *makerWord = true;
+                    return 0;
+                }
+                const int wa = order_of(ca);
+                const int wb = order_of(cb);
+                if (wa != wb)
+                    return wa - wb;
             }
-            ++pa;
-            ++pb;
-            if (pa == ea || pb == eb)
+            a.advance();
+            b.advance();
+            if (a.at_end() || b.at_end())
                 break;
         }
 
-        while (pa != ea && *pa == u'0')
-            ++pa;
-        while (pb != eb && *pb == u'0')
-            ++pb;
-
+        while (a.p != a.end && *a.p == u'0')
+            ++a.p;
+        while (b.p != b.end && *b.p == u'0')
+            ++b.p;
         int first_diff = 0;
-        while (pa != ea && pb != eb && is_digit(*pa) && is_digit(*pb)) {
+        while (a.p != a.end && b.p != b.end && is_digit(*a.p) && is_digit(*b.p)) {
             if (first_diff == 0)
-                first_diff = latin1_code(*pa) - latin1_code(*pb);
-            ++pa;
-            ++pb;
+                first_diff = latin1_code(*a.p) - latin1_code(*b.p);
+            ++a.p;
+            ++b.p;
         }
-        if (pa != ea && is_digit(*pa))
+        if (a.p != a.end && is_digit(*a.p))
             return 1;
-        if (pb != eb && is_digit(*pb))
+        if (b.p != b.end && is_digit(*b.p))
             return -1;
         if (first_diff != 0)
             return first_diff;
     }
 }
 
-template<bool DetectMakerWords>
-int compare_parts(const VersionViews &a, const VersionViews &b, bool *makerWord)
+// The first ":" and the last "-" of a version text.
+struct Separators
 {
-    // Without epochs both sides are the same "0" in memory, the usual case.
-    int r = a.epoch.data() == b.epoch.data() && a.epoch.size() == b.epoch.size()
-                ? 0
-                : walk_fragments<DetectMakerWords>(a.epoch, b.epoch, makerWord);
-    if (r == 0 && !(DetectMakerWords && *makerWord))
-        r = walk_fragments<DetectMakerWords>(a.upstream, b.upstream, makerWord);
-    if (r == 0 && !(DetectMakerWords && *makerWord))
-        r = walk_fragments<DetectMakerWords>(a.revision, b.revision, makerWord);
-    return r;
+    const char16_t *colon = nullptr;
+    const char16_t *hyphen = nullptr;
+};
+
+// Every comparison looks at every character of both texts for these two, so on x86 they are
+// looked for eight (or four) at a time, as libapt-pkg's memchr does.
+Q_ALWAYS_INLINE Separators find_separators(const char16_t *begin, const char16_t *end)
+{
+    Separators found;
+    const char16_t *p = begin;
+#ifdef __SSE2__
+    const __m128i colons = _mm_set1_epi16(short(u':'));
+    const __m128i hyphens = _mm_set1_epi16(short(u'-'));
+    // Two mask bits a unit; a block read again at the end only finds what it found before.
+    const auto look = [&](const char16_t *block, __m128i units, uint mask) {
+        const uint colon = uint(_mm_movemask_epi8(_mm_cmpeq_epi16(units, colons))) & mask;
+        const uint hyphen = uint(_mm_movemask_epi8(_mm_cmpeq_epi16(units, hyphens))) & mask;
+        if (colon && !found.colon)
+            found.colon = block + qCountTrailingZeroBits(colon) / 2;
+        if (hyphen)
+            found.hyphen = block + (31 - qCountLeadingZeroBits(hyphen)) / 2;
+    };
+    if (end - p >= 8) {
+        for (; end - p >= 8; p += 8)
+            look(p, _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), 0xFFFF);
+        if (p != end)
+            look(end - 8, _mm_loadu_si128(reinterpret_cast<const __m128i *>(end - 8)), 0xFFFF);
+        return found;
+    }
+    if (end - p >= 4) {
+        look(p, _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)), 0xFF);
+        if (end - p > 4)
+            look(end - 4, _mm_loadl_epi64(reinterpret_cast<const __m128i *>(end - 4)), 0xFF);
+        return found;
+    }
+#endif
+    for (; p != end; ++p) {
+        if (*p == u':') {
+            if (!found.colon)
+                found.colon = p;
+        } else if (*p == u'-') {
+            found.hyphen = p;
+        }
+    }
+    return found;
 }
 
-QString with_ubuntu_word(const QString &v, bool distributionWord)
+struct Fragment
 {
-    QString copy = v;
-    copy.replace(kMakerWord, kUbuntuWord);
-    if (distributionWord)
-        copy.replace(kMakerDistributionWord, kUbuntuWord);
-    return copy;
+    const char16_t *begin;
+    const char16_t *end;
+};
+
+// The three parts of a version; an empty or missing part reads as "0".
+struct VersionFragments
+{
+    Fragment epoch;
+    Fragment upstream;
+    Fragment revision;
+    bool has_epoch;
+};
+
+inline Fragment fragment(const char16_t *begin, const char16_t *end)
+{
+    if (begin == end)
+        return {kZeroUnit, kZeroUnit + 1};
+    return {begin, end};
+}
+
+// The epoch ends at the first ":", the revision begins after the last "-" behind it.
+Q_ALWAYS_INLINE VersionFragments split_fragments(QStringView v)
+{
+    const char16_t *const begin = reinterpret_cast<const char16_t *>(v.data());
+    const char16_t *const end = begin + v.size();
+    const Separators found = find_separators(begin, end);
+    const char16_t *const rest = found.colon ? found.colon + 1 : begin;
+    const char16_t *const hyphen = found.hyphen && found.hyphen >= rest ? found.hyphen : end;
+    const Fragment zero{kZeroUnit, kZeroUnit + 1};
+    VersionFragments fragments;
+    fragments.has_epoch = found.colon != nullptr;
+    fragments.epoch = found.colon ? fragment(begin, found.colon) : zero;
+    fragments.upstream = fragment(rest, hyphen);
+    fragments.revision = hyphen != end ? fragment(hyphen + 1, end) : zero;
+    return fragments;
+}
+
+template<MakerWords Words, typename Cursor>
+Q_ALWAYS_INLINE int compare_fragments(const VersionFragments &a, const VersionFragments &b, bool *makerWord)
+{
+    // Without epochs both sides are the same "0", the usual case.
+    int r = 0;
+    if (a.has_epoch || b.has_epoch)
+        r = walk_fragments<Words>(Cursor{a.epoch.begin, a.epoch.end}, Cursor{b.epoch.begin, b.epoch.end}, makerWord);
+    if (r == 0 && !*makerWord)
+        r = walk_fragments<Words>(Cursor{a.upstream.begin, a.upstream.end}, Cursor{b.upstream.begin, b.upstream.end}, makerWord);
+    if (r == 0 && !*makerWord)
+        r = walk_fragments<Words>(Cursor{a.revision.begin, a.revision.end}, Cursor{b.revision.begin, b.revision.end}, makerWord);
+    return r;
 }
 
 }
@@ -261,33 +369,37 @@ int Deb822Installer::char_order(QChar c)
 
 int Deb822Installer::compare_fragment(QStringView a, QStringView b)
 {
-    return walk_fragments<false>(a, b, nullptr);
+    const char16_t *const pa = reinterpret_cast<const char16_t *>(a.data());
+    const char16_t *const pb = reinterpret_cast<const char16_t *>(b.data());
+    return walk_fragments<MakerWords::Ignored>(TextCursor{pa, pa + a.size()}, TextCursor{pb, pb + b.size()}, nullptr);
 }
 
 Deb822Installer::VersionParts Deb822Installer::split_version(const QString &version)
 {
-    const QString v = with_ubuntu_word(version, false);
-    const VersionViews views = split_view(v);
-    return {views.epoch.toString(), views.upstream.toString(), views.revision.toString()};
+    const QString v = QString(version).replace(kMakerWord, kUbuntuWord);
+    const VersionFragments fragments = split_fragments(v);
+    const auto text = [](const Fragment &f) { return QString(reinterpret_cast<const QChar *>(f.begin), int(f.end - f.begin)); };
+    return {text(fragments.epoch), text(fragments.upstream), text(fragments.revision)};
 }
 
 int Deb822Installer::compare_version(const QString &a, const QString &b)
 {
-    if (a.size() == b.size() && a == b)
-        return 0;
     if (a.isEmpty())
-        return -1;
+        return b.isEmpty() ? 0 : -1;
     if (b.isEmpty())
         return 1;
 
+    // Equal texts walk to 0 like any equal versions. Versions without a maker word where the
+    // walk reaches are compared as they stand; the others are walked again reading the words
+    // as "ubuntu". Neither copies anything.
+    const VersionFragments va = split_fragments(a);
+    const VersionFragments vb = split_fragments(b);
     bool makerWord = false;
-    const int r = compare_parts<true>(split_view(a), split_view(b), &makerWord);
+    const int r = compare_fragments<MakerWords::Detected, TextCursor>(va, vb, &makerWord);
     if (!makerWord)
         return r;
-    // Putting "ubuntu" in makes no new maker word, so the copies need no second look.
-    const QString na = with_ubuntu_word(a, true);
-    const QString nb = with_ubuntu_word(b, true);
-    return compare_parts<false>(split_view(na), split_view(nb), nullptr);
+    bool unused = false;
+    return compare_fragments<MakerWords::Read, MakerWordCursor>(va, vb, &unused);
 }
 
 bool Deb822Installer::check_version(const QString &version, const QString &limit, int relation)

@@ -12,41 +12,10 @@ namespace zemo {
 
 namespace {
 
-// Two relation fields read as one, an or-group that both name counted once.
-ZeRelationList distinct_groups(const ZeRelationList &first, const ZeRelationList &second)
-{
-    ZeRelationList groups;
-    for (const ZeRelationList *list : { &first, &second }) {
-        for (const QList<ZeLimitData> &group : *list) {
-            if (!groups.contains(group))
-                groups << group;
-        }
-    }
-    return groups;
-}
-
-void add_relation(ZePackageRelations &relations, const ZePackageData &package, const QList<ZeLimitData> &group)
-{
-    ZeRelationList &groups = relations[package];
-    if (!groups.contains(group))
-        groups << group;
-}
-
 void merge_texts(ZePackageReasons &into, const ZePackageReasons &from)
 {
     for (auto it = from.cbegin(); it != from.cend(); ++it)
         into[it.key()].unite(it.value());
-}
-
-bool term_satisfied(const FittingLookupTables &tables, const ZeLimitData &term)
-{
-    const auto package = tables.package_by_name.constFind(term.package_name);
-    if (package != tables.package_by_name.cend()
-        && Deb822Installer::check_version(package->version, term.limit_version, term.limit_type))
-        return true;
-    const auto provided = tables.provided_version_by_name.constFind(term.package_name);
-    return provided != tables.provided_version_by_name.cend()
-        && Deb822Installer::check_version(*provided, term.limit_version, term.limit_type);
 }
 
 } // namespace
@@ -153,52 +122,9 @@ bool ZeTask_Deb822DependencyFittingV2::check_relations(const FittingLookupTables
                                                        ZePackageRelations &conflict_faults, ZePackageReasons &fault_texts,
                                                        bool stop_at_first)
 {
-    const QString own_prefix = ZeDefine::instance()->product_abbreviation() + QLatin1Char('-');
-    bool consistent = true;
-    for (const ZePackageData &package : tables.package_by_name) {
-        if (finish_if_interrupted())
-            return false;
-        if (package.name.startsWith(own_prefix))
-            continue;
-        if (!package.valid) {
-            fault_texts[package].insert(tr("Invalid Package"));
-            if (stop_at_first)
-                return false;
-            consistent = false;
-        }
-        for (const QList<ZeLimitData> &group : distinct_groups(package.depends, package.depends_pre)) {
-            if (finish_if_interrupted())
-                return false;
-            const bool satisfied = std::any_of(group.cbegin(), group.cend(),
-                                               [&](const ZeLimitData &term) { return term_satisfied(tables, term); });
-            if (satisfied)
-                continue;
-            add_relation(dependency_faults, package, group);
-            fault_texts[package].insert(tr("Dependency not found: ") + or_group_fault_text(group));
-            if (stop_at_first)
-                return false;
-            consistent = false;
-        }
-        for (const QList<ZeLimitData> &group : distinct_groups(package.depends_conflicts, package.depends_breaks)) {
-            if (finish_if_interrupted())
-                return false;
-            const bool violated = std::any_of(group.cbegin(), group.cend(), [&](const ZeLimitData &term) {
-                if (term.package_name == package.name)
-                    return false;
-                const auto other = tables.package_by_name.constFind(term.package_name);
-                return other != tables.package_by_name.cend()
-                    && Deb822Installer::check_version(other->version, term.limit_version, term.limit_type);
-            });
-            if (!violated)
-                continue;
-            add_relation(conflict_faults, package, group);
-            fault_texts[package].insert(tr("Conflict detected: ") + or_group_fault_text(group));
-            if (stop_at_first)
-                return false;
-            consistent = false;
-        }
-    }
-    return consistent;
+    const bool consistent =
+        FittingRelationCheck(tables, *this).check_all(&dependency_faults, &conflict_faults, &fault_texts, stop_at_first);
+    return !finish_if_interrupted() && consistent;
 }
 
 bool ZeTask_Deb822DependencyFittingV2::check_relations_only(const FittingLookupTables &tables,
@@ -433,6 +359,11 @@ bool ZeTask_Deb822DependencyFittingV2::order(FittingLookupTables &environment, c
             groups.insert(it.key(), it.value());
     }
 
+    FittingRelationCheck trials(environment, *this);
+    if (!trials.start_trials()) {
+        finish_if_interrupted();
+        return false;
+    }
     for (int round = 1; !groups.isEmpty(); ++round) {
         log(ZeMetaType::Info, tr("Starting the %1 round of the fitting process with %2 groups of source packages "
                                  "remaining to be fitted.")
@@ -440,16 +371,14 @@ bool ZeTask_Deb822DependencyFittingV2::order(FittingLookupTables &environment, c
                                   .arg(groups.size()));
         QStringList fitted;
         for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
-            FittingLookupTables trial = environment;
-            if (!build_lookup_tables(it.value(), trial))
-                return false;
-            ZePackageReasons scratch;
-            const bool fits = check_relations_only(trial, scratch, true);
+            const bool fits = trials.fits(it.value());
             if (finish_if_interrupted())
                 return false;
             if (!fits)
                 continue;
-            environment = trial;
+            if (!build_lookup_tables(it.value(), environment))
+                return false;
+            trials.entered(it.value());
             d->install_queue << ZeInstallQueueEntry(it.key(), it.value());
             fitted << it.key();
         }

@@ -2,6 +2,7 @@
 #define ZETASK_DEB822DEPENDENCYFITTINGV2_H
 
 #include "task/fittinglookuptables.h"
+#include "task/fittingrelationcheck.h"
 #include "task/zeinstallqueue.h"
 #include "task/zetask.h"
 #include "zepackagedata.h"
@@ -17,10 +18,6 @@ namespace zemo {
 
 class ZePatch;
 class ZeTask_Deb822DependencyFittingV2Private;
-
-using ZePackageSet = QSet<ZePackageData>;
-// Or-groups per package: its unmet dependencies or violated conflicts, each or-group once.
-using ZePackageRelations = QHash<ZePackageData, ZeRelationList>;
 
 // Decides which packages of a patch are installed, in which order, and why the others are
 // not; in check mode it only tells whether the installed system is self-consistent. Construct

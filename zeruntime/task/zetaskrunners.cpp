@@ -11,7 +11,10 @@
 #include <QThread>
 #include <QVector>
 
+#include <algorithm>
 #include <memory>
+
+#include <cerrno>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -86,18 +89,44 @@ bool is_walked_entry(int directory_fd, const dirent *entry)
     return ::faccessat(directory_fd, entry->d_name, R_OK, AT_EACCESS) == 0;
 }
 
-// Posix record locks are what dpkg and apt take on their lock files.
-bool lock_file_held(const QString &path)
+// True when the entry is no directory and is gone; one already gone counts, as rm -f has it.
+bool unlink_non_directory(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status;
+    if (::lstat(native.constData(), &status) != 0)
+        return errno == ENOENT;
+    if (S_ISDIR(status.st_mode))
         return false;
+    return ::unlink(native.constData()) == 0 || errno == ENOENT;
+}
+
+enum class LockState { Free, Held, Unknown };
+
+// dpkg and apt lock their lock files with fcntl record locks, so the kernel answers whether
+// one is held without a process per question. The test is made through an open file
+// description of its own, which sees the locks of every process, this one included. A lock
+// file that does not exist is held by no one.
+LockState record_lock_state(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? LockState::Free : LockState::Unknown;
     struct flock lock = {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    int tested = ::fcntl(fd, F_OFD_GETLK, &lock);
+    if (tested != 0 && errno == EINVAL) {
+        // A kernel without open file description locks still knows the other processes'.
+        lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        tested = ::fcntl(fd, F_GETLK, &lock);
+    }
     ::close(fd);
-    return held;
+    if (tested != 0)
+        return LockState::Unknown;
+    return lock.l_type == F_UNLCK ? LockState::Free : LockState::Held;
 }
 
 } // namespace
@@ -121,9 +150,16 @@ bool force_clear_directory_interruptible(const QString &directory, ZeTask *task)
             return false;
         targets.append(target);
     }
-    if (targets.isEmpty())
+    // Files and links go with a plain unlink, as rm would take them; directories, immutable
+    // files and whatever else refuses are left to the two removal steps.
+    QStringList rest;
+    for (const QString &target : qAsConst(targets)) {
+        if (!unlink_non_directory(target))
+            rest.append(target);
+    }
+    if (rest.isEmpty())
         return true;
-    return remove_interruptible(targets, task);
+    return remove_interruptible(rest, task);
 }
 
 bool change_group_and_mode(const QString &path, gid_t group, mode_t mode, ZeTask *task)
@@ -190,26 +226,25 @@ bool wait_for_dpkg_unlock(ZeTask *task)
                               define->dpkg_lock_path() };
     ZeTaskProcess probe(task);
     probe.set_log_output(false);
+    // lsof answers only where the kernel cannot: then whether any process has the file open
+    // stands for whether one holds it. Without a working lsof the lock counts as free, as the
+    // wait must end; dpkg itself still refuses to run while it is held.
+    const auto held = [&](const QString &lock) {
+        const LockState state = record_lock_state(lock);
+        if (state != LockState::Unknown)
+            return state == LockState::Held;
+        return probe.run(define->lsof_program(), QStringList { QStringLiteral("--"), lock },
+                         ZeTaskProcess::inherited_environment())
+            == 0;
+    };
     bool logged = false;
     for (;;) {
         if (interrupted(task))
             return false;
-        // lsof answers 0 only when every file it is given is open somewhere, so each lock is
-        // asked about on its own: any one held means dpkg cannot start.
-        bool held = false;
-        for (const QString &lock : locks) {
-            const int status = probe.run(define->lsof_program(), QStringList { lock }, ZeTaskProcess::inherited_environment());
-            if (interrupted(task))
-                return false;
-            // Without a working lsof the lock is asked directly rather than waited on for ever.
-            if (status == ZeTaskProcess::not_started || status == ZeTaskProcess::crashed)
-                held = lock_file_held(lock);
-            else
-                held = status == 0;
-            if (held)
-                break;
-        }
-        if (!held)
+        const bool locked = std::any_of(locks.cbegin(), locks.cend(), held);
+        if (interrupted(task))
+            return false;
+        if (!locked)
             return true;
         if (!logged && task) {
             task->log(ZeMetaType::Info, define->dpkg_lock_waiting_text());

@@ -16,6 +16,7 @@ class ZeTask;
 // force_remove_path / force_clear_directory whose waits the task's interruption ends. An
 // interruption kills the step that runs; the removal step that follows still runs and decides
 // the result, and a killed removal gives false. System roots and empty paths are refused.
+// The clearing unlinks files and links itself and runs the two steps only for what remains.
 bool force_remove_path_interruptible(const QString &path, ZeTask *task);
 bool force_clear_directory_interruptible(const QString &directory, ZeTask *task);
 
@@ -26,7 +27,8 @@ bool force_clear_directory_interruptible(const QString &directory, ZeTask *task)
 bool change_group_and_mode(const QString &path, gid_t group, mode_t mode, ZeTask *task = nullptr);
 
 // Returns true once no process holds dpkg's or apt's lock files, logging the waiting text to
-// the task once while they are held; false when the task's interruption came first.
+// the task once while they are held; false when the task's interruption came first. The
+// kernel is asked about the record locks dpkg and apt take; lsof only where it cannot tell.
 bool wait_for_dpkg_unlock(ZeTask *task);
 
 } // namespace zemo

@@ -161,6 +161,7 @@ private slots:
     void readsInSeveralThreadsAtOnce();
 
     void readsSyntheticStatusFile();
+    void readsStanzasAcrossReadBlocks();
     void leavesOutTheMaintainerScriptPackage();
     void replacesTheOutputList();
     void refusesUnreadableStatusFiles();
@@ -363,6 +364,14 @@ void TestDeb822::readsInSeveralThreadsAtOnce()
 
 namespace {
 
+QStringList package_names(const QList<ZePackageData> &packages)
+{
+    QStringList names;
+    for (const ZePackageData &p : packages)
+        names << p.name;
+    return names;
+}
+
 QByteArray synthetic_status(const QString &arch)
 {
     QByteArray text = R"(Package: full
@@ -433,10 +442,7 @@ void TestDeb822::readsSyntheticStatusFile()
     QList<ZePackageData> packages;
     QVERIFY(Deb822::parse_status_file(path, &packages, nullptr));
 
-    QStringList names;
-    for (const ZePackageData &p : packages)
-        names << p.name;
-    QCOMPARE(names, (QStringList{"full", "halfway", "nostatus", "held"}));
+    QCOMPARE(package_names(packages), (QStringList{"full", "halfway", "nostatus", "held"}));
 
     const ZePackageData &full = packages.at(0);
     QVERIFY(full.valid);
@@ -482,6 +488,36 @@ void TestDeb822::readsSyntheticStatusFile()
     QCOMPARE(held.priority, ZeMetaType::PT_Optional);
 }
 
+// The file is read in blocks. A separator that straddles byte 65536 and a two-byte character
+// that straddles byte 131072 are split by reads of any power-of-two size up to 64 KiB; a byte
+// order mark counts only at the very start of the file, and the text ends at a NUL byte.
+void TestDeb822::readsStanzasAcrossReadBlocks()
+{
+    // A stanza of exactly `size` bytes, its last line's newline included, padded in its
+    // description so that `end` closes it.
+    const auto stanza = [](const QByteArray &start, int size, const QByteArray &end) {
+        const QByteArray head = start + "\nStatus: install ok installed\nVersion: 1\nDescription: d\n ";
+        return head + QByteArray(size - head.size() - end.size() - 1, 'x') + end + "\n";
+    };
+    const QByteArray bom = "\xEF\xBB\xBF";
+    QByteArray text = stanza(bom + "Package: big", 65536, "") + "\n";
+    QCOMPARE(text.mid(65535, 2), QByteArray("\n\n"));
+    text += stanza("Package: wide", 131071 + 5 - text.size(), "\xC3\xA9yz") + "\n";
+    QCOMPARE(text.mid(131071, 2), QByteArray("\xC3\xA9"));
+    text += stanza(bom + "Package: marked", 200, "") + "\n";
+    text += QByteArray("Package: cut\nStatus: install ok installed\nVersion: 2") + '\0' + "9\n\nPackage: after\n";
+
+    const QString path = m_dir.filePath(QStringLiteral("status-blocks"));
+    QVERIFY(write_file(path, text));
+    QList<ZePackageData> packages;
+    QVERIFY(Deb822::parse_status_file(path, &packages, nullptr));
+    QCOMPARE(package_names(packages), (QStringList{"big", "wide", "", "cut"}));
+    QVERIFY(packages.at(0).description.endsWith(QStringLiteral("xxx")));
+    QVERIFY(packages.at(1).description.endsWith(QString::fromUtf8("xx\xC3\xA9yz")));
+    QVERIFY(packages.at(2).valid);
+    QCOMPARE(packages.at(3).version, QStringLiteral("2"));
+}
+
 void TestDeb822::leavesOutTheMaintainerScriptPackage()
 {
     const QString path = m_dir.filePath(QStringLiteral("status-maintscript"));
@@ -491,10 +527,7 @@ void TestDeb822::leavesOutTheMaintainerScriptPackage()
     const bool ok = Deb822::parse_status_file(path, &packages, nullptr);
     qunsetenv("DPKG_MAINTSCRIPT_PACKAGE");
     QVERIFY(ok);
-    QStringList names;
-    for (const ZePackageData &p : packages)
-        names << p.name;
-    QCOMPARE(names, (QStringList{"full", "nostatus", "held"}));
+    QCOMPARE(package_names(packages), (QStringList{"full", "nostatus", "held"}));
 }
 
 void TestDeb822::replacesTheOutputList()

@@ -113,6 +113,7 @@ private slots:
     void generatedPairsAgreeWithDpkg();
     void makerWordsCompareAsUbuntu_data();
     void makerWordsCompareAsUbuntu();
+    void makerWordsAnywhereCompareAsUbuntu();
     void emptyVersionsAndPartsDefault();
     void splitsEpochUpstreamAndRevision_data();
     void splitsEpochUpstreamAndRevision();
@@ -214,6 +215,31 @@ void TestDeb822Installer::makerWordsCompareAsUbuntu()
     QFETCH(int, expected);
     QCOMPARE(sign(Deb822Installer::compare_version(a, b)), expected);
     QCOMPARE(sign(Deb822Installer::compare_version(b, a)), -expected);
+}
+
+// Maker words, their beginnings and their neighbours spliced anywhere into generated versions
+// compare exactly as the versions with the words written as "ubuntu", which hold none.
+void TestDeb822Installer::makerWordsAnywhereCompareAsUbuntu()
+{
+    static const char *const words[] = {"dravi", "tirn", "ubuntu", "d", "t", "dra", "tir", "dravidravi", "tirnd", "u", "drav1"};
+    const int wordCount = int(sizeof(words) / sizeof(words[0]));
+    QRandomGenerator rng(20261215);
+    const auto spliced = [&](QString v) {
+        for (int i = 1 + rng.bounded(3); i > 0; --i)
+            v.insert(rng.bounded(v.size() + 1), QString::fromLatin1(words[rng.bounded(wordCount)]));
+        return v;
+    };
+    const auto as_ubuntu = [](QString v) {
+        return v.replace(QStringLiteral("dravi"), QStringLiteral("ubuntu")).replace(QStringLiteral("tirn"), QStringLiteral("ubuntu"));
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const QString a = spliced(random_version(rng));
+        const QString b = rng.bounded(2) ? spliced(a) : as_ubuntu(a);
+        const int ours = sign(Deb822Installer::compare_version(a, b));
+        const int expected = sign(Deb822Installer::compare_version(as_ubuntu(a), as_ubuntu(b)));
+        if (ours != expected)
+            QFAIL(qPrintable(QStringLiteral("%1 vs %2: %3, as ubuntu %4").arg(a, b).arg(ours).arg(expected)));
+    }
 }
 
 void TestDeb822Installer::emptyVersionsAndPartsDefault()

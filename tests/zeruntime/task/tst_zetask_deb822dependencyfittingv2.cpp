@@ -44,6 +44,8 @@ private slots:
     void dependencyFaultsHoldEachOrGroupOnce();
     void enteringANewVersionReplacesTheInstalledOne();
     void withdrawingTakesOutOnlyTheNameWithinItsSource();
+    void trialsAgreeWithTheFullCheck_data();
+    void trialsAgreeWithTheFullCheck();
     void judging_data();
     void judging();
     void unselectedGroupIsSkippedBeforeForcedInstallation();
@@ -175,6 +177,74 @@ void TestZeTaskDeb822DependencyFittingV2::withdrawingTakesOutOnlyTheNameWithinIt
     QVERIFY(!tables.provided_version_by_name.contains("foo-api"));
     QCOMPARE(tables.packages_by_source.value("foo").size(), 1);
     QVERIFY(tables.package_by_name.contains("foo-utils"));
+}
+
+void TestZeTaskDeb822DependencyFittingV2::trialsAgreeWithTheFullCheck_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QList<QStringList>>("groups"); // tried in order, each one entered when it fits
+    QTest::addColumn<QList<bool>>("verdicts");
+
+    QTest::newRow("a new version meets its dependents")
+        << QStringList{ "lib 1", "app 1; Depends: lib (>= 1)" } << QList<QStringList>{ { "lib 2" } } << QList<bool>{ true };
+    QTest::newRow("a new version breaks a dependent")
+        << QStringList{ "lib 1", "app 1; Depends: lib (<< 2)" } << QList<QStringList>{ { "lib 2" } } << QList<bool>{ false };
+    QTest::newRow("a replaced provider no longer provides")
+        << QStringList{ "mta-a 1; Provides: mta", "mail 1; Depends: mta" } << QList<QStringList>{ { "mta-a 2" } }
+        << QList<bool>{ false };
+    QTest::newRow("a provided version raised")
+        << QStringList{ "impl 1; Provides: api (= 1)", "user 1; Depends: api (>= 2)" }
+        << QList<QStringList>{ { "other 1" }, { "impl 2; Provides: api (= 2)" } } << QList<bool>{ false, true };
+    QTest::newRow("the group conflicts with an installed package")
+        << QStringList{ "old 1" } << QList<QStringList>{ { "new 1; Conflicts: old" } } << QList<bool>{ false };
+    QTest::newRow("an installed package breaks the group's name")
+        << QStringList{ "old 1; Breaks: new (<< 2)" } << QList<QStringList>{ { "new 1" }, { "new 2" } }
+        << QList<bool>{ false, true };
+    QTest::newRow("the group's own dependency is missing")
+        << QStringList() << QList<QStringList>{ { "app 1; Depends: nowhere" } } << QList<bool>{ false };
+    QTest::newRow("a faulty environment stays faulty until repaired")
+        << QStringList{ "broken 1; Depends: gone" } << QList<QStringList>{ { "other 1" }, { "gone 1" }, { "other 1" } }
+        << QList<bool>{ false, true, true };
+    QTest::newRow("the group replaces the faulty package")
+        << QStringList{ "broken 1; Depends: gone" } << QList<QStringList>{ { "broken 2" } } << QList<bool>{ true };
+    QTest::newRow("groups build on the groups entered before them")
+        << QStringList() << QList<QStringList>{ { "app 1; Depends: lib" }, { "lib 1" }, { "app 1; Depends: lib" } }
+        << QList<bool>{ false, true, true };
+    QTest::newRow("a source group replaces only its own names")
+        << QStringList{ "libfoo1 1; Source: foo; Provides: foo-api", "foo-utils 1; Source: foo", "user 1; Depends: foo-api" }
+        << QList<QStringList>{ { "libfoo1 2; Source: foo", "foo-utils 2; Source: foo" },
+                               { "libfoo1 2; Source: foo; Provides: foo-api", "foo-utils 2; Source: foo" } }
+        << QList<bool>{ false, true };
+    QTest::newRow("own packages are never judged")
+        << QStringList{ "pmu-agent 1; Depends: lib (<< 2)", "lib 1" } << QList<QStringList>{ { "lib 2" } }
+        << QList<bool>{ true };
+}
+
+// A trial's verdict is the full check of the tables with the group entered.
+void TestZeTaskDeb822DependencyFittingV2::trialsAgreeWithTheFullCheck()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QList<QStringList>, groups);
+    QFETCH(QList<bool>, verdicts);
+
+    ZeTask_Deb822DependencyFittingV2 task(QSharedPointer<zemo::ZePatch>(), ZeTask_Deb822DependencyFittingV2::check_mode);
+    FittingLookupTables tables;
+    QVERIFY(task.build_lookup_tables(package_set(installed), tables));
+    zemo::FittingRelationCheck trials(tables, task);
+    QVERIFY(trials.start_trials());
+    for (int i = 0; i < groups.size(); ++i) {
+        const ZePackageSet group = package_set(groups.at(i));
+        FittingLookupTables entered = tables;
+        QVERIFY(task.build_lookup_tables(group, entered));
+        ZePackageReasons texts;
+        const bool full = task.check_relations_only(entered, texts, false);
+        QCOMPARE(full, verdicts.at(i));
+        QCOMPARE(trials.fits(group), full);
+        if (full) {
+            tables = entered;
+            trials.entered(group);
+        }
+    }
 }
 
 void TestZeTaskDeb822DependencyFittingV2::judging_data()

@@ -60,6 +60,8 @@ private slots:
     void fitting();
     void checkMode_data();
     void checkMode();
+    void generatedChainsFitOneLinkARound_data();
+    void generatedChainsFitOneLinkARound();
 
 private:
     void install_status(const QStringList &installed);
@@ -241,6 +243,68 @@ void TestZeTaskDeb822DependencyFittingV2Sandbox::checkMode()
     QCOMPARE(task.code(), code);
     QCOMPARE(task.message().isEmpty(), code == 0);
     QCOMPARE(fault_lines(task.environment_faults()), faults);
+}
+
+void TestZeTaskDeb822DependencyFittingV2Sandbox::generatedChainsFitOneLinkARound_data()
+{
+    QTest::addColumn<bool>("againstNameOrder");
+    QTest::newRow("each package depends on the next name") << true;
+    QTest::newRow("each package depends on the previous name") << false;
+}
+
+// Three chains of versioned dependencies. Tried in name order, a chain that runs against it
+// fits one link a round, the deepest first; one that runs along it fits whole in the first
+// round.
+void TestZeTaskDeb822DependencyFittingV2Sandbox::generatedChainsFitOneLinkARound()
+{
+    QFETCH(bool, againstNameOrder);
+    const int chains = 3;
+    const int depth = 150;
+    const auto name = [](int chain, int link) {
+        return QStringLiteral("c%1-%2").arg(chain).arg(link, 3, 10, QLatin1Char('0'));
+    };
+    QStringList specs;
+    for (int chain = 0; chain < chains; ++chain) {
+        for (int link = 0; link < depth; ++link) {
+            const int needed = againstNameOrder ? link + 1 : link - 1;
+            QString spec = name(chain, link) + QStringLiteral(" 1.0");
+            if (needed >= 0 && needed < depth)
+                spec += QStringLiteral("; Depends: %1 (>= 1.0)").arg(name(chain, needed));
+            specs << spec;
+        }
+    }
+    // The queue: against name order one link of each chain a round, from the last link
+    // back; along it every chain in name order.
+    QStringList expected;
+    for (int step = 0; step < chains * depth; ++step) {
+        const QString package = againstNameOrder ? name(step % chains, depth - 1 - step / chains)
+                                                 : name(step / depth, step % depth);
+        expected << package + QStringLiteral(": ") + package + QStringLiteral(" 1.0");
+    }
+
+    install_status(QStringList());
+    QSharedPointer<zemo::ZePatch> patch(new zemo::ZePatch);
+    patch->data().unlocked = true;
+    for (const ZePackageData &package : zefixture::package_records(specs))
+        patch->data().full_part.map_md5sum_package.insert(package.md5sum, package);
+    ZeTask_Deb822DependencyFittingV2 task(patch, ZeTask_Deb822DependencyFittingV2::fitting_mode);
+    task.start();
+    QVERIFY(task.wait(120000));
+    QCOMPARE(task.code(), 0);
+    QCOMPARE(queue_lines(task.install_queue()), expected);
+    QVERIFY(task.skip_reasons().isEmpty());
+
+    QStringList rounds;
+    for (const zemo::ZeTaskLog &entry : task.logs()) {
+        if (entry.text.startsWith(QStringLiteral("Starting the ")))
+            rounds << entry.text;
+    }
+    const int roundCount = againstNameOrder ? depth : 1;
+    QCOMPARE(rounds.size(), roundCount);
+    QCOMPARE(rounds.first(), QStringLiteral("Starting the 1 round of the fitting process with %1 groups of source "
+                                            "packages remaining to be fitted.").arg(chains * depth));
+    QCOMPARE(rounds.last(), QStringLiteral("Starting the %1 round of the fitting process with %2 groups of source "
+                                           "packages remaining to be fitted.").arg(roundCount).arg(againstNameOrder ? chains : chains * depth));
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskDeb822DependencyFittingV2Sandbox)

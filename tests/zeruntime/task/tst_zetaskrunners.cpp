@@ -1,5 +1,4 @@
 #include "task/zetaskrunners.h"
-#include "zedefine.h"
 #include "support/zefaketool.h"
 #include "support/scriptedtask.h"
 
@@ -59,7 +58,7 @@ bool run_in_task(const std::function<bool(zemo::ZeTask *)> &body, int quitAfter,
 } // namespace
 
 // Program stand-ins live first on PATH; the removals and the group change work in private
-// temporary directories, the dpkg wait only asks a fake lsof about the lock files.
+// temporary directories. The dpkg wait takes real locks and is tested in the throwaway root.
 class TestZeTaskRunners : public QObject
 {
     Q_OBJECT
@@ -72,9 +71,8 @@ private slots:
     void removalsRefuseSystemRoots_data();
     void removalsRefuseSystemRoots();
     void clearingKeepsTheDirectoryAndItsHiddenEntries();
+    void clearingUnlinksFilesAndLinksWithoutAProcess();
     void groupAndModeChangeGoesOnAfterAFailureAndNeverFollowsLinks();
-    void dpkgWaitEndsWhenFreeOrInterrupted_data();
-    void dpkgWaitEndsWhenFreeOrInterrupted();
 
 private:
     QByteArray m_path;
@@ -165,6 +163,30 @@ void TestZeTaskRunners::clearingKeepsTheDirectoryAndItsHiddenEntries()
     QVERIFY(dir.exists());
 }
 
+// A directory of package files, as the installation's batch directory holds, is cleared
+// without a process; a link goes, what it points to stays.
+void TestZeTaskRunners::clearingUnlinksFilesAndLinksWithoutAProcess()
+{
+    for (const QString &tool : { QStringLiteral("chattr"), QStringLiteral("rm") })
+        QVERIFY(!write_fake_tool(m_tools.path(), tool, QStringLiteral("echo \"$0 $*\" >>\"$ZE_FAKE_RECORD\"\nexit 1")).isEmpty());
+    prepend_to_path(m_tools.path());
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QDir dir(work.path());
+    QVERIFY(dir.mkdir(QStringLiteral("batch")));
+    const QString batch = dir.filePath(QStringLiteral("batch"));
+    const QString outside = dir.filePath(QStringLiteral("outside.deb"));
+    QVERIFY(make_file(outside, QFile::ReadOwner));
+    QVERIFY(make_file(batch + QStringLiteral("/a_1.0_all.deb"), QFile::ReadOwner));
+    QVERIFY(make_file(batch + QStringLiteral("/b_2.0_amd64.deb"), QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(QFile::link(outside, batch + QStringLiteral("/link.deb")));
+
+    QVERIFY(run_in_task([&](zemo::ZeTask *task) { return zemo::force_clear_directory_interruptible(batch, task); }, -1));
+    QCOMPARE(QDir(batch).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(QFileInfo::exists(outside));
+    QCOMPARE(read_lines(m_record), QStringList());
+}
+
 void TestZeTaskRunners::groupAndModeChangeGoesOnAfterAFailureAndNeverFollowsLinks()
 {
     QTemporaryDir work;
@@ -205,41 +227,6 @@ void TestZeTaskRunners::groupAndModeChangeGoesOnAfterAFailureAndNeverFollowsLink
     QVERIFY(zemo::change_group_and_mode(tree, 0, 0700));
     QVERIFY(!zemo::change_group_and_mode(tree + "/dirlink", group, 0775));
     QCOMPARE(status_of(dir.path()).mode, workBefore.mode);
-}
-
-void TestZeTaskRunners::dpkgWaitEndsWhenFreeOrInterrupted_data()
-{
-    QTest::addColumn<int>("lsofStatus");
-    QTest::addColumn<bool>("unlocked");
-    QTest::newRow("no process holds a lock") << 1 << true;
-    QTest::newRow("interrupted while a lock is held") << 0 << false;
-}
-
-void TestZeTaskRunners::dpkgWaitEndsWhenFreeOrInterrupted()
-{
-    QFETCH(int, lsofStatus);
-    QFETCH(bool, unlocked);
-    const zemo::ZeDefine *define = zemo::ZeDefine::instance();
-    const QStringList locks { define->apt_archives_lock_path(), define->dpkg_frontend_lock_path(), define->dpkg_lock_path() };
-    QVERIFY(!write_fake_tool(m_tools.path(), QStringLiteral("lsof"),
-                             QStringLiteral("echo \"$*\" >>\"$ZE_FAKE_RECORD\"\nexit %1").arg(lsofStatus)).isEmpty());
-    prepend_to_path(m_tools.path());
-
-    QStringList logs;
-    QElapsedTimer timer;
-    timer.start();
-    QCOMPARE(run_in_task([](zemo::ZeTask *task) { return zemo::wait_for_dpkg_unlock(task); }, unlocked ? -1 : 2500, &logs),
-             unlocked);
-    QVERIFY(timer.elapsed() < 6000);
-    QCOMPARE(logs.count(define->dpkg_lock_waiting_text()), unlocked ? 0 : 1);
-    // Each lock is asked about on its own; a held one ends the pass.
-    const QStringList probes = read_lines(m_record);
-    if (unlocked) {
-        QCOMPARE(probes, locks);
-    } else {
-        QVERIFY(probes.size() >= 2);
-        QCOMPARE(probes.count(locks.first()), probes.size());
-    }
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskRunners)

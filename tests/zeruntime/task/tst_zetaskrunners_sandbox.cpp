@@ -4,97 +4,137 @@
 #include "support/scriptedtask.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-// Real holders of dpkg's front-end lock inside the throwaway root: flock(1) for the lsof
-// probe, a POSIX record lock as dpkg takes it for the probe that stands in when lsof is gone.
+enum class LockHolder { RecordLock, OpenSocket };
+Q_DECLARE_METATYPE(LockHolder)
+
+// Real holders of dpkg's and apt's locks inside the throwaway root: a process holding a record
+// lock on the lock file as dpkg and apt do, and, for the lock the kernel cannot be asked about,
+// a process keeping a socket open at its path, which only lsof sees.
 class TestZeTaskRunnersSandbox : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void init();
     void waitEndsAfterTheHolderReleasesTheLock_data();
     void waitEndsAfterTheHolderReleasesTheLock();
     void interruptionEndsTheWaitWhileTheLockIsHeld();
 
 private:
-    bool start_holder(QProcess &holder, bool recordLock, int seconds);
+    bool start_holder(QProcess &holder, LockHolder kind, const QString &lock, int seconds);
+    // Runs wait_for_dpkg_unlock in a task; the waiting lines it logged go to *waitingLines.
+    bool wait_for_unlock(qint64 *elapsed, int *waitingLines);
 
-    QString m_lock;
+    QStringList m_locks;
+    QTemporaryDir m_tools;
+    QString m_record;
+    QByteArray m_path;
 };
 
 void TestZeTaskRunnersSandbox::initTestCase()
 {
     if (qgetenv("ZE_IN_SANDBOX") != "1")
-        QSKIP("takes dpkg's lock: runs only inside tests/sandbox.sh");
-    m_lock = zemo::ZeDefine::instance()->dpkg_frontend_lock_path();
-    QFile lock(m_lock);
-    QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Append));
+        QSKIP("takes dpkg's and apt's locks: runs only inside tests/sandbox.sh");
+    const zemo::ZeDefine *define = zemo::ZeDefine::instance();
+    m_locks = QStringList { define->apt_archives_lock_path(), define->dpkg_frontend_lock_path(), define->dpkg_lock_path() };
+    QVERIFY(m_tools.isValid());
+    m_record = m_tools.filePath(QStringLiteral("lsof-calls"));
+    m_path = qgetenv("PATH");
 }
 
-bool TestZeTaskRunnersSandbox::start_holder(QProcess &holder, bool recordLock, int seconds)
+void TestZeTaskRunnersSandbox::init()
+{
+    qputenv("PATH", m_path);
+    QFile::remove(m_record);
+    for (const QString &lock : qAsConst(m_locks)) {
+        QFile::remove(lock);
+        QFile file(lock);
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(lock));
+    }
+}
+
+bool TestZeTaskRunnersSandbox::start_holder(QProcess &holder, LockHolder kind, const QString &lock, int seconds)
 {
     // The holder says "held" once it has the lock, so the wait never starts before it.
-    if (recordLock) {
-        holder.start(QStringLiteral("/usr/bin/python3"),
-                     { QStringLiteral("-c"),
-                       QStringLiteral("import fcntl, sys, time\n"
-                                      "f = open(sys.argv[1], 'r+')\n"
-                                      "fcntl.lockf(f, fcntl.LOCK_EX)\n"
-                                      "print('held', flush=True)\n"
-                                      "time.sleep(float(sys.argv[2]))\n"),
-                       m_lock, QString::number(seconds) });
-    } else {
-        holder.start(QStringLiteral("/usr/bin/flock"),
-                     { m_lock, QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("echo held; exec sleep %1").arg(seconds) });
-    }
+    const QString script = kind == LockHolder::RecordLock ? QStringLiteral("import fcntl, sys, time\n"
+                                                               "f = open(sys.argv[1], 'r+')\n"
+                                                               "fcntl.lockf(f, fcntl.LOCK_EX)\n"
+                                                               "print('held', flush=True)\n"
+                                                               "time.sleep(float(sys.argv[2]))\n")
+                                              : QStringLiteral("import os, socket, sys, time\n"
+                                                               "os.remove(sys.argv[1])\n"
+                                                               "s = socket.socket(socket.AF_UNIX)\n"
+                                                               "s.bind(sys.argv[1])\n"
+                                                               "print('held', flush=True)\n"
+                                                               "time.sleep(float(sys.argv[2]))\n");
+    holder.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), script, lock, QString::number(seconds) });
     return holder.waitForStarted() && holder.waitForReadyRead(5000) && holder.readAll().startsWith("held");
 }
 
-void TestZeTaskRunnersSandbox::waitEndsAfterTheHolderReleasesTheLock_data()
+bool TestZeTaskRunnersSandbox::wait_for_unlock(qint64 *elapsed, int *waitingLines)
 {
-    QTest::addColumn<bool>("withoutLsof");
-    QTest::newRow("lsof sees the holder") << false;
-    QTest::newRow("lsof missing, the record lock is asked") << true;
-}
-
-void TestZeTaskRunnersSandbox::waitEndsAfterTheHolderReleasesTheLock()
-{
-    QFETCH(bool, withoutLsof);
-    const QByteArray path = qgetenv("PATH");
-    QTemporaryDir empty;
-    QVERIFY(empty.isValid());
-    QProcess holder;
-    QVERIFY(start_holder(holder, withoutLsof, 3));
-    if (withoutLsof)
-        replace_path(empty.path());
-
     bool unlocked = false;
     ScriptedTask task(QStringLiteral("Runner"), [&](ScriptedTask &self) { unlocked = zemo::wait_for_dpkg_unlock(&self); });
     QElapsedTimer timer;
     timer.start();
     task.start();
     task.wait();
-    const qint64 waited = timer.elapsed();
-    qputenv("PATH", path);
+    *elapsed = timer.elapsed();
+    *waitingLines = 0;
+    for (const zemo::ZeTaskLog &entry : task.logs())
+        *waitingLines += entry.text == zemo::ZeDefine::instance()->dpkg_lock_waiting_text();
+    return unlocked;
+}
 
-    QVERIFY(unlocked);
+void TestZeTaskRunnersSandbox::waitEndsAfterTheHolderReleasesTheLock_data()
+{
+    QTest::addColumn<int>("lock");
+    QTest::addColumn<LockHolder>("holder");
+    QTest::newRow("apt's archive lock") << 0 << LockHolder::RecordLock;
+    QTest::newRow("dpkg's front-end lock") << 1 << LockHolder::RecordLock;
+    QTest::newRow("dpkg's database lock") << 2 << LockHolder::RecordLock;
+    QTest::newRow("a socket in place of the front-end lock, seen by lsof") << 1 << LockHolder::OpenSocket;
+}
+
+void TestZeTaskRunnersSandbox::waitEndsAfterTheHolderReleasesTheLock()
+{
+    QFETCH(int, lock);
+    QFETCH(LockHolder, holder);
+    // A record lock is asked of the kernel: an lsof that ran would leave its arguments here.
+    if (holder == LockHolder::RecordLock) {
+        QVERIFY(!write_fake_tool(m_tools.path(), QStringLiteral("lsof"), QStringLiteral("echo \"$*\" >>\"$ZE_FAKE_RECORD\"\nexit 1"))
+                     .isEmpty());
+        qputenv("ZE_FAKE_RECORD", QFile::encodeName(m_record));
+        prepend_to_path(m_tools.path());
+    }
+
+    QProcess process;
+    QVERIFY(start_holder(process, holder, m_locks.at(lock), 3));
+    qint64 waited = 0;
+    int waitingLines = 0;
+    QVERIFY(wait_for_unlock(&waited, &waitingLines));
     QVERIFY2(waited >= 1500, "returned while the lock was still held");
     QVERIFY(waited < 8000);
-    QVERIFY(holder.waitForFinished(5000));
-    int waitingLines = 0;
-    for (const zemo::ZeTaskLog &entry : task.logs())
-        waitingLines += entry.text == zemo::ZeDefine::instance()->dpkg_lock_waiting_text();
     QCOMPARE(waitingLines, 1);
+    QVERIFY(process.waitForFinished(5000));
+
+    // Free again: the next wait returns at once and says nothing.
+    QVERIFY(wait_for_unlock(&waited, &waitingLines));
+    QVERIFY2(waited < 1000, qPrintable(QString::number(waited)));
+    QCOMPARE(waitingLines, 0);
+    QCOMPARE(read_lines(m_record), QStringList());
 }
 
 void TestZeTaskRunnersSandbox::interruptionEndsTheWaitWhileTheLockIsHeld()
 {
     QProcess holder;
-    QVERIFY(start_holder(holder, false, 30));
+    QVERIFY(start_holder(holder, LockHolder::RecordLock, m_locks.at(2), 30));
     bool unlocked = true;
     ScriptedTask task(QStringLiteral("Runner"), [&](ScriptedTask &self) { unlocked = zemo::wait_for_dpkg_unlock(&self); });
     task.start();

@@ -1,0 +1,24 @@
+#ifndef BENCHMEASURE_H
+#define BENCHMEASURE_H
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// What the benchmarks measure of a whole program run, and how they sum up repeated runs.
+struct ProcessMeasure
+{
+    bool ok = false; // exited with status 0
+    double seconds = 0; // wall time
+    double peak_mib = 0; // peak resident size
+};
+
+// Runs the command (the program looked up on PATH) with its standard output sent to the file,
+// discarded without one, and measures it.
+ProcessMeasure run_measured(const QStringList &command, const QString &output = QString());
+
+// The middle value (the upper one of an even count); 0 for none.
+double median(std::vector<double> values);
+
+#endif // BENCHMEASURE_H
