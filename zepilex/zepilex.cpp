@@ -1,6 +1,7 @@
 #include "zepilex.h"
 
 #include "controls/iconbutton.h"
+#include "controls/windowchrome.h"
 #include "controls/xatomhelper.h"
 #include "views/installer.h"
 #include "views/overview.h"
@@ -12,9 +13,7 @@
 #include <QHBoxLayout>
 #include <QHoverEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -45,8 +44,7 @@ public:
     bool resize_armed = false;
     QPoint press_point;
     QRect press_geometry;
-    bool drag_armed = false;
-    QPoint drag_offset;
+    WindowChrome drag;
 
     int region_at(const QPoint &pos) const
     {
@@ -238,7 +236,7 @@ bool ZePilex::event(QEvent *event)
         follow_window_state();
         break;
     case QEvent::Paint:
-        paint_face();
+        WindowChrome::paint_window(this);
         break;
     default:
         break;
@@ -249,32 +247,13 @@ bool ZePilex::event(QEvent *event)
 bool ZePilex::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == title_bar) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            const QMouseEvent *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() == Qt::LeftButton) {
-                d->drag_armed = true;
-                d->drag_offset = mouse->globalPos() - pos();
-            }
-            break;
-        }
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-                d->drag_armed = false;
-            break;
-        case QEvent::MouseButtonDblClick:
+        if (event->type() == QEvent::MouseButtonDblClick) {
             if (isMaximized())
                 showNormal();
             else
                 showMaximized();
-            break;
-        case QEvent::MouseMove:
-            if (!isMinimized() && !isMaximized() && d->drag_armed)
-                move(static_cast<QMouseEvent *>(event)->globalPos() - d->drag_offset);
-            break;
-        default:
-            break;
         }
+        d->drag.follow(this, event);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -393,28 +372,4 @@ void ZePilex::follow_window_state()
     maximize_button->setIcon(QIcon(maximized ? QStringLiteral(":/zemo/resource/wm_return.svg")
                                              : QStringLiteral(":/zemo/resource/wm_maxisize.svg")));
     update();
-}
-
-void ZePilex::paint_face()
-{
-    QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    const auto face_gradient = [this](const QPointF &from, const QPointF &to) {
-        QLinearGradient gradient(from, to);
-        gradient.setColorAt(0, QColor(QStringLiteral("#9CD3FF")));
-        gradient.setColorAt(0.7, QColor(QStringLiteral("#E3F6FF")));
-        gradient.setColorAt(1, Qt::white);
-        return gradient;
-    };
-    const QPointF top(0, 0);
-    const QPointF bottom(0, height());
-    painter.setBrush(face_gradient(bottom, top));
-    // Without a compositor the outline is the face's gradient turned over, which keeps the
-    // border visible against both ends of the face.
-    if (XAtomHelper::instance()->compositor_running())
-        painter.setPen(QPen(QColor(220, 220, 220)));
-    else
-        painter.setPen(QPen(QBrush(face_gradient(top, bottom)), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    // The pen's centre runs half a pixel inside, so the one-pixel line covers the border pixels.
-    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

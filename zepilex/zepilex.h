@@ -51,7 +51,6 @@ private:
     void hover(const QPoint &pos);
     void resize_by(const QPoint &pos);
     void follow_window_state();
-    void paint_face();
 
     QSharedPointer<ZePilexPrivate> d;
     QWidget *title_bar = nullptr;

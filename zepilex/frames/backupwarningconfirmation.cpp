@@ -4,6 +4,7 @@
 #include "controls/checkbox.h"
 #include "controls/messagebox.h"
 #include "controls/raisedbutton.h"
+#include "controls/windowchrome.h"
 #include "controls/xatomhelper.h"
 #include "dialogchrome.h"
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-DialogChrome warning_chrome;
+WindowChrome warning_chrome;
 
 }
 
@@ -131,24 +132,24 @@ void BackupWarningConfirmation::continue_clicked()
 
 void BackupWarningConfirmation::mousePressEvent(QMouseEvent *event)
 {
-    warning_chrome.press(this, event);
+    warning_chrome.follow(this, event);
     QDialog::mousePressEvent(event);
 }
 
 void BackupWarningConfirmation::mouseMoveEvent(QMouseEvent *event)
 {
-    warning_chrome.move(this, event);
+    warning_chrome.follow(this, event);
     QDialog::mouseMoveEvent(event);
 }
 
 void BackupWarningConfirmation::mouseReleaseEvent(QMouseEvent *event)
 {
-    warning_chrome.release(event);
+    warning_chrome.follow(this, event);
     QDialog::mouseReleaseEvent(event);
 }
 
 void BackupWarningConfirmation::paintEvent(QPaintEvent *event)
 {
-    DialogChrome::paint_window(this);
+    WindowChrome::paint_window(this);
     QDialog::paintEvent(event);
 }

@@ -5,6 +5,7 @@
 #include "controls/messagebox.h"
 #include "controls/raisedbutton.h"
 #include "controls/textfield.h"
+#include "controls/windowchrome.h"
 #include "controls/xatomhelper.h"
 #include "dialogchrome.h"
 #include "zedefine.h"
@@ -30,7 +31,7 @@ public:
 
 namespace {
 
-DialogChrome form_chrome;
+WindowChrome form_chrome;
 
 QLabel *make_caption(const QString &text, QWidget *parent)
 {
@@ -246,24 +247,24 @@ bool ExtractInternalData::eventFilter(QObject *watched, QEvent *event)
 
 void ExtractInternalData::paintEvent(QPaintEvent *event)
 {
-    DialogChrome::paint_window(this);
+    WindowChrome::paint_window(this);
     QDialog::paintEvent(event);
 }
 
 void ExtractInternalData::mousePressEvent(QMouseEvent *event)
 {
-    form_chrome.press(this, event);
+    form_chrome.follow(this, event);
     QDialog::mousePressEvent(event);
 }
 
 void ExtractInternalData::mouseMoveEvent(QMouseEvent *event)
 {
-    form_chrome.move(this, event);
+    form_chrome.follow(this, event);
     QDialog::mouseMoveEvent(event);
 }
 
 void ExtractInternalData::mouseReleaseEvent(QMouseEvent *event)
 {
-    form_chrome.release(event);
+    form_chrome.follow(this, event);
     QDialog::mouseReleaseEvent(event);
 }

@@ -4,6 +4,7 @@
 #include "controls/raisedbutton.h"
 #include "controls/ripple.h"
 #include "controls/rippleoverlay.h"
+#include "controls/windowchrome.h"
 #include "controls/xatomhelper.h"
 #include "dialogchrome.h"
 #include "extractinternaldata.h"
@@ -36,7 +37,7 @@ public:
 
 namespace {
 
-DialogChrome details_chrome;
+WindowChrome details_chrome;
 
 // The rows copied to the clipboard: "OS" to "File Version".
 constexpr int copied_rows = 8;
@@ -357,24 +358,24 @@ void TechnicalDetails::keyReleaseEvent(QKeyEvent *event)
 
 void TechnicalDetails::paintEvent(QPaintEvent *event)
 {
-    DialogChrome::paint_window(this);
+    WindowChrome::paint_window(this);
     QDialog::paintEvent(event);
 }
 
 void TechnicalDetails::mousePressEvent(QMouseEvent *event)
 {
-    details_chrome.press(this, event);
+    details_chrome.follow(this, event);
     QDialog::mousePressEvent(event);
 }
 
 void TechnicalDetails::mouseMoveEvent(QMouseEvent *event)
 {
-    details_chrome.move(this, event);
+    details_chrome.follow(this, event);
     QDialog::mouseMoveEvent(event);
 }
 
 void TechnicalDetails::mouseReleaseEvent(QMouseEvent *event)
 {
-    details_chrome.release(event);
+    details_chrome.follow(this, event);
     QDialog::mouseReleaseEvent(event);
 }

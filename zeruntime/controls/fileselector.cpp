@@ -1,10 +1,8 @@
 #include "fileselector.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QSharedData>
 #include <QSharedPointer>
 #include <QTreeView>
@@ -13,6 +11,7 @@
 #include "iconbutton.h"
 #include "raisedbutton.h"
 #include "singlecolumnfilesystemmodel.h"
+#include "windowchrome.h"
 #include "xatomhelper.h"
 
 class FileSelectorData : public QSharedData
@@ -29,26 +28,7 @@ constexpr int icon_side = 64;
 constexpr int button_height = 30;
 
 // One drag at a time in the process, whichever selector it moves.
-struct DragState
-{
-    bool on = false;
-    QPoint offset;
-};
-
-DragState &drag_state()
-{
-    static DragState state;
-    return state;
-}
-
-QLinearGradient frame_gradient(const QPointF &from, const QPointF &to)
-{
-    QLinearGradient gradient(from, to);
-    gradient.setColorAt(0, QColor(QStringLiteral("#9CD3FF")));
-    gradient.setColorAt(0.7, QColor(QStringLiteral("#E3F6FF")));
-    gradient.setColorAt(1, Qt::white);
-    return gradient;
-}
+WindowChrome selector_chrome;
 
 }
 
@@ -199,55 +179,17 @@ void FileSelector::remove()
 {
 }
 
-void FileSelector::follow_drag(QEvent *event)
-{
-    auto *mouse = static_cast<QMouseEvent *>(event);
-    DragState &drag = drag_state();
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (mouse->button() == Qt::LeftButton) {
-            drag.on = true;
-            drag.offset = mouse->screenPos().toPoint() - pos();
-            setFocus(Qt::OtherFocusReason);
-        }
-        break;
-    case QEvent::MouseButtonRelease:
-        if (mouse->button() == Qt::LeftButton)
-            drag.on = false;
-        break;
-    case QEvent::MouseMove:
-        if (drag.on && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-            move(mouse->screenPos().toPoint() - drag.offset);
-        break;
-    default:
-        break;
-    }
-}
-
-void FileSelector::paint_frame()
-{
-    const int w = width();
-    const int h = height();
-    QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    painter.setBrush(frame_gradient(QPointF(0, h), QPointF(0, 0)));
-    if (XAtomHelper::instance()->compositor_running())
-        painter.setPen(QColor(220, 220, 220));
-    else
-        painter.setPen(QPen(QBrush(frame_gradient(QPointF(0, 0), QPointF(0, h))), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter.drawRect(QRect(QPoint(0, 0), QPoint(w - 1, h - 1)));
-}
-
 bool FileSelector::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
-        follow_drag(event);
+        if (selector_chrome.follow(this, event))
+            setFocus(Qt::OtherFocusReason);
         break;
     case QEvent::Paint:
-        paint_frame();
+        WindowChrome::paint_window(this);
         break;
     default:
         break;

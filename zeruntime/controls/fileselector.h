@@ -39,8 +39,6 @@ private:
     void setup_ui();
     void setup_model();
     void setup_connections();
-    void paint_frame();
-    void follow_drag(QEvent *event);
 
     QSharedDataPointer<FileSelectorData> d;
     QLabel *iconLabel;

@@ -8,10 +8,8 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QMovie>
-#include <QPainter>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -19,6 +17,7 @@
 #include "flatbutton.h"
 #include "progress.h"
 #include "textfield.h"
+#include "windowchrome.h"
 #include "xatomhelper.h"
 
 namespace {
@@ -51,17 +50,7 @@ const QHash<int, QString> &picture_table()
 }
 
 // A drag belongs to the pointer, not to a box: one press-move-release at a time in the process.
-struct DragState
-{
-    bool on = false;
-    QPoint offset;
-};
-
-DragState &drag_state()
-{
-    static DragState state;
-    return state;
-}
+WindowChrome box_chrome;
 
 }
 
@@ -438,20 +427,7 @@ bool MessageBox::eventFilter(QObject *watched, QEvent *event)
 
 void MessageBox::paintEvent(QPaintEvent *event)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
-    if (XAtomHelper::instance()->compositor_running()) {
-        painter.setPen(QColor(220, 220, 220));
-    } else {
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, QColor(QStringLiteral("#9CD3FF")));
-        gradient.setColorAt(0.7, QColor(QStringLiteral("#E3F6FF")));
-        gradient.setColorAt(1, Qt::white);
-        painter.setPen(QPen(QBrush(gradient), 1));
-    }
-    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    painter.end();
+    WindowChrome::paint_outline(this);
     QDialog::paintEvent(event);
 }
 
@@ -478,26 +454,19 @@ void MessageBox::keyPressEvent(QKeyEvent *event)
 
 void MessageBox::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        DragState &drag = drag_state();
-        drag.on = true;
-        drag.offset = event->screenPos().toPoint() - pos();
+    if (box_chrome.follow(this, event))
         setFocus();
-    }
     QDialog::mousePressEvent(event);
 }
 
 void MessageBox::mouseMoveEvent(QMouseEvent *event)
 {
-    const DragState &drag = drag_state();
-    if (drag.on && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-        move(event->screenPos().toPoint() - drag.offset);
+    box_chrome.follow(this, event);
     QDialog::mouseMoveEvent(event);
 }
 
 void MessageBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        drag_state().on = false;
+    box_chrome.follow(this, event);
     QDialog::mouseReleaseEvent(event);
 }

@@ -23,6 +23,7 @@ private slots:
     void iconLabelFollowsTheIcon();
     void maximisedSelectorIsNotDragged();
     void repaintsWhenTheCompositorToggles();
+    void outlineCoversTheBorderPixelsWhole();
 };
 
 namespace {
@@ -259,6 +260,22 @@ void TestFileSelector::repaintsWhenTheCompositorToggles()
     counter.paints = 0;
     emit XAtomHelper::instance()->compositorToggled(true);
     QTRY_VERIFY(counter.paints > 0);
+}
+
+void TestFileSelector::outlineCoversTheBorderPixelsWhole()
+{
+    FileSelector selector(QStringLiteral("t"), QStringLiteral("m"));
+    selector.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&selector));
+    const QImage image = selector.grab().toImage();
+    // Without a compositor the outline runs blue at the top to white at the bottom, against a
+    // fill that runs the other way: a line smeared over two rows at half strength shows as a
+    // blend of the two instead.
+    QCOMPARE(image.pixelColor(270, 0), QColor(QStringLiteral("#9CD3FF")));
+    const QColor bottom_edge = image.pixelColor(270, image.height() - 1);
+    QVERIFY2(bottom_edge.red() > 245 && bottom_edge.green() > 245, qPrintable(bottom_edge.name()));
+    const QColor right_edge = image.pixelColor(image.width() - 1, 2);
+    QVERIFY2(right_edge.red() < 0xa8, qPrintable(right_edge.name()));
 }
 
 QTEST_MAIN(TestFileSelector)
