@@ -1428,18 +1428,6 @@
 <context>
     <name>zemo::ZeTask_Deb822DependencyFitting</name>
     <message>
-        <source>Invalid Package</source>
-        <translation>Paquet non valide</translation>
-    </message>
-    <message>
-        <source>Dependency not found: </source>
-        <translation>Dépendance introuvable : </translation>
-    </message>
-    <message>
-        <source>Conflict detected: </source>
-        <translation>Conflit détecté : </translation>
-    </message>
-    <message>
         <source>About to start acquiring the operating system software package environment.</source>
         <translation>Récupération imminente de l’environnement des paquets du système d’exploitation.</translation>
     </message>

@@ -1428,18 +1428,6 @@
 <context>
     <name>zemo::ZeTask_Deb822DependencyFitting</name>
     <message>
-        <source>Invalid Package</source>
-        <translation>无效的软件包</translation>
-    </message>
-    <message>
-        <source>Dependency not found: </source>
-        <translation>未找到依赖：</translation>
-    </message>
-    <message>
-        <source>Conflict detected: </source>
-        <translation>检测到冲突：</translation>
-    </message>
-    <message>
         <source>About to start acquiring the operating system software package environment.</source>
         <translation>即将开始获取操作系统软件包环境。</translation>
     </message>

@@ -96,7 +96,7 @@ const char *const kConflictFaultText = QT_TRANSLATE_NOOP("zemo::ZeTask_Deb822Dep
 bool check_package(const EnvironmentView &view, const ZePackageData &package, const FaultRecord &record,
                    bool stop_at_first, const QString &own_prefix, const ZeTask &task)
 {
-    if (package.name.startsWith(own_prefix))
+    if (!own_prefix.isEmpty() && package.name.startsWith(own_prefix))
         return true;
     bool consistent = true;
     if (!package.valid) {
@@ -144,10 +144,10 @@ bool check_package(const EnvironmentView &view, const ZePackageData &package, co
 
 } // namespace
 
-FittingRelationCheck::FittingRelationCheck(const FittingLookupTables &tables, const ZeTask &task)
+FittingRelationCheck::FittingRelationCheck(const FittingLookupTables &tables, const ZeTask &task, OwnPackages own)
     : m_tables(tables)
     , m_task(task)
-    , m_own_prefix(ZeDefine::instance()->product_abbreviation() + QLatin1Char('-'))
+    , m_own_prefix(own == SkipOwnPackages ? ZeDefine::instance()->product_abbreviation() + QLatin1Char('-') : QString())
 {
 }
 

@@ -18,8 +18,9 @@ using ZePackageSet = QSet<ZePackageData>;
 using ZePackageRelations = QHash<ZePackageData, ZeRelationList>;
 
 // The relation check of the dependency fitting over one environment: every package's
-// dependencies met (by name or by a provided name), none of its conflicts or breaks installed,
-// the system's own packages ("pmu-...") never judged.
+// dependencies met (by name or by a provided name), none of its conflicts or breaks installed.
+// The installer never judges the system's own packages ("pmu-..."); the authoring program's
+// fitting holds them to the same rules as any other.
 //
 //     FittingRelationCheck check(tables, task);
 //     check.check_all(&dependencies, &conflicts, &texts, false);
@@ -32,7 +33,9 @@ using ZePackageRelations = QHash<ZePackageData, ZeRelationList>;
 class FittingRelationCheck
 {
 public:
-    FittingRelationCheck(const FittingLookupTables &tables, const ZeTask &task);
+    enum OwnPackages { SkipOwnPackages, JudgeOwnPackages };
+
+    FittingRelationCheck(const FittingLookupTables &tables, const ZeTask &task, OwnPackages own = SkipOwnPackages);
 
     // Fault maps may be null; those given are added to, never cleared.
     bool check_all(ZePackageRelations *dependency_faults, ZePackageRelations *conflict_faults,
@@ -48,7 +51,7 @@ private:
 
     const FittingLookupTables &m_tables;
     const ZeTask &m_task;
-    const QString m_own_prefix;
+    const QString m_own_prefix; // empty when own packages are judged
     QHash<QString, QSet<QString>> m_dependents; // name -> names of the packages whose relations name it
     QSet<QString> m_faulty;
 };

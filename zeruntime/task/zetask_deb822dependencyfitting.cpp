@@ -1,6 +1,7 @@
 #include "zetask_deb822dependencyfitting.h"
 
 #include "deb822/deb822installer.h"
+#include "task/fittingrelationcheck.h"
 #include "task/zetask_makeanchor.h"
 #include "zeanchordata.h"
 #include "zedefine.h"
@@ -12,10 +13,14 @@ namespace zemo {
 
 namespace {
 
-void insert_group(ZeRelationList &groups, const QList<ZeLimitData> &group)
+void insert_groups(ZeRelationList &groups, const ZePackageRelations &by_package)
 {
-    if (!groups.contains(group))
-        groups << group;
+    for (const ZeRelationList &found : by_package) {
+        for (const QList<ZeLimitData> &group : found) {
+            if (!groups.contains(group))
+                groups << group;
+        }
+    }
 }
 
 }
@@ -70,61 +75,17 @@ bool ZeTask_Deb822DependencyFitting::check_relations(const NameTable &names, con
                                                      ZeRelationList &unmet, ZeRelationList &conflicting,
                                                      ZePackageReasons &faults, bool stop_at_first)
 {
-    bool fault = false;
-    for (const ZePackageData &package : names) {
-        if (finish_if_interrupted())
-            return false;
-        if (!package.valid) {
-            faults[package].insert(tr("Invalid Package"));
-            if (stop_at_first)
-                return false;
-            fault = true;
-        }
-        for (const QList<ZeLimitData> &group : package.depends + package.depends_pre) {
-            if (finish_if_interrupted())
-                return false;
-            // Every term is looked at; a real package of the name hides a virtual one.
-            bool satisfied = false;
-            for (const ZeLimitData &term : group) {
-                if (finish_if_interrupted())
-                    return false;
-                const auto named = names.constFind(term.package_name);
-                if (named != names.cend())
-                    satisfied |= Deb822Installer::check_version(named->version, term.limit_version, term.limit_type);
-                else if (provides.contains(term.package_name))
-                    satisfied |= Deb822Installer::check_version(provides.value(term.package_name), term.limit_version,
-                                                                term.limit_type);
-            }
-            if (satisfied)
-                continue;
-            insert_group(unmet, group);
-            faults[package].insert(tr("Dependency not found: ") + or_group_fault_text(group));
-            if (stop_at_first)
-                return false;
-            fault = true;
-        }
-        for (const QList<ZeLimitData> &group : package.depends_conflicts + package.depends_breaks) {
-            if (finish_if_interrupted())
-                return false;
-            // Only real packages conflict, and a package never with itself.
-            bool hit = false;
-            for (const ZeLimitData &term : group) {
-                if (finish_if_interrupted())
-                    return false;
-                const auto named = names.constFind(term.package_name);
-                hit |= named != names.cend() && term.package_name != package.name
-                    && Deb822Installer::check_version(named->version, term.limit_version, term.limit_type);
-            }
-            if (!hit)
-                continue;
-            insert_group(conflicting, group);
-            faults[package].insert(tr("Conflict detected: ") + or_group_fault_text(group));
-            if (stop_at_first)
-                return false;
-            fault = true;
-        }
-    }
-    return !fault;
+    // The check reads only these two tables; the copies share their data.
+    FittingLookupTables tables;
+    tables.package_by_name = names;
+    tables.provided_version_by_name = provides;
+    ZePackageRelations dependency_faults;
+    ZePackageRelations conflict_faults;
+    const bool consistent = FittingRelationCheck(tables, *this, FittingRelationCheck::JudgeOwnPackages)
+                                .check_all(&dependency_faults, &conflict_faults, &faults, stop_at_first);
+    insert_groups(unmet, dependency_faults);
+    insert_groups(conflicting, conflict_faults);
+    return !finish_if_interrupted() && consistent;
 }
 
 bool ZeTask_Deb822DependencyFitting::check_relations_only(const NameTable &names, const ProvidesTable &provides,

@@ -44,10 +44,10 @@ public:
     ZePackageReasons environment_faults() const;
     ZePackageReasons fitting_faults() const;
 
-    // True when every package of the name table is valid, has its dependencies met (by a
-    // package of the name or, failing that, a provided version) and no conflict with another
-    // installed package. Faults go into the fault texts and the or-groups into the two lists,
-    // each group once. An interruption ends the task with -254 and gives false.
+    // True when every package of the name table, the system's own included, is valid, has its
+    // dependencies met (by a package of the name or a provided version) and no conflict with
+    // another installed package. Faults go into the fault texts and the or-groups into the two
+    // lists, each group once. An interruption ends the task with -254 and gives false.
     bool check_relations(const NameTable &names, const ProvidesTable &provides, ZeRelationList &unmet,
                          ZeRelationList &conflicting, ZePackageReasons &faults, bool stop_at_first);
     bool check_relations_only(const NameTable &names, const ProvidesTable &provides, ZePackageReasons &faults,

@@ -99,9 +99,9 @@ void TestZeTaskDeb822DependencyFitting::relationCheck_data()
         << QStringList{app, "b 1.9"} << false << QStringList{"app: Dependency not found: a | b(\u2265 2)"};
     QTest::newRow("pre-dependency") << QStringList{"app 1; Pre-Depends: lib (= 2)", "lib 1"} << false
                                     << QStringList{"app: Dependency not found: lib(= 2)"};
-    QTest::newRow("a real package hides the virtual name")
-        << QStringList{"app 1; Depends: api (>= 2)", "api 1", "impl 1; Provides: api (= 3)"} << false
-        << QStringList{"app: Dependency not found: api(\u2265 2)"};
+    // As dpkg sees it: a provider counts even where a real package of the name is too old.
+    QTest::newRow("a provider meets what the real package misses")
+        << QStringList{"app 1; Depends: api (>= 2)", "api 1", "impl 1; Provides: api (= 3)"} << true << QStringList();
     QTest::newRow("an unversioned provide gives the provider's version")
         << QStringList{"app 1; Depends: api (>= 2)", "impl 2.5; Provides: api"} << true << QStringList();
     QTest::newRow("a package never conflicts with itself")
@@ -111,6 +111,8 @@ void TestZeTaskDeb822DependencyFitting::relationCheck_data()
     QTest::newRow("conflict and breaks at their versions")
         << QStringList{"app 1; Conflicts: old (<< 2); Breaks: plugin | other", "old 1", "plugin 3"} << false
         << QStringList{"app: Conflict detected: old(< 2)", "app: Conflict detected: plugin | other"};
+    QTest::newRow("the system's own packages are judged")
+        << QStringList{"pmu-tool 1; Depends: nowhere"} << false << QStringList{"pmu-tool: Dependency not found: nowhere"};
     QTest::newRow("an invalid package is judged on")
         << QStringList{"!bad 1; Depends: gone", "good 1"} << false
         << QStringList{"bad: Dependency not found: gone", "bad: Invalid Package"};

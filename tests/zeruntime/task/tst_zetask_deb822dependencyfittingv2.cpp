@@ -83,6 +83,8 @@ void TestZeTaskDeb822DependencyFittingV2::relationCheck_data()
                                           << QStringList();
     QTest::newRow("provided without version takes the provider's")
         << QStringList{ app, "c 3; Provides: b" } << false << true << QStringList();
+    QTest::newRow("provided where the real package is too old")
+        << QStringList{ app, "b 1", "c 1; Provides: b (= 2)" } << false << true << QStringList();
     QTest::newRow("provided too old") << QStringList{ app, "c 1; Provides: b (= 1)" } << false << false
                                      << QStringList{ "app: Dependency not found: a | b(\u2265 2)" };
     QTest::newRow("pre-dependency missing") << QStringList{ "app 1; Pre-Depends: base (>> 1)" } << false << false
