@@ -103,23 +103,23 @@
     <name>FileViewer</name>
     <message>
         <source>The viewer ended abnormally.</source>
-        <translation>Le visionneur s'est arrêté anormalement.</translation>
+        <translation>Le visionneur s&apos;est arrêté anormalement.</translation>
     </message>
     <message>
         <source>The viewer ended with the exit status %1.</source>
-        <translation>Le visionneur s'est terminé avec le code de sortie %1.</translation>
+        <translation>Le visionneur s&apos;est terminé avec le code de sortie %1.</translation>
     </message>
     <message>
         <source>The viewer could not open this file, you can check this file yourself.</source>
-        <translation>Le visionneur n'a pas pu ouvrir ce fichier, vous pouvez le consulter vous-même.</translation>
+        <translation>Le visionneur n&apos;a pas pu ouvrir ce fichier, vous pouvez le consulter vous-même.</translation>
     </message>
     <message>
         <source>The program was started by the administrator without a desktop user, and no viewer is ever run with administrator rights, you can check this file yourself.</source>
-        <translation>Le programme a été lancé par l'administrateur sans utilisateur de bureau, et aucun visionneur n'est jamais exécuté avec les droits d'administrateur, vous pouvez consulter ce fichier vous-même.</translation>
+        <translation>Le programme a été lancé par l&apos;administrateur sans utilisateur de bureau, et aucun visionneur n&apos;est jamais exécuté avec les droits d&apos;administrateur, vous pouvez consulter ce fichier vous-même.</translation>
     </message>
     <message>
         <source>The viewer could not be started, you can check this file yourself.</source>
-        <translation>Le visionneur n'a pas pu être lancé, vous pouvez consulter ce fichier vous-même.</translation>
+        <translation>Le visionneur n&apos;a pas pu être lancé, vous pouvez consulter ce fichier vous-même.</translation>
     </message>
     <message>
         <source>Tip</source>
@@ -1004,11 +1004,11 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
     </message>
     <message>
         <source>Administrator rights are required</source>
-        <translation>Les droits d'administrateur sont requis</translation>
+        <translation>Les droits d&apos;administrateur sont requis</translation>
     </message>
     <message>
         <source>The program needs administrator rights and was not started: the authorization was refused or cancelled.</source>
-        <translation>Le programme a besoin des droits d'administrateur et n'a pas été lancé : l'autorisation a été refusée ou annulée.</translation>
+        <translation>Le programme a besoin des droits d&apos;administrateur et n&apos;a pas été lancé : l&apos;autorisation a été refusée ou annulée.</translation>
     </message>
     <message>
         <source>Close</source>

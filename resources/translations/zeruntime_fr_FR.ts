@@ -900,7 +900,7 @@
     </message>
     <message>
         <source>The file is damaged or is no template. Export a new template and fill it in.</source>
-        <translation>Le fichier est endommagé ou n'est pas un modèle. Exportez un nouveau modèle et remplissez-le.</translation>
+        <translation>Le fichier est endommagé ou n&apos;est pas un modèle. Exportez un nouveau modèle et remplissez-le.</translation>
     </message>
     <message>
         <source>The file &apos;%1&apos; unpacks to more than %2 MB, far more than a template holds.</source>
@@ -908,7 +908,14 @@
     </message>
     <message>
         <source>Worksheet &apos;%1&apos; places cells beyond the last row or column a worksheet has.</source>
-        <translation>La feuille « %1 » place des cellules au-delà de la dernière ligne ou colonne d'une feuille de calcul.</translation>
+        <translation>La feuille « %1 » place des cellules au-delà de la dernière ligne ou colonne d&apos;une feuille de calcul.</translation>
+    </message>
+</context>
+<context>
+    <name>zemo</name>
+    <message>
+        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
+        <translation>Impossible d’ouvrir le fichier de script en écriture. Vérifiez que le chemin du fichier est correct et que vous avez les droits d’écriture.</translation>
     </message>
 </context>
 <context>
@@ -1019,10 +1026,6 @@
 </context>
 <context>
     <name>zemo::ZeControllerScript</name>
-    <message>
-        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
-        <translation>Impossible d’ouvrir le fichier de script en écriture. Vérifiez que le chemin du fichier est correct et que vous avez les droits d’écriture.</translation>
-    </message>
     <message>
         <source>Failed to write to the script file. Please check if the file is not read-only or disk space is available.</source>
         <translation>Échec de l’écriture du fichier de script. Vérifiez que le fichier n’est pas en lecture seule et qu’il reste de l’espace disque.</translation>
@@ -1511,6 +1514,10 @@
         <source>The fitting process was completed.</source>
         <translation>L’ajustement est terminé.</translation>
     </message>
+    <message>
+        <source>Invalid Package</source>
+        <translation>Paquet non valide</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_Deb822DependencyFittingV2</name>
@@ -1616,7 +1623,7 @@
     </message>
     <message>
         <source>Not installed: it can only be installed together with packages whose dependencies cannot be met</source>
-        <translation>Non installé : il ne peut être installé qu'avec des paquets dont les dépendances ne peuvent pas être satisfaites</translation>
+        <translation>Non installé : il ne peut être installé qu&apos;avec des paquets dont les dépendances ne peuvent pas être satisfaites</translation>
     </message>
 </context>
 <context>
@@ -2062,38 +2069,6 @@
     <message>
         <source>Please reopen the installer and try the installation again, if the problem persists please contact a technician.</source>
         <translation>Rouvrez le programme d’installation et relancez l’installation ; si le problème persiste, contactez un technicien.</translation>
-    </message>
-    <message>
-        <source>Rollback: </source>
-        <translation>Retour arrière : </translation>
-    </message>
-    <message>
-        <source>Unknown Error.</source>
-        <translation>Erreur inconnue.</translation>
-    </message>
-    <message>
-        <source>No suggest.</source>
-        <translation>Aucune suggestion.</translation>
-    </message>
-    <message>
-        <source>Internal error: program to which the process points is missing.</source>
-        <translation>Erreur interne : le programme désigné par le processus est introuvable.</translation>
-    </message>
-    <message>
-        <source>Internal component units are missing. If the problem persists after re-attempting installation, please report to the development team.</source>
-        <translation>Des unités de composants internes sont manquantes. Si le problème persiste après une nouvelle tentative d’installation, signalez-le à l’équipe de développement.</translation>
-    </message>
-    <message>
-        <source>An error occurred during installation and is being rolled back.</source>
-        <translation>Une erreur s’est produite pendant l’installation ; retour arrière en cours.</translation>
-    </message>
-    <message>
-        <source>Cleaning up residual files generated during the backup process...</source>
-        <translation>Nettoyage des fichiers résiduels créés pendant la sauvegarde…</translation>
-    </message>
-    <message>
-        <source>Installation of the patch has been completed.</source>
-        <translation>L’installation du correctif est terminée.</translation>
     </message>
     <message>
         <source>Verifying package %1(%2)</source>
@@ -2579,26 +2554,6 @@
         <translation>Impossible d’écrire le fichier de version du système : </translation>
     </message>
     <message>
-        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
-        <translation>Impossible d’ouvrir le fichier de script en écriture. Vérifiez que le chemin du fichier est correct et que vous avez les droits d’écriture.</translation>
-    </message>
-    <message>
-        <source>Failed to write to the script file. Please check if the file is not read-only or disk space is available.</source>
-        <translation>Échec de l’écriture du fichier de script. Vérifiez que le fichier n’est pas en lecture seule et qu’il reste de l’espace disque.</translation>
-    </message>
-    <message>
-        <source>Failed to flush the script file contents. Please check if the disk is not full or write-protected.</source>
-        <translation>Échec de l’écriture sur disque du contenu du fichier de script. Vérifiez que le disque n’est pas plein ni protégé en écriture.</translation>
-    </message>
-    <message>
-        <source>The script file cannot be granted executable permission.</source>
-        <translation>Impossible de rendre le fichier de script exécutable.</translation>
-    </message>
-    <message>
-        <source>The script file could not be made executable. Please check if you have the necessary permissions to modify file permissions.</source>
-        <translation>Le fichier de script n’a pas pu être rendu exécutable. Vérifiez que vous avez les droits nécessaires pour modifier les permissions des fichiers.</translation>
-    </message>
-    <message>
         <source>Preparing to execute the initialization controller script...</source>
         <translation>Préparation de l’exécution du script de contrôle d’initialisation…</translation>
     </message>
@@ -2716,7 +2671,7 @@
     </message>
     <message>
         <source>The packages and files changed by this installation were not restored: there was no backup to go back to.</source>
-        <translation>Les paquets et fichiers modifiés par cette installation n'ont pas été restaurés : il n'existait aucune sauvegarde à laquelle revenir.</translation>
+        <translation>Les paquets et fichiers modifiés par cette installation n&apos;ont pas été restaurés : il n&apos;existait aucune sauvegarde à laquelle revenir.</translation>
     </message>
     <message>
         <source>The paths in the backup were restored, but the packages installed or changed by this installation were not: its backup holds no packages.</source>
@@ -2724,7 +2679,7 @@
     </message>
     <message>
         <source>The backup is kept, as the system could not be restored from it: %1</source>
-        <translation>La sauvegarde est conservée, car le système n'a pas pu être restauré à partir d'elle : %1</translation>
+        <translation>La sauvegarde est conservée, car le système n&apos;a pas pu être restauré à partir d&apos;elle : %1</translation>
     </message>
     <message>
         <source>Unable to read the system version file: </source>
@@ -3419,31 +3374,31 @@
     </message>
     <message>
         <source>Skipping an extra backup path that is not a plain absolute path: %1</source>
-        <translation>Chemin de sauvegarde supplémentaire ignoré car ce n'est pas un simple chemin absolu : %1</translation>
+        <translation>Chemin de sauvegarde supplémentaire ignoré car ce n&apos;est pas un simple chemin absolu : %1</translation>
     </message>
     <message>
         <source>Unable to write the backup&apos;s record of its contents: %1</source>
-        <translation>Impossible d'écrire l'inventaire du contenu de la sauvegarde : %1</translation>
+        <translation>Impossible d&apos;écrire l&apos;inventaire du contenu de la sauvegarde : %1</translation>
     </message>
     <message>
         <source>Please check that the backup location is writable and has enough free space, and then retry this procedure.</source>
-        <translation>Vérifiez que l'emplacement de sauvegarde est accessible en écriture et dispose d'assez d'espace libre, puis relancez cette procédure.</translation>
+        <translation>Vérifiez que l&apos;emplacement de sauvegarde est accessible en écriture et dispose d&apos;assez d&apos;espace libre, puis relancez cette procédure.</translation>
     </message>
     <message>
         <source>The backup&apos;s record of its contents cannot be read: %1</source>
-        <translation>L'inventaire du contenu de la sauvegarde est illisible : %1</translation>
+        <translation>L&apos;inventaire du contenu de la sauvegarde est illisible : %1</translation>
     </message>
     <message>
         <source>Nothing was restored. The backup may be damaged or may not have been made by this program. Please contact support for assistance.</source>
-        <translation>Rien n'a été restauré. La sauvegarde est peut-être endommagée ou n'a peut-être pas été créée par ce programme. Veuillez contacter l'assistance.</translation>
+        <translation>Rien n&apos;a été restauré. La sauvegarde est peut-être endommagée ou n&apos;a peut-être pas été créée par ce programme. Veuillez contacter l&apos;assistance.</translation>
     </message>
     <message>
         <source>These packages added by the installation could not be removed: %1</source>
-        <translation>Ces paquets ajoutés par l'installation n'ont pas pu être supprimés : %1</translation>
+        <translation>Ces paquets ajoutés par l&apos;installation n&apos;ont pas pu être supprimés : %1</translation>
     </message>
     <message>
         <source>The files and the other packages were restored. Please remove these packages with dpkg and try the restore again, or contact support for assistance.</source>
-        <translation>Les fichiers et les autres paquets ont été restaurés. Supprimez ces paquets avec dpkg puis relancez la restauration, ou contactez l'assistance.</translation>
+        <translation>Les fichiers et les autres paquets ont été restaurés. Supprimez ces paquets avec dpkg puis relancez la restauration, ou contactez l&apos;assistance.</translation>
     </message>
     <message>
         <source>The backup carries no record of its contents: it is restored without deleting anything.</source>
@@ -3451,7 +3406,7 @@
     </message>
     <message>
         <source>The software package could not be uninstalled: %1</source>
-        <translation>Le paquet logiciel n'a pas pu être désinstallé : %1</translation>
+        <translation>Le paquet logiciel n&apos;a pas pu être désinstallé : %1</translation>
     </message>
 </context>
 <context>

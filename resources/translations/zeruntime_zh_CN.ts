@@ -912,6 +912,13 @@
     </message>
 </context>
 <context>
+    <name>zemo</name>
+    <message>
+        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
+        <translation>无法打开脚本文件进行写入。请检查文件路径是否正确以及您是否有写入权限。</translation>
+    </message>
+</context>
+<context>
     <name>zemo::Deb822</name>
     <message>
         <source>Empty file path.</source>
@@ -1019,10 +1026,6 @@
 </context>
 <context>
     <name>zemo::ZeControllerScript</name>
-    <message>
-        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
-        <translation>无法打开脚本文件进行写入。请检查文件路径是否正确以及您是否有写入权限。</translation>
-    </message>
     <message>
         <source>Failed to write to the script file. Please check if the file is not read-only or disk space is available.</source>
         <translation>写入脚本文件失败。请检查文件是否为只读或磁盘空间是否充足。</translation>
@@ -1510,6 +1513,10 @@
     <message>
         <source>The fitting process was completed.</source>
         <translation>适配过程已完成。</translation>
+    </message>
+    <message>
+        <source>Invalid Package</source>
+        <translation>无效的软件包</translation>
     </message>
 </context>
 <context>
@@ -2064,38 +2071,6 @@
         <translation>请重新打开安装程序并再次尝试安装，如问题仍然存在，请联系技术人员。</translation>
     </message>
     <message>
-        <source>Rollback: </source>
-        <translation>回滚：</translation>
-    </message>
-    <message>
-        <source>Unknown Error.</source>
-        <translation>未知错误。</translation>
-    </message>
-    <message>
-        <source>No suggest.</source>
-        <translation>无建议。</translation>
-    </message>
-    <message>
-        <source>Internal error: program to which the process points is missing.</source>
-        <translation>内部错误：进程指向的程序缺失。</translation>
-    </message>
-    <message>
-        <source>Internal component units are missing. If the problem persists after re-attempting installation, please report to the development team.</source>
-        <translation>内部组件单元缺失。如重新尝试安装后问题仍然存在，请向开发团队报告。</translation>
-    </message>
-    <message>
-        <source>An error occurred during installation and is being rolled back.</source>
-        <translation>安装过程中发生错误，正在回滚。</translation>
-    </message>
-    <message>
-        <source>Cleaning up residual files generated during the backup process...</source>
-        <translation>正在清理备份过程中生成的残留文件……</translation>
-    </message>
-    <message>
-        <source>Installation of the patch has been completed.</source>
-        <translation>补丁安装已完成。</translation>
-    </message>
-    <message>
         <source>Verifying package %1(%2)</source>
         <translation>正在验证软件包 %1（%2）</translation>
     </message>
@@ -2577,26 +2552,6 @@
     <message>
         <source>Unable to write the system version file: </source>
         <translation>无法写入系统版本文件：</translation>
-    </message>
-    <message>
-        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
-        <translation>无法打开脚本文件进行写入。请检查文件路径是否正确以及您是否有写入权限。</translation>
-    </message>
-    <message>
-        <source>Failed to write to the script file. Please check if the file is not read-only or disk space is available.</source>
-        <translation>写入脚本文件失败。请检查文件是否为只读或磁盘空间是否充足。</translation>
-    </message>
-    <message>
-        <source>Failed to flush the script file contents. Please check if the disk is not full or write-protected.</source>
-        <translation>刷新脚本文件内容失败。请检查磁盘是否已满或处于写保护状态。</translation>
-    </message>
-    <message>
-        <source>The script file cannot be granted executable permission.</source>
-        <translation>无法为脚本文件授予可执行权限。</translation>
-    </message>
-    <message>
-        <source>The script file could not be made executable. Please check if you have the necessary permissions to modify file permissions.</source>
-        <translation>无法使脚本文件可执行。请检查您是否有修改文件权限所需的权限。</translation>
     </message>
     <message>
         <source>Preparing to execute the initialization controller script...</source>
