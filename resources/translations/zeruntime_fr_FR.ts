@@ -2183,22 +2183,6 @@
         <translation>Exécution des scripts de contrôle de post-installation…</translation>
     </message>
     <message>
-        <source>The post-installation script returns an error.</source>
-        <translation>Le script de post-installation a renvoyé une erreur.</translation>
-    </message>
-    <message>
-        <source>There was an issue with the post-installation script. Please try running the installer again or contact support if the problem persists.</source>
-        <translation>Le script de post-installation a rencontré un problème. Relancez le programme d’installation ou contactez l’assistance si le problème persiste.</translation>
-    </message>
-    <message>
-        <source>The pre-installation script returns an error.</source>
-        <translation>Le script de pré-installation a renvoyé une erreur.</translation>
-    </message>
-    <message>
-        <source>There was an issue with the pre-installation script. Please try running the installer again or contact support if the problem persists.</source>
-        <translation>Le script de pré-installation a rencontré un problème. Relancez le programme d’installation ou contactez l’assistance si le problème persiste.</translation>
-    </message>
-    <message>
         <source>No available installation packages found, skip.</source>
         <translation>Aucun paquet installable trouvé, étape ignorée.</translation>
     </message>
@@ -2688,6 +2672,10 @@
     <message>
         <source>Skipping a system version key that cannot be written: %1</source>
         <translation>Clé de version du système ignorée car elle ne peut pas être écrite : %1</translation>
+    </message>
+    <message>
+        <source>There was an issue with the post-installation script. Please try running the installer again or contact support if the problem persists.</source>
+        <translation>Le script de post-installation a rencontré un problème. Relancez le programme d’installation ou contactez l’assistance si le problème persiste.</translation>
     </message>
 </context>
 <context>

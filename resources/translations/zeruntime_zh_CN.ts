@@ -2183,22 +2183,6 @@
         <translation>正在执行安装后控制脚本……</translation>
     </message>
     <message>
-        <source>The post-installation script returns an error.</source>
-        <translation>安装后脚本返回错误。</translation>
-    </message>
-    <message>
-        <source>There was an issue with the post-installation script. Please try running the installer again or contact support if the problem persists.</source>
-        <translation>安装后脚本出现问题。请再次运行安装程序，如问题仍然存在，请联系技术支持。</translation>
-    </message>
-    <message>
-        <source>The pre-installation script returns an error.</source>
-        <translation>安装前脚本返回错误。</translation>
-    </message>
-    <message>
-        <source>There was an issue with the pre-installation script. Please try running the installer again or contact support if the problem persists.</source>
-        <translation>安装前脚本出现问题。请再次运行安装程序，如问题仍然存在，请联系技术支持。</translation>
-    </message>
-    <message>
         <source>No available installation packages found, skip.</source>
         <translation>未找到可安装的软件包，跳过。</translation>
     </message>
@@ -2688,6 +2672,10 @@
     <message>
         <source>Skipping a system version key that cannot be written: %1</source>
         <translation>跳过无法写入的系统版本键：%1</translation>
+    </message>
+    <message>
+        <source>There was an issue with the post-installation script. Please try running the installer again or contact support if the problem persists.</source>
+        <translation>安装后脚本出现问题。请再次运行安装程序，如问题仍然存在，请联系技术支持。</translation>
     </message>
 </context>
 <context>

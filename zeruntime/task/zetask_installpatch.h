@@ -110,6 +110,11 @@ protected:
     // cannot be written; false after finishing with -254 when interrupted. exit_status is the
     // script's status, or a negative value when it did not run to an end.
     bool run_controller_script(const QString &text, const QString &path, int &exit_status, QString &error, QString &suggestion);
+    // How a script's failure is told: a legacy module's post-installation failure is worded
+    // as its pre-installation one.
+    enum class ScriptFailureWording { Installation, LegacyModule };
+    // The error and suggestion for a pre- or post-installation script that exited non-zero.
+    static void script_failure_texts(bool post_installation, ScriptFailureWording wording, QString &error, QString &suggestion);
     // With a custom backup location, packs the backup tree's data directory below base into
     // the zeimage there (the end of the package-installation flow).
     bool pack_backup_image(const QString &base, QString &error, QString &suggestion);

@@ -81,18 +81,26 @@ bool ZeTask_InstallPatch::run_installation_scripts(bool post_installation, QStri
             return false;
         if (status == 0)
             continue;
-        if (post_installation) {
-            error = tr("The post-installation script returns an error.");
-            suggestion = tr("Please try restarting the installation process. If the problem persists, contact support for further "
-                            "assistance.");
-        } else {
-            error = tr("The pre-installation script returns an error.");
-            suggestion = tr("There was an issue with the pre-installation script. Please try running the installer again or contact "
-                            "support if the problem persists.");
-        }
+        script_failure_texts(post_installation, ScriptFailureWording::Installation, error, suggestion);
         return false;
     }
     return true;
+}
+
+void ZeTask_InstallPatch::script_failure_texts(bool post_installation, ScriptFailureWording wording, QString &error,
+                                               QString &suggestion)
+{
+    if (!post_installation) {
+        error = tr("The pre-installation script returns an error.");
+        suggestion = tr("There was an issue with the pre-installation script. Please try running the installer again or contact "
+                        "support if the problem persists.");
+        return;
+    }
+    error = tr("The post-installation script returns an error.");
+    suggestion = wording == ScriptFailureWording::LegacyModule
+        ? tr("There was an issue with the post-installation script. Please try running the installer again or contact support if "
+             "the problem persists.")
+        : tr("Please try restarting the installation process. If the problem persists, contact support for further assistance.");
 }
 
 bool ZeTask_InstallPatch::execute_pre_configuration_script(QString &error, QString &suggestion)

@@ -249,15 +249,7 @@ bool ZeTask_InstallPPPatch::run_module_scripts(const QStringList &scripts, const
             return false;
         if (status == 0)
             continue;
-        if (post_installation) {
-            error = tr("The post-installation script returns an error.");
-            suggestion = tr("There was an issue with the post-installation script. Please try running the installer again or contact "
-                            "support if the problem persists.");
-        } else {
-            error = tr("The pre-installation script returns an error.");
-            suggestion = tr("There was an issue with the pre-installation script. Please try running the installer again or contact "
-                            "support if the problem persists.");
-        }
+        script_failure_texts(post_installation, ScriptFailureWording::LegacyModule, error, suggestion);
         return false;
     }
     return true;
