@@ -2,6 +2,7 @@
 
 #include "zedefine.h"
 #include "zerecordjson_p.h"
+#include "zetaskreport.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -72,21 +73,42 @@ bool os_match_set_from_json(const QJsonValue &value, ZeOsMatchSet &set)
     return true;
 }
 
-QString os_match_rule_text(const ZeOsMatchData &data)
+namespace {
+
+QString html_escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+// The rule's sentence with the patch's own texts (the custom file and the pattern) passed
+// through escape for the place the sentence is shown in.
+QString rule_sentence(const ZeOsMatchData &data, QString (*escape)(const QString &))
 {
     const ZeDefine *define = ZeDefine::instance();
     const QString none = QStringLiteral("--");
     QString target;
     if (data.id_type == ZeMetaType::OIT_CustomId)
-        target = data.match_file.isEmpty() ? none : data.match_file.toHtmlEscaped();
+        target = data.match_file.isEmpty() ? none : escape(data.match_file);
     else
         target = define->os_id_type_text(data.id_type);
     return QCoreApplication::translate("QObject",
                                        "This rule applies to <b>%1</b> for <b>%2</b>, taking effect when its <b>%3</b> is "
                                        "<b>'%4'</b>, matched fields are %5case sensitive.")
         .arg(define->os_type_text(data.os_type), target, define->os_match_type_phrase(data.match_type),
-             data.match.isEmpty() ? none : data.match.toHtmlEscaped(),
+             data.match.isEmpty() ? none : escape(data.match),
              data.case_insensitive ? QCoreApplication::translate("QObject", "not ") : QString());
+}
+
+}
+
+QString os_match_rule_text(const ZeOsMatchData &data)
+{
+    return rule_sentence(data, html_escaped);
+}
+
+QString os_match_rule_markdown(const ZeOsMatchData &data)
+{
+    return rule_sentence(data, ZeTaskReport::escape_text);
 }
 
 }

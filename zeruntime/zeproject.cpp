@@ -695,7 +695,7 @@ void ZeProject::summary_text(QSharedPointer<ZeTaskReport> report) const
 
     QStringList rules;
     for (const ZeOsMatchData &rule : record.os_match)
-        rules << os_match_rule_text(rule);
+        rules << os_match_rule_markdown(rule);
 
     QStringList lines;
     lines << label(tr("Name: ")) + escaped(record.name);

@@ -435,6 +435,7 @@ void TestZeProject::summaryNeverShowsThePasswordAndEscapesProjectTexts()
     project.set_name("<b>bold</b>");
     project.set_passwd("s3cr3t-key");
     project.set_license("zh_CN", "text");
+    project.set_os_match({rule("*bookworm*_<i>")});
     QSharedPointer<zemo::ZeTaskReport> report(new zemo::ZeTaskReport);
     project.summary_text(report);
     QString markdown;
@@ -444,6 +445,7 @@ void TestZeProject::summaryNeverShowsThePasswordAndEscapesProjectTexts()
     QVERIFY(!markdown.contains("<b>bold</b>"));
     QVERIFY(markdown.contains("\\<b\\>bold\\<\\/b\\>"));
     QVERIFY(markdown.contains("zh\\_CN"));
+    QVERIFY2(markdown.contains("'\\*bookworm\\*\\_\\<i\\>'"), qPrintable(markdown));
 }
 
 void TestZeProject::onlyOneBackgroundSaveAtATime()
