@@ -11,7 +11,9 @@ namespace zemo {
 
 // One package environment of the dependency fitting (the installed system, the system with a
 // patch's packages, the skipped packages...): the packages of each source, the package that
-// bears each name, and the package and version that provide each virtual name. A value whose
+// bears each name, and the package and version that provide each virtual name (an empty
+// version for a name provided without one, which meets only dependencies without a version,
+// as dpkg has it). A value whose
 // maps are shared until written, so trial environments cost nothing until they differ. Filled
 // and judged by zemo::ZeTask_Deb822DependencyFittingV2 (build_lookup_tables, check_relations).
 struct FittingLookupTables

@@ -215,8 +215,7 @@ bool FittingRelationCheck::fits(const ZePackageSet &group) const
         changes.packages.insert(package.name, &package);
         for (const QList<ZeLimitData> &provides : package.provides) {
             for (const ZeLimitData &term : provides)
-                changes.provided_versions.insert(term.package_name,
-                                                 term.limit_version.isEmpty() ? &package.version : &term.limit_version);
+                changes.provided_versions.insert(term.package_name, &term.limit_version);
         }
     }
 

@@ -134,7 +134,7 @@ bool ZeTask_Deb822DependencyFitting::compile_environment(const QList<ZePackageDa
             for (const ZeLimitData &term : group) {
                 if (finish_if_interrupted())
                     return false;
-                provides.insert(term.package_name, term.limit_version.isEmpty() ? package.version : term.limit_version);
+                provides.insert(term.package_name, term.limit_version);
             }
         }
         names.insert(package.name, package);
@@ -175,7 +175,7 @@ bool ZeTask_Deb822DependencyFitting::read_environment(SourceTable &sources, Name
         names.insert(package.name, package);
         for (const QList<ZeLimitData> &group : package.provides) {
             for (const ZeLimitData &term : group)
-                provides.insert(term.package_name, term.limit_version.isEmpty() ? package.version : term.limit_version);
+                provides.insert(term.package_name, term.limit_version);
         }
     }
     return true;

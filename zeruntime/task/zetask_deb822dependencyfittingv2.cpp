@@ -109,8 +109,7 @@ bool ZeTask_Deb822DependencyFittingV2::build_lookup_tables(const ZePackageSet &p
                 if (finish_if_interrupted())
                     return false;
                 tables.provider_by_name.insert(term.package_name, package);
-                tables.provided_version_by_name.insert(term.package_name,
-                                                       term.limit_version.isEmpty() ? package.version : term.limit_version);
+                tables.provided_version_by_name.insert(term.package_name, term.limit_version);
             }
         }
     }

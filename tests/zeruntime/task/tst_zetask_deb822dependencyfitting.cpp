@@ -28,7 +28,7 @@ Tables tables_of(const QStringList &specs)
         tables.names.insert(package.name, package);
         for (const QList<zemo::ZeLimitData> &group : package.provides) {
             for (const zemo::ZeLimitData &term : group)
-                tables.provides.insert(term.package_name, term.limit_version.isEmpty() ? package.version : term.limit_version);
+                tables.provides.insert(term.package_name, term.limit_version);
         }
     }
     return tables;
@@ -102,8 +102,12 @@ void TestZeTaskDeb822DependencyFitting::relationCheck_data()
     // As dpkg sees it: a provider counts even where a real package of the name is too old.
     QTest::newRow("a provider meets what the real package misses")
         << QStringList{"app 1; Depends: api (>= 2)", "api 1", "impl 1; Provides: api (= 3)"} << true << QStringList();
-    QTest::newRow("an unversioned provide gives the provider's version")
-        << QStringList{"app 1; Depends: api (>= 2)", "impl 2.5; Provides: api"} << true << QStringList();
+    // As dpkg sees it: a name provided without a version meets only dependencies without one.
+    QTest::newRow("an unversioned provide meets no versioned dependency")
+        << QStringList{"app 1; Depends: api (>= 2)", "impl 2.5; Provides: api"} << false
+        << QStringList{"app: Dependency not found: api(\u2265 2)"};
+    QTest::newRow("an unversioned provide meets an unversioned dependency")
+        << QStringList{"app 1; Depends: api", "impl 2.5; Provides: api"} << true << QStringList();
     QTest::newRow("a package never conflicts with itself")
         << QStringList{"app 1; Conflicts: app; Breaks: app (<< 5)"} << true << QStringList();
     QTest::newRow("conflicts never match a virtual name")
@@ -167,7 +171,7 @@ void TestZeTaskDeb822DependencyFitting::mergingByInstallMode_data()
         << QStringList{"[app] app 1:0.1", "[lib] lib 2", "[new] ", "app 1:0.1", "lib 2"} << QStringList{"lib", "new"};
     QTest::newRow("full upgrade adds what the source lacks")
         << full << QStringList{"app 2"} << QStringList{"app 1", "new 1; Provides: api"}
-        << QStringList{"[app] app 2", "[new] new 1", "app 2", "new 1", "~api 1"} << QStringList{"app"};
+        << QStringList{"[app] app 2", "[new] new 1", "app 2", "new 1", "~api "} << QStringList{"app"};
     // The same name in another source counts as missing from the candidate's source.
     QTest::newRow("same name in another source")
         << full << QStringList{"lib 1; Source: a"} << QStringList{"lib 2; Source: b"}
@@ -175,7 +179,7 @@ void TestZeTaskDeb822DependencyFitting::mergingByInstallMode_data()
     QTest::newRow("replacing drops every name the old package provided")
         << overwrite << QStringList{"mta-a 1; Provides: mta, smtp (= 4)", "mta-b 1; Provides: mta"}
         << QStringList{"mta-a 2; Provides: smtp"}
-        << QStringList{"[mta-a] mta-a 2", "[mta-b] mta-b 1", "mta-a 2", "mta-b 1", "~smtp 2"} << QStringList();
+        << QStringList{"[mta-a] mta-a 2", "[mta-b] mta-b 1", "mta-a 2", "mta-b 1", "~smtp "} << QStringList();
     QTest::newRow("a later candidate is judged against an earlier one")
         << upgrade << QStringList{"app 1"} << QStringList{"app 3", "app 2"} << QStringList{"[app] app 3", "app 3"}
         << QStringList{"app"};

@@ -81,8 +81,10 @@ void TestZeTaskDeb822DependencyFittingV2::relationCheck_data()
         << QStringList{ app, "b 1.9" } << false << false << QStringList{ "app: Dependency not found: a | b(\u2265 2)" };
     QTest::newRow("provided at a version") << QStringList{ app, "c 1; Provides: b (= 2)" } << false << true
                                           << QStringList();
-    QTest::newRow("provided without version takes the provider's")
-        << QStringList{ app, "c 3; Provides: b" } << false << true << QStringList();
+    QTest::newRow("provided without version meets no versioned alternative")
+        << QStringList{ app, "c 3; Provides: b" } << false << false << QStringList{ "app: Dependency not found: a | b(\u2265 2)" };
+    QTest::newRow("provided without version meets an unversioned dependency")
+        << QStringList{ "app 1; Depends: b", "c 3; Provides: b" } << false << true << QStringList();
     QTest::newRow("provided where the real package is too old")
         << QStringList{ app, "b 1", "c 1; Provides: b (= 2)" } << false << true << QStringList();
     QTest::newRow("provided too old") << QStringList{ app, "c 1; Provides: b (= 1)" } << false << false
@@ -156,7 +158,8 @@ void TestZeTaskDeb822DependencyFittingV2::enteringANewVersionReplacesTheInstalle
 
     QCOMPARE(target.package_by_name.value("libfoo1").version, QString("2"));
     QCOMPARE(target.packages_by_source.value("foo").size(), 2);
-    QCOMPARE(target.provided_version_by_name.value("foo-api"), QString("2"));
+    QVERIFY(target.provided_version_by_name.contains("foo-api"));
+    QCOMPARE(target.provided_version_by_name.value("foo-api"), QString()); // provided without a version
     QCOMPARE(target.provider_by_name.value("foo-api").version, QString("2"));
     // The copy it started from is left as it was.
     QCOMPARE(installed.package_by_name.value("libfoo1").version, QString("1"));
