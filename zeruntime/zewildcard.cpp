@@ -41,9 +41,7 @@ int ZeWildcard::read_set(const QString &pattern, int open)
     for (bool first = true; k < pattern.size() && (first || pattern.at(k) != QLatin1Char(']')); first = false) {
         const QChar low = pattern.at(k);
         if (k + 2 < pattern.size() && pattern.at(k + 1) == QLatin1Char('-') && pattern.at(k + 2) != QLatin1Char(']')) {
-            const QChar high = pattern.at(k + 2);
-            m_valid = m_valid && low <= high;
-            token.ranges << Range{low, high};
+            token.ranges << Range{low, pattern.at(k + 2)};
             k += 3;
         } else {
             token.ranges << Range{low, low};
@@ -52,6 +50,9 @@ int ZeWildcard::read_set(const QString &pattern, int open)
     }
     if (k >= pattern.size())
         return open;
+    // Only a closed set is one: an unclosed "[" and what follows are plain characters.
+    for (const Range &range : qAsConst(token.ranges))
+        m_valid = m_valid && range.first <= range.last;
     m_tokens << token;
     return k;
 }

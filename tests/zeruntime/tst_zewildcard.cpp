@@ -34,6 +34,7 @@ void TestZeWildcard::wholeAndPartialMatches_data()
     QTest::newRow("closing bracket first in a set") << "[]x]" << true << false << "]" << true << true;
     QTest::newRow("dash at a set's end") << "[a-]" << true << false << "-" << true << true;
     QTest::newRow("unclosed bracket") << "a[b" << true << false << "a[b" << true << true;
+    QTest::newRow("unclosed bracket with a backwards range") << "x[z-a" << false << false << "x[z-a" << true << true;
     QTest::newRow("escaped star") << "a\\*" << true << false << "a*" << true << true;
     QTest::newRow("escaped star is no star") << "a\\*" << true << false << "ab" << false << false;
     QTest::newRow("lone backslash at the end") << "a\\" << true << false << "a\\" << true << true;
