@@ -968,6 +968,10 @@
         <source>&apos;tar -tf&apos; command returned an error: </source>
         <translation>La commande « tar -tf » a renvoyé une erreur : </translation>
     </message>
+    <message>
+        <source>File cannot be read.</source>
+        <translation>Le fichier ne peut pas être lu.</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeArchiveExtractor</name>

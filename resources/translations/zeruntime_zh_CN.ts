@@ -968,6 +968,10 @@
         <source>&apos;tar -tf&apos; command returned an error: </source>
         <translation>“tar -tf”命令返回错误：</translation>
     </message>
+    <message>
+        <source>File cannot be read.</source>
+        <translation>无法读取文件。</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeArchiveExtractor</name>

@@ -606,7 +606,12 @@ bool Deb822::parse_status_file(const QString &path, QList<ZePackageData> *packag
     QByteArray block(kStatusBlockSize, Qt::Uninitialized);
     for (bool more = true; more;) {
         const qint64 read = file.read(block.data(), block.size());
-        qint64 kept = qMax<qint64>(read, 0);
+        // A file cut short by a read error would leave packages out of the system's picture.
+        if (read < 0) {
+            set_error(error, tr("File cannot be read."));
+            return false;
+        }
+        qint64 kept = read;
         // The text ends at the first NUL byte.
         if (const void *nul = std::memchr(block.constData(), '\0', size_t(kept))) {
             kept = static_cast<const char *>(nul) - block.constData();

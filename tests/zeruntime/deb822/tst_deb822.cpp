@@ -551,6 +551,8 @@ void TestDeb822::refusesUnreadableStatusFiles()
         {QString(), QStringLiteral("Empty file path.")},
         {m_dir.filePath(QStringLiteral("missing")), QStringLiteral("File not found.")},
         {m_dir.path(), QStringLiteral("File cannot be opened.")},
+        // Opens, but reading its first page fails (nothing is mapped at address 0).
+        {QStringLiteral("/proc/self/mem"), QStringLiteral("File cannot be read.")},
     };
     for (const auto &c : cases) {
         QList<ZePackageData> packages = before;
