@@ -50,6 +50,17 @@ void pause_after_notice()
     QThread::msleep(ok ? qMin(shortened, notice_pause_msecs) : notice_pause_msecs);
 }
 
+// Installs and restores run one at a time, whichever front end started them: the guard is held
+// until the process ends. False, with the refusal printed, while another one holds it.
+bool hold_installation_guard()
+{
+    if (ZeRuntime::instance()->acquire_single_instance())
+        return true;
+    print_err(error_prefix + ZePilex_NoGUI::tr("Another installation or restore is running."));
+    print_err(ZePilex_NoGUI::tr("Nothing was changed. Please wait until it has finished and try again."));
+    return false;
+}
+
 // The labels of the history listing and the record keys they show, in print order.
 const QList<QPair<const char *, const char *>> history_lines {
     { QT_TRANSLATE_NOOP("zemo::ZePilex_NoGUI", "Name: "), "name" },
@@ -283,7 +294,7 @@ int ZePilex_NoGUI::print_history()
 
 int ZePilex_NoGUI::install_patch(const QString &backup_path)
 {
-    if (!require_patch())
+    if (!require_patch() || !hold_installation_guard())
         return 1;
     const ZeDefine *define = ZeDefine::instance();
     const QSharedPointer<ZePatch> patch = d->patch;
@@ -437,6 +448,8 @@ int ZePilex_NoGUI::extract_internal_data(const QString &save_path, ZeMetaType::E
 
 int ZePilex_NoGUI::restore_system(const QString &uuid)
 {
+    if (!hold_installation_guard())
+        return 1;
     ZeHistory *history = ZeHistory::instance();
     history->update();
     const ZeHistoryMimeData units = history->units();

@@ -91,7 +91,9 @@ ZeDefineData::ZeDefineData(QObject *parent)
     installer_desktop_file_path = QStringLiteral("/usr/share/applications/zepilex-installer.desktop");
     pp_mime_file_path = QStringLiteral("/usr/share/mime/packages/application-zemo-pp.xml");
     pprom_mime_file_path = QStringLiteral("/usr/share/mime/packages/application-zemo-pprom.xml");
-    engine_lock_path = QDir(QDir::tempPath()).absoluteFilePath(QStringLiteral("zemo-pilex-engine-running.lock"));
+    // In a directory only root writes: a lock file planted in the shared temporary directory
+    // could keep every installation out.
+    engine_lock_path = QStringLiteral("/run/zemo/zemo-pilex-engine-running.lock");
     cache_dir = QStringLiteral("/var/cache/zemo/cache");
     report_dir = QStringLiteral("/var/cache/zemo/report");
     patchinfo_path = QStringLiteral("/etc/.patchinfo");

@@ -14,6 +14,7 @@
 
 class QCommandLineOption;
 class QCommandLineParser;
+class QLocalSocket;
 class QSaveFile;
 class QWidget;
 
@@ -39,6 +40,19 @@ QString working_directory_option_name();
 
 // The system temporary directory ($TMPDIR, else /tmp).
 QDir temp_dir();
+
+// When the process started, in clock ticks since boot (with the boot, the pid's identity);
+// 0 when there is no such process.
+quint64 process_start_time(qint64 pid);
+
+// Makes the directory (its parents as usual, itself 0700) when missing. True when it is a
+// directory of this user, no link, and nobody else may write to it: what root keeps there
+// no other user can plant.
+bool ensure_private_directory(const QString &path);
+
+// True when the process at the other end of the connected socket runs as root or as this
+// process's user; the kernel vouches for the peer at connect time.
+bool is_trusted_local_peer(const QLocalSocket &socket);
 
 // The processor name as `uname -p` prints it; where that is "unknown" (as on Debian) the
 // machine name of `uname -m`. Empty when uname fails or cannot start.

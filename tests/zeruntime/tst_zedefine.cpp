@@ -24,7 +24,7 @@ private slots:
     void digestSaltIsTenPrintableCharacters();
     void desktopEntriesAreValidAndCarryTheInstalledPaths();
     void mimeDefinitionsMapBothSuffixesToTheCompatibilityType();
-    void engineLockPathFollowsTmpdirOnlyAtReload();
+    void upgradeLockPathFollowsTmpdirOnlyAtReload();
     void installStepOfFlow_data();
     void installStepOfFlow();
     void markdownTemplates_data();
@@ -172,7 +172,7 @@ void TestZeDefine::mimeDefinitionsMapBothSuffixesToTheCompatibilityType()
     QVERIFY(type.readAll().contains("<comment>Zemo Compatibility Layer</comment>"));
 }
 
-void TestZeDefine::engineLockPathFollowsTmpdirOnlyAtReload()
+void TestZeDefine::upgradeLockPathFollowsTmpdirOnlyAtReload()
 {
     const QByteArray saved = qgetenv("TMPDIR");
     QTemporaryDir first;
@@ -181,14 +181,15 @@ void TestZeDefine::engineLockPathFollowsTmpdirOnlyAtReload()
 
     qputenv("TMPDIR", first.path().toLocal8Bit());
     store()->reload();
-    const QString lock = store()->engine_lock_path();
-    QCOMPARE(lock, QDir(first.path()).absoluteFilePath(QStringLiteral("zemo-pilex-engine-running.lock")));
+    const QString lock = store()->upgrade_lock_path();
+    QCOMPARE(lock, QDir(first.path()).absoluteFilePath(QStringLiteral("zemo-upgrade-running.lock")));
 
     qputenv("TMPDIR", second.path().toLocal8Bit());
-    QCOMPARE(store()->engine_lock_path(), lock);
+    QCOMPARE(store()->upgrade_lock_path(), lock);
     store()->reload();
-    QCOMPARE(store()->engine_lock_path(), QDir(second.path()).absoluteFilePath(QStringLiteral("zemo-pilex-engine-running.lock")));
     QCOMPARE(store()->upgrade_lock_path(), QDir(second.path()).absoluteFilePath(QStringLiteral("zemo-upgrade-running.lock")));
+    // The installer's own lock never lies where any user may write.
+    QCOMPARE(store()->engine_lock_path(), QStringLiteral("/run/zemo/zemo-pilex-engine-running.lock"));
 
     if (saved.isNull())
         qunsetenv("TMPDIR");

@@ -4,18 +4,25 @@
 #include "task/zetask_osbackup.h"
 #include "zedefine.h"
 #include "zehistory.h"
+#include "zeruntime.h"
 
 #include <QClipboard>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QProcess>
+#include <QScopedPointer>
 
 using zemo::ZeDefine;
 using zemo::ZeHistoryUnitData;
 using zemo::ZeMetaType;
 
 namespace {
+
+struct GuardRelease
+{
+    static void cleanup(zemo::ZeRuntime *runtime) { runtime->release_single_instance(); }
+};
 
 // The history's record of the rollback: the installation's record turned into a restore.
 ZeHistoryUnitData restore_record(const ZeHistoryUnitData &installed, const zemo::ZeTask &task)
@@ -60,6 +67,18 @@ void Overview::restore()
         if (question.exec() != 1)
             return;
     }
+
+    // A rollback changes the system as an installation does: never two at a time.
+    zemo::ZeRuntime *runtime = zemo::ZeRuntime::instance();
+    if (!runtime->acquire_single_instance()) {
+        MessageBox busy(MessageBox::Info, tr("Detection of other processes performing system update installation actions"),
+                        tr("There is another system update task currently in progress, to avoid inconsistent system status "
+                           "or file corruption, please wait for its completion first."),
+                        QString(), { { tr("Back"), 0, true } }, this);
+        busy.exec();
+        return;
+    }
+    const QScopedPointer<zemo::ZeRuntime, GuardRelease> guard(runtime);
 
     MessageBox box(MessageBox::Waiting, tr("Restoring"), tr("Just a moment..."), QString(), {}, this);
     box.open();

@@ -16,9 +16,6 @@
 #include <atomic>
 #include <functional>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace zemo {
 
 namespace {
@@ -259,11 +256,7 @@ void Deb822ConfigPrivate::serve_new_clients()
 // answers; the kernel vouches for the peer's identity at connect time.
 bool Deb822ConfigPrivate::peer_is_trusted(QLocalSocket *socket) const
 {
-    struct ucred credentials {};
-    socklen_t size = sizeof credentials;
-    if (getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-        return false;
-    return credentials.uid == 0 || credentials.uid == geteuid();
+    return is_trusted_local_peer(*socket);
 }
 
 // Lines may arrive in pieces: only a line complete up to its line feed is a command.
