@@ -10,6 +10,8 @@
 #include "task/zetask_testmatches.h"
 #include "zedefine.h"
 #include "zehistory.h"
+#include "zeinstalljournal.h"
+#include "zeleftovers.h"
 #include "zepatch.h"
 #include "zepilexcommandline.h"
 #include "zepilexentry.h"
@@ -29,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <csignal>
 #include <unistd.h>
 
 namespace zemo {
@@ -50,12 +53,37 @@ void pause_after_notice()
     QThread::msleep(ok ? qMin(shortened, notice_pause_msecs) : notice_pause_msecs);
 }
 
+// Only the tests set these: the first shortens the installation's pause after each flow; the
+// second kills the installer's whole process group at the start of the flow of that number,
+// where a power loss or the kernel's OOM killer might end it.
+const char *const flow_pause_variable = "ZEPILEX_TEST_FLOW_PAUSE_MSECS";
+const char *const kill_at_flow_variable = "ZEPILEX_TEST_KILL_AT_FLOW";
+
+void shorten_flow_pause(ZeTask_InstallPatch &task)
+{
+    bool ok = false;
+    const int shortened = qEnvironmentVariable(flow_pause_variable).toInt(&ok);
+    if (ok)
+        task.set_flow_pause(qMin(shortened, task.flow_pause()));
+}
+
+void kill_at_test_flow(bool rollback, ZeMetaType::InstallFlow flow)
+{
+    bool ok = false;
+    const int target = qEnvironmentVariable(kill_at_flow_variable).toInt(&ok);
+    if (ok && !rollback && flow == target)
+        ::kill(0, SIGKILL);
+}
+
 // Installs and restores run one at a time, whichever front end started them: the guard is held
 // until the process ends. False, with the refusal printed, while another one holds it.
 bool hold_installation_guard()
 {
-    if (ZeRuntime::instance()->acquire_single_instance())
+    // Holding it, nothing else runs that might still need what killed runs left.
+    if (ZeRuntime::instance()->acquire_single_instance()) {
+        ZeLeftovers::remove_all();
         return true;
+    }
     print_err(error_prefix + ZePilex_NoGUI::tr("Another installation or restore is running."));
     print_err(ZePilex_NoGUI::tr("Nothing was changed. Please wait until it has finished and try again."));
     return false;
@@ -400,10 +428,12 @@ int ZePilex_NoGUI::install_patch(const QString &backup_path)
         install->set_package_groups(default_groups(*patch));
     if (!backup_path.isEmpty())
         install->set_backup_savepath(backup_path);
+    shorten_flow_pause(*install);
     connect(install.data(), &ZeTask_InstallPatch::flow_changed, this, [define](bool rollback, ZeMetaType::InstallFlow flow) {
         const QString line = QStringLiteral("--- ") + define->install_step_text(define->install_step_of_flow(flow)) + QStringLiteral(" | ")
                              + define->install_flow_text(flow) + QStringLiteral(" ---");
         print_out(rollback ? tr("[ROLLBACK] ") + line : line);
+        kill_at_test_flow(rollback, flow);
     }, Qt::BlockingQueuedConnection);
     print_out(tr("Dravi Zemo Patch Installer Engine ") + define->app_version());
     run_task(install.data());
@@ -450,6 +480,21 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
 {
     if (!hold_installation_guard())
         return 1;
+    // An interrupted installation of the patch is newer than any record of it: it is the one
+    // whose way back the user asks for.
+    const ZeInstallJournal journal;
+    const QList<ZeInstallJournal::Entry> interrupted = journal.interrupted();
+    const auto unfinished = std::find_if(interrupted.crbegin(), interrupted.crend(), [&uuid](const ZeInstallJournal::Entry &entry) {
+        return entry.has_way_back() && entry.record.values.value(QStringLiteral("uuid")) == uuid;
+    });
+    if (unfinished != interrupted.crend()) {
+        print_out(tr("The installation of this update was interrupted before it finished."));
+        const int result = restore_from(unfinished->record, unfinished->backup);
+        if (result == 0 && !journal.remove(unfinished->id))
+            print_err(tr("Warning: the record of the interrupted installation could not be removed from %1.").arg(journal.directory()));
+        return result == 0 ? schedule_reboot() : result;
+    }
+
     ZeHistory *history = ZeHistory::instance();
     history->update();
     const ZeHistoryMimeData units = history->units();
@@ -469,8 +514,13 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
         print_out(tr("Tip: This update does not support rollback."));
         return 1;
     }
+    const int result = restore_from(*record, backup);
+    return result == 0 ? schedule_reboot() : result;
+}
 
-    print_out(QLatin1Char('\n') + history_record_text(*record) + QLatin1Char('\n'));
+int ZePilex_NoGUI::restore_from(const ZeHistoryUnitData &record, const QString &backup)
+{
+    print_out(QLatin1Char('\n') + history_record_text(record) + QLatin1Char('\n'));
     print_out(tr("\n--- It is very important that you read and understand the following. ---"));
     print_out(tr("Before restoring, please make sure to close all applications running in the background to avoid potential "
                  "conflicts or interference. Please also check and make sure that all files, workspaces, etc. that you are "
@@ -487,6 +537,11 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
         print_err(error_prefix + task->message());
         return 1;
     }
+    return 0;
+}
+
+int ZePilex_NoGUI::schedule_reboot()
+{
     print_out(QStringLiteral("Successful, System will reboot in 5 seconds."));
     pause_after_notice();
     // Detached: the program exits (and cleans up) while the shell waits its own seconds.

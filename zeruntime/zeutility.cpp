@@ -5,6 +5,7 @@
 #include "zedefine.h"
 
 #include <QCommandLineOption>
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QDBusConnection>
 #include <QDBusInterface>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 #include <QTextDocument>
@@ -123,6 +125,18 @@ QDir temp_dir()
     return QDir(QDir::tempPath());
 }
 
+QString private_temp_template(const QString &prefix)
+{
+    return temp_dir().filePath(QStringLiteral("%1-%2-XXXXXX").arg(prefix).arg(QCoreApplication::applicationPid()));
+}
+
+qint64 private_temp_owner(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^zemo-[a-z0-9-]+-([1-9][0-9]*)-[A-Za-z0-9]{6}$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
+}
+
 quint64 process_start_time(qint64 pid)
 {
     if (pid <= 0)
@@ -138,16 +152,20 @@ quint64 process_start_time(qint64 pid)
     return fields.size() > start_time_index ? fields.at(start_time_index).toULongLong() : 0;
 }
 
+bool is_private_directory(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid()
+           && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 bool ensure_private_directory(const QString &path)
 {
-    const QByteArray native = QFile::encodeName(path);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat status {};
-    return ::lstat(native.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid()
-           && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return is_private_directory(path);
 }
 
 bool is_trusted_local_peer(const QLocalSocket &socket)

@@ -82,10 +82,13 @@ void TestZeDefine::packageStorePathsHaveSingleSlashes()
 void TestZeDefine::excludeListsNameTheStoreOwnPaths()
 {
     const QStringList excludes = store()->backup_exclude_paths();
-    QCOMPARE(excludes.size(), 6);
+    QCOMPARE(excludes.size(), 7);
     QCOMPARE(excludes.mid(1, 3), (QStringList{store()->cache_dir(), store()->patchinfo_path(), store()->package_store_dir()}));
+    // A restore never rewinds the record of unfinished installations, as it never rewinds the history.
+    QCOMPARE(excludes.last(), store()->install_journal_dir());
     const QStringList sensitive = store()->sensitive_exclude_paths();
-    QCOMPARE(sensitive.size(), 38);
+    QCOMPARE(sensitive.size(), 39);
+    QCOMPARE(sensitive.last(), store()->install_journal_dir());
     QVERIFY(!sensitive.contains(QStringLiteral("/*")));
     QCOMPARE(sensitive.at(1), store()->cache_dir());
     QCOMPARE(sensitive.at(2), store()->patchinfo_path());

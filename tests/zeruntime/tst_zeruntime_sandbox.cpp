@@ -50,8 +50,10 @@ qint64 gone_pid()
 {
     QProcess process;
     process.start(QStringLiteral("true"), QStringList());
+    process.waitForStarted();
+    const qint64 pid = process.processId();
     process.waitForFinished();
-    return process.processId() > 0 ? process.processId() : 999999;
+    return pid;
 }
 
 }

@@ -4,6 +4,7 @@
 #include "task/zetask_osbackup.h"
 #include "zedefine.h"
 #include "zehistory.h"
+#include "zeinstalljournal.h"
 #include "zeruntime.h"
 
 #include <QClipboard>
@@ -38,12 +39,32 @@ ZeHistoryUnitData restore_record(const ZeHistoryUnitData &installed, const zemo:
 
 }
 
+QString Overview::record_rollback(const ZeHistoryUnitData &installed, const zemo::ZeTask &task)
+{
+    zemo::ZeHistory *history = zemo::ZeHistory::instance();
+    if (history->commit(restore_record(installed, task)))
+        return QString();
+    const QPair<QString, QString> error = history->last_error();
+    return tr("The rollback could not be recorded in the installed-patch history: %1 (%2)")
+        .arg(error.second.toHtmlEscaped(), error.first.toHtmlEscaped());
+}
+
+QString Overview::close_interrupted_installation(const QString &id)
+{
+    // The installation never reached the history: only its own record goes.
+    const zemo::ZeInstallJournal journal;
+    if (journal.remove(id))
+        return QString();
+    return tr("The record of the interrupted installation could not be removed from %1.").arg(journal.directory().toHtmlEscaped());
+}
+
 void Overview::restore()
 {
     QListWidgetItem *item = installed_list->currentItem();
     if (!item)
         return;
     const ZeHistoryUnitData unit = item->data(Qt::UserRole).value<ZeHistoryUnitData>();
+    const QString interrupted_id = item->data(interrupted_installation_role).toString();
     const QString backup = unit.values.value(QStringLiteral("backupsavepath"));
     if (installed_list->row(item) != 0 || backup.isEmpty()) {
         MessageBox box(MessageBox::Info, tr("This update does not support rollback."), QString(), QString(),
@@ -97,17 +118,13 @@ void Overview::restore()
 
     const bool succeeded = task->code() == 0;
     if (succeeded) {
-        zemo::ZeHistory *history = zemo::ZeHistory::instance();
-        const bool recorded = history->commit(restore_record(unit, *task));
-        box.set_message_type(MessageBox::Success);
-        box.set_message(tr("Rollback Successful"));
         // The system is restored either way and needs its reboot; what did not work out is
         // told in the box rather than passed over.
-        const QPair<QString, QString> error = history->last_error();
-        box.set_detail(recorded ? QString()
-                                : tr("The rollback could not be recorded in the installed-patch history: %1 (%2)")
-                                      .arg(error.second.toHtmlEscaped(), error.first.toHtmlEscaped()));
-        box.set_detail_visiable(!recorded);
+        const QString trouble = interrupted_id.isEmpty() ? record_rollback(unit, *task) : close_interrupted_installation(interrupted_id);
+        box.set_message_type(MessageBox::Success);
+        box.set_message(tr("Rollback Successful"));
+        box.set_detail(trouble);
+        box.set_detail_visiable(!trouble.isEmpty());
         if (QProcess::startDetached(ZeDefine::instance()->bash_program(), { QStringLiteral("-c"), QStringLiteral("sleep 5 && reboot") })) {
             box.set_submessage(tr("System will reboot in 5 seconds."));
         } else {

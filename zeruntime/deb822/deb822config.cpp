@@ -20,7 +20,7 @@ namespace zemo {
 
 namespace {
 
-const char socket_dir_template[] = "zemo-debconf-XXXXXX";
+const QString socket_dir_prefix = QStringLiteral("zemo-debconf");
 
 const QString reply_ok = QStringLiteral("0 ok");
 const QString reply_got_answers = QStringLiteral("0 ok, got the answers");
@@ -194,7 +194,7 @@ Deb822ConfigPrivate::Deb822ConfigPrivate(Deb822Config *q)
       })
     // Root runs the scripts that talk to this socket: a private 0700 directory keeps every
     // other user from reaching it, and from planting a socket of their own in its place.
-    , socket_dir(temp_dir().filePath(QLatin1String(socket_dir_template)))
+    , socket_dir(private_temp_template(socket_dir_prefix))
     , path(socket_dir.filePath(uuid_text(uuid)))
     , thread(this)
 {

@@ -9,7 +9,7 @@ namespace zemo {
 struct ZePrivateDirectory::Private
 {
     explicit Private(const QString &prefix)
-        : directory(temp_dir().filePath(prefix + QStringLiteral("-XXXXXX")))
+        : directory(private_temp_template(prefix))
     {
         directory.setAutoRemove(false);
     }

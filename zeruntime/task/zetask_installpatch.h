@@ -3,10 +3,12 @@
 
 #include "zeanchordata.h"
 #include "zehistoryunitdata.h"
+#include "zeinstalljournal.h"
 #include "zesecuritywindow.h"
 #include "task/zetask.h"
 
 #include <QSharedDataPointer>
+#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -47,6 +49,10 @@ public:
     // after the task. Blank clears it. Ignored while the task runs.
     void set_backup_savepath(const QString &path);
     void set_backup_enabled(bool enabled);
+
+    // The engine pauses this long after each flow (a second), so that each step can be seen.
+    void set_flow_pause(int msecs);
+    int flow_pause() const;
 
     QStringList package_groups() const;
     QString backup_savepath() const;
@@ -120,6 +126,9 @@ protected:
     bool pack_backup_image(const QString &base, QString &error, QString &suggestion);
     // Makes the package store below base this run's backup when the backup flow made none.
     bool record_store_as_backup(const QString &base, QString &error, QString &suggestion);
+    // Rebuilds the replaced packages into the store directory and lists the added ones there.
+    bool build_package_store(const QString &store, const QSet<QString> &replaced, const QSet<QString> &added, QString &error,
+                             QString &suggestion);
     // This run's entry of the installed-patch history, and its commit (false with the
     // history's own texts when the file cannot be written), which withdraw_history_record()
     // takes back.
@@ -139,15 +148,26 @@ protected:
     // backup_base(), or the custom image itself for a strategy other than the minimum one.
     QString backup_restore_path() const;
 
-    // The engine pauses this long after each flow; subclasses may shorten it.
-    void set_flow_pause(int msecs);
-    int flow_pause() const;
 
     // The closing line of a rolled-back run: what the rollback really brought back.
     void log_rollback_outcome(bool undo_failed, const QString &undo_error);
 
+    // Records (again) this run among the unfinished installations, its backup at the stage:
+    // from here on a crash leaves the way back on disk. False with the texts set when it
+    // cannot be written.
+    bool journal_installation(ZeInstallJournal::Stage stage, QString &error, QString &suggestion);
+    // Takes the record back once the history holds the installation or it was rolled back;
+    // the stage stays known for a record written again.
+    void close_journal_entry();
+    // The end of a run: a rolled-back run keeps its record only when its restore failed, so that
+    // the system can still be rolled back later.
+    void settle_journal(bool rolled_back);
+
 private:
     static InstallFlowTable native_flow_table();
+    // Finishes the task, true, when an interrupted installation of the patch still waits for
+    // its rollback.
+    bool refuse_over_interrupted_installation();
     void init_debconf_frontend();
     // Emits the flow's signals for the way the engine walks.
     void announce_flow(bool rollback, int flow);
