@@ -28,10 +28,10 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <csignal>
 #include <unistd.h>
 
 namespace zemo {
@@ -489,10 +489,16 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
     });
     if (unfinished != interrupted.crend()) {
         print_out(tr("The installation of this update was interrupted before it finished."));
-        const int result = restore_from(unfinished->record, unfinished->backup);
-        if (result == 0 && !journal.remove(unfinished->id))
+        // The record goes before the backup: none may point to a backup half deleted.
+        if (restore_from(unfinished->record, unfinished->backup, false) != 0)
+            return 1;
+        if (!journal.remove(unfinished->id)) {
             print_err(tr("Warning: the record of the interrupted installation could not be removed from %1.").arg(journal.directory()));
-        return result == 0 ? schedule_reboot() : result;
+        } else {
+            QScopedPointer<ZeTask_OsBackup> clean(new ZeTask_OsBackup(ZeMetaType::BA_Clean, unfinished->backup, this));
+            run_task(clean.data());
+        }
+        return schedule_reboot();
     }
 
     ZeHistory *history = ZeHistory::instance();
@@ -514,11 +520,10 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
         print_out(tr("Tip: This update does not support rollback."));
         return 1;
     }
-    const int result = restore_from(*record, backup);
-    return result == 0 ? schedule_reboot() : result;
+    return restore_from(*record, backup, true) == 0 ? schedule_reboot() : 1;
 }
 
-int ZePilex_NoGUI::restore_from(const ZeHistoryUnitData &record, const QString &backup)
+int ZePilex_NoGUI::restore_from(const ZeHistoryUnitData &record, const QString &backup, bool clean_after_restore)
 {
     print_out(QLatin1Char('\n') + history_record_text(record) + QLatin1Char('\n'));
     print_out(tr("\n--- It is very important that you read and understand the following. ---"));
@@ -532,6 +537,7 @@ int ZePilex_NoGUI::restore_from(const ZeHistoryUnitData &record, const QString &
     print_out(tr("Restoring, Just a moment..."));
 
     QSharedPointer<ZeTask_OsBackup> task(new ZeTask_OsBackup(ZeMetaType::BA_RestoreSkipSensitiveFiles, backup, this));
+    task->set_clean_after_restore(clean_after_restore);
     run_task(task.data());
     if (task->code() != 0) {
         print_err(error_prefix + task->message());

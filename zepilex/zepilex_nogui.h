@@ -46,8 +46,9 @@ private:
     void run_task(ZeTask *task);
     // Prints the missing-patch error; true when there is a patch.
     bool require_patch();
-    // Shows the record and restores the system from the backup; 0 when it was restored.
-    int restore_from(const ZeHistoryUnitData &record, const QString &backup);
+    // Shows the record and restores the system from the backup (deleting the backup then, when
+    // asked); 0 when it was restored.
+    int restore_from(const ZeHistoryUnitData &record, const QString &backup, bool clean_after_restore);
     // The end of a successful restore.
     int schedule_reboot();
 

@@ -29,8 +29,8 @@ QString build_deb(const QString &directory, const QString &name, const QMap<QStr
         return QString();
     for (auto file = control_files.cbegin(); file != control_files.cend(); ++file) {
         const QString path = tree + QStringLiteral("/DEBIAN/") + file.key();
-        if (!write_file(path, file.value())
-            || (scripts.contains(file.key()) && !QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)))
+        const QFile::Permissions executable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        if (!write_file(path, file.value()) || (scripts.contains(file.key()) && !QFile::setPermissions(path, QFile::permissions(path) | executable)))
             return QString();
     }
     for (auto file = files.cbegin(); file != files.cend(); ++file) {

@@ -214,7 +214,8 @@ void TestZePilexCrashSandbox::initTestCase()
     m_snapshots = QDir::cleanPath(ZeDefine::instance()->default_backup_savepath());
     QVERIFY(m_snapshots.startsWith(backup_mount + '/'));
 
-    const QByteArray kill_in_preinst = QByteArray("#!/bin/sh\nif [ -n \"$") + kill_in_preinst_variable + "\" ]; then kill -s KILL 0; fi\n";
+    const QByteArray kill_in_preinst =
+        QByteArray("#!/bin/sh\nif [ -n \"$") + kill_in_preinst_variable + "\" ]; then kill -s KILL 0; fi\n";
     m_old_v1 = zefixture::build_deb(m_dir.filePath("v1"), "zcr-old", {{"opt/zcr/version.txt", "one\n"}});
     const QString old_v2 = zefixture::build_deb(m_dir.filePath("v2"), "zcr-old", {{"opt/zcr/version.txt", "two\n"}},
                                                 {{"preinst", kill_in_preinst}}, {}, "2.0");
@@ -235,7 +236,8 @@ void TestZePilexCrashSandbox::initTestCase()
     project.backup_config.default_savepath = ZeDefine::instance()->default_backup_savepath();
     project.backup_config.extra_filepath.insert(extra_etc + '/', true);
     project.backup_config.extra_filepath.insert(extra_root + '/', true);
-    project.script_pre_installation = QStringLiteral("echo changed > %1/settings.conf\necho added > %2/added-before\n").arg(extra_etc, extra_root);
+    project.script_pre_installation =
+        QStringLiteral("echo changed > %1/settings.conf\necho added > %2/added-before\n").arg(extra_etc, extra_root);
     project.script_post_installation = QStringLiteral("echo added > %1/added-after\nrm %2/removed.conf\n").arg(extra_etc, extra_root);
     QVERIFY(builder.add_package(old_v2) && builder.add_package(added));
     m_patch = m_dir.filePath("patch");

@@ -318,7 +318,8 @@ void Overview::update_installed_patches()
     for (const zemo::ZeInstallJournal::Entry &entry : interrupted) {
         if (!entry.has_way_back())
             continue;
-        QListWidgetItem *item = make_entry(entry.record, tr("%1 (installation interrupted)").arg(entry.record.values.value(QStringLiteral("name"))));
+        const QString name = entry.record.values.value(QStringLiteral("name"));
+        QListWidgetItem *item = make_entry(entry.record, tr("%1 (installation interrupted)").arg(name));
         item->setData(interrupted_installation_role, entry.id);
         installed_list->insertItem(0, item);
     }

@@ -57,9 +57,10 @@ private:
     void setup_connections();
     void show_details(QListWidgetItem *item);
     // After a successful rollback: the history's record of it, or the end of the interrupted
-    // installation's record. What could not be written, as text for the result box.
+    // installation's record and then of its backup. What could not be done, as text for the
+    // result box.
     QString record_rollback(const zemo::ZeHistoryUnitData &installed, const zemo::ZeTask &task);
-    QString close_interrupted_installation(const QString &id);
+    QString close_interrupted_installation(const QString &id, const QString &backup);
 
     QSharedDataPointer<OverviewData> d;
     QLabel *heading = nullptr;

@@ -49,13 +49,19 @@ QString Overview::record_rollback(const ZeHistoryUnitData &installed, const zemo
         .arg(error.second.toHtmlEscaped(), error.first.toHtmlEscaped());
 }
 
-QString Overview::close_interrupted_installation(const QString &id)
+QString Overview::close_interrupted_installation(const QString &id, const QString &backup)
 {
-    // The installation never reached the history: only its own record goes.
+    // The installation never reached the history: only its own record goes, and before its
+    // backup, so that none points to a backup half deleted.
     const zemo::ZeInstallJournal journal;
-    if (journal.remove(id))
-        return QString();
-    return tr("The record of the interrupted installation could not be removed from %1.").arg(journal.directory().toHtmlEscaped());
+    if (!journal.remove(id))
+        return tr("The record of the interrupted installation could not be removed from %1.").arg(journal.directory().toHtmlEscaped());
+    QSharedPointer<zemo::ZeTask_OsBackup> clean(new zemo::ZeTask_OsBackup(ZeMetaType::BA_Clean, backup, this));
+    QEventLoop loop;
+    connect(clean.data(), &zemo::ZeTask::finished, &loop, &QEventLoop::quit);
+    clean->start(QThread::InheritPriority);
+    loop.exec();
+    return QString();
 }
 
 void Overview::restore()
@@ -105,6 +111,7 @@ void Overview::restore()
     box.open();
 
     QSharedPointer<zemo::ZeTask_OsBackup> task(new zemo::ZeTask_OsBackup(ZeMetaType::BA_RestoreSkipSensitiveFiles, backup, this));
+    task->set_clean_after_restore(interrupted_id.isEmpty());
     task->set_log_printing(ZeMetaType::TLPPT_LogFile);
     qRegisterMetaType<zemo::ZeTaskLog>("zemo::ZeTaskLog");
     QEventLoop loop;
@@ -120,7 +127,8 @@ void Overview::restore()
     if (succeeded) {
         // The system is restored either way and needs its reboot; what did not work out is
         // told in the box rather than passed over.
-        const QString trouble = interrupted_id.isEmpty() ? record_rollback(unit, *task) : close_interrupted_installation(interrupted_id);
+        const QString trouble =
+            interrupted_id.isEmpty() ? record_rollback(unit, *task) : close_interrupted_installation(interrupted_id, backup);
         box.set_message_type(MessageBox::Success);
         box.set_message(tr("Rollback Successful"));
         box.set_detail(trouble);

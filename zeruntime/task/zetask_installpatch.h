@@ -7,8 +7,8 @@
 #include "zesecuritywindow.h"
 #include "task/zetask.h"
 
-#include <QSharedDataPointer>
 #include <QSet>
+#include <QSharedDataPointer>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -147,7 +147,6 @@ protected:
     // Where flow 4 backs the system up and a rollback restores from: the snapshot tree below
     // backup_base(), or the custom image itself for a strategy other than the minimum one.
     QString backup_restore_path() const;
-
 
     // The closing line of a rolled-back run: what the rollback really brought back.
     void log_rollback_outcome(bool undo_failed, const QString &undo_error);

@@ -90,8 +90,9 @@ bool ZeTask_InstallPatch::journal_installation(ZeInstallJournal::Stage stage, QS
 
 void ZeTask_InstallPatch::close_journal_entry()
 {
-    if (d->journaled && !ZeInstallJournal().remove(uuid_text(uuid())))
-        log(ZeMetaType::Warning, tr("Unable to remove the record of the unfinished installation from %1.").arg(ZeInstallJournal().directory()));
+    const ZeInstallJournal journal;
+    if (d->journaled && !journal.remove(uuid_text(uuid())))
+        log(ZeMetaType::Warning, tr("Unable to remove the record of the unfinished installation from %1.").arg(journal.directory()));
 }
 
 void ZeTask_InstallPatch::settle_journal(bool rolled_back)
@@ -125,6 +126,8 @@ bool ZeTask_InstallPatch::clean_os_backup(QString &, QString &)
         log(ZeMetaType::Warning, tr("The backup is kept, as the system could not be restored from it: %1").arg(d->backup_restore_path));
         return true;
     }
+    // No record may point to a backup half deleted: a restore from it would delete what it lacks.
+    close_journal_entry();
     // A backup that cannot be removed does not fail the rollback.
     return clean_backup_at(path, true);
 }

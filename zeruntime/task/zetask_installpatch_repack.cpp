@@ -51,25 +51,23 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
     // The store is built beside the tree and moved into it whole: a backup never holds half a
     // store, so a restore after a crash in this flow finds no package changed and changes none.
     const QString staging = QDir(base).filePath(define->package_store_staging_name());
-    if (!QDir().mkpath(base + define->data_root()) || (QFileInfo::exists(staging) && !force_remove_path(staging))
-        || !QDir().mkpath(staging)) {
+    const auto directory_failed = [&error, &suggestion] {
         error = tr("Failed to create a backup save directory.");
         suggestion = tr("Please check the provided backup path and ensure it is correct and writable. If the directory cannot be "
                         "created, contact support for further assistance.");
         return false;
-    }
+    };
+    if (!QDir().mkpath(base + define->data_root()) || (QFileInfo::exists(staging) && !force_remove_path(staging))
+        || !QDir().mkpath(staging))
+        return directory_failed();
 
     if (!record_store_as_backup(base, error, suggestion) || !build_package_store(staging, replaced, added, error, suggestion)) {
         force_remove_path(staging);
         return false;
     }
-    const QString store = QDir::cleanPath(base + define->package_store_dir());
-    if (!QDir().rename(staging, store)) {
+    if (!QDir().rename(staging, QDir::cleanPath(base + define->package_store_dir()))) {
         force_remove_path(staging);
-        error = tr("Failed to create a backup save directory.");
-        suggestion = tr("Please check the provided backup path and ensure it is correct and writable. If the directory cannot be "
-                        "created, contact support for further assistance.");
-        return false;
+        return directory_failed();
     }
     if (d->journaled && !journal_installation(ZeInstallJournal::Stage::BackedUp, error, suggestion))
         return false;

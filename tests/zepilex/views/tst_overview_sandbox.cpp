@@ -671,6 +671,7 @@ void TestOverviewSandbox::interruptedInstallationIsRolledBackFirst()
     QCOMPARE(messages_of(seen), (QStringList { "Attention please", "Rollback Successful" }));
     QCOMPARE(file_content("/srv/zeoverview/change.txt"), QByteArray("before"));
     QCOMPARE(zemo::ZeInstallJournal().entries().size(), 0);
+    QVERIFY(!QFileInfo::exists(snapshot));
     QCOMPARE(file_content(zemo::ZeDefine::instance()->patchinfo_path()), history);
     QCOMPARE(texts_of(list_of(view, "Overview__installed_list")), QStringList { "Alpha" });
     QDir("/srv/zeoverview").removeRecursively();
