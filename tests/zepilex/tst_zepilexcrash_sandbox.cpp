@@ -294,6 +294,8 @@ void TestZePilexCrashSandbox::restoreAfterAKillBringsTheSystemBack()
 
     const QString differences = before.differences(State::capture());
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + told));
+    // Nothing is left half installed or half configured, with no `dpkg --configure -a` run by hand.
+    QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
     // Nothing of the killed run is left: no record of it, no cache, no backup, no scratch.
     QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
     QCOMPARE(entries_of(ZeDefine::instance()->cache_dir()), QStringList());
