@@ -45,9 +45,7 @@ const char *const notice_pause_variable = "ZEPILEX_TEST_NOTICE_PAUSE_MSECS";
 
 void pause_after_notice()
 {
-    bool ok = false;
-    const unsigned long shortened = qEnvironmentVariable(notice_pause_variable).toULong(&ok);
-    QThread::msleep(ok ? qMin(shortened, notice_pause_msecs) : notice_pause_msecs);
+    QThread::msleep(pause_msecs(notice_pause_variable, notice_pause_msecs));
 }
 
 // The labels of the history listing and the record keys they show, in print order.
