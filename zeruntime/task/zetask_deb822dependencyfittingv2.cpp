@@ -18,6 +18,28 @@ void merge_texts(ZePackageReasons &into, const ZePackageReasons &from)
         into[it.key()].unite(it.value());
 }
 
+// The package of the tables that would meet the term: the package of its name when its version
+// does, else the first provider in name order whose provided version does; null when none does.
+const ZePackageData *package_meeting(const FittingLookupTables &tables, const ZeLimitData &term)
+{
+    const auto meets = [&term](const QString &version) {
+        return Deb822Installer::check_version(version, term.limit_version, term.limit_type);
+    };
+    const auto named = tables.package_by_name.constFind(term.package_name);
+    if (named != tables.package_by_name.cend() && meets(named->version))
+        return &*named;
+    const auto versions = tables.provided_version_by_name.constFind(term.package_name);
+    if (versions == tables.provided_version_by_name.cend())
+        return nullptr;
+    QStringList providers = versions->keys();
+    providers.sort();
+    for (const QString &provider : qAsConst(providers)) {
+        if (meets(versions->value(provider)))
+            return &*tables.provider_by_name.constFind(term.package_name)->constFind(provider);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class ZeTask_Deb822DependencyFittingV2Private
@@ -83,8 +105,8 @@ bool ZeTask_Deb822DependencyFittingV2::withdraw_from_tables(const ZePackageSet &
                 for (const ZeLimitData &term : group) {
                     if (finish_if_interrupted())
                         return false;
-                    tables.provider_by_name.remove(term.package_name);
-                    tables.provided_version_by_name.remove(term.package_name);
+                    remove_provider(tables.provider_by_name, term.package_name, member.name);
+                    remove_provider(tables.provided_version_by_name, term.package_name, member.name);
                 }
             }
             tables.package_by_name.remove(member.name);
@@ -108,8 +130,8 @@ bool ZeTask_Deb822DependencyFittingV2::build_lookup_tables(const ZePackageSet &p
             for (const ZeLimitData &term : group) {
                 if (finish_if_interrupted())
                     return false;
-                tables.provider_by_name.insert(term.package_name, package);
-                tables.provided_version_by_name.insert(term.package_name, term.limit_version);
+                tables.provider_by_name[term.package_name].insert(package.name, package);
+                tables.provided_version_by_name[term.package_name].insert(package.name, term.limit_version);
             }
         }
     }
@@ -306,16 +328,8 @@ bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZeP
         for (const ZeRelationList &groups : qAsConst(dependency_faults)) {
             for (const QList<ZeLimitData> &group : groups) {
                 for (const ZeLimitData &term : group) {
-                    const auto named = skipped.package_by_name.constFind(term.package_name);
-                    if (named != skipped.package_by_name.cend()) {
-                        if (Deb822Installer::check_version(named->version, term.limit_version, term.limit_type))
-                            add.insert(*named);
-                        continue;
-                    }
-                    const auto provided = skipped.provided_version_by_name.constFind(term.package_name);
-                    if (provided != skipped.provided_version_by_name.cend()
-                        && Deb822Installer::check_version(*provided, term.limit_version, term.limit_type))
-                        add.insert(skipped.provider_by_name.value(term.package_name));
+                    if (const ZePackageData *meeting = package_meeting(skipped, term))
+                        add.insert(*meeting);
                 }
             }
         }
