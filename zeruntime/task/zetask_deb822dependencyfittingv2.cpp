@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QScopedPointer>
 
+#include <algorithm>
+
 namespace zemo {
 
 namespace {
@@ -16,6 +18,24 @@ void merge_texts(ZePackageReasons &into, const ZePackageReasons &from)
 {
     for (auto it = from.cbegin(); it != from.cend(); ++it)
         into[it.key()].unite(it.value());
+}
+
+// "name version: fault" for each fault, in package order: the texts the report lists, for the
+// log and the console, which show no report.
+QStringList fault_lines(const ZePackageReasons &faults)
+{
+    QList<ZePackageData> packages = faults.keys();
+    std::sort(packages.begin(), packages.end(), [](const ZePackageData &left, const ZePackageData &right) {
+        return left.name != right.name ? left.name < right.name : left.version < right.version;
+    });
+    QStringList lines;
+    for (const ZePackageData &package : qAsConst(packages)) {
+        QStringList texts = faults.value(package).values();
+        texts.sort();
+        for (const QString &text : qAsConst(texts))
+            lines << QStringLiteral("%1 %2: %3").arg(package.name, package.version, text);
+    }
+    return lines;
 }
 
 // The package of the tables that would meet the term: the package of its name when its version
@@ -250,6 +270,7 @@ void ZeTask_Deb822DependencyFittingV2::run()
     const QString inconsistent = tr("The target environment is not self-consistent.");
     if (!consistent || !d->environment_faults.isEmpty()) {
         if (d->patch->block_installation_on_unhealthy_environment()) {
+            log_refusal(d->environment_faults);
             finish(-2, inconsistent,
                    tr("The current system software package environment has detected existing faults or issues, and the "
                       "installation program cannot proceed. You may attempt to repair package dependencies, for "
@@ -273,6 +294,12 @@ void ZeTask_Deb822DependencyFittingV2::run()
         return;
     log(ZeMetaType::Info, tr("The fitting process was completed."));
     finish(0);
+}
+
+void ZeTask_Deb822DependencyFittingV2::log_refusal(const ZePackageReasons &faults)
+{
+    for (const QString &line : fault_lines(faults))
+        log(ZeMetaType::Error, line);
 }
 
 // Decides the install set onto the repaired environment and, strict or tolerant, checks it as
@@ -350,6 +377,7 @@ bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZeP
     if (finish_if_interrupted())
         return false;
     if (!fits && !tolerant) {
+        log_refusal(d->fitting_faults);
         finish(-3, tr("Some packages cannot be fitted."),
                tr("Due to dependency issues, some packages did not pass the fitting determination."));
         return false;
@@ -420,6 +448,7 @@ bool ZeTask_Deb822DependencyFittingV2::order(FittingLookupTables &environment, c
         }
         merge_texts(tolerant ? d->skip_reasons : d->fitting_faults, first);
         if (!tolerant) {
+            log_refusal(d->fitting_faults);
             finish(-4, tr("Some packages cannot be fitted."),
                    tr("Due to dependency issues, some packages did not pass the fitting determination."));
             return false;

@@ -255,6 +255,12 @@ void TestZeTaskInstallPatchPackagesSandbox::unhealthySystemBlocksBeforeAnythingC
     QVERIFY(report.contains("Pre-check of system package environment"));
     QVERIFY(report.contains("zt\\-broken"));
     QVERIFY(report.contains("Dependency not found\\: zt\\-nowhere"));
+    // The log tells the same, and that the refusal changed nothing.
+    const QStringList errors = log_texts_at(task, ZeMetaType::Error);
+    QVERIFY2(errors.contains("zt-broken 1.0: Dependency not found: zt-nowhere"), qPrintable(log_texts(task).join('\n')));
+    QVERIFY(log_texts_at(task, ZeMetaType::Info)
+                .contains("Nothing was changed: the installation stopped before it installed a package or ran a script of the patch."));
+    QVERIFY(log_texts(task).filter("rolled back to the state before installation").isEmpty());
 }
 
 void TestZeTaskInstallPatchPackagesSandbox::minimumBackupStoresReplacedPackagesAndListsNewOnes()
