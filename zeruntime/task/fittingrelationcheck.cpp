@@ -60,7 +60,8 @@ public:
             if (entry != m_changes->provided_versions.cend())
                 changed = &*entry;
         }
-        if (changed && std::any_of(changed->cbegin(), changed->cend(), [&](const QString *version) { return version && meets(*version); }))
+        const auto meets_provided = [&meets](const QString *version) { return version && meets(*version); };
+        if (changed && std::any_of(changed->cbegin(), changed->cend(), meets_provided))
             return true;
         const auto providers = m_tables.provided_version_by_name.constFind(term.package_name);
         if (providers == m_tables.provided_version_by_name.cend())
