@@ -2658,6 +2658,10 @@
         <translation>Vérifiez le processus d’extraction du correctif et assurez-vous que tous les fichiers ont été extraits correctement.</translation>
     </message>
     <message>
+        <source>Nothing was changed: the installation stopped before it installed a package or ran a script of the patch.</source>
+        <translation>Rien n&apos;a été modifié : l&apos;installation s&apos;est arrêtée avant d&apos;installer un paquet ou d&apos;exécuter un script du correctif.</translation>
+    </message>
+    <message>
         <source>The packages and files changed by this installation were not restored: there was no backup to go back to.</source>
         <translation>Les paquets et fichiers modifiés par cette installation n&apos;ont pas été restaurés : il n&apos;existait aucune sauvegarde à laquelle revenir.</translation>
     </message>

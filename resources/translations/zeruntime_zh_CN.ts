@@ -2658,6 +2658,10 @@
         <translation>请检查补丁提取过程，确保所有文件均已正确提取。</translation>
     </message>
     <message>
+        <source>Nothing was changed: the installation stopped before it installed a package or ran a script of the patch.</source>
+        <translation>未做任何更改：安装在安装补丁的软件包或运行其脚本之前已停止。</translation>
+    </message>
+    <message>
         <source>The packages and files changed by this installation were not restored: there was no backup to go back to.</source>
         <translation>未恢复此次安装更改的软件包和文件：没有可供回退的备份。</translation>
     </message>

@@ -30,6 +30,12 @@ QString package_status(const QString &name)
     return QString::fromUtf8(command("dpkg-query", {"-W", "-f=${Status}", name})).trimmed();
 }
 
+// Every package dpkg knows, with its version and state.
+QString package_set()
+{
+    return QString::fromUtf8(command("dpkg-query", {"-W", "-f=${Package} ${Version} ${db:Status-Abbrev}\n"}));
+}
+
 // The lines of the run's installation log that a user would read as trouble: any entry at
 // Error level, and any complaint about the locale.
 QStringList install_log_trouble()
@@ -71,6 +77,7 @@ private slots:
     void checksRefuseBeforeInstalling();
     void installsPackagesAndRecordsThem();
     void failingPostInstallationScriptRollsBack();
+    void missingDependencyIsNamedAndNothingChanges();
 
     void legacyPatchInformation_data();
     void legacyPatchInformation();
@@ -86,7 +93,8 @@ private:
         QString err;
     };
     Run run(const QStringList &arguments) const;
-    QString build_patch(const QString &name, const std::function<void(zemo::ZeProjectData &)> &edit);
+    QString build_patch(const QString &name, const std::function<void(zemo::ZeProjectData &)> &edit,
+                        const QStringList &more_debs = QStringList());
     // A ".pprom" legacy tree under the name: a module "core" with a package and its scripts,
     // and a module "settings" of scripts alone whose post-installation script is given.
     QString build_legacy_tree(const QString &name, const QByteArray &settings_after_install);
@@ -142,7 +150,8 @@ TestZePilexInstallSandbox::Run TestZePilexInstallSandbox::run(const QStringList 
     return result;
 }
 
-QString TestZePilexInstallSandbox::build_patch(const QString &name, const std::function<void(zemo::ZeProjectData &)> &edit)
+QString TestZePilexInstallSandbox::build_patch(const QString &name, const std::function<void(zemo::ZeProjectData &)> &edit,
+                                              const QStringList &more_debs)
 {
     ZePatchBuilder builder;
     builder.project().name = "Console fix";
@@ -152,8 +161,10 @@ QString TestZePilexInstallSandbox::build_patch(const QString &name, const std::f
     builder.project().need_os_backup = false;
     builder.project().need_os_reboot = false;
     builder.project().backup_config.default_savepath = backup_disk + "/snapshots/";
-    if (!builder.add_package(m_hello))
-        return QString();
+    for (const QString &deb : QStringList{m_hello} + more_debs) {
+        if (!builder.add_package(deb))
+            return QString();
+    }
     if (edit)
         edit(builder.project());
     const QString root = m_dir.filePath(name);
@@ -252,6 +263,30 @@ void TestZePilexInstallSandbox::failingPostInstallationScriptRollsBack()
     QCOMPARE(QString::fromUtf8(command("cat", {guarded_dir + "/settings.conf"})), QString("original\n"));
     // Nothing of the run's snapshot tree stays beside the chosen location, and no history record is made.
     QCOMPARE(QDir(backup_disk).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "lost+found" });
+    QVERIFY(!QFileInfo::exists("/etc/.patchinfo"));
+}
+
+// The fitting refuses before any package or script of the patch reaches the system: the console
+// names what is missing, for which package, and says that nothing was changed.
+void TestZePilexInstallSandbox::missingDependencyIsNamedAndNothingChanges()
+{
+    const QString needs = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "zpneeds", "1.0", "all", {"Depends: zpnothere (>= 1.0)"});
+    QVERIFY(!needs.isEmpty());
+    const QString root = build_patch("missing-dependency", {}, {needs});
+    const QString packages_before = package_set();
+
+    const Run result = run({"--install", root});
+    const QString output = result.out + result.err;
+    ZE_VERIFY_OUTPUT(result.status == 256 - 8, output);
+    ZE_VERIFY_OUTPUT(result.out.contains("zpneeds 1.0: Dependency not found: zpnothere(\u2265 1.0)\n"), output);
+    ZE_VERIFY_OUTPUT(result.out.contains("Nothing was changed: the installation stopped before it installed a package or ran a "
+                                         "script of the patch.\n"),
+                     output);
+    QVERIFY(!output.contains("not restored"));
+    QVERIFY(!output.contains("The system has been rolled back"));
+    QCOMPARE(result.err, QString("Error Occurred: The patch install fails to be installed because: Some packages cannot be fitted.\n"));
+    QCOMPARE(package_set(), packages_before);
+    QCOMPARE(read_text(guarded_dir + "/settings.conf"), QString("original\n"));
     QVERIFY(!QFileInfo::exists("/etc/.patchinfo"));
 }
 

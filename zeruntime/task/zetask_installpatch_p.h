@@ -68,6 +68,9 @@ public:
     // Where flow 4 put this run's backup (the path a restore reads); empty when it made none.
     QString backup_restore_path;
     RollbackOutcome rollback_outcome = RollbackOutcome::NotReached;
+    // Whether the run may have changed the system: a controller script of the patch started, or
+    // the package installation flow did.
+    bool system_changed = false;
     // The history record flow 13 wrote, taken back when a later flow fails.
     ZeHistoryUnitData committed_record;
     bool record_committed = false;

@@ -334,8 +334,12 @@ void TestZeTaskInstallPatchSandbox::engineUndoesEarlierFlowsLastFirst()
     QCOMPARE(task.suggestion(), QString("mend do %1").arg(failed));
     QVERIFY(texts_at(task, ZeMetaType::Error).contains(QString("failed do %1").arg(failed)));
     QVERIFY(info.contains("An error occurred during installation and is being rolled back."));
-    QVERIFY(info.contains("The system has been rolled back to the state before installation. It is recommended that you restart as "
-                          "soon as possible to ensure the normal activation of system functions."));
+    // Before the package installation, and with no script run, nothing was changed to roll back.
+    const QString closing = failed < ZeMetaType::IF_ExecutingPackageInstallationProcess
+        ? QString("Nothing was changed: the installation stopped before it installed a package or ran a script of the patch.")
+        : QString("The system has been rolled back to the state before installation. It is recommended that you restart as "
+                  "soon as possible to ensure the normal activation of system functions.");
+    QVERIFY2(info.contains(closing), qPrintable(info.join('\n')));
     QCOMPARE(info.filter("Rollback: ").size(), failed);
     if (failed > 0) {
         QCOMPARE(info.filter("Rollback: ").first(), "Rollback: " + ZeDefine::instance()->install_flow_text(failed - 1));
