@@ -23,7 +23,8 @@ struct ZeOsMatchData
     QString match_file;
 
     static QJsonObject to_json(const ZeOsMatchData &data);
-    // False only for an empty object, and then the target is left as it was.
+    // False only for an empty object, and then the target is left as it was. A kind this
+    // build does not know is kept as read, so that the rule never holds.
     static bool from_json(const QJsonObject &object, ZeOsMatchData &data);
 
     bool operator==(const ZeOsMatchData &other) const;
