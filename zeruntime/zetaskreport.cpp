@@ -312,7 +312,8 @@ QString ZeTaskReport::digest(const QString &text)
 // Markdown gives meaning only to ASCII punctuation (links, emphasis, code, tables, raw HTML and
 // entities, the markers of headings, lists and quotes) and to the blanks that indent a line into
 // code. A backslash makes any ASCII punctuation character plain text, and the leading blanks of
-// a line go, which HTML would not show anyway.
+// a line go, which HTML would not show anyway. The renderer ends a line at a carriage return as
+// well as at a line feed, so both start a line here.
 QString ZeTaskReport::escape_text(const QString &text)
 {
     static const QString punctuation = QStringLiteral("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~");
@@ -322,7 +323,7 @@ QString ZeTaskReport::escape_text(const QString &text)
     for (const QChar c : text) {
         if (line_start && (c == QLatin1Char(' ') || c == QLatin1Char('\t')))
             continue;
-        line_start = c == QLatin1Char('\n');
+        line_start = c == QLatin1Char('\n') || c == QLatin1Char('\r');
         if (punctuation.contains(c))
             escaped += QLatin1Char('\\');
         escaped += c;

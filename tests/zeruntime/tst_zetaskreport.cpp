@@ -237,10 +237,14 @@ void TestZeTaskReport::outsideMarkdownIsShownAsText()
                             QStringLiteral("see https://example.com/a_b or www.example.com or root@example.com"),
                             QStringLiteral("&lt;b&gt; and <i>raw</i>"), QStringLiteral("ends in a backslash\\")};
     const QString table = QStringLiteral("| a | b |\n|---|---|\n| c | d |\n\n    indented\n```\nfenced");
+    // Carriage returns end lines for the renderer too: none of these may indent into code.
+    const QStringList returns{QStringLiteral("a\r\r    b"), QStringLiteral("c\r\n\r\n    d"), QStringLiteral("e\n\r    f")};
     ScriptedTask task(QStringLiteral("Outside"), [&](ScriptedTask &self) {
         for (const QString &line : lines)
             self.log(ZeMetaType::Info, line);
         self.log(ZeMetaType::Error, table);
+        for (const QString &text : returns)
+            self.log(ZeMetaType::Info, text);
         self.finish(-1, QStringLiteral("[m](javascript:alert(2))"), QStringLiteral("run <b>[s](javascript:alert(3))</b>"));
     });
     task.start();
