@@ -108,7 +108,7 @@ QString os_match_rule_text(const ZeOsMatchData &data)
 
 QString os_match_rule_markdown(const ZeOsMatchData &data)
 {
-    return rule_sentence(data, ZeTaskReport::escape_text);
+    return rule_sentence(data, ZeTaskReport::escape_inline);
 }
 
 }

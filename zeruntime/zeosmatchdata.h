@@ -39,7 +39,7 @@ uint qHash(const ZeOsMatchData &data, uint seed = 0);
 // The rule as a rich-text sentence for a label; the patch's own texts in it are escaped.
 QString os_match_rule_text(const ZeOsMatchData &data);
 // The same sentence for a markdown report: the patch's own texts are escaped as markdown, so
-// that a wildcard such as "*bookworm*" keeps its stars.
+// that a wildcard such as "*bookworm*" keeps its stars, its blanks and the sentence's line.
 QString os_match_rule_markdown(const ZeOsMatchData &data);
 
 // The rule set as a JSON array, sorted by each rule's text so that the bytes do not depend on

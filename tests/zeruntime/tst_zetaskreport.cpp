@@ -155,6 +155,10 @@ void TestZeTaskReport::markdownTable_data()
     QTest::newRow("header only") << QList<QStringList>{{"a", "b"}} << "\n| a | b |\n| ---- | ---- |\n";
     QTest::newRow("rows keep their own width") << QList<QStringList>{{"a", "b"}, {"1", "2"}, {"3"}}
                                                << "\n| a | b |\n| ---- | ---- |\n| 1 | 2 |\n| 3 |\n";
+    // A version read from a package may span lines; its cell must not start rows of its own.
+    QTest::newRow("line breaks stay in their cell")
+        << QList<QStringList>{{"a", "b"}, {ZeTaskReport::escape_text("1.0\n| evil | row |"), "c\r\nd"}, {"e\rf", "g\n\nh"}}
+        << "\n| a | b |\n| ---- | ---- |\n| 1\\.0<br>\\| evil \\| row \\| | c<br>d |\n| e<br>f | g<br><br>h |\n";
 }
 
 void TestZeTaskReport::markdownTable()
