@@ -1288,6 +1288,14 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
         <translation>Ce correctif ne s’applique pas au système d’exploitation actuel</translation>
     </message>
     <message>
+        <source>Checking the state of the modules...</source>
+        <translation>Vérification de l’état des modules…</translation>
+    </message>
+    <message>
+        <source>All available modules have been installed in the current system environment.</source>
+        <translation>Tous les modules disponibles sont déjà installés sur ce système.</translation>
+    </message>
+    <message>
         <source>Checking for free space in backup directory.</source>
         <translation>Vérification de l’espace libre dans le répertoire de sauvegarde.</translation>
     </message>

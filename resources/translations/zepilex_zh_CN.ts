@@ -1288,6 +1288,14 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
         <translation>此补丁不适用于当前操作系统</translation>
     </message>
     <message>
+        <source>Checking the state of the modules...</source>
+        <translation>正在检查各模块的状态……</translation>
+    </message>
+    <message>
+        <source>All available modules have been installed in the current system environment.</source>
+        <translation>当前系统环境中已安装所有可用模块。</translation>
+    </message>
+    <message>
         <source>Checking for free space in backup directory.</source>
         <translation>正在检查备份目录的可用空间。</translation>
     </message>

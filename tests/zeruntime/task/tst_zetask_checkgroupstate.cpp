@@ -64,6 +64,8 @@ private slots:
     void lockedPatchOrNoGroups();
     void legacyModulesRunTheirConstraintFile_data();
     void legacyModulesRunTheirConstraintFile();
+    void legacyModulesOfScriptsOnly_data();
+    void legacyModulesOfScriptsOnly();
 
 private:
     QSharedPointer<ZePatch> build(const QList<ZeGroupData> &groups, const QStringList &debs, ZeMetaType::InstallMode mode,
@@ -272,6 +274,36 @@ void TestZeTaskCheckGroupState::legacyModulesRunTheirConstraintFile()
     QCOMPARE(patch->group(module).verified, true);
     QCOMPARE(patch->group(module).enabled, enabled);
     QVERIFY2(patch->group(module).state.endsWith(state), qPrintable(patch->group(module).state));
+}
+
+void TestZeTaskCheckGroupState::legacyModulesOfScriptsOnly_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("verified");
+    QTest::newRow("module shell script") << "shell" << false;
+    QTest::newRow("pre-installation script") << "x.before_install" << false;
+    QTest::newRow("post-installation script") << "x.after_install" << false;
+    QTest::newRow("only a description") << "description" << true;
+}
+
+// A legacy module's scripts are files of its directory: a module of scripts alone needs
+// installing, as a native group of scripts alone does.
+void TestZeTaskCheckGroupState::legacyModulesOfScriptsOnly()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, verified);
+    const QString root = m_dir.filePath(QStringLiteral("legacy-%1").arg(++m_count));
+    QVERIFY(QDir().mkpath(root + "/settings"));
+    QFile script(root + "/settings/" + file);
+    QVERIFY(script.open(QIODevice::WriteOnly) && script.write("true\n") == 5);
+    script.close();
+    QSharedPointer<ZePatch> patch(new ZePatch);
+    patch->set_legacy_format(true);
+    patch->set_root_directory(root);
+    patch->data().unlocked = true;
+    patch->data().full_part.map_name_group.insert("settings", group_of("settings", {}));
+    QCOMPARE(check(patch).code, 0);
+    QCOMPARE(patch->group("settings").verified, verified);
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskCheckGroupState)
