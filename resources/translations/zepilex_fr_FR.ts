@@ -824,8 +824,8 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
         <translation>Cette mise à jour ne permet pas de retour arrière.</translation>
     </message>
     <message>
-        <source>This installation does not require a rollback because: no differences were detected during installation.</source>
-        <translation>Cette installation ne nécessite pas de retour arrière : aucune différence n’a été détectée pendant l’installation.</translation>
+        <source>This installation cannot be rolled back because: it was made without a backup.</source>
+        <translation>Cette installation ne peut pas être annulée : elle a été faite sans sauvegarde.</translation>
     </message>
     <message>
         <source>Attention please</source>

@@ -824,8 +824,8 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
         <translation>此更新不支持回滚。</translation>
     </message>
     <message>
-        <source>This installation does not require a rollback because: no differences were detected during installation.</source>
-        <translation>此次安装无需回滚，原因：安装过程中未检测到任何差异。</translation>
+        <source>This installation cannot be rolled back because: it was made without a backup.</source>
+        <translation>此次安装无法回滚，原因：安装时未进行备份。</translation>
     </message>
     <message>
         <source>Attention please</source>
