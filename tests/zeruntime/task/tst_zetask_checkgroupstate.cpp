@@ -70,6 +70,10 @@ private slots:
 private:
     QSharedPointer<ZePatch> build(const QList<ZeGroupData> &groups, const QStringList &debs, ZeMetaType::InstallMode mode,
                                   const QStringList &forced = QStringList(), const QString &key = QString());
+    // An open legacy patch of one module named group, whose tree holds the directory with one
+    // file of the content given (none for an invalid content).
+    QSharedPointer<ZePatch> legacy_patch(const QString &group, const QString &directory, const QString &file,
+                                         const QVariant &content);
 
     QTemporaryDir m_dir;
     QString m_installed;
@@ -117,6 +121,24 @@ QSharedPointer<ZePatch> TestZeTaskCheckGroupState::build(const QList<ZeGroupData
     if (!builder.build(root))
         return {};
     return load_test_patch(root);
+}
+
+QSharedPointer<ZePatch> TestZeTaskCheckGroupState::legacy_patch(const QString &group, const QString &directory, const QString &file,
+                                                                const QVariant &content)
+{
+    const QString root = m_dir.filePath(QStringLiteral("legacy-%1").arg(++m_count));
+    if (!QDir().mkpath(root + "/" + directory))
+        return {};
+    QFile written(root + "/" + directory + "/" + file);
+    if (content.isValid() && (!written.open(QIODevice::WriteOnly) || written.write(content.toByteArray()) < 0))
+        return {};
+    written.close();
+    QSharedPointer<ZePatch> patch(new ZePatch);
+    patch->set_legacy_format(true);
+    patch->set_root_directory(root);
+    patch->data().unlocked = true;
+    patch->data().full_part.map_name_group.insert(group, group_of(group, {}));
+    return patch;
 }
 
 void TestZeTaskCheckGroupState::installModeDecidesVerified_data()
@@ -255,18 +277,8 @@ void TestZeTaskCheckGroupState::legacyModulesRunTheirConstraintFile()
     QFETCH(int, code);
     QFETCH(bool, enabled);
     QFETCH(QString, state);
-    const QString root = m_dir.filePath(QStringLiteral("legacy-%1").arg(++m_count));
-    QVERIFY(QDir().mkpath(root + "/base"));
-    if (constraint.isValid()) {
-        QFile file(root + "/base/constraint");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(constraint.toByteArray());
-    }
-    QSharedPointer<ZePatch> patch(new ZePatch);
-    patch->set_legacy_format(true);
-    patch->set_root_directory(root);
-    patch->data().unlocked = true;
-    patch->data().full_part.map_name_group.insert(module, group_of(module, {}));
+    const QSharedPointer<ZePatch> patch = legacy_patch(module, "base", "constraint", constraint);
+    QVERIFY(patch);
     const Outcome outcome = check(patch);
     QCOMPARE(outcome.code, code);
     if (code == -5)
@@ -292,16 +304,8 @@ void TestZeTaskCheckGroupState::legacyModulesOfScriptsOnly()
 {
     QFETCH(QString, file);
     QFETCH(bool, verified);
-    const QString root = m_dir.filePath(QStringLiteral("legacy-%1").arg(++m_count));
-    QVERIFY(QDir().mkpath(root + "/settings"));
-    QFile script(root + "/settings/" + file);
-    QVERIFY(script.open(QIODevice::WriteOnly) && script.write("true\n") == 5);
-    script.close();
-    QSharedPointer<ZePatch> patch(new ZePatch);
-    patch->set_legacy_format(true);
-    patch->set_root_directory(root);
-    patch->data().unlocked = true;
-    patch->data().full_part.map_name_group.insert("settings", group_of("settings", {}));
+    const QSharedPointer<ZePatch> patch = legacy_patch("settings", "settings", file, QByteArray("true\n"));
+    QVERIFY(patch);
     QCOMPARE(check(patch).code, 0);
     QCOMPARE(patch->group("settings").verified, verified);
 }
