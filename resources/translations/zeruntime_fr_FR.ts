@@ -941,6 +941,18 @@
         <translation>Le fichier n’est pas valide.</translation>
     </message>
     <message>
+        <source>dpkg does not accept the package name &quot;%1&quot;.</source>
+        <translation>dpkg n’accepte pas le nom de paquet « %1 ».</translation>
+    </message>
+    <message>
+        <source>dpkg does not accept the package version &quot;%1&quot;.</source>
+        <translation>dpkg n’accepte pas la version de paquet « %1 ».</translation>
+    </message>
+    <message>
+        <source>dpkg does not accept the package architecture &quot;%1&quot;.</source>
+        <translation>dpkg n’accepte pas l’architecture de paquet « %1 ».</translation>
+    </message>
+    <message>
         <source>Unable to generate temporary cache directory.</source>
         <translation>Impossible de créer le répertoire de cache temporaire.</translation>
     </message>

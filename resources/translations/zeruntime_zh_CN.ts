@@ -941,6 +941,18 @@
         <translation>文件无效。</translation>
     </message>
     <message>
+        <source>dpkg does not accept the package name &quot;%1&quot;.</source>
+        <translation>dpkg 不接受软件包名称“%1”。</translation>
+    </message>
+    <message>
+        <source>dpkg does not accept the package version &quot;%1&quot;.</source>
+        <translation>dpkg 不接受软件包版本“%1”。</translation>
+    </message>
+    <message>
+        <source>dpkg does not accept the package architecture &quot;%1&quot;.</source>
+        <translation>dpkg 不接受软件包架构“%1”。</translation>
+    </message>
+    <message>
         <source>Unable to generate temporary cache directory.</source>
         <translation>无法创建临时缓存目录。</translation>
     </message>

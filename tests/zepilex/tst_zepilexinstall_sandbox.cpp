@@ -84,6 +84,8 @@ private slots:
     void installsALegacyPatchReachedThroughALink();
     void failingLegacyModuleWalksBack_data();
     void failingLegacyModuleWalksBack();
+    void legacyModulesLeftOutAsTheWindowWould_data();
+    void legacyModulesLeftOutAsTheWindowWould();
 
 private:
     struct Run
@@ -126,6 +128,7 @@ void TestZePilexInstallSandbox::init()
     QDir(log_dir).removeRecursively();
     command("dpkg", {"--purge", "--", "zemo-hello"});
     command("dpkg", {"--purge", "--", "zemo-legacy-hello"});
+    command("dpkg", {"--purge", "--", "zemo-legacy-refused"});
     QDir(guarded_dir).removeRecursively();
     QVERIFY(QDir().mkpath(guarded_dir));
     QFile file(guarded_dir + "/settings.conf");
@@ -396,6 +399,48 @@ void TestZePilexInstallSandbox::failingLegacyModuleWalksBack()
         QCOMPARE(package_status("zemo-legacy-hello"), QString("install ok installed"));
         QVERIFY2(result.out.contains("The packages and files changed by this installation were not restored"), qPrintable(result.out));
         QVERIFY(!result.out.contains("The system has been rolled back"));
+    }
+}
+
+void TestZePilexInstallSandbox::legacyModulesLeftOutAsTheWindowWould_data()
+{
+    QTest::addColumn<bool>("scripts_module");
+    QTest::newRow("a module left to install") << true;
+    QTest::newRow("nothing left to install") << false;
+}
+
+// The window's module page leaves out a module already in place and one whose constraint
+// refuses this system; the console, which installs what the page selects by default, too.
+void TestZePilexInstallSandbox::legacyModulesLeftOutAsTheWindowWould()
+{
+    QFETCH(bool, scripts_module);
+    const QByteArray trace = (guarded_dir + "/trace").toUtf8();
+    ZeLegacyPatchTree tree(m_dir.filePath(QStringLiteral("legacy-left-out-%1").arg(scripts_module)));
+    const QString hello = tree.add_package("core", "zemo-legacy-hello", "1.0");
+    QVERIFY(!hello.isEmpty());
+    QVERIFY(tree.write("update.pprom", "Legacy console fix\n3.1\nFor the console.") && tree.write("nobackup", QByteArray())
+            && tree.write("core/shell", "echo core-shell >> " + trace + "\n")
+            && !tree.add_package("refused", "zemo-legacy-refused", "1.0").isEmpty()
+            && tree.write("refused/constraint", "echo 'not on this model'\nexit 1\n")
+            && tree.write("refused/shell", "echo refused-shell >> " + trace + "\n"));
+    if (scripts_module)
+        QVERIFY(tree.write("settings/shell", "echo settings-shell >> " + trace + "\n"));
+    int status = -1;
+    command("dpkg", {"-i", "--", hello}, &status);
+    QCOMPARE(status, 0);
+
+    const Run result = run({"--install", tree.path("update.pprom")});
+    QVERIFY2(result.status == 0, qPrintable(result.out + result.err));
+    QCOMPARE(package_status("zemo-legacy-hello"), QString("install ok installed"));
+    QVERIFY(package_status("zemo-legacy-refused") != "install ok installed");
+    if (scripts_module) {
+        QCOMPARE(result.err, QString());
+        QCOMPARE(read_text(guarded_dir + "/trace"), QString("settings-shell\n"));
+        QVERIFY(result.out.contains("The patch has been installed on your system.\n"));
+    } else {
+        QCOMPARE(result.err, QString("Tip: All available modules have been installed in the current system environment.\n"));
+        QCOMPARE(read_text(guarded_dir + "/trace"), QString("<missing>"));
+        QVERIFY(!QFileInfo::exists("/etc/.patchinfo"));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "zepatch.h"
 #include "zeutility.h"
 
+#include <QSettings>
 #include <QtTest>
 
 #include <functional>
@@ -827,9 +828,11 @@ void TestZeTaskInstallPatchSandbox::systemVersionChangesOnlyItsOwnKeys()
         project.sys_target_version.insert("release", "2026.12 «winter»");
     }));
     QVERIFY(task.run_flow(&FlowRunner::commit_system_version));
+    // Written as QSettings writes it, the value reads back through QSettings as it was given.
+    QCOMPARE(QSettings(path, QSettings::IniFormat).value("SYSTEM/release").toString(), QString("2026.12 «winter»"));
     QCOMPARE(read_file(path).toUtf8(),
              QByteArray("; maintained by the vendor\n[VENDOR]\nname=Dravi Linux, édition \"pro\"; x\n\n"
-                        "[SYSTEM]\n# build of the base system\nbuild=2\ncodename=飞 ; 鸟\nrelease=2026.12 «winter»\n\n"
+                        "[SYSTEM]\n# build of the base system\nbuild=2\ncodename=飞 ; 鸟\nrelease=2026.12 \\xabwinter\\xbb\n\n"
                         "[OTHER]\nbuild=keep\n"));
 
     // A version file that cannot be written costs the installation a warning, nothing more.
