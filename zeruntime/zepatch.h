@@ -149,6 +149,9 @@ public:
     // an empty category.
     QList<ZeGroupData> groups_in_category(const QString &category) const;
     QStringList group_names_in_category(const QString &category) const;
+    // The groups an installation takes when nobody chooses: those selected by default that
+    // are still to act on, by name.
+    QStringList default_selection() const;
     // Categories holding a group still to act on first, then by text.
     QStringList categories() const;
 

@@ -824,8 +824,8 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
         <translation>Cette mise à jour ne permet pas de retour arrière.</translation>
     </message>
     <message>
-        <source>This installation does not require a rollback because: no differences were detected during installation.</source>
-        <translation>Cette installation ne nécessite pas de retour arrière : aucune différence n’a été détectée pendant l’installation.</translation>
+        <source>This installation cannot be rolled back because: it was made without a backup.</source>
+        <translation>Cette installation ne peut pas être annulée : elle a été faite sans sauvegarde.</translation>
     </message>
     <message>
         <source>Attention please</source>
@@ -1286,6 +1286,14 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
     <message>
         <source>This patch does not apply to current operating systems</source>
         <translation>Ce correctif ne s’applique pas au système d’exploitation actuel</translation>
+    </message>
+    <message>
+        <source>Checking the state of the modules...</source>
+        <translation>Vérification de l’état des modules…</translation>
+    </message>
+    <message>
+        <source>All available modules have been installed in the current system environment.</source>
+        <translation>Tous les modules disponibles sont déjà installés sur ce système.</translation>
     </message>
     <message>
         <source>Checking for free space in backup directory.</source>

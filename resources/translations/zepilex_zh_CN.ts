@@ -824,8 +824,8 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
         <translation>此更新不支持回滚。</translation>
     </message>
     <message>
-        <source>This installation does not require a rollback because: no differences were detected during installation.</source>
-        <translation>此次安装无需回滚，原因：安装过程中未检测到任何差异。</translation>
+        <source>This installation cannot be rolled back because: it was made without a backup.</source>
+        <translation>此次安装无法回滚，原因：安装时未进行备份。</translation>
     </message>
     <message>
         <source>Attention please</source>
@@ -1286,6 +1286,14 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
     <message>
         <source>This patch does not apply to current operating systems</source>
         <translation>此补丁不适用于当前操作系统</translation>
+    </message>
+    <message>
+        <source>Checking the state of the modules...</source>
+        <translation>正在检查各模块的状态……</translation>
+    </message>
+    <message>
+        <source>All available modules have been installed in the current system environment.</source>
+        <translation>当前系统环境中已安装所有可用模块。</translation>
     </message>
     <message>
         <source>Checking for free space in backup directory.</source>

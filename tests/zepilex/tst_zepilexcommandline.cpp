@@ -54,6 +54,8 @@ class TestZePilexCommandLine : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void commandLineAsTyped_data();
     void commandLineAsTyped();
     void helpListsEighteenOptionsPadded();
@@ -70,7 +72,49 @@ private slots:
     void exitStatusIsResultModulo256();
     void selfExtractorDirectory_data();
     void selfExtractorDirectory();
+
+private:
+    // A private X server for the starts that need a display that answers, and the name of a
+    // display that nothing serves.
+    QProcess m_xvfb;
+    QString m_display;
+    QString m_dead_display;
 };
+
+namespace {
+
+// A display number that no X server of this machine listens on, by file or abstract socket.
+QString unserved_display()
+{
+    QFile sockets("/proc/net/unix");
+    const QByteArray listening = sockets.open(QIODevice::ReadOnly) ? sockets.readAll() : QByteArray();
+    for (int number = 4242;; ++number) {
+        const QByteArray socket = "/tmp/.X11-unix/X" + QByteArray::number(number);
+        if (!QFileInfo::exists(QString::fromLatin1(socket)) && !listening.contains(socket + '\n'))
+            return QStringLiteral(":%1").arg(number);
+    }
+}
+
+} // namespace
+
+void TestZePilexCommandLine::initTestCase()
+{
+    // Xvfb picks a free display and writes its number once it accepts clients.
+    m_xvfb.start(QStringLiteral("Xvfb"), { "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24" });
+    QVERIFY2(m_xvfb.waitForStarted(), qPrintable(m_xvfb.errorString()));
+    while (!m_xvfb.canReadLine() && m_xvfb.waitForReadyRead(30000)) {
+    }
+    const QByteArray number = m_xvfb.readLine().trimmed();
+    QVERIFY2(!number.isEmpty(), m_xvfb.readAllStandardError().constData());
+    m_display = ":" + QString::fromLatin1(number);
+    m_dead_display = unserved_display();
+}
+
+void TestZePilexCommandLine::cleanupTestCase()
+{
+    m_xvfb.terminate();
+    m_xvfb.waitForFinished();
+}
 
 void TestZePilexCommandLine::commandLineAsTyped_data()
 {
@@ -184,9 +228,14 @@ void TestZePilexCommandLine::displayCheckOfTheRealEntry_data()
 
     // Qt picks its platform by itself, as on a user's desktop.
     const QStringList desktop { "QT_QPA_PLATFORM", "QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH" };
-    QTest::newRow("X11") << desktop + QStringList { "XDG_SESSION_TYPE=x11", "DISPLAY=:0", "WAYLAND_DISPLAY" } << true << false;
-    QTest::newRow("Wayland with Xwayland") << desktop + QStringList { "XDG_SESSION_TYPE=wayland", "DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0" }
-                                           << true << false;
+    QTest::newRow("X11") << desktop + QStringList { "XDG_SESSION_TYPE=x11", "DISPLAY=" + m_display, "WAYLAND_DISPLAY" } << true << false;
+    QTest::newRow("Wayland with Xwayland")
+        << desktop + QStringList { "XDG_SESSION_TYPE=wayland", "DISPLAY=" + m_display, "WAYLAND_DISPLAY=wayland-0" } << true << false;
+    // sudo over SSH keeps a forwarded display that root cannot open: Qt would abort there.
+    QTest::newRow("X11 display that does not answer")
+        << desktop + QStringList { "XDG_SESSION_TYPE=x11", "DISPLAY=" + m_dead_display, "WAYLAND_DISPLAY" } << false << false;
+    QTest::newRow("no session, display that does not answer")
+        << desktop + QStringList { "XDG_SESSION_TYPE", "DISPLAY=" + m_dead_display, "WAYLAND_DISPLAY" } << false << false;
     QTest::newRow("Wayland only") << desktop + QStringList { "XDG_SESSION_TYPE=wayland", "DISPLAY", "WAYLAND_DISPLAY=wayland-0" }
                                   << true << true;
     if (!system_has_wayland_platform())
@@ -219,6 +268,7 @@ void TestZePilexCommandLine::displayRouteChoosesThePlatform_data()
     QTest::addColumn<bool>("wayland_plugin");
     QTest::addColumn<bool>("reachable");
     QTest::addColumn<QString>("platform");
+    // The X displays that open: every one but ":9".
 
     QTest::newRow("X11") << QStringList { "XDG_SESSION_TYPE=x11", "DISPLAY=:0" } << false << true << "";
     QTest::newRow("X11 without DISPLAY") << QStringList { "XDG_SESSION_TYPE=x11", "WAYLAND_DISPLAY=wayland-0" } << true << false << "";
@@ -237,6 +287,12 @@ void TestZePilexCommandLine::displayRouteChoosesThePlatform_data()
     QTest::newRow("X11 platform asked without display") << QStringList { "QT_QPA_PLATFORM=xcb" } << true << false << "";
     QTest::newRow("platform list with a way through") << QStringList { "QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:1" } << false
                                                       << true << "";
+    QTest::newRow("X11, display does not answer") << QStringList { "XDG_SESSION_TYPE=x11", "DISPLAY=:9" } << true << false << "";
+    QTest::newRow("no session, display does not answer") << QStringList { "DISPLAY=:9" } << false << false << "";
+    QTest::newRow("Wayland, Xwayland does not answer")
+        << QStringList { "XDG_SESSION_TYPE=wayland", "DISPLAY=:9", "WAYLAND_DISPLAY=wayland-0" } << true << true << "wayland";
+    QTest::newRow("X11 platform asked, display does not answer") << QStringList { "QT_QPA_PLATFORM=xcb", "DISPLAY=:9" } << false
+                                                                 << false << "";
 }
 
 void TestZePilexCommandLine::displayRouteChoosesThePlatform()
@@ -251,7 +307,7 @@ void TestZePilexCommandLine::displayRouteChoosesThePlatform()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QStringList plugins { wayland_plugin ? fake_wayland_plugins(dir) + "/platforms" : dir.path() };
-    const DisplayRoute route = display_route(values, plugins);
+    const DisplayRoute route = display_route(values, plugins, [](const QString &display) { return display != ":9"; });
     QCOMPARE(route.reachable, reachable);
     QCOMPARE(route.platform, platform);
 }

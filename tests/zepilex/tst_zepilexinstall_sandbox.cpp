@@ -30,6 +30,12 @@ QString package_status(const QString &name)
     return QString::fromUtf8(command("dpkg-query", {"-W", "-f=${Status}", name})).trimmed();
 }
 
+// Every package dpkg knows, with its version and state.
+QString package_set()
+{
+    return QString::fromUtf8(command("dpkg-query", {"-W", "-f=${Package} ${Version} ${db:Status-Abbrev}\n"}));
+}
+
 // The lines of the run's installation log that a user would read as trouble: any entry at
 // Error level, and any complaint about the locale.
 QStringList install_log_trouble()
@@ -80,12 +86,15 @@ private slots:
     void failingPostInstallationScriptRollsBack();
     void keyAndFilesStayPrivate_data();
     void keyAndFilesStayPrivate();
+    void missingDependencyIsNamedAndNothingChanges();
 
     void legacyPatchInformation_data();
     void legacyPatchInformation();
     void installsALegacyPatchReachedThroughALink();
     void failingLegacyModuleWalksBack_data();
     void failingLegacyModuleWalksBack();
+    void legacyModulesLeftOutAsTheWindowWould_data();
+    void legacyModulesLeftOutAsTheWindowWould();
 
 private:
     struct Run
@@ -95,7 +104,8 @@ private:
         QString err;
     };
     Run run(const QStringList &arguments) const;
-    QString build_patch(const QString &name, const std::function<void(zemo::ZeProjectData &)> &edit);
+    QString build_patch(const QString &name, const std::function<void(zemo::ZeProjectData &)> &edit,
+                        const QStringList &more_debs = QStringList());
     // A ".pprom" legacy tree under the name: a module "core" with a package and its scripts,
     // and a module "settings" of scripts alone whose post-installation script is given.
     QString build_legacy_tree(const QString &name, const QByteArray &settings_after_install);
@@ -128,6 +138,7 @@ void TestZePilexInstallSandbox::init()
     QDir("/var/cache/zemo/report").removeRecursively();
     command("dpkg", {"--purge", "--", "zemo-hello"});
     command("dpkg", {"--purge", "--", "zemo-legacy-hello"});
+    command("dpkg", {"--purge", "--", "zemo-legacy-refused"});
     QDir(guarded_dir).removeRecursively();
     QVERIFY(QDir().mkpath(guarded_dir));
     QFile file(guarded_dir + "/settings.conf");
@@ -152,7 +163,8 @@ TestZePilexInstallSandbox::Run TestZePilexInstallSandbox::run(const QStringList 
     return result;
 }
 
-QString TestZePilexInstallSandbox::build_patch(const QString &name, const std::function<void(zemo::ZeProjectData &)> &edit)
+QString TestZePilexInstallSandbox::build_patch(const QString &name, const std::function<void(zemo::ZeProjectData &)> &edit,
+                                              const QStringList &more_debs)
 {
     ZePatchBuilder builder;
     builder.project().name = "Console fix";
@@ -162,8 +174,10 @@ QString TestZePilexInstallSandbox::build_patch(const QString &name, const std::f
     builder.project().need_os_backup = false;
     builder.project().need_os_reboot = false;
     builder.project().backup_config.default_savepath = backup_disk + "/snapshots/";
-    if (!builder.add_package(m_hello))
-        return QString();
+    for (const QString &deb : QStringList{m_hello} + more_debs) {
+        if (!builder.add_package(deb))
+            return QString();
+    }
     if (edit)
         edit(builder.project());
     const QString root = m_dir.filePath(name);
@@ -346,6 +360,30 @@ void TestZePilexInstallSandbox::keyAndFilesStayPrivate()
     QVERIFY(!output.toUtf8().contains(key));
 }
 
+// The fitting refuses before any package or script of the patch reaches the system: the console
+// names what is missing, for which package, and says that nothing was changed.
+void TestZePilexInstallSandbox::missingDependencyIsNamedAndNothingChanges()
+{
+    const QString needs = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "zpneeds", "1.0", "all", {"Depends: zpnothere (>= 1.0)"});
+    QVERIFY(!needs.isEmpty());
+    const QString root = build_patch("missing-dependency", {}, {needs});
+    const QString packages_before = package_set();
+
+    const Run result = run({"--install", root});
+    const QString output = result.out + result.err;
+    ZE_VERIFY_OUTPUT(result.status == 256 - 8, output);
+    ZE_VERIFY_OUTPUT(result.out.contains("zpneeds 1.0: Dependency not found: zpnothere(\u2265 1.0)\n"), output);
+    ZE_VERIFY_OUTPUT(result.out.contains("Nothing was changed: the installation stopped before it installed a package or ran a "
+                                         "script of the patch.\n"),
+                     output);
+    QVERIFY(!output.contains("not restored"));
+    QVERIFY(!output.contains("The system has been rolled back"));
+    QCOMPARE(result.err, QString("Error Occurred: The patch install fails to be installed because: Some packages cannot be fitted.\n"));
+    QCOMPARE(package_set(), packages_before);
+    QCOMPARE(read_text(guarded_dir + "/settings.conf"), QString("original\n"));
+    QVERIFY(!QFileInfo::exists("/etc/.patchinfo"));
+}
+
 QString TestZePilexInstallSandbox::build_legacy_tree(const QString &name, const QByteArray &settings_after_install)
 {
     const QByteArray trace = (guarded_dir + "/trace").toUtf8();
@@ -452,6 +490,48 @@ void TestZePilexInstallSandbox::failingLegacyModuleWalksBack()
         QCOMPARE(package_status("zemo-legacy-hello"), QString("install ok installed"));
         QVERIFY2(result.out.contains("The packages and files changed by this installation were not restored"), qPrintable(result.out));
         QVERIFY(!result.out.contains("The system has been rolled back"));
+    }
+}
+
+void TestZePilexInstallSandbox::legacyModulesLeftOutAsTheWindowWould_data()
+{
+    QTest::addColumn<bool>("scripts_module");
+    QTest::newRow("a module left to install") << true;
+    QTest::newRow("nothing left to install") << false;
+}
+
+// The window's module page leaves out a module already in place and one whose constraint
+// refuses this system; the console, which installs what the page selects by default, too.
+void TestZePilexInstallSandbox::legacyModulesLeftOutAsTheWindowWould()
+{
+    QFETCH(bool, scripts_module);
+    const QByteArray trace = (guarded_dir + "/trace").toUtf8();
+    ZeLegacyPatchTree tree(m_dir.filePath(QStringLiteral("legacy-left-out-%1").arg(scripts_module)));
+    const QString hello = tree.add_package("core", "zemo-legacy-hello", "1.0");
+    QVERIFY(!hello.isEmpty());
+    QVERIFY(tree.write("update.pprom", "Legacy console fix\n3.1\nFor the console.") && tree.write("nobackup", QByteArray())
+            && tree.write("core/shell", "echo core-shell >> " + trace + "\n")
+            && !tree.add_package("refused", "zemo-legacy-refused", "1.0").isEmpty()
+            && tree.write("refused/constraint", "echo 'not on this model'\nexit 1\n")
+            && tree.write("refused/shell", "echo refused-shell >> " + trace + "\n"));
+    if (scripts_module)
+        QVERIFY(tree.write("settings/shell", "echo settings-shell >> " + trace + "\n"));
+    int status = -1;
+    command("dpkg", {"-i", "--", hello}, &status);
+    QCOMPARE(status, 0);
+
+    const Run result = run({"--install", tree.path("update.pprom")});
+    QVERIFY2(result.status == 0, qPrintable(result.out + result.err));
+    QCOMPARE(package_status("zemo-legacy-hello"), QString("install ok installed"));
+    QVERIFY(package_status("zemo-legacy-refused") != "install ok installed");
+    if (scripts_module) {
+        QCOMPARE(result.err, QString());
+        QCOMPARE(read_text(guarded_dir + "/trace"), QString("settings-shell\n"));
+        QVERIFY(result.out.contains("The patch has been installed on your system.\n"));
+    } else {
+        QCOMPARE(result.err, QString("Tip: All available modules have been installed in the current system environment.\n"));
+        QCOMPARE(read_text(guarded_dir + "/trace"), QString("<missing>"));
+        QVERIFY(!QFileInfo::exists("/etc/.patchinfo"));
     }
 }
 

@@ -44,10 +44,9 @@ void Overview::restore()
         box.exec();
         return;
     }
+    // The record of a patch that supports rollback but was installed without a backup.
     if (backup == QLatin1String("#")) {
-        MessageBox box(MessageBox::Info,
-                       tr("This installation does not require a rollback because: no differences were detected during "
-                          "installation."),
+        MessageBox box(MessageBox::Info, tr("This installation cannot be rolled back because: it was made without a backup."),
                        QString(), QString(), { { tr("Back"), 0, true } }, this);
         box.exec();
         return;

@@ -148,6 +148,11 @@ void ZeTask_InstallPatch::log_rollback_outcome(bool undo_failed, const QString &
         log(ZeMetaType::Error, tr("The patch rollback fails to be installed because: ") + undo_error);
         return;
     }
+    if (!d->system_changed) {
+        log(ZeMetaType::Info, tr("Nothing was changed: the installation stopped before it installed a package or ran a "
+                                 "script of the patch."));
+        return;
+    }
     // Only a backup takes packages and files back: without one, say so instead of claiming it.
     switch (d->rollback_outcome) {
     case RollbackOutcome::NothingRestored:
@@ -261,6 +266,10 @@ void ZeTask_InstallPatch::run_flows(ZeSecurityWindow::Scope scope)
 
         QString error;
         QString suggestion;
+        // From the package installation on, every flow may change the system; the scripts of
+        // the flows before it say so themselves when one runs.
+        if (!rollback && flow >= ZeMetaType::IF_ExecutingPackageInstallationProcess)
+            d->system_changed = true;
         const bool success = call_flow(handler, rollback, error, suggestion);
         if (!rollback && success) {
             set_progress(progress() + share);

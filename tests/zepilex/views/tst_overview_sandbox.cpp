@@ -490,9 +490,9 @@ void TestOverviewSandbox::rollbackRefusals_data()
     const QString question = QStringLiteral("Attention please");
     QTest::newRow("older patch with a backup") << 1 << "/var/tmp/zeoverview-none" << QList<int> { 0 } << QStringList { no_rollback };
     QTest::newRow("newest patch without a backup") << 0 << QString() << QList<int> { 0 } << QStringList { no_rollback };
-    QTest::newRow("nothing was changed") << 0 << "#" << QList<int> { 0 }
-                                         << QStringList { "This installation does not require a rollback because: no "
-                                                          "differences were detected during installation." };
+    QTest::newRow("installed without a backup") << 0 << "#" << QList<int> { 0 }
+                                                << QStringList { "This installation cannot be rolled back because: it was made "
+                                                                 "without a backup." };
     QTest::newRow("cancelled") << 0 << "/var/tmp/zeoverview-none" << QList<int> { 0 } << QStringList { question };
     QTest::newRow("question closed") << 0 << "/var/tmp/zeoverview-none" << QList<int> { -255 } << QStringList { question };
 }

@@ -81,6 +81,8 @@ private slots:
     void minimumBackupStoresReplacedPackagesAndListsNewOnes();
     void customMinimumBackupPacksTheStoreIntoTheImage();
     void tolerantPatchListsSkippedPackages();
+    void anyProviderMeetsAVersionedDependency_data();
+    void anyProviderMeetsAVersionedDependency();
     void quitWhileDpkgRunsEndsTheTask();
 
 private:
@@ -104,7 +106,7 @@ void TestZeTaskInstallPatchPackagesSandbox::initTestCase()
 
 void TestZeTaskInstallPatchPackagesSandbox::init()
 {
-    for (const char *name : { "zt-lib", "zt-app", "zt-broken", "zt-old", "zt-new", "zt-fails" })
+    for (const char *name : { "zt-lib", "zt-app", "zt-broken", "zt-old", "zt-new", "zt-fails", "zt-needs", "zt-prov-a", "zt-prov-b" })
         run("dpkg", { "--purge", "--force-all", "--", name });
 }
 
@@ -253,6 +255,12 @@ void TestZeTaskInstallPatchPackagesSandbox::unhealthySystemBlocksBeforeAnythingC
     QVERIFY(report.contains("Pre-check of system package environment"));
     QVERIFY(report.contains("zt\\-broken"));
     QVERIFY(report.contains("Dependency not found\\: zt\\-nowhere"));
+    // The log tells the same, and that the refusal changed nothing.
+    const QStringList errors = log_texts_at(task, ZeMetaType::Error);
+    QVERIFY2(errors.contains("zt-broken 1.0: Dependency not found: zt-nowhere"), qPrintable(log_texts(task).join('\n')));
+    QVERIFY(log_texts_at(task, ZeMetaType::Info)
+                .contains("Nothing was changed: the installation stopped before it installed a package or ran a script of the patch."));
+    QVERIFY(log_texts(task).filter("rolled back to the state before installation").isEmpty());
 }
 
 void TestZeTaskInstallPatchPackagesSandbox::minimumBackupStoresReplacedPackagesAndListsNewOnes()
@@ -359,6 +367,33 @@ void TestZeTaskInstallPatchPackagesSandbox::tolerantPatchListsSkippedPackages()
     QVERIFY(log_texts(task).contains("No available installation packages found, skip."));
     QVERIFY(!QFileInfo::exists(zemo::ZeDefine::instance()->cache_dir() + "/" + zemo::uuid_text(patch->uuid()) + "/"
                                + zemo::ZeDefine::instance()->batch_install_name()));
+}
+
+void TestZeTaskInstallPatchPackagesSandbox::anyProviderMeetsAVersionedDependency_data()
+{
+    QTest::addColumn<QString>("other");
+    QTest::newRow("the other provider at a lower version") << "Provides: zt-virtual (= 1)";
+    QTest::newRow("the other provider without a version") << "Provides: zt-virtual";
+}
+
+// Two packages provide one name; only the one fitted first meets the dependency, and dpkg
+// configures the dependent package with it.
+void TestZeTaskInstallPatchPackagesSandbox::anyProviderMeetsAVersionedDependency()
+{
+    QFETCH(QString, other);
+    const QString meeting = ZePatchBuilder::make_deb(m_debs, "zt-prov-a", "1.0", "all", { "Provides: zt-virtual (= 2)" });
+    const QString lower = ZePatchBuilder::make_deb(m_debs, "zt-prov-b", "1.0", "all", { other });
+    const QString needs = ZePatchBuilder::make_deb(m_debs, "zt-needs", "1.0", "all", { "Depends: zt-virtual (>= 2)" });
+    const QSharedPointer<ZePatch> patch = build_and_load({ needs, meeting, lower });
+    QVERIFY(patch);
+
+    ZeTestInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QVERIFY2(task.code() == 0, qPrintable(task.message() + '\n' + log_texts(task).join('\n')));
+    for (const char *name : { "zt-prov-a", "zt-prov-b", "zt-needs" })
+        QCOMPARE(installed_version(name), QString("1.0"));
+    QCOMPARE(run("dpkg", { "--audit" }), QString());
 }
 
 void TestZeTaskInstallPatchPackagesSandbox::quitWhileDpkgRunsEndsTheTask()

@@ -9,6 +9,7 @@
 #include "zepatch.h"
 #include "zeutility.h"
 
+#include <QSettings>
 #include <QtTest>
 
 #include <functional>
@@ -331,8 +332,12 @@ void TestZeTaskInstallPatchSandbox::engineUndoesEarlierFlowsLastFirst()
     QCOMPARE(task.suggestion(), QString("mend do %1").arg(failed));
     QVERIFY(texts_at(task, ZeMetaType::Error).contains(QString("failed do %1").arg(failed)));
     QVERIFY(info.contains("An error occurred during installation and is being rolled back."));
-    QVERIFY(info.contains("The system has been rolled back to the state before installation. It is recommended that you restart as "
-                          "soon as possible to ensure the normal activation of system functions."));
+    // Before the package installation, and with no script run, nothing was changed to roll back.
+    const QString closing = failed < ZeMetaType::IF_ExecutingPackageInstallationProcess
+        ? QString("Nothing was changed: the installation stopped before it installed a package or ran a script of the patch.")
+        : QString("The system has been rolled back to the state before installation. It is recommended that you restart as "
+                  "soon as possible to ensure the normal activation of system functions.");
+    QVERIFY2(info.contains(closing), qPrintable(info.join('\n')));
     QCOMPARE(info.filter("Rollback: ").size(), failed);
     if (failed > 0) {
         QCOMPARE(info.filter("Rollback: ").first(), "Rollback: " + ZeDefine::instance()->install_flow_text(failed - 1));
@@ -820,9 +825,11 @@ void TestZeTaskInstallPatchSandbox::systemVersionChangesOnlyItsOwnKeys()
         project.sys_target_version.insert("release", "2026.12 «winter»");
     }));
     QVERIFY(task.run_flow(&FlowRunner::commit_system_version));
+    // Written as QSettings writes it, the value reads back through QSettings as it was given.
+    QCOMPARE(QSettings(path, QSettings::IniFormat).value("SYSTEM/release").toString(), QString("2026.12 «winter»"));
     QCOMPARE(read_file(path).toUtf8(),
              QByteArray("; maintained by the vendor\n[VENDOR]\nname=Dravi Linux, édition \"pro\"; x\n\n"
-                        "[SYSTEM]\n# build of the base system\nbuild=2\ncodename=飞 ; 鸟\nrelease=2026.12 «winter»\n\n"
+                        "[SYSTEM]\n# build of the base system\nbuild=2\ncodename=飞 ; 鸟\nrelease=2026.12 \\xabwinter\\xbb\n\n"
                         "[OTHER]\nbuild=keep\n"));
 
     // A version file that cannot be written costs the installation a warning, nothing more.
