@@ -4,6 +4,7 @@
 #include "zeutility.h"
 
 #include <QObject>
+#include <QVector>
 
 #include <cerrno>
 #include <cstring>
@@ -57,7 +58,7 @@ QList<QCommandLineOption> option_table()
         flag_option(QStringLiteral("help"), QObject::tr("Display help information.")),
         flag_option(QStringLiteral("jumpout"), QObject::tr("[gui only] GUI mode command line startup actively detaches from the terminal marker, circumventing the problem that the terminal is always present when the self-contained patch is double-clicked to run.")),
         value_option(working_directory_option_name(), QObject::tr("<directory path>"), QObject::tr("Configure the current run path to avoid the problem that relative paths cannot be opened after the “pkexec” command is authorized.")),
-        flag_option(QStringLiteral("keys-on-stdin"), QObject::tr("[gui only] Read the key options from standard input, each argument ended by a NUL byte, so that no key shows on a command line.")),
+        flag_option(QStringLiteral("keys-on-stdin"), QObject::tr("Read the key options from standard input, each argument ended by a NUL byte, so that no key shows on a command line (the windowed mode's relaunch).")),
     };
     table[ZePilexCommandLine::JumpOut].setFlags(QCommandLineOption::HiddenFromHelp);
     table[ZePilexCommandLine::CurPath].setFlags(QCommandLineOption::HiddenFromHelp);
@@ -176,6 +177,7 @@ bool ZePilexCommandLine::parse()
     if (!is_set(KeysOnStdin))
         return true;
     const QStringList keys = read_key_arguments(STDIN_FILENO);
+    // Read as a command line of their own, behind an empty program argument.
     if (key_parts(QStringList { QString() } + keys).mid(1).contains(KeyPart::None)) {
         d->error_text = QObject::tr("Only key options can be read from standard input.");
         return false;
