@@ -407,7 +407,7 @@ int ZePilex_NoGUI::install_patch(const QString &backup_path)
         report_error = tr("Warning: Unable to initialize patch report directory.\n") + report_dir;
     } else {
         const QString report_path = install->report_file_path();
-        if (install->export_report(report_path, report_error))
+        if (install->export_installation_report(report_error))
             print_out(tr("The report has been generated and located: ") + report_path);
     }
     if (!report_error.isEmpty())

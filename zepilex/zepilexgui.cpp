@@ -111,9 +111,10 @@ void tell_relaunch_refused()
 
 int run_launcher(const ZePilexCommandLine *command_line)
 {
-    const QStringList arguments = relaunch_arguments(command_line->arguments(), QDir::currentPath());
+    QByteArray key_input;
+    const QStringList arguments = relaunch_arguments(command_line->arguments(), QDir::currentPath(), key_input);
     std::signal(SIGUSR2, on_quit_signal);
-    const int status = relaunch_with_pkexec(executable_path(), arguments, false);
+    const int status = relaunch_with_pkexec(executable_path(), arguments, false, key_input);
     if (relaunch_refused(status))
         tell_relaunch_refused();
     _exit(status);
@@ -138,11 +139,19 @@ QString patch_path(const ZePilexCommandLine *command_line)
 
 } // namespace
 
-QStringList relaunch_arguments(const QStringList &arguments, const QString &working_directory)
+QStringList relaunch_arguments(const QStringList &arguments, const QString &working_directory, QByteArray &key_input)
 {
     QString directory = working_directory;
     directory.replace(QLatin1Char(' '), ZeDefine::instance()->colon_separator());
-    return arguments + QStringList { QStringLiteral("--jumpout"), QStringLiteral("--curpath=") + directory };
+    QStringList relaunched = arguments;
+    const QStringList keys = ZePilexCommandLine::take_keys(relaunched);
+    relaunched << QStringLiteral("--jumpout") << QStringLiteral("--curpath=") + directory;
+    key_input.clear();
+    for (const QString &key : keys)
+        key_input += key.toUtf8() + '\0';
+    if (!keys.isEmpty())
+        relaunched << QStringLiteral("--keys-on-stdin");
+    return relaunched;
 }
 
 int run_gui(int argc, char **argv)

@@ -65,6 +65,7 @@ private slots:
     void displayRouteChoosesThePlatform();
     void refusedRelaunchIsTold_data();
     void refusedRelaunchIsTold();
+    void relaunchHandsTheKeysOverOnStandardInput();
     void workingDirectoryOption_data();
     void workingDirectoryOption();
     void exitStatusIsResultModulo256_data();
@@ -336,6 +337,43 @@ void TestZePilexCommandLine::refusedRelaunchIsTold()
     QVERIFY2(run.err.contains("The program needs administrator rights and was not started: the authorization was refused or "
                               "cancelled.\n"),
              qPrintable(run.err));
+}
+
+// Every user can read a process's command line: the keys reach the root instance on its
+// standard input instead, and the launcher's own command line no longer shows them either.
+void TestZePilexCommandLine::relaunchHandsTheKeysOverOnStandardInput()
+{
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    const QString record = tools.filePath("record");
+    QVERIFY(!write_fake_tool(tools.path(), "pkexec",
+                             "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + record + ".arguments'\n"
+                             "cat /proc/$PPID/cmdline > '" + record + ".launcher'\n"
+                             "cat > '" + record + ".input'\nexit 7")
+                 .isEmpty());
+    const Run run = runProgram({ "--info", "p.pp", "--patch-key", "se:cret one", "--extract-key=other secret" },
+                               { "PATH=" + tools.path() + ":" + qEnvironmentVariable("PATH"), "XDG_SESSION_TYPE=x11", "DISPLAY=:0",
+                                 "QT_QPA_PLATFORM=offscreen" });
+    QCOMPARE(run.exitCode, 7);
+    auto read = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+    const QByteArray arguments = read(record + ".arguments");
+    const QByteArray launcher = read(record + ".launcher");
+    for (const QByteArray &secret : { QByteArray("se:cret one"), QByteArray("other secret") }) {
+        QVERIFY2(!arguments.contains(secret), arguments.constData());
+        QVERIFY2(!launcher.contains(secret), launcher.constData());
+    }
+    auto arguments_of = [](const QStringList &list) {
+        QByteArray bytes;
+        for (const QString &argument : list)
+            bytes += argument.toUtf8() + '\0';
+        return bytes;
+    };
+    QVERIFY2(arguments.contains(arguments_of({ "--info", "p.pp", "--jumpout" })), arguments.constData());
+    QVERIFY(arguments.endsWith(arguments_of({ "--keys-on-stdin" })));
+    QCOMPARE(read(record + ".input"), arguments_of({ "--patch-key", "se:cret one", "--extract-key=other secret" }));
 }
 
 void TestZePilexCommandLine::workingDirectoryOption_data()

@@ -55,6 +55,13 @@ QStringList install_log_trouble()
     return trouble;
 }
 
+// What the user nobody gets from running the program: its output, or -1 as status when
+// the program fails.
+QByteArray as_nobody(const QStringList &command, int *status)
+{
+    return ::command("setpriv", QStringList { "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--" } + command, status);
+}
+
 QString read_text(const QString &path)
 {
     QFile file(path);
@@ -77,6 +84,8 @@ private slots:
     void checksRefuseBeforeInstalling();
     void installsPackagesAndRecordsThem();
     void failingPostInstallationScriptRollsBack();
+    void keyAndFilesStayPrivate_data();
+    void keyAndFilesStayPrivate();
     void missingDependencyIsNamedAndNothingChanges();
 
     void legacyPatchInformation_data();
@@ -126,6 +135,7 @@ void TestZePilexInstallSandbox::init()
 {
     QFile::remove("/etc/.patchinfo");
     QDir(log_dir).removeRecursively();
+    QDir("/var/cache/zemo/report").removeRecursively();
     command("dpkg", {"--purge", "--", "zemo-hello"});
     command("dpkg", {"--purge", "--", "zemo-legacy-hello"});
     command("dpkg", {"--purge", "--", "zemo-legacy-refused"});
@@ -267,6 +277,87 @@ void TestZePilexInstallSandbox::failingPostInstallationScriptRollsBack()
     // Nothing of the run's snapshot tree stays beside the chosen location, and no history record is made.
     QCOMPARE(QDir(backup_disk).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "lost+found" });
     QVERIFY(!QFileInfo::exists("/etc/.patchinfo"));
+}
+
+void TestZePilexInstallSandbox::keyAndFilesStayPrivate_data()
+{
+    QTest::addColumn<bool>("key_on_stdin");
+    QTest::addColumn<bool>("report_for_user");
+    QTest::newRow("key as an argument, report for the user") << false << true;
+    QTest::newRow("key on standard input, report for root alone") << true << false;
+}
+
+// Other users of the machine learn neither the patch key nor what a protected patch installs:
+// not from the running installation's command line, not from its log, and not from its report
+// unless the patch lets the user who ran the installation view it.
+void TestZePilexInstallSandbox::keyAndFilesStayPrivate()
+{
+    QFETCH(bool, key_on_stdin);
+    QFETCH(bool, report_for_user);
+    const QByteArray key = "private:key one";
+    const QString ready = m_dir.filePath("ready");
+    const QString go = m_dir.filePath("go");
+    QFile::remove(ready);
+    QFile::remove(go);
+    // The installation waits in its first script until the test has looked at it.
+    const QString root = build_patch(QStringLiteral("private-%1").arg(key_on_stdin), [&](zemo::ZeProjectData &project) {
+        project.passwd = QString::fromUtf8(key);
+        project.allow_user_to_view_report = report_for_user;
+        project.script_initialization_controller = "touch '" + ready + "'\nwhile [ ! -e '" + go + "' ]; do sleep 0.1; done\n";
+    });
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LANG", "C.UTF-8");
+    // Run on behalf of the user nobody, as pkexec would have started it.
+    environment.insert("PKEXEC_UID", "65534");
+    process.setProcessEnvironment(environment);
+    QStringList arguments { "--nogui", "--skip-env-check", "--install", root };
+    arguments << (key_on_stdin ? QStringList { "--keys-on-stdin" } : QStringList { "--patch-key", QString::fromUtf8(key) });
+    process.start(m_program, arguments);
+    QVERIFY(process.waitForStarted());
+    if (key_on_stdin)
+        process.write(QByteArray("--patch-key") + '\0' + key + '\0');
+    process.closeWriteChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ready) || process.state() == QProcess::NotRunning, 240000);
+    ZE_VERIFY_OUTPUT(process.state() == QProcess::Running,
+                     QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()));
+
+    int status = -1;
+    const QByteArray command_line = as_nobody({ "cat", QStringLiteral("/proc/%1/cmdline").arg(process.processId()) }, &status);
+    QCOMPARE(status, 0);
+    QVERIFY(command_line.contains("--install"));
+    QVERIFY2(!command_line.contains(key), command_line.constData());
+    const QStringList logs = QDir(log_dir).entryList({ "InstallPatch_*.log" }, QDir::Files);
+    QCOMPARE(logs.size(), 1);
+    const QString log = QDir(log_dir).filePath(logs.first());
+    as_nobody({ "cat", "--", log }, &status);
+    QVERIFY(status != 0);
+
+    QVERIFY(QFile(go).open(QIODevice::WriteOnly));
+    QVERIFY(process.waitForFinished(300000));
+    const QString output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    ZE_VERIFY_OUTPUT(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output);
+
+    const QStringList reports = QDir("/var/cache/zemo/report").entryList({ patch_uuid + "_*.html" }, QDir::Files);
+    QCOMPARE(reports.size(), 1);
+    const QString report = "/var/cache/zemo/report/" + reports.first();
+    struct stat log_status {};
+    struct stat report_status {};
+    QCOMPARE(stat(QFile::encodeName(log).constData(), &log_status), 0);
+    QCOMPARE(stat(QFile::encodeName(report).constData(), &report_status), 0);
+    QCOMPARE(int(log_status.st_mode & 07777), 0640);
+    QCOMPARE(log_status.st_gid, gid_t(4));
+    QCOMPARE(int(report_status.st_mode & 07777), 0600);
+    QCOMPARE(report_status.st_uid, uid_t(report_for_user ? 65534 : 0));
+    const QByteArray seen = as_nobody({ "cat", "--", report }, &status);
+    QCOMPARE(status == 0, report_for_user);
+    QCOMPARE(seen.contains("<html"), report_for_user);
+    for (const QString &directory : { log_dir, QString("/var/cache/zemo/report") })
+        QCOMPARE(int(QFileInfo(directory).permissions() & 0x7777), 0x7755);
+    for (const QString &file : { log, report })
+        QVERIFY2(!read_text(file).toUtf8().contains(key), qPrintable(file));
+    QVERIFY(!output.toUtf8().contains(key));
 }
 
 // The fitting refuses before any package or script of the patch reaches the system: the console

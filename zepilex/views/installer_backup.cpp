@@ -8,13 +8,13 @@
 #include "controls/messagebox.h"
 #include "controls/radiobutton.h"
 #include "controls/textfield.h"
+#include "frames/directorychooser.h"
 #include "partition.h"
 #include "task/zetask_osbackup.h"
 #include "zedefine.h"
 
 #include <QClipboard>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QStorageInfo>
@@ -116,8 +116,7 @@ void Installer::wait_for_closed_probe(ZeTask_OsBackup *probe)
 bool Installer::select_backup_savepath()
 {
     forever {
-        const QString directory = QFileDialog::getExistingDirectory(nullptr, tr("Selecting the backup save path"),
-                                                                    QStringLiteral("/"), QFileDialog::ShowDirsOnly);
+        const QString directory = DirectoryChooser::choose(tr("Selecting the backup save path"), QStringLiteral("/"));
         if (directory.isEmpty())
             return false;
 

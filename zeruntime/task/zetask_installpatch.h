@@ -55,6 +55,10 @@ public:
     // Where the front end stores this run's HTML report once the thread has finished: the
     // report directory, the patch uuid, "_" and the start time. Valid once the task started.
     QString report_file_path() const;
+    // Writes the report there, into the existing report directory. Only root may read it, and
+    // the user who ran the installation too when the patch lets the user view its report.
+    // False with the reason in error.
+    bool export_installation_report(QString &error);
 
     // A capacity probe of what this installation's backup of the patch will need at the
     // location (blank: the patch's default save path): the patch's extra paths, only those for

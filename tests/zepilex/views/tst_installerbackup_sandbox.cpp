@@ -281,8 +281,11 @@ void TestInstallerBackupSandbox::chosenDirectoryMustBeOnAWritableLocalDisk()
     m_view->d->backup_checked = true;
 
     QTimer chooser;
+    bool read_only_dialog = false;
     connect(&chooser, &QTimer::timeout, [&] {
         if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            // Run as root, a dialog that could rename, delete or create would do so anywhere.
+            read_only_dialog = dialog->testOption(QFileDialog::ReadOnly) && dialog->testOption(QFileDialog::DontUseNativeDialog);
             // With nothing selected, a directory dialog answers the directory it shows; a
             // selection would depend on its file model having loaded in time.
             dialog->setDirectory(directory);
@@ -295,6 +298,7 @@ void TestInstallerBackupSandbox::chosenDirectoryMustBeOnAWritableLocalDisk()
     script.answer_box(0, &seen); // "Back"
     const bool accepted = m_view->select_backup_savepath();
 
+    QVERIFY(read_only_dialog);
     QCOMPARE(accepted, refusal.isEmpty());
     QCOMPARE(messages_of(seen), refusal.isEmpty() ? QStringList() : QStringList { refusal });
     QCOMPARE(m_view->backup_path_field->text(), accepted ? directory : QString("/before"));

@@ -1,5 +1,6 @@
 #include "support/zebackupdisk.h"
 #include "support/zefaketool.h"
+#include "support/zeloadtestpatch.h"
 #include "support/zepatchbuilder.h"
 #include "task/zetask_installpatch.h"
 #include "task/zetaskprocess.h"
@@ -280,12 +281,8 @@ QSharedPointer<ZePatch> TestZeTaskInstallPatchSandbox::build_patch(ZePatchBuilde
         qWarning("%s", qPrintable(error));
         return {};
     }
-    QSharedPointer<ZePatch> patch(new ZePatch);
-    patch->data().unlocked = true;
-    patch->data().root_directory = root;
-    patch->data().free_part.barrier = barrier;
-    patch->data().full_part = builder.project();
-    return patch;
+    // Loaded as the installation always gets a patch: its archives verified on the way.
+    return load_test_patch(root, builder.project().passwd);
 }
 
 void TestZeTaskInstallPatchSandbox::engineUndoesEarlierFlowsLastFirst_data()
