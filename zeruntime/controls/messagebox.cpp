@@ -67,6 +67,7 @@ public:
 
     MessageBox::MessageType type = MessageBox::Info;
     QMovie *movie;
+    int escape_button = -1;
 };
 
 MessageBox::MessageBox(QWidget *parent)
@@ -226,6 +227,11 @@ int MessageBox::progress() const
 FlatButton *MessageBox::button(int index) const
 {
     return index >= 0 && index < buttons.size() ? buttons.at(index) : nullptr;
+}
+
+void MessageBox::set_escape_button(int index)
+{
+    d->escape_button = index;
 }
 
 TextField *MessageBox::input() const
@@ -440,9 +446,16 @@ void MessageBox::closeEvent(QCloseEvent *event)
 void MessageBox::keyPressEvent(QKeyEvent *event)
 {
     // A box ends only by a click, a close request or its caller: a stray Return must never
-    // answer a question about the system for the user.
+    // answer a question about the system for the user. Escape gives only an answer the box's
+    // caller named harmless.
     switch (event->key()) {
     case Qt::Key_Escape:
+        if (FlatButton *escape = button(d->escape_button)) {
+            if (escape->isEnabled())
+                escape->click();
+        }
+        event->accept();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         event->accept();
