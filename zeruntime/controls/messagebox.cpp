@@ -144,7 +144,8 @@ void MessageBox::setup_ui()
     detail_edit->setObjectName(QStringLiteral("detail"));
     detail_edit->setReadOnly(true);
     detail_edit->setFixedHeight(detail_height);
-    detail_edit->setWordWrapMode(QTextOption::WrapAnywhere);
+    // Words stay whole; only a word longer than a line (a long path) is broken.
+    detail_edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     detail_edit->hide();
 
     input_field = new TextField(content);

@@ -2,7 +2,10 @@
 
 #include <QLabel>
 #include <QMovie>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include "controls/circularprogress.h"
 #include "controls/flatbutton.h"
@@ -31,6 +34,8 @@ private slots:
     void progressTruncatesAndOutOfRangeIsIndeterminate_data();
     void progressTruncatesAndOutOfRangeIsIndeterminate();
     void boxKeepsItsWidthAndGrowsWithItsParts();
+    void detailWrapsBetweenWords_data();
+    void detailWrapsBetweenWords();
     void outlineIsTheBlueGradientWithoutCompositor();
     void leftButtonDragMovesTheBox();
 };
@@ -383,6 +388,52 @@ void TestMessageBox::boxKeepsItsWidthAndGrowsWithItsParts()
     box.set_detail_visiable(false);
     box.set_input_visiable(false);
     QTRY_VERIFY(box.height() < small);
+}
+
+void TestMessageBox::detailWrapsBetweenWords_data()
+{
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("no-backup warning")
+        << QStringLiteral("Direct installation without backup may involve the following risks: \nIf the Patch is installed "
+                          "abnormally, it cannot be automatically restored to the system state before the Patch is installed; "
+                          "\nIf the system runs abnormally after the Patch is installed, it cannot be manually restored to the "
+                          "system state before the Patch is installed.");
+    QTest::newRow("French start confirmation")
+        << QStringLiteral("Avant l’installation, fermez toutes les applications qui tournent en arrière-plan pour éviter "
+                          "conflits et interférences. Vérifiez aussi que tous les fichiers, espaces de travail, etc. que vous "
+                          "êtes en train de modifier ont été enregistrés, pour ne pas perdre de données si l’appareil "
+                          "s’interrompt pendant l’installation.");
+    QTest::newRow("log line with a path longer than a line")
+        << QStringLiteral("<b>Error</b> cannot write /media/backup/snapshots/2026-01-20_09-30-00/var/lib/dpkg/info/"
+                          "zemo-very-long-package-name-for-testing.md5sums: No space left on device");
+}
+
+// A break inside a word is allowed only in a word longer than a whole line, and no line runs
+// past the editor's edge.
+void TestMessageBox::detailWrapsBetweenWords()
+{
+    QFETCH(QString, detail);
+    MessageBox box(MessageBox::Warning, QStringLiteral("Attention Please"), QString(), detail, {{QStringLiteral("Ok"), 3, true}});
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QTextDocument *document = box.findChild<QTextEdit *>(QStringLiteral("detail"))->document();
+    const qreal width = document->textWidth();
+    QVERIFY(width > 0);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QString shown = text.mid(line.textStart(), line.textLength());
+            QVERIFY2(line.naturalTextWidth() <= width, qPrintable(shown));
+            const int end = line.textStart() + line.textLength();
+            if (i + 1 == layout->lineCount() || end >= text.size())
+                continue;
+            const bool inside_word = text.at(end - 1).isLetterOrNumber() && text.at(end).isLetterOrNumber();
+            QVERIFY2(!inside_word || !shown.contains(QLatin1Char(' ')),
+                     qPrintable(QStringLiteral("broken inside a word: \"%1\" | \"%2\"").arg(shown, text.mid(end, 12))));
+        }
+    }
 }
 
 void TestMessageBox::outlineIsTheBlueGradientWithoutCompositor()
