@@ -9,7 +9,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QMovie>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -68,6 +71,10 @@ public:
     MessageBox::MessageType type = MessageBox::Info;
     QMovie *movie;
     int escape_button = -1;
+    // Twice the middle of the box's frame where it was last placed (by its dialog, the user
+    // or the window system), kept in whole pixels; growing moves the box only around it.
+    QPoint doubled_middle;
+    bool growing = false;
 };
 
 MessageBox::MessageBox(QWidget *parent)
@@ -436,6 +443,37 @@ void MessageBox::paintEvent(QPaintEvent *event)
 {
     WindowChrome::paint_outline(this);
     QDialog::paintEvent(event);
+}
+
+void MessageBox::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    if (d->growing)
+        return;
+    const QRect frame = frameGeometry();
+    d->doubled_middle = frame.topLeft() * 2 + QPoint(frame.width(), frame.height());
+}
+
+// The layout fixes the box's size, so a box that gets parts while shown (a busy box turned
+// into an error box) grows from its top-left corner: it grows around its middle instead, so it
+// stays where it was placed, on its window, and within the screen.
+void MessageBox::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (!isVisible() || !event->oldSize().isValid())
+        return;
+    QRect frame = frameGeometry();
+    frame.moveTopLeft((d->doubled_middle - QPoint(frame.width(), frame.height())) / 2);
+    if (const QScreen *shown_on = screen()) {
+        const QRect area = shown_on->availableGeometry();
+        frame.moveRight(qMin(frame.right(), area.right()));
+        frame.moveBottom(qMin(frame.bottom(), area.bottom()));
+        frame.moveLeft(qMax(frame.left(), area.left()));
+        frame.moveTop(qMax(frame.top(), area.top()));
+    }
+    d->growing = true;
+    move(frame.topLeft());
+    d->growing = false;
 }
 
 void MessageBox::closeEvent(QCloseEvent *event)

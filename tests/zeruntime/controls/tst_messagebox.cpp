@@ -36,6 +36,7 @@ private slots:
     void boxKeepsItsWidthAndGrowsWithItsParts();
     void detailWrapsBetweenWords_data();
     void detailWrapsBetweenWords();
+    void growingBoxStaysCentredOnItsWindow();
     void outlineIsTheBlueGradientWithoutCompositor();
     void leftButtonDragMovesTheBox();
 };
@@ -434,6 +435,32 @@ void TestMessageBox::detailWrapsBetweenWords()
                      qPrintable(QStringLiteral("broken inside a word: \"%1\" | \"%2\"").arg(shown, text.mid(end, 12))));
         }
     }
+}
+
+// A box that grows once shown (a busy box turned into an error box) grows around its middle,
+// so it stays on its window instead of hanging below it.
+void TestMessageBox::growingBoxStaysCentredOnItsWindow()
+{
+    QWidget window;
+    window.setGeometry(50, 40, 700, 520);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    MessageBox box(MessageBox::Loading, QStringLiteral("Checking"), QStringLiteral("just a moment..."), QString(), {}, &window);
+    box.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QPoint centre = window.frameGeometry().center();
+    QVERIFY2(qAbs(box.frameGeometry().center().y() - centre.y()) <= 2, qPrintable(QString::number(box.y())));
+
+    box.set_message_type(MessageBox::Error);
+    box.set_submessage(QStringLiteral("The rsync process encountered an error. Please check the error message and ensure that "
+                                      "rsync is properly installed and configured on your system."));
+    box.set_detail(QStringLiteral("<b>Info</b> Initializing the capacity probing process..."));
+    box.set_buttons({{QStringLiteral("Back"), 0, true}, {QStringLiteral("Copy Detail"), 3, true}});
+    QTRY_VERIFY(box.height() > 300);
+    QTRY_VERIFY2(qAbs(box.frameGeometry().center().y() - centre.y()) <= 2,
+                 qPrintable(QStringLiteral("box %1..%2, window %3..%4")
+                                .arg(box.y()).arg(box.frameGeometry().bottom()).arg(window.y()).arg(window.frameGeometry().bottom())));
+    QVERIFY(window.frameGeometry().contains(box.frameGeometry()));
 }
 
 void TestMessageBox::outlineIsTheBlueGradientWithoutCompositor()
