@@ -121,6 +121,10 @@ public:
     // The time that opens each line of a task log.
     QString log_time_format() const;
 
+    // How long a view waits for the reboot it scheduled before it tells the user to restart
+    // the system and lets them close its box. ZEPILEX_TEST_REBOOT_WAIT_MSECS may shorten it.
+    int reboot_wait_msecs() const;
+
     // System paths
     QString os_info_path() const;
     QString os_build_path() const;

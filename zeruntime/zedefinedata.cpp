@@ -26,6 +26,14 @@ QString mime_xml(const QString &glob)
         .arg(glob);
 }
 
+// A wait that a test may shorten through the environment, never lengthen.
+int shortened_by_test(int msecs, const char *variable)
+{
+    bool ok = false;
+    const int shortened = qEnvironmentVariableIntValue(variable, &ok);
+    return ok && shortened >= 0 ? qMin(shortened, msecs) : msecs;
+}
+
 }
 
 ZeDefineData::ZeDefineData(QObject *parent)
@@ -110,6 +118,8 @@ ZeDefineData::ZeDefineData(QObject *parent)
     history_time_format = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
     file_time_format = QStringLiteral("yyyyMMddhhmmsszzz");
     log_time_format = QStringLiteral("yyyyMMdd hh:mm:ss.zzz");
+
+    reboot_wait_msecs = shortened_by_test(60000, "ZEPILEX_TEST_REBOOT_WAIT_MSECS");
 
     // System paths
     os_info_path = QStringLiteral("/etc/.drinfo");
