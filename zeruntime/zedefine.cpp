@@ -186,6 +186,7 @@ QString ZeDefine::file_manager_show_folders_method() const { return d->file_mana
 QString ZeDefine::session_manager_service() const { return d->session_manager_service; }
 QString ZeDefine::session_manager_path() const { return d->session_manager_path; }
 QString ZeDefine::session_manager_interface() const { return d->session_manager_interface; }
+QString ZeDefine::polkit_service() const { return d->polkit_service; }
 QString ZeDefine::simulate_user_activity_method() const { return d->simulate_user_activity_method; }
 QString ZeDefine::report_title_placeholder() const { return d->report_title_placeholder; }
 QString ZeDefine::report_context_placeholder() const { return d->report_context_placeholder; }

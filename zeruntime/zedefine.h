@@ -197,6 +197,8 @@ public:
     QString session_manager_service() const;
     QString session_manager_path() const;
     QString session_manager_interface() const;
+    // The system bus name of polkit's authority, which pkexec asks.
+    QString polkit_service() const;
     QString simulate_user_activity_method() const;
 
     // Report placeholders and fixed task texts

@@ -193,6 +193,7 @@ ZeDefineData::ZeDefineData(QObject *parent)
     session_manager_service = QStringLiteral("org.gnome.SessionManager");
     session_manager_path = QStringLiteral("/org/gnome/SessionManager");
     session_manager_interface = QStringLiteral("org.gnome.SessionManager");
+    polkit_service = QStringLiteral("org.freedesktop.PolicyKit1");
     simulate_user_activity_method = QStringLiteral("simulateUserActivity");
 
     // Report placeholders and fixed task texts

@@ -180,6 +180,7 @@ public:
     QString session_manager_service;
     QString session_manager_path;
     QString session_manager_interface;
+    QString polkit_service;
     QString simulate_user_activity_method;
 
     // Report placeholders and fixed task texts

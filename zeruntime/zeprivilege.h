@@ -38,6 +38,10 @@ bool parent_is_same_program();
 QStringList pkexec_relaunch_arguments(const QString &program, const QStringList &arguments);
 // Runs the program as root through pkexec and env; the child's output goes to ours.
 int relaunch_with_pkexec(const QString &program, const QStringList &arguments, bool detached);
+// True when pkexec is installed and polkit's authority, which it asks, is on the system bus or
+// can be started there. pkexec ends with the same status whether the user was refused or
+// nobody could be asked, so a failed relaunch is told apart by this.
+bool administrator_rights_requestable();
 
 // The desktop user on whose behalf a root instance runs, from the user database. A root
 // instance started through pkexec takes it from PKEXEC_UID, which pkexec itself sets; only
