@@ -118,10 +118,11 @@ void Installer::wait_for_closed_probe(ZeTask_OsBackup *probe)
     QCoreApplication::sendPostedEvents();
 }
 
+// The chooser and its refusal stand over the wizard's window, not in the middle of the screen.
 bool Installer::select_backup_savepath()
 {
     forever {
-        const QString directory = QFileDialog::getExistingDirectory(nullptr, tr("Selecting the backup save path"),
+        const QString directory = QFileDialog::getExistingDirectory(this, tr("Selecting the backup save path"),
                                                                     QStringLiteral("/"), QFileDialog::ShowDirsOnly);
         if (directory.isEmpty())
             return false;
@@ -129,7 +130,7 @@ bool Installer::select_backup_savepath()
         MessageBox refusal(MessageBox::Error, QString(), QString(), QString(),
                            { MessageBoxButton { tr("Back"), 0, true },
                              MessageBoxButton { tr("Select Backup Save Location"), 3, true } },
-                           nullptr);
+                           this);
         const QStorageInfo storage(directory);
         Partition device;
         if (!storage.isValid() || !storage.isReady()

@@ -369,12 +369,23 @@ void TestInstallerBackupSandbox::chosenDirectoryMustBeOnAWritableLocalDisk()
     });
     chooser.start(20);
     QList<SeenBox> seen;
+    bool over_the_window = false;
     ModalScript script;
-    script.answer_box(0, &seen); // "Back"
+    script.then([&](QWidget *modal) {
+        auto *box = qobject_cast<MessageBox *>(modal);
+        if (!box)
+            return false;
+        seen << seen_box(box);
+        // A box is centred on its parent's window, one without a parent on the screen.
+        over_the_window = box->parentWidget() == m_view;
+        box->button(0)->click(); // "Back"
+        return true;
+    });
     const bool accepted = m_view->select_backup_savepath();
 
     QCOMPARE(accepted, refusal.isEmpty());
     QCOMPARE(messages_of(seen), refusal.isEmpty() ? QStringList() : QStringList { refusal });
+    QCOMPARE(over_the_window, !refusal.isEmpty());
     QCOMPARE(m_view->backup_path_field->text(), accepted ? directory : QString("/before"));
     QCOMPARE(m_view->d->backup_checked, !accepted);
 }
