@@ -3,6 +3,7 @@
 #include "zedefine.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHash>
@@ -13,8 +14,13 @@
 #include <QMovie>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "circularprogress.h"
 #include "flatbutton.h"
@@ -320,9 +326,58 @@ void MessageBox::set_detail(QString text)
 void MessageBox::add_detail(QString text)
 {
     detail_edit->append(text);
+    end_detail_on_whole_line();
     detail_edit->moveCursor(QTextCursor::End);
-    detail_edit->ensureCursorVisible();
+    QScrollBar *scroll = detail_edit->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
     detail_edit->show();
+}
+
+// A log followed to its newest line is scrolled as far as it goes, which would leave its
+// oldest visible line cut at the top. A little room after the text lets the end of the
+// scrolling fall where a line begins, so the top line shows whole. The room may bring in the
+// scroll bar, which narrows and rewraps the text, and the document's height is rounded to
+// whole pixels: the end is measured again until it falls on the line.
+void MessageBox::end_detail_on_whole_line()
+{
+    QTextDocument *document = detail_edit->document();
+    QTextFrame *root = document->rootFrame();
+    QTextFrameFormat format = root->frameFormat();
+    const QScrollBar *scroll = detail_edit->verticalScrollBar();
+    const auto leave_room = [&](qreal room) {
+        format.setBottomMargin(room);
+        root->setFrameFormat(format);
+    };
+    const qreal margin = document->documentMargin();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        leave_room(margin);
+        const int end = scroll->maximum();
+        if (end <= 0)
+            return;
+        const int line_top = first_line_top_from(end);
+        leave_room(margin + line_top - end);
+        if (scroll->maximum() != line_top)
+            leave_room(format.bottomMargin() + line_top - scroll->maximum());
+        if (scroll->maximum() == line_top)
+            return;
+    }
+}
+
+// The top, in whole pixels, of the first line of the detail's text that starts at or below y,
+// else y.
+int MessageBox::first_line_top_from(int y) const
+{
+    const QTextDocument *document = detail_edit->document();
+    const QAbstractTextDocumentLayout *layout = document->documentLayout();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const qreal block_top = layout->blockBoundingRect(block).top();
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const int line_top = int(std::floor(block_top + block.layout()->lineAt(i).y()));
+            if (line_top >= y)
+                return line_top;
+        }
+    }
+    return y;
 }
 
 void MessageBox::add_log_detail(const zemo::ZeTaskLog &entry)

@@ -37,6 +37,7 @@ private slots:
     void detailWrapsBetweenWords_data();
     void detailWrapsBetweenWords();
     void growingBoxStaysCentredOnItsWindow();
+    void logFollowedToItsEndShowsWholeLines();
     void outlineIsTheBlueGradientWithoutCompositor();
     void leftButtonDragMovesTheBox();
 };
@@ -461,6 +462,28 @@ void TestMessageBox::growingBoxStaysCentredOnItsWindow()
                  qPrintable(QStringLiteral("box %1..%2, window %3..%4")
                                 .arg(box.y()).arg(box.frameGeometry().bottom()).arg(window.y()).arg(window.frameGeometry().bottom())));
     QVERIFY(window.frameGeometry().contains(box.frameGeometry()));
+}
+
+// The probe's log, followed to its newest line, must not show its top line cut in half.
+void TestMessageBox::logFollowedToItsEndShowsWholeLines()
+{
+    MessageBox box(MessageBox::Loading, QStringLiteral("Checking"), QStringLiteral("just a moment..."), QString(), {});
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto *detail = box.findChild<QTextEdit *>(QStringLiteral("detail"));
+    for (int i = 1; i <= 9; ++i) {
+        zemo::ZeTaskLog entry;
+        entry.text = i == 3 ? QStringLiteral("Temporarily disable Dravi Security's file protection, a line that wraps.")
+                            : QStringLiteral("Step %1 of the probe").arg(i);
+        box.add_log_detail(entry);
+        QCoreApplication::processEvents();
+        const int height = detail->viewport()->height();
+        // The line drawn in the viewport's first pixel row.
+        const QRect top = detail->cursorRect(detail->cursorForPosition(QPoint(10, 1)));
+        const QRect last = detail->cursorRect(detail->textCursor());
+        QVERIFY2(top.top() >= 0, qPrintable(QStringLiteral("line %1: top line at %2").arg(i).arg(top.top())));
+        QVERIFY2(last.bottom() < height, qPrintable(QStringLiteral("line %1: last line ends at %2 of %3").arg(i).arg(last.bottom()).arg(height)));
+    }
 }
 
 void TestMessageBox::outlineIsTheBlueGradientWithoutCompositor()
