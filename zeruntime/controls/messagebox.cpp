@@ -326,19 +326,17 @@ void MessageBox::set_detail(QString text)
 void MessageBox::add_detail(QString text)
 {
     detail_edit->append(text);
-    end_detail_on_whole_line();
+    const int end = detail_end_on_whole_line();
     detail_edit->moveCursor(QTextCursor::End);
-    QScrollBar *scroll = detail_edit->verticalScrollBar();
-    scroll->setValue(scroll->maximum());
+    detail_edit->verticalScrollBar()->setValue(end);
     detail_edit->show();
 }
 
 // A log followed to its newest line is scrolled as far as it goes, which would leave its
-// oldest visible line cut at the top. A little room after the text lets the end of the
-// scrolling fall where a line begins, so the top line shows whole. The room may bring in the
-// scroll bar, which narrows and rewraps the text, and the document's height is rounded to
-// whole pixels: the end is measured again until it falls on the line.
-void MessageBox::end_detail_on_whole_line()
+// oldest visible line cut at the top. The view ends instead where a line begins, just past the
+// end of the scrolling, with a little room left after the text to scroll there. The room may
+// bring in the scroll bar, which narrows and rewraps the text: then it is measured again.
+int MessageBox::detail_end_on_whole_line()
 {
     QTextDocument *document = detail_edit->document();
     QTextFrame *root = document->rootFrame();
@@ -350,31 +348,35 @@ void MessageBox::end_detail_on_whole_line()
     };
     const qreal margin = document->documentMargin();
     for (int attempt = 0; attempt < 3; ++attempt) {
+        const qreal width = document->textWidth();
         leave_room(margin);
         const int end = scroll->maximum();
         if (end <= 0)
-            return;
+            return 0;
         const int line_top = first_line_top_from(end);
-        leave_room(margin + line_top - end);
-        if (scroll->maximum() != line_top)
-            leave_room(format.bottomMargin() + line_top - scroll->maximum());
-        if (scroll->maximum() == line_top)
-            return;
+        leave_room(margin + line_top - end + 1);
+        if (qFuzzyCompare(width, document->textWidth()))
+            return line_top;
     }
+    return scroll->maximum();
 }
 
-// The top, in whole pixels, of the first line of the detail's text that starts at or below y,
-// else y.
+// Where, in whole pixels, the first line of the detail's text that starts at or below y
+// begins to show on its own: at its top, or lower where the line above it, with its leading,
+// still reaches into it (its descenders would show there). Else y.
 int MessageBox::first_line_top_from(int y) const
 {
     const QTextDocument *document = detail_edit->document();
     const QAbstractTextDocumentLayout *layout = document->documentLayout();
+    qreal above_bottom = 0;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         const qreal block_top = layout->blockBoundingRect(block).top();
         for (int i = 0; i < block.layout()->lineCount(); ++i) {
-            const int line_top = int(std::floor(block_top + block.layout()->lineAt(i).y()));
+            const QTextLine line = block.layout()->lineAt(i);
+            const int line_top = int(std::ceil(qMax(block_top + line.y(), above_bottom)));
             if (line_top >= y)
                 return line_top;
+            above_bottom = block_top + line.y() + line.height();
         }
     }
     return y;

@@ -114,7 +114,7 @@ private:
     void stop_movie();
     void set_label_text(QLabel *label, const QString &text);
     void set_label_wordwrap(QLabel *label, bool state);
-    void end_detail_on_whole_line();
+    int detail_end_on_whole_line();
     int first_line_top_from(int y) const;
     void disable_button_focus();
 
