@@ -78,6 +78,8 @@ void Installer::check_backup_savepath()
             box.accept();
             return;
         }
+        // The error box has nothing in progress, and without the bar it fits on the window.
+        box.set_progress_visiable(false);
         box.set_message_type(MessageBox::Error);
         box.set_message(probe->message());
         box.set_submessage(probe->suggestion());
