@@ -118,6 +118,7 @@ QString ZeDefine::single_instance_name_2() const { return d->single_instance_nam
 QString ZeDefine::history_time_format() const { return d->history_time_format; }
 QString ZeDefine::file_time_format() const { return d->file_time_format; }
 QString ZeDefine::log_time_format() const { return d->log_time_format; }
+int ZeDefine::reboot_wait_msecs() const { return d->reboot_wait_msecs; }
 QString ZeDefine::os_info_path() const { return d->os_info_path; }
 QString ZeDefine::os_build_path() const { return d->os_build_path; }
 QString ZeDefine::proc_version_path() const { return d->proc_version_path; }
@@ -185,6 +186,7 @@ QString ZeDefine::file_manager_show_folders_method() const { return d->file_mana
 QString ZeDefine::session_manager_service() const { return d->session_manager_service; }
 QString ZeDefine::session_manager_path() const { return d->session_manager_path; }
 QString ZeDefine::session_manager_interface() const { return d->session_manager_interface; }
+QString ZeDefine::polkit_service() const { return d->polkit_service; }
 QString ZeDefine::simulate_user_activity_method() const { return d->simulate_user_activity_method; }
 QString ZeDefine::report_title_placeholder() const { return d->report_title_placeholder; }
 QString ZeDefine::report_context_placeholder() const { return d->report_context_placeholder; }

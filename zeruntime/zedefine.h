@@ -121,6 +121,10 @@ public:
     // The time that opens each line of a task log.
     QString log_time_format() const;
 
+    // How long a view waits for the reboot it scheduled before it tells the user to restart
+    // the system and lets them close its box. ZEPILEX_TEST_REBOOT_WAIT_MSECS may shorten it.
+    int reboot_wait_msecs() const;
+
     // System paths
     QString os_info_path() const;
     QString os_build_path() const;
@@ -193,6 +197,8 @@ public:
     QString session_manager_service() const;
     QString session_manager_path() const;
     QString session_manager_interface() const;
+    // The system bus name of polkit's authority, which pkexec asks.
+    QString polkit_service() const;
     QString simulate_user_activity_method() const;
 
     // Report placeholders and fixed task texts

@@ -103,6 +103,9 @@ public:
     QString file_time_format;
     QString log_time_format;
 
+    // How long a view waits for a scheduled reboot before it tells the user to restart
+    int reboot_wait_msecs = 0;
+
     // System paths
     QString os_info_path;
     QString os_build_path;
@@ -177,6 +180,7 @@ public:
     QString session_manager_service;
     QString session_manager_path;
     QString session_manager_interface;
+    QString polkit_service;
     QString simulate_user_activity_method;
 
     // Report placeholders and fixed task texts

@@ -3,6 +3,8 @@
 #include "zedefine.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -174,6 +176,18 @@ QStringList pkexec_relaunch_arguments(const QString &program, const QStringList 
 int relaunch_with_pkexec(const QString &program, const QStringList &arguments, bool detached, const QByteArray &input)
 {
     return run_child(QString::fromLatin1(pkexec_program), pkexec_relaunch_arguments(program, arguments), detached, input);
+}
+
+bool administrator_rights_requestable()
+{
+    if (QStandardPaths::findExecutable(QString::fromLatin1(pkexec_program)).isEmpty())
+        return false;
+    const QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected())
+        return false;
+    const QString authority = ZeDefine::instance()->polkit_service();
+    QDBusConnectionInterface *daemon = bus.interface();
+    return daemon->isServiceRegistered(authority).value() || daemon->activatableServiceNames().value().contains(authority);
 }
 
 InvokingUser invoking_user()

@@ -42,6 +42,10 @@ QStringList pkexec_relaunch_arguments(const QString &program, const QStringList 
 // command line travels there. A detached child gets none.
 int relaunch_with_pkexec(const QString &program, const QStringList &arguments, bool detached,
                          const QByteArray &input = QByteArray());
+// True when pkexec is installed and polkit's authority, which it asks, is on the system bus or
+// can be started there. pkexec ends with the same status whether the user was refused or
+// nobody could be asked, so a failed relaunch is told apart by this.
+bool administrator_rights_requestable();
 
 // The desktop user on whose behalf a root instance runs, from the user database. A root
 // instance started through pkexec takes it from PKEXEC_UID, which pkexec itself sets; only

@@ -864,6 +864,10 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
         <translation>Le système va redémarrer dans 5 secondes.</translation>
     </message>
     <message>
+        <source>The system has not restarted: please restart it yourself.</source>
+        <translation>Le système n’a pas redémarré : redémarrez-le vous-même.</translation>
+    </message>
+    <message>
         <source>The reboot could not be scheduled: please restart the system yourself.</source>
         <translation>Le redémarrage n’a pas pu être programmé : redémarrez le système vous-même.</translation>
     </message>
@@ -1009,6 +1013,10 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
     <message>
         <source>The program needs administrator rights and was not started: the authorization was refused or cancelled.</source>
         <translation>Le programme a besoin des droits d&apos;administrateur et n&apos;a pas été lancé : l&apos;autorisation a été refusée ou annulée.</translation>
+    </message>
+    <message>
+        <source>The program needs administrator rights and was not started: they could not be requested, since pkexec or the system&apos;s authorization service (polkit) cannot be reached.</source>
+        <translation>Le programme a besoin des droits d&apos;administrateur et n&apos;a pas été lancé : ils n&apos;ont pas pu être demandés, car pkexec ou le service d&apos;autorisation du système (polkit) est injoignable.</translation>
     </message>
     <message>
         <source>Close</source>

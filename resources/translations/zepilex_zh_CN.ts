@@ -864,6 +864,10 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
         <translation>系统将在 5 秒后重新启动。</translation>
     </message>
     <message>
+        <source>The system has not restarted: please restart it yourself.</source>
+        <translation>系统没有重新启动：请您自行重新启动。</translation>
+    </message>
+    <message>
         <source>The reboot could not be scheduled: please restart the system yourself.</source>
         <translation>无法安排重启：请自行重新启动系统。</translation>
     </message>
@@ -1009,6 +1013,10 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
     <message>
         <source>The program needs administrator rights and was not started: the authorization was refused or cancelled.</source>
         <translation>程序需要管理员权限，未能启动：授权被拒绝或已取消。</translation>
+    </message>
+    <message>
+        <source>The program needs administrator rights and was not started: they could not be requested, since pkexec or the system&apos;s authorization service (polkit) cannot be reached.</source>
+        <translation>程序需要管理员权限，未能启动：无法请求该权限，因为 pkexec 或系统的授权服务（polkit）无法访问。</translation>
     </message>
     <message>
         <source>Close</source>

@@ -47,6 +47,60 @@ const QString no_display = QStringLiteral("No graphical display environment dete
 const QString internal_error = QStringLiteral("Internal error: The current working directory cannot be set.\n");
 const QStringList no_session { "XDG_SESSION_TYPE", "DISPLAY", "WAYLAND_DISPLAY" };
 
+// A bus daemon of the test's own in the place of the system bus; with polkit it offers
+// polkit's authority for starting, as a system with polkitd does.
+class PrivateSystemBus
+{
+public:
+    PrivateSystemBus(const QString &directory, bool polkit)
+        : m_directory(directory)
+        , m_polkit(polkit)
+    {
+    }
+    ~PrivateSystemBus()
+    {
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+
+    bool start()
+    {
+        const QDir dir(m_directory);
+        if (!dir.mkpath("services"))
+            return false;
+        if (m_polkit && write_file(dir.filePath("services/org.freedesktop.PolicyKit1.service"),
+                                   "[D-BUS Service]\nName=org.freedesktop.PolicyKit1\nExec=/bin/false\n")
+                            .isEmpty())
+            return false;
+        const QString config = write_file(
+            dir.filePath("bus.conf"),
+            QString("<busconfig><type>custom</type><listen>unix:path=%1</listen><servicedir>%2</servicedir>"
+                    "<auth>EXTERNAL</auth><policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/>"
+                    "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/></policy></busconfig>")
+                .arg(dir.filePath("bus"), dir.filePath("services")));
+        m_daemon.start("dbus-daemon", { "--nofork", "--nopidfile", "--config-file=" + config });
+        if (!m_daemon.waitForStarted())
+            return false;
+        const QDeadlineTimer deadline(10000);
+        while (!QFileInfo::exists(dir.filePath("bus")) && m_daemon.state() == QProcess::Running && !deadline.hasExpired())
+            QTest::qWait(10);
+        return QFileInfo::exists(dir.filePath("bus"));
+    }
+
+    QString address() const { return "unix:path=" + QDir(m_directory).filePath("bus"); }
+
+private:
+    static QString write_file(const QString &path, const QString &text)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size() ? path : QString();
+    }
+
+    QString m_directory;
+    bool m_polkit;
+    QProcess m_daemon;
+};
+
 } // namespace
 
 class TestZePilexCommandLine : public QObject
@@ -315,28 +369,47 @@ void TestZePilexCommandLine::displayRouteChoosesThePlatform()
 void TestZePilexCommandLine::refusedRelaunchIsTold_data()
 {
     QTest::addColumn<QString>("pkexec");
+    QTest::addColumn<QString>("bus");
     QTest::addColumn<int>("status");
-    QTest::newRow("dialog dismissed") << "exit 126" << 126;
-    QTest::newRow("not authorized") << "exit 127" << 127;
-    QTest::newRow("pkexec missing") << QString() << 127;
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("dialog dismissed") << "exit 126" << "none" << 126 << true;
+    QTest::newRow("not authorized") << "exit 127" << "polkit" << 127 << true;
+    QTest::newRow("pkexec missing") << QString() << "polkit" << 127 << false;
+    QTest::newRow("no system bus") << "echo 'Error getting authority: Could not connect' >&2; exit 127" << "none" << 127
+                                   << false;
+    QTest::newRow("no polkit on the bus") << "exit 127" << "empty" << 127 << false;
 }
 
 // The launcher (root without --jumpout is relaunched too) whose pkexec never started the root
-// instance says so, and ends with pkexec's status.
+// instance says so, and ends with pkexec's status. pkexec's 127 is its refusal only when it
+// could ask polkit at all.
 void TestZePilexCommandLine::refusedRelaunchIsTold()
 {
     QFETCH(QString, pkexec);
+    QFETCH(QString, bus);
     QFETCH(int, status);
+    QFETCH(bool, asked);
     QTemporaryDir tools;
     QVERIFY(tools.isValid());
     if (!pkexec.isEmpty())
         QVERIFY(!write_fake_tool(tools.path(), "pkexec", pkexec).isEmpty());
     const QString path = pkexec.isEmpty() ? tools.path() : tools.path() + ":" + qEnvironmentVariable("PATH");
-    const Run run = runProgram({ "--info", "p.pp" }, { "PATH=" + path, "XDG_SESSION_TYPE=x11", "DISPLAY=:0", "QT_QPA_PLATFORM=offscreen" });
+    QString address = "unix:path=" + tools.filePath("no-bus");
+    QScopedPointer<PrivateSystemBus> private_bus;
+    if (bus != "none") {
+        private_bus.reset(new PrivateSystemBus(tools.path(), bus == "polkit"));
+        QVERIFY2(private_bus->start(), "dbus-daemon did not start");
+        address = private_bus->address();
+    }
+    const Run run = runProgram({ "--info", "p.pp" }, { "PATH=" + path, "XDG_SESSION_TYPE=x11", "DISPLAY=:0",
+                                                      "QT_QPA_PLATFORM=offscreen", "DBUS_SYSTEM_BUS_ADDRESS=" + address });
     QCOMPARE(run.exitCode, status);
-    QVERIFY2(run.err.contains("The program needs administrator rights and was not started: the authorization was refused or "
-                              "cancelled.\n"),
-             qPrintable(run.err));
+    const QString told = asked ? QString("The program needs administrator rights and was not started: the authorization was "
+                                         "refused or cancelled.\n")
+                               : QString("The program needs administrator rights and was not started: they could not be "
+                                         "requested, since pkexec or the system's authorization service (polkit) cannot be "
+                                         "reached.\n");
+    QVERIFY2(run.err.contains(told), qPrintable(run.err));
 }
 
 // Every user can read a process's command line: the keys reach the root instance on its

@@ -2,8 +2,8 @@
 
 #include <QFileDialog>
 
-QString DirectoryChooser::choose(const QString &caption, const QString &start_directory)
+QString DirectoryChooser::choose(QWidget *parent, const QString &caption, const QString &start_directory)
 {
-    return QFileDialog::getExistingDirectory(nullptr, caption, start_directory,
+    return QFileDialog::getExistingDirectory(parent, caption, start_directory,
                                              QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly | QFileDialog::DontUseNativeDialog);
 }

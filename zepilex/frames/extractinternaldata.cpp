@@ -195,7 +195,7 @@ QString ExtractInternalData::password() const
 
 void ExtractInternalData::browse_savepath()
 {
-    QString path = DirectoryChooser::choose(tr("Choose Directory"), QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
+    QString path = DirectoryChooser::choose(this, tr("Choose Directory"), QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1Char('/')))

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QProcess>
+#include <QTimer>
 
 using zemo::ZeDefine;
 using zemo::ZeHistoryUnitData;
@@ -90,6 +91,12 @@ void Overview::restore()
         box.set_detail_visiable(!recorded);
         if (QProcess::startDetached(ZeDefine::instance()->bash_program(), { QStringLiteral("-c"), QStringLiteral("sleep 5 && reboot") })) {
             box.set_submessage(tr("System will reboot in 5 seconds."));
+            // A reboot that never comes (refused, or a system that ignores it) must not leave
+            // the box up for ever.
+            QTimer::singleShot(ZeDefine::instance()->reboot_wait_msecs(), &box, [&box] {
+                box.set_submessage(tr("The system has not restarted: please restart it yourself."));
+                box.set_buttons({ { tr("Close"), 0, true } });
+            });
         } else {
             // Nothing will end this box for the user then.
             box.set_submessage(tr("The reboot could not be scheduled: please restart the system yourself."));
