@@ -152,6 +152,7 @@ public:
     QString umount_program() const;
     QString dpkg_program() const;
     QString dpkg_repack_program() const;
+    QString dpkg_query_program() const;
     QString uname_program() const;
     QString rsync_program() const;
     QString rm_program() const;
@@ -340,6 +341,8 @@ public:
     // Parsers of Debian control field values.
     ZeMetaType::ArchType arch_type_from_string(const QString &text) const;
     ZeMetaType::TemplateType template_type_from_string(const QString &text) const;
+    // The way back: dpkg's name of an architecture ("all", "amd64"); empty for AT_Other.
+    QString arch_type_name(ZeMetaType::ArchType type) const;
     // Lower-cases without trimming: callers trim the field value first.
     ZeMetaType::PriorityType priority_from_string(const QString &text) const;
     bool is_yes(const QString &text) const;

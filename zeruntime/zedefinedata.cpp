@@ -142,6 +142,7 @@ ZeDefineData::ZeDefineData(QObject *parent)
     umount_program = QStringLiteral("umount");
     dpkg_program = QStringLiteral("dpkg");
     dpkg_repack_program = QStringLiteral("dpkg-repack");
+    dpkg_query_program = QStringLiteral("dpkg-query");
     uname_program = QStringLiteral("uname");
     rsync_program = QStringLiteral("rsync");
     rm_program = QStringLiteral("rm");

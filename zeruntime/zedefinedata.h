@@ -134,6 +134,7 @@ public:
     QString umount_program;
     QString dpkg_program;
     QString dpkg_repack_program;
+    QString dpkg_query_program;
     QString uname_program;
     QString rsync_program;
     QString rm_program;

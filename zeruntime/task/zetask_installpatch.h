@@ -16,6 +16,8 @@ namespace zemo {
 class ZePatch;
 class ZeTask_InstallPatchPrivate;
 class ZeTask_OsBackup;
+class ZeTaskProcess;
+struct ZeInstallStage;
 struct InstallFlowHandler;
 struct InstallFlowTable;
 
@@ -158,6 +160,18 @@ private:
     // Removes a backup through a child backup task, whatever its result; a snapshot tree's
     // per-installation directory goes too once it is empty. False only when interrupted.
     bool clean_backup_at(const QString &path, bool relay_log);
+
+    // The package installation flow's parts. The cache failure's texts; a stage's package files
+    // copied alone into the batch directory; one dpkg run over a stage, whose failure names the
+    // packages dpkg left short of the step in the log and the report.
+    enum class DpkgStep { Unpack, Configure };
+    void cache_failure_texts(QString &error, QString &suggestion) const;
+    static QString retry_suggestion();
+    bool fill_batch_directory(const QString &batch, const ZeInstallStage &stage, QStringList &files, QString &error,
+                              QString &suggestion);
+    bool run_dpkg_step(ZeTaskProcess &process, DpkgStep step, const ZeInstallStage &stage, const QStringList &operands,
+                       QString &error, QString &suggestion);
+    void report_failed_packages(DpkgStep step, const ZeInstallStage &stage);
 
     QSharedDataPointer<ZeTask_InstallPatchPrivate> d;
 };
