@@ -86,6 +86,7 @@ QString ZeDefine::image_suffix() const { return d->image_suffix; }
 QString ZeDefine::colon_separator() const { return d->colon_separator; }
 QSet<QString> ZeDefine::supported_filesystems() const { return d->supported_filesystems; }
 QString ZeDefine::batch_install_name() const { return d->batch_install_name; }
+QString ZeDefine::debconf_selections_name() const { return d->debconf_selections_name; }
 QString ZeDefine::pp_suffix() const { return d->pp_suffix; }
 QString ZeDefine::pprom_suffix() const { return d->pprom_suffix; }
 QString ZeDefine::default_patch_name() const { return d->default_patch_name; }
@@ -147,6 +148,7 @@ QString ZeDefine::umount_program() const { return d->umount_program; }
 QString ZeDefine::dpkg_program() const { return d->dpkg_program; }
 QString ZeDefine::dpkg_repack_program() const { return d->dpkg_repack_program; }
 QString ZeDefine::dpkg_query_program() const { return d->dpkg_query_program; }
+QString ZeDefine::debconf_set_selections_program() const { return d->debconf_set_selections_program; }
 QString ZeDefine::uname_program() const { return d->uname_program; }
 QString ZeDefine::rsync_program() const { return d->rsync_program; }
 QString ZeDefine::rm_program() const { return d->rm_program; }
@@ -420,6 +422,11 @@ QString ZeDefine::arch_type_name(ZeMetaType::ArchType type) const
 ZeMetaType::TemplateType ZeDefine::template_type_from_string(const QString &text) const
 {
     return value_of_name(template_type_names(), text, ZeMetaType::TTT_Unknown);
+}
+
+QString ZeDefine::template_type_name(ZeMetaType::TemplateType type) const
+{
+    return name_of_value(template_type_names(), type);
 }
 
 ZeMetaType::PriorityType ZeDefine::priority_from_string(const QString &text) const

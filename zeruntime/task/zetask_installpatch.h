@@ -161,12 +161,15 @@ private:
     // per-installation directory goes too once it is empty. False only when interrupted.
     bool clean_backup_at(const QString &path, bool relay_log);
 
-    // The package installation flow's parts. The cache failure's texts; a stage's package files
-    // copied alone into the batch directory; one dpkg run over a stage, whose failure names the
+    // The package installation flow's parts. The cache failure's texts; the patch's debconf
+    // answers for the queued packages stored in debconf's database, marked seen, so that each
+    // reaches its question whatever the question's priority; a stage's package files copied
+    // alone into the batch directory; one dpkg run over a stage, whose failure names the
     // packages dpkg left short of the step in the log and the report.
     enum class DpkgStep { Unpack, Configure };
     void cache_failure_texts(QString &error, QString &suggestion) const;
     static QString retry_suggestion();
+    bool preseed_debconf_answers(const QString &base, QString &error, QString &suggestion);
     bool fill_batch_directory(const QString &batch, const ZeInstallStage &stage, QStringList &files, QString &error,
                               QString &suggestion);
     bool run_dpkg_step(ZeTaskProcess &process, DpkgStep step, const ZeInstallStage &stage, const QStringList &operands,

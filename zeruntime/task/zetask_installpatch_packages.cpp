@@ -1,5 +1,6 @@
 #include "zetask_installpatch_p.h"
 
+#include "task/zecontrollerscript.h"
 #include "task/zeinstallstage.h"
 #include "task/zetask_deb822dependencyfittingv2.h"
 #include "task/zetaskprocess.h"
@@ -52,6 +53,19 @@ QList<QStringList> text_rows(const ZePackageReasons &texts, const QString &prefi
             rows << QStringList{ cell(package.name), cell(package.source), cell(package.version), cell(prefix + line) };
     }
     return rows;
+}
+
+// A line of debconf-set-selections: owner, question, type and answer. Empty for what that
+// format cannot carry (a type debconf does not store, a question with blanks, an answer over
+// several lines or ending in a backslash, which the reader joins with the next line); such a
+// question is still answered by the front end whenever debconf shows it.
+QString selection_line(const QString &owner, const QString &question, const QString &type, const QString &answer)
+{
+    static const QRegularExpression blank(QStringLiteral("\\s"));
+    if (type.isEmpty() || question.isEmpty() || question.contains(blank) || answer.contains(QLatin1Char('\n'))
+        || answer.contains(QLatin1Char('\r')) || answer.endsWith(QLatin1Char('\\')))
+        return QString();
+    return QStringList{ owner, question, type, answer }.join(QLatin1Char(' '));
 }
 
 // The stage's packages as dpkg names them once unpacked, qualified by their architecture so
@@ -235,6 +249,8 @@ bool ZeTask_InstallPatch::execute_package_installation_process(QString &error, Q
         cache_failure_texts(error, suggestion);
         return false;
     }
+    if (!preseed_debconf_answers(base, error, suggestion))
+        return false;
 
     ZeTaskProcess process(this);
     process.set_working_directory(base);
@@ -268,6 +284,46 @@ QString ZeTask_InstallPatch::retry_suggestion()
 {
     return tr("Please try running the installation again. If the issue persists, you may need to check the installation log "
               "for more details or contact support for assistance.");
+}
+
+bool ZeTask_InstallPatch::preseed_debconf_answers(const QString &base, QString &error, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    const QHash<QString, QString> answers = ZeControllerScript::preset_answers(d->patch.data());
+    QStringList lines;
+    for (const ZeInstallQueueEntry &entry : qAsConst(d->install_queue)) {
+        for (const ZePackageData &package : sorted_packages(entry.second.values())) {
+            for (const ZeConfigTemplateData &question : package.config) {
+                const QString line = selection_line(package.name, question.config, define->template_type_name(question.type),
+                                                    answers.value(question.config));
+                if (!line.isEmpty())
+                    lines << line;
+            }
+        }
+    }
+    if (lines.isEmpty())
+        return true;
+
+    // The file may hold passwords: it lives in the root-only cache, and only until stored.
+    const QString path = base + define->debconf_selections_name();
+    if (!write_file_atomically(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        cache_failure_texts(error, suggestion);
+        return false;
+    }
+    log(ZeMetaType::Info, tr("Storing the debconf answers of the packages..."));
+    ZeTaskProcess process(this);
+    const int status = process.run(define->debconf_set_selections_program(), QStringList{ QStringLiteral("--"), path },
+                                   ZeTaskProcess::english_environment());
+    QFile::remove(path);
+    if (finish_if_interrupted())
+        return false;
+    if (status != 0) {
+        error = tr("The debconf answers of the patch could not be stored.");
+        suggestion = retry_suggestion();
+        return false;
+    }
+    return true;
 }
 
 bool ZeTask_InstallPatch::fill_batch_directory(const QString &batch, const ZeInstallStage &stage, QStringList &files,

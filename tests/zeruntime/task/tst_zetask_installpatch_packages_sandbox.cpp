@@ -77,6 +77,7 @@ private slots:
     void init();
     void logsEachQueueEntryBeforeItsPackages();
     void preDependencyOfTheSameSourceIsConfiguredFirst();
+    void everyAnswerOfThePatchReachesItsQuestion();
     void triggersAreProcessedOnceByTheEnd();
     void failingPackageFailsTheInstallation();
     void failureInTheMiddleNamesThePackageAndRollsBack();
@@ -218,6 +219,45 @@ void TestZeTaskInstallPatchPackagesSandbox::preDependencyOfTheSameSourceIsConfig
     QCOMPARE(installed_version("zt-base"), QString("1.0"));
     QCOMPARE(installed_version("zt-tool"), QString("1.0"));
     QCOMPARE(log_texts(task).filter("[0.00%] zt-pair").size(), 1);
+}
+
+void TestZeTaskInstallPatchPackagesSandbox::everyAnswerOfThePatchReachesItsQuestion()
+{
+    // debconf shows a question to the front end only at or above its priority threshold (high):
+    // the low one must get the patch's answer all the same. The third question has no answer
+    // in the patch and keeps what a non-interactive installation gives it: its default, unseen.
+    const QString templates = "Template: zt-asks/high\nType: string\nDefault: default-high\nDescription: high\n\n"
+                              "Template: zt-asks/low\nType: string\nDefault: default-low\nDescription: low\n\n"
+                              "Template: zt-asks/other\nType: string\nDefault: default-other\nDescription: other\n";
+    const QString config = "#!/bin/sh\n. /usr/share/debconf/confmodule\n"
+                           "db_input high zt-asks/high || true\ndb_input low zt-asks/low || true\n"
+                           "db_input low zt-asks/other || true\ndb_go || true\n";
+    const QString postinst = "#!/bin/sh\nset -e\n. /usr/share/debconf/confmodule\nmkdir -p /var/lib/zt-asks\n"
+                             "for q in high low other; do db_get zt-asks/$q; echo \"$q=$RET\" >> /var/lib/zt-asks/got; done\n";
+    const QString asks = make_deb("zt-asks", "1.0", {}, { { "templates", templates }, { "config", config }, { "postinst", postinst } });
+    QVERIFY(!asks.isEmpty());
+    const QSharedPointer<ZePatch> patch = build_and_load({ asks }, [](ZeProjectData &project) {
+        for (zemo::ZePackageData &package : project.map_md5sum_package) {
+            package.config = { { "zt-asks/high", ZeMetaType::TTT_String, "patch-high", QString() },
+                               { "zt-asks/low", ZeMetaType::TTT_String, "the patch's low answer", QString() } };
+        }
+    });
+    QVERIFY(patch);
+
+    ZeTestInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QVERIFY2(task.code() == 0, qPrintable(log_texts(task).join('\n')));
+    QFile got("/var/lib/zt-asks/got");
+    QVERIFY(got.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(got.readAll()), QString("high=patch-high\nlow=the patch's low answer\nother=default-other\n"));
+    // debconf's own record: the patch's answers seen, as debconf-set-selections leaves them.
+    QStringList shown;
+    for (const QString &line : run("debconf-show", { "zt-asks" }).split('\n'))
+        shown << line.trimmed();
+    QCOMPARE(shown.filter("zt-asks/").size(), 3);
+    QVERIFY2(shown.contains("* zt-asks/low: the patch's low answer"), qPrintable(shown.join('\n')));
+    QVERIFY2(shown.contains("zt-asks/other: default-other"), qPrintable(shown.join('\n')));
 }
 
 void TestZeTaskInstallPatchPackagesSandbox::triggersAreProcessedOnceByTheEnd()
