@@ -105,6 +105,9 @@ protected:
 
     // Shared by the flows.
 
+    // Waits until no other package tool holds dpkg's or apt's locks. False with the texts set
+    // when the wait ended without them; false after finishing with -254 when interrupted.
+    bool wait_for_package_locks(QString &error, QString &suggestion);
     // A fresh system snapshot into target (flows 5, 8 and 11).
     bool acquire_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion);
     // Writes the script text to path and runs it as a controller script in the scripts'

@@ -202,13 +202,8 @@ bool ZeTask_InstallPatch::clean_up_predecessor(const ZeAnchorData &snapshot, boo
     }
     if (predecessor_installed) {
         log(ZeMetaType::Info, tr("Cleaning up old patch components..."));
-        if (!wait_for_dpkg_unlock(this)) {
-            if (finish_if_interrupted())
-                return false;
-            error = tr("An error occurred in the dpkg program.");
-            suggestion = tr("dpkg frontend lock is locked by another process.");
+        if (!wait_for_package_locks(error, suggestion))
             return false;
-        }
         ZeTaskProcess dpkg(this);
         dpkg.set_merged_channels(merged_channels);
         const int status = dpkg.run(ZeDefine::instance()->dpkg_program(),

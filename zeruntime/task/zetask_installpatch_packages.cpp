@@ -375,13 +375,8 @@ bool ZeTask_InstallPatch::run_dpkg_step(ZeTaskProcess &process, DpkgStep step, c
         arguments << QStringLiteral("--no-triggers");
     arguments << QStringLiteral("--") << operands;
 
-    if (!wait_for_dpkg_unlock(this)) {
-        if (finish_if_interrupted())
-            return false;
-        error = tr("An error occurred in the dpkg program.");
-        suggestion = tr("dpkg frontend lock is locked by another process.");
+    if (!wait_for_package_locks(error, suggestion))
         return false;
-    }
     const int status = process.run(ZeDefine::instance()->dpkg_program(), arguments,
                                    ZeTaskProcess::package_environment(debconf_socket_path()));
     if (finish_if_interrupted())
