@@ -80,6 +80,7 @@ ZeDefineData::ZeDefineData(QObject *parent)
     colon_separator = QStringLiteral(":");
     supported_filesystems = QSet<QString>{QStringLiteral("ext3"), QStringLiteral("ext4"), QStringLiteral("ntfs"), QStringLiteral("exfat")};
     batch_install_name = QStringLiteral("batch-install-debs");
+    debconf_selections_name = QStringLiteral("debconf-selections");
     pp_suffix = QStringLiteral("pp");
     pprom_suffix = QStringLiteral("pprom");
     default_patch_name = QStringLiteral("update");
@@ -152,6 +153,8 @@ ZeDefineData::ZeDefineData(QObject *parent)
     umount_program = QStringLiteral("umount");
     dpkg_program = QStringLiteral("dpkg");
     dpkg_repack_program = QStringLiteral("dpkg-repack");
+    dpkg_query_program = QStringLiteral("dpkg-query");
+    debconf_set_selections_program = QStringLiteral("debconf-set-selections");
     uname_program = QStringLiteral("uname");
     rsync_program = QStringLiteral("rsync");
     rm_program = QStringLiteral("rm");

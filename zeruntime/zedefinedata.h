@@ -64,6 +64,7 @@ public:
     QString colon_separator;
     QSet<QString> supported_filesystems;
     QString batch_install_name;
+    QString debconf_selections_name;
     QString pp_suffix;
     QString pprom_suffix;
     QString default_patch_name;
@@ -137,6 +138,8 @@ public:
     QString umount_program;
     QString dpkg_program;
     QString dpkg_repack_program;
+    QString dpkg_query_program;
+    QString debconf_set_selections_program;
     QString uname_program;
     QString rsync_program;
     QString rm_program;

@@ -142,6 +142,17 @@ bool ZeTask_InstallPatch::skip_flow(QString &, QString &)
     return true;
 }
 
+bool ZeTask_InstallPatch::wait_for_package_locks(QString &error, QString &suggestion)
+{
+    if (wait_for_dpkg_unlock(this))
+        return true;
+    if (finish_if_interrupted())
+        return false;
+    error = tr("An error occurred in the dpkg program.");
+    suggestion = tr("dpkg frontend lock is locked by another process.");
+    return false;
+}
+
 void ZeTask_InstallPatch::log_rollback_outcome(bool undo_failed, const QString &undo_error)
 {
     if (undo_failed) {

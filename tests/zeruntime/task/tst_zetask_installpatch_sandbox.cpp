@@ -9,6 +9,7 @@
 #include "zepatch.h"
 #include "zeutility.h"
 
+#include <QScopeGuard>
 #include <QSettings>
 #include <QtTest>
 
@@ -223,6 +224,8 @@ private slots:
 
     void deployInstallsAnOlderOrBrokenEngine_data();
     void deployInstallsAnOlderOrBrokenEngine();
+    void deployRefreshesOnlyTheCachesOfWrittenFiles_data();
+    void deployRefreshesOnlyTheCachesOfWrittenFiles();
     void cleanUpRemovesCacheAndUnsupportedBackup();
     void cleanUpRemovesEarlierBackupsAndNothingElse();
     void cleanUpPurgesThePredecessor();
@@ -931,6 +934,52 @@ void TestZeTaskInstallPatchSandbox::deployInstallsAnOlderOrBrokenEngine()
     QCOMPARE(read_file(define->desktop_file_path()) == "kept", !replaced && !probe.isEmpty());
     QCOMPARE(read_file(define->installer_desktop_file_path()), define->installer_desktop_entry_content());
     QVERIFY(texts_at(task, ZeMetaType::Info).contains("Refreshing icon caches..."));
+}
+
+void TestZeTaskInstallPatchSandbox::deployRefreshesOnlyTheCachesOfWrittenFiles_data()
+{
+    QTest::addColumn<QString>("missing"); // the deployed file that is missing beforehand
+    QTest::addColumn<QStringList>("refreshed");
+    QTest::newRow("everything in place") << QString() << QStringList();
+    QTest::newRow("icon missing") << ZeDefine::instance()->app_icon_path() << QStringList{"update-icon-caches"};
+    QTest::newRow("desktop entry missing") << ZeDefine::instance()->installer_desktop_file_path()
+                                           << QStringList{"update-desktop-database"};
+    QTest::newRow("MIME definition missing") << ZeDefine::instance()->pprom_mime_file_path() << QStringList{"update-mime-database"};
+}
+
+void TestZeTaskInstallPatchSandbox::deployRefreshesOnlyTheCachesOfWrittenFiles()
+{
+    QFETCH(QString, missing);
+    QFETCH(QStringList, refreshed);
+    const ZeDefine *define = ZeDefine::instance();
+    // The same engine is installed and its files are in place, but for the missing one.
+    QFile engine(define->app_binary_path());
+    QVERIFY(engine.open(QIODevice::WriteOnly));
+    engine.write("#!/bin/sh\necho " + define->app_version().toUtf8() + "\n");
+    engine.close();
+    QVERIFY(engine.setPermissions(QFileDevice::Permissions(0x7755)));
+    for (const QString &path : {define->app_icon_path(), define->desktop_file_path(), define->installer_desktop_file_path(),
+                                define->pp_mime_file_path(), define->pprom_mime_file_path()}) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(path == missing ? (!file.exists() || file.remove()) : file.open(QIODevice::WriteOnly));
+    }
+    const QString tools = m_dir.filePath("refresh-tools");
+    const QString calls = m_dir.filePath("refresh-calls");
+    QFile::remove(calls);
+    const QString saved_path = qEnvironmentVariable("PATH");
+    const auto restore_path = qScopeGuard([&saved_path] { qputenv("PATH", saved_path.toLocal8Bit()); });
+    QVERIFY(QDir().mkpath(tools));
+    for (const QString &tool : QStringList{"update-mime-database", "update-desktop-database", "update-icon-caches"})
+        QVERIFY(!write_fake_tool(tools, tool, "echo " + tool + " >> '" + calls + "'").isEmpty());
+    prepend_to_path(tools);
+
+    FlowRunner task(make_patch());
+    QVERIFY2(task.run_flow(&FlowRunner::deploy_engine_environment), qPrintable(task.error));
+    QCOMPARE(read_lines(calls), refreshed);
+    QCOMPARE(texts_at(task, ZeMetaType::Info).filter("Refreshing").size(), refreshed.size());
+    if (!missing.isEmpty())
+        QVERIFY(QFileInfo::exists(missing));
 }
 
 void TestZeTaskInstallPatchSandbox::cleanUpRemovesCacheAndUnsupportedBackup()
