@@ -8,8 +8,10 @@ namespace zemo {
 
 struct ZePrivateDirectory::Private
 {
-    explicit Private(const QString &prefix)
-        : directory(private_temp_template(prefix))
+    // In the temporary directory the name carries this process, so that a later start
+    // removes it should the process be killed.
+    Private(const QString &prefix, const QString &parent)
+        : directory(parent.isEmpty() ? private_temp_template(prefix) : QDir(parent).filePath(prefix + QStringLiteral("-XXXXXX")))
     {
         directory.setAutoRemove(false);
     }
@@ -17,8 +19,8 @@ struct ZePrivateDirectory::Private
     QTemporaryDir directory;
 };
 
-ZePrivateDirectory::ZePrivateDirectory(const QString &prefix)
-    : d(new Private(prefix))
+ZePrivateDirectory::ZePrivateDirectory(const QString &prefix, const QString &parent)
+    : d(new Private(prefix, parent))
 {
 }
 
