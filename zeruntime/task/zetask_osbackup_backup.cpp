@@ -348,13 +348,18 @@ void ZeTask_OsBackup::describe_incomplete_backup(const QString &location, const 
                                                  QString &suggestion)
 {
     log(ZeMetaType::Error, error);
-    // Running out of inodes and of blocks both read "No space left on device"; only the
-    // file system tells which.
+    // Running out of inodes and of blocks both read "No space left on device"; the file system
+    // tells which of the two is nearer its end, even once the tool has let go of a few.
     struct statvfs room;
     const bool measured = ::statvfs(QFile::encodeName(location).constData(), &room) == 0;
-    if (measured && room.f_files > 0 && room.f_favail == 0) {
+    const bool inodes_out = measured && room.f_files > 0
+                            && (room.f_favail == 0
+                                || double(room.f_favail) / double(room.f_files)
+                                       < (room.f_blocks > 0 ? double(room.f_bavail) / double(room.f_blocks) : 1.0));
+    const bool full = osbackup::is_out_of_room(error);
+    if (inodes_out && (full || room.f_favail == 0)) {
         message = tr("The backup is incomplete: the backup location has run out of inodes and can hold no more files.");
-    } else if (osbackup::is_out_of_room(error)) {
+    } else if (full) {
         message = tr("The backup is incomplete: the backup location has run out of free space.");
     } else {
         message = tr("The backup is incomplete: some files could not be copied. %1").arg(error);
