@@ -111,13 +111,7 @@ void TestZePilexExtractRestoreSandbox::initTestCase()
     m_deb = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "hello", "1.0-1", "all");
     QVERIFY(!m_deb.isEmpty());
 
-    // Every reboot the search path can find becomes a recorder, for as long as this root lives
-    // (the detached shell of a restore may outlive the test).
-    const QStringList reboots = QString::fromLocal8Bit(command("bash", { "-c", "type -ap reboot" })).split('\n', Qt::SkipEmptyParts);
-    for (const QString &reboot : reboots) {
-        QFile::remove(reboot);
-        QVERIFY(write_fake_tool(QFileInfo(reboot).path(), "reboot", "date +%s >> " + reboot_marker) == reboot);
-    }
+    QVERIFY(record_reboots(reboot_marker));
 
     // The security module's marker directory, as on the systems the program serves.
     QVERIFY(QDir().mkpath(QFileInfo(zemo::ZeDefine::instance()->nosign_marker_path()).path()));

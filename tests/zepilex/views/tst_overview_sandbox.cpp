@@ -150,17 +150,7 @@ void TestOverviewSandbox::initTestCase()
     QVERIFY(!write_fake_tool("/usr/local/bin", zemo::ZeDefine::instance()->gvfs_open_program(),
                              "echo \"$(id -un) $*\" >> " + viewer_record).isEmpty());
     prepend_to_path("/usr/local/bin");
-    const QStringList reboots =
-        QString::fromLocal8Bit([] {
-            QProcess type;
-            type.start("bash", { "-c", "type -ap reboot" });
-            type.waitForFinished();
-            return type.readAllStandardOutput();
-        }()).split('\n', Qt::SkipEmptyParts);
-    for (const QString &reboot : reboots) {
-        QFile::remove(reboot);
-        QVERIFY(write_fake_tool(QFileInfo(reboot).path(), "reboot", "date +%s >> " + reboot_marker) == reboot);
-    }
+    QVERIFY(record_reboots(reboot_marker));
     QVERIFY(QDir().mkpath(QFileInfo(zemo::ZeDefine::instance()->nosign_marker_path()).path()));
 }
 
