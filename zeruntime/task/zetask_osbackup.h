@@ -46,9 +46,10 @@ public:
     // Deletes the backup once a restore from it has succeeded.
     void set_clean_after_restore(bool clean);
 
-    // The record a backup keeps of what it copied, for a backup that holds no files (a package
-    // store alone): a restore from it then touches no file.
-    static QByteArray empty_manifest_text();
+    // Writes the record a backup keeps of what it copied at the backup's root, for a backup that
+    // holds no files (a package store alone): a restore from it then touches no file. False
+    // when it could not be written, or not so that root alone may change it.
+    static bool write_empty_manifest(const QString &backup_root);
 
     // After a successful restore: whether it took the package set back (from the backup's
     // package store, or with dpkg's database among the paths restored); an extra-only backup

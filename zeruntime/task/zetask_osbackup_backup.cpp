@@ -395,7 +395,10 @@ bool ZeTask_OsBackup::seal_image(osbackup::BackupRecord &record, const QString &
         return false;
     const QString failure_suggestion = tr("Please ensure there is enough disk space and proper permissions to create temporary "
                                           "files. If the issue persists, contact support for further assistance.");
-    const QString directory = QDir(work_dir(message, suggestion, failure_suggestion)).filePath(QStringLiteral("record"));
+    const QString work = work_dir(message, suggestion, failure_suggestion);
+    if (work.isEmpty())
+        return false;
+    const QString directory = QDir(work).filePath(QStringLiteral("record"));
     if (!stamped || !QDir().mkpath(directory) || !osbackup::write_manifest(directory, record)) {
         message = tr("Unable to write the backup's record of its contents: %1").arg(d->path);
         suggestion = failure_suggestion;

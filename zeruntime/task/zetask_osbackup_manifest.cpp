@@ -264,12 +264,12 @@ bool is_acceptable_include(const QString &path)
 
 }
 
-QByteArray ZeTask_OsBackup::empty_manifest_text()
+bool ZeTask_OsBackup::write_empty_manifest(const QString &backup_root)
 {
     osbackup::BackupRecord record;
     record.taken = QDateTime::currentSecsSinceEpoch();
     record.complete = true;
-    return osbackup::manifest_text(record);
+    return osbackup::write_manifest(backup_root, record);
 }
 
 }
