@@ -3,19 +3,25 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run sample test clean
+.PHONY: deps configure build run sample test clean
 
 deps:
 	bash scripts/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program alone: running it needs none of the test programs.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target zepilex
 	./$(BUILD)/zepilex/zepilex $(ARGS)
 
-sample: build
+# The program and the sample builder only; `make test` builds everything else.
+sample: configure
+	cmake --build $(BUILD) -j $(JOBS) --target zepilex zemakepatch
 	./$(BUILD)/tests/patchbuilder/zemakepatch $(BUILD)/sample-patch
 	./$(BUILD)/zepilex/zepilex --nogui --info $(BUILD)/sample-patch
 

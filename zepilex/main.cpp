@@ -15,6 +15,7 @@ int main(int argc, char *argv[])
     ZePilexCommandLine *command_line = ZePilexCommandLine::instance();
     std::atexit(zemo::cleanup_selfgz_dir);
     command_line->set_arguments(argc, argv);
+    ZePilexCommandLine::hide_keys(argc, argv);
 
     if (!command_line->parse())
         return zemo::print_parse_error();

@@ -2,6 +2,7 @@
 
 #include "acmonitor.h"
 #include "appconfig.h"
+#include "task/zetask_checkgroupstate.h"
 #include "task/zetask_extractinternaldata.h"
 #include "task/zetask_installpppatch.h"
 #include "task/zetask_loadpatch.h"
@@ -45,9 +46,7 @@ const char *const notice_pause_variable = "ZEPILEX_TEST_NOTICE_PAUSE_MSECS";
 
 void pause_after_notice()
 {
-    bool ok = false;
-    const unsigned long shortened = qEnvironmentVariable(notice_pause_variable).toULong(&ok);
-    QThread::msleep(ok ? qMin(shortened, notice_pause_msecs) : notice_pause_msecs);
+    QThread::msleep(pause_msecs(notice_pause_variable, notice_pause_msecs));
 }
 
 // The labels of the history listing and the record keys they show, in print order.
@@ -77,18 +76,6 @@ QString history_record_text(const ZeHistoryUnitData &unit)
         lines.append(ZePilex_NoGUI::tr(line.first) + (unit.values.contains(key) ? unit.values.value(key) : missing));
     }
     return lines.join(QLatin1Char('\n'));
-}
-
-// The names of the patch's groups that are selected by default, in name order.
-QStringList default_groups(const ZePatch &patch)
-{
-    QStringList names;
-    for (const ZeGroupData &group : patch.groups_in_category(QString())) {
-        if (group.default_selected)
-            names << group.name;
-    }
-    names.sort();
-    return names;
 }
 
 std::unique_ptr<ZePilex_NoGUI> the_driver;
@@ -345,6 +332,26 @@ int ZePilex_NoGUI::install_patch(const QString &backup_path)
         }
     }
 
+    // A legacy patch installs the modules it is given, and none when given none. The console has
+    // no module page: it gives what the window's page selects before the user changes anything,
+    // the modules chosen by default that are not in place yet and that their constraint lets
+    // onto this system.
+    QStringList modules;
+    if (patch->legacy_format()) {
+        QScopedPointer<ZeTask_CheckGroupState> groups(new ZeTask_CheckGroupState(patch, this));
+        print_out(tr("Checking the state of the modules..."));
+        run_task(groups.data());
+        if (groups->code() != 0) {
+            print_err(error_prefix + groups->message());
+            return groups->code();
+        }
+        modules = patch->default_selection();
+        if (modules.isEmpty()) {
+            print_err(tr("Tip: ") + tr("All available modules have been installed in the current system environment."));
+            return 0;
+        }
+    }
+
     if (patch->need_os_backup()) {
         const QSharedPointer<ZeTask_OsBackup> probe = ZeTask_InstallPatch::make_backup_probe(*patch, backup_path);
         print_out(tr("Checking for free space in backup directory."));
@@ -382,11 +389,8 @@ int ZePilex_NoGUI::install_patch(const QString &backup_path)
 
     QScopedPointer<ZeTask_InstallPatch> install(patch->legacy_format() ? new ZeTask_InstallPPPatch(patch, this)
                                                                       : new ZeTask_InstallPatch(patch, this));
-    // A legacy patch installs the modules it is given, and none when given none; the console
-    // has no module page, so it installs every module chosen by default, as the window would
-    // before the user changes anything.
     if (patch->legacy_format())
-        install->set_package_groups(default_groups(*patch));
+        install->set_package_groups(modules);
     if (!backup_path.isEmpty())
         install->set_backup_savepath(backup_path);
     connect(install.data(), &ZeTask_InstallPatch::flow_changed, this, [define](bool rollback, ZeMetaType::InstallFlow flow) {
@@ -403,7 +407,7 @@ int ZePilex_NoGUI::install_patch(const QString &backup_path)
         report_error = tr("Warning: Unable to initialize patch report directory.\n") + report_dir;
     } else {
         const QString report_path = install->report_file_path();
-        if (install->export_report(report_path, report_error))
+        if (install->export_installation_report(report_error))
             print_out(tr("The report has been generated and located: ") + report_path);
     }
     if (!report_error.isEmpty())

@@ -4,6 +4,11 @@
 #include "zeutility.h"
 
 #include <QObject>
+#include <QVector>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace zemo {
 
@@ -13,6 +18,8 @@ public:
     QList<QCommandLineOption> options;
     QCommandLineParser parser;
     QStringList arguments;
+    // A refusal of our own; otherwise the parser's error counts.
+    QString error_text;
 };
 
 namespace {
@@ -51,10 +58,66 @@ QList<QCommandLineOption> option_table()
         flag_option(QStringLiteral("help"), QObject::tr("Display help information.")),
         flag_option(QStringLiteral("jumpout"), QObject::tr("[gui only] GUI mode command line startup actively detaches from the terminal marker, circumventing the problem that the terminal is always present when the self-contained patch is double-clicked to run.")),
         value_option(working_directory_option_name(), QObject::tr("<directory path>"), QObject::tr("Configure the current run path to avoid the problem that relative paths cannot be opened after the “pkexec” command is authorized.")),
+        flag_option(QStringLiteral("keys-on-stdin"), QObject::tr("Read the key options from standard input, each argument ended by a NUL byte, so that no key shows on a command line (the windowed mode's relaunch).")),
     };
     table[ZePilexCommandLine::JumpOut].setFlags(QCommandLineOption::HiddenFromHelp);
     table[ZePilexCommandLine::CurPath].setFlags(QCommandLineOption::HiddenFromHelp);
+    table[ZePilexCommandLine::KeysOnStdin].setFlags(QCommandLineOption::HiddenFromHelp);
     return table;
+}
+
+// More than any keys take; standard input is read no further.
+constexpr qint64 max_key_input = 1 << 16;
+
+const QStringList &key_option_words()
+{
+    static const QStringList words { QStringLiteral("--patch-key"), QStringLiteral("--extract-key") };
+    return words;
+}
+
+// What each argument is to the key options, as the parser reads the list: the first argument
+// (the program) and anything after "--" are no options.
+enum class KeyPart { None, Option, Value, OptionWithValue };
+
+QVector<KeyPart> key_parts(const QStringList &arguments)
+{
+    QVector<KeyPart> parts(arguments.size(), KeyPart::None);
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            break;
+        for (const QString &word : key_option_words()) {
+            if (argument == word) {
+                parts[i] = KeyPart::Option;
+                if (i + 1 < arguments.size())
+                    parts[++i] = KeyPart::Value;
+                break;
+            }
+            if (argument.startsWith(word + QLatin1Char('='))) {
+                parts[i] = KeyPart::OptionWithValue;
+                break;
+            }
+        }
+    }
+    return parts;
+}
+
+QStringList read_key_arguments(int fd)
+{
+    QByteArray input;
+    char block[4096];
+    ssize_t count = 0;
+    while (input.size() <= max_key_input && ((count = ::read(fd, block, sizeof block)) > 0 || (count < 0 && errno == EINTR))) {
+        if (count > 0)
+            input.append(block, int(count));
+    }
+    QStringList arguments;
+    for (const QByteArray &argument : input.split('\0'))
+        arguments.append(QString::fromUtf8(argument));
+    // Each argument ends with its NUL: the part after the last one is empty.
+    if (!arguments.isEmpty() && arguments.last().isEmpty())
+        arguments.removeLast();
+    return arguments;
 }
 
 QString help_line(const QCommandLineOption &option)
@@ -108,12 +171,50 @@ QStringList ZePilexCommandLine::arguments() const
 
 bool ZePilexCommandLine::parse()
 {
+    d->error_text.clear();
+    if (!d->parser.parse(d->arguments))
+        return false;
+    if (!is_set(KeysOnStdin))
+        return true;
+    const QStringList keys = read_key_arguments(STDIN_FILENO);
+    // Read as a command line of their own, behind an empty program argument.
+    if (key_parts(QStringList { QString() } + keys).mid(1).contains(KeyPart::None)) {
+        d->error_text = QObject::tr("Only key options can be read from standard input.");
+        return false;
+    }
+    d->arguments += keys;
     return d->parser.parse(d->arguments);
+}
+
+void ZePilexCommandLine::hide_keys(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromUtf8(argv[i]));
+    const QVector<KeyPart> parts = key_parts(arguments);
+    for (int i = 0; i < argc; ++i) {
+        char *value = parts.at(i) == KeyPart::Value ? argv[i]
+                      : parts.at(i) == KeyPart::OptionWithValue ? std::strchr(argv[i], '=') + 1
+                                                                : nullptr;
+        if (value)
+            std::memset(value, 0, std::strlen(value));
+    }
+}
+
+QStringList ZePilexCommandLine::take_keys(QStringList &arguments)
+{
+    const QVector<KeyPart> parts = key_parts(arguments);
+    QStringList kept;
+    QStringList keys;
+    for (int i = 0; i < arguments.size(); ++i)
+        (parts.at(i) == KeyPart::None ? kept : keys).append(arguments.at(i));
+    arguments = kept;
+    return keys;
 }
 
 QString ZePilexCommandLine::parse_error_text() const
 {
-    return d->parser.errorText();
+    return d->error_text.isEmpty() ? d->parser.errorText() : d->error_text;
 }
 
 bool ZePilexCommandLine::any_option_set() const

@@ -14,6 +14,8 @@
 
 #include <cstdio>
 
+#include <xcb/xcb.h>
+
 namespace zemo {
 
 namespace {
@@ -42,11 +44,11 @@ bool wayland_platform_installed(const QStringList &plugin_directories)
 
 // Whether Qt can bring up the platform named in a QT_QPA_PLATFORM list (tried in turn) with
 // the displays at hand; the platforms that draw without a display server always can.
-bool requested_platform_reachable(const QString &requested, bool x11, bool wayland)
+bool requested_platform_reachable(const QString &requested, const std::function<bool()> &x11, bool wayland)
 {
     for (const QString &entry : requested.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString name = entry.section(QLatin1Char(':'), 0, 0);
-        if (name == QLatin1String("xcb") ? x11 : name.startsWith(QLatin1String("wayland")) ? wayland : true)
+        if (name == QLatin1String("xcb") ? x11() : name.startsWith(QLatin1String("wayland")) ? wayland : true)
             return true;
     }
     return false;
@@ -66,21 +68,34 @@ QStringList platform_plugin_directories(const QProcessEnvironment &environment)
     return directories;
 }
 
-DisplayRoute display_route(const QProcessEnvironment &environment, const QStringList &plugin_directories)
+bool x_display_opens(const QString &display)
+{
+    int screen = 0;
+    xcb_connection_t *connection = xcb_connect(display.toLocal8Bit().constData(), &screen);
+    const bool opened = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return opened;
+}
+
+DisplayRoute display_route(const QProcessEnvironment &environment, const QStringList &plugin_directories,
+                           const std::function<bool(const QString &)> &x_display_opens)
 {
     const QString session = environment.value(QStringLiteral("XDG_SESSION_TYPE"));
-    const bool x11 = !environment.value(QStringLiteral("DISPLAY")).isEmpty();
+    const QString display = environment.value(QStringLiteral("DISPLAY"));
     const bool wayland_socket = !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
     const bool wayland = wayland_socket && wayland_platform_installed(plugin_directories);
+    // A DISPLAY that is set may still lead nowhere (sudo over SSH keeps a forwarded one that
+    // root may not use): the display is opened, only where X would serve.
+    const std::function<bool()> x11 = [&] { return !display.isEmpty() && x_display_opens(display); };
 
     DisplayRoute route;
-    if (session == QLatin1String("tty") || (session == QLatin1String("x11") && !x11)
-        || (session == QLatin1String("wayland") && !x11 && !wayland_socket))
+    if (session == QLatin1String("tty") || (session == QLatin1String("x11") && display.isEmpty())
+        || (session == QLatin1String("wayland") && display.isEmpty() && !wayland_socket))
         return route;
     const QString requested = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
     if (!requested.isEmpty()) {
         route.reachable = requested_platform_reachable(requested, x11, wayland);
-    } else if (x11) {
+    } else if (x11()) {
         // Xwayland serves a Wayland session's X clients as well.
         route.reachable = true;
     } else if (wayland) {
@@ -126,7 +141,7 @@ int dispatch_mode(int argc, char **argv)
     const bool nogui = command_line->is_set(ZePilexCommandLine::NoGui);
     if (!nogui) {
         const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        const DisplayRoute display = display_route(environment, platform_plugin_directories(environment));
+        const DisplayRoute display = display_route(environment, platform_plugin_directories(environment), x_display_opens);
         // Qt aborts the program when it finds no display; the user gets this instead.
         if (!display.reachable) {
             print_err(QObject::tr("No graphical display environment detected.") + QLatin1Char('\n')

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What the program does before it commits to console or windowed mode: the help, version
 // and parse-error outputs, the dispatcher, the exit clean-up of the self-extractor's
 // directory, and the console output convention every front end shares.
@@ -21,15 +23,20 @@ int dispatch_mode(int argc, char **argv);
 
 // How the windowed start reaches the user's display: whether Qt can bring a window up there,
 // and the Qt platform to ask for when Qt would not find it by itself (empty: Qt's own choice).
-// A text console, an X11 session without DISPLAY and a start without any display server
-// (sudo over SSH drops them all) are unreachable; a Wayland session is reached through
-// Xwayland's DISPLAY, else through WAYLAND_DISPLAY when Qt's Wayland platform is installed.
+// A text console, an X11 session without DISPLAY, a DISPLAY whose server cannot be opened and
+// a start without any display server (sudo over SSH drops them all, or keeps a forwarded
+// display root may not use) are unreachable; a Wayland session is reached through Xwayland's
+// DISPLAY, else through WAYLAND_DISPLAY when Qt's Wayland platform is installed.
+// x_display_opens tells whether an X display can be opened; it is asked only where X would serve.
 struct DisplayRoute
 {
     bool reachable = false;
     QString platform;
 };
-DisplayRoute display_route(const QProcessEnvironment &environment, const QStringList &plugin_directories);
+DisplayRoute display_route(const QProcessEnvironment &environment, const QStringList &plugin_directories,
+                           const std::function<bool(const QString &)> &x_display_opens);
+// Whether this process can connect to the X display named as DISPLAY names it.
+bool x_display_opens(const QString &display);
 // The directories Qt looks for its platform plugins in, for this environment.
 QStringList platform_plugin_directories(const QProcessEnvironment &environment);
 

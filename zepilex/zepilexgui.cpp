@@ -94,12 +94,17 @@ bool relaunch_refused(int status)
     return status == pkexec_dismissed_status || status == not_started_status;
 }
 
-// Without this the user is left with no window and no word at all.
-void tell_relaunch_refused()
+// Without this the user is left with no window and no word at all. A dismissed dialog was an
+// answer; otherwise pkexec may have found nobody to ask.
+void tell_relaunch_refused(int status)
 {
     const QString message = QObject::tr("Administrator rights are required");
-    const QString reason = QObject::tr("The program needs administrator rights and was not started: the authorization was "
-                                       "refused or cancelled.");
+    const QString reason = status == pkexec_dismissed_status || administrator_rights_requestable()
+                               ? QObject::tr("The program needs administrator rights and was not started: the authorization "
+                                             "was refused or cancelled.")
+                               : QObject::tr("The program needs administrator rights and was not started: they could not be "
+                                             "requested, since pkexec or the system's authorization service (polkit) cannot "
+                                             "be reached.");
     print_err(reason);
     // Platforms without a screen have nobody to read a box.
     const QString platform = QGuiApplication::platformName();
@@ -111,11 +116,12 @@ void tell_relaunch_refused()
 
 int run_launcher(const ZePilexCommandLine *command_line)
 {
-    const QStringList arguments = relaunch_arguments(command_line->arguments(), QDir::currentPath());
+    QByteArray key_input;
+    const QStringList arguments = relaunch_arguments(command_line->arguments(), QDir::currentPath(), key_input);
     std::signal(SIGUSR2, on_quit_signal);
-    const int status = relaunch_with_pkexec(executable_path(), arguments, false);
+    const int status = relaunch_with_pkexec(executable_path(), arguments, false, key_input);
     if (relaunch_refused(status))
-        tell_relaunch_refused();
+        tell_relaunch_refused(status);
     _exit(status);
 }
 
@@ -138,11 +144,19 @@ QString patch_path(const ZePilexCommandLine *command_line)
 
 } // namespace
 
-QStringList relaunch_arguments(const QStringList &arguments, const QString &working_directory)
+QStringList relaunch_arguments(const QStringList &arguments, const QString &working_directory, QByteArray &key_input)
 {
     QString directory = working_directory;
     directory.replace(QLatin1Char(' '), ZeDefine::instance()->colon_separator());
-    return arguments + QStringList { QStringLiteral("--jumpout"), QStringLiteral("--curpath=") + directory };
+    QStringList relaunched = arguments;
+    const QStringList keys = ZePilexCommandLine::take_keys(relaunched);
+    relaunched << QStringLiteral("--jumpout") << QStringLiteral("--curpath=") + directory;
+    key_input.clear();
+    for (const QString &key : keys)
+        key_input += key.toUtf8() + '\0';
+    if (!keys.isEmpty())
+        relaunched << QStringLiteral("--keys-on-stdin");
+    return relaunched;
 }
 
 int run_gui(int argc, char **argv)

@@ -1,6 +1,7 @@
 #ifndef ZEPILEXGUI_H
 #define ZEPILEXGUI_H
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -13,9 +14,11 @@ namespace zemo {
 // status of the event loop.
 int run_gui(int argc, char **argv);
 
-// The root instance's arguments: ours as received, then --jumpout and --curpath with the
-// working directory, whose blanks travel as the colon separator.
-QStringList relaunch_arguments(const QStringList &arguments, const QString &working_directory);
+// The root instance's arguments: ours as received but for the key options, then --jumpout and
+// --curpath with the working directory, whose blanks travel as the colon separator. The key
+// options go to key_input, each argument ended by a NUL byte, for the root instance's standard
+// input; when there are any, --keys-on-stdin tells the root instance to read them there.
+QStringList relaunch_arguments(const QStringList &arguments, const QString &working_directory, QByteArray &key_input);
 
 } // namespace zemo
 

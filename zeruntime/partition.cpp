@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSharedData>
+#include <QStorageInfo>
 #include <QStringList>
 
 #include <functional>
@@ -122,7 +123,14 @@ QList<Partition> Partition::load_block_devices()
     lsblk.start(lsblk_program, { QStringLiteral("-o"), lsblk_columns, QStringLiteral("-Jbnp") });
     if (!lsblk.waitForFinished(-1) || lsblk.exitStatus() != QProcess::NormalExit || lsblk.exitCode() != 0)
         return {};
-    return parse_block_devices(lsblk.readAllStandardOutput().trimmed());
+    QList<Partition> devices = parse_block_devices(lsblk.readAllStandardOutput().trimmed());
+    // lsblk takes the file-system type from udev's records, which a device can lack (a loop
+    // device set up by hand, a system without udev); the kernel knows the type of what it mounted.
+    for (Partition &device : devices) {
+        if (device.d->fstype.isEmpty())
+            device.d->fstype = QString::fromLatin1(QStorageInfo(device.d->mountpoint).fileSystemType());
+    }
+    return devices;
 }
 
 QList<Partition> Partition::parse_block_devices(const QByteArray &json)
@@ -140,8 +148,8 @@ QList<Partition> Partition::parse_block_devices(const QByteArray &json)
             if (!value.isObject())
                 continue;
             const QJsonObject entry = value.toObject();
-            if (!is_absent(entry.value(QStringLiteral("mountpoint"))) && !is_absent(entry.value(QStringLiteral("uuid")))
-                && !is_absent(entry.value(QStringLiteral("fstype")))) {
+            // Every mounted device counts: its type and uuid may be unknown to lsblk.
+            if (!is_absent(entry.value(QStringLiteral("mountpoint")))) {
                 Partition device;
                 PartitionPrivate *p = device.d.data();
                 p->label = entry.value(QStringLiteral("label")).toString();

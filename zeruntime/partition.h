@@ -34,8 +34,10 @@ public:
 
     QString describe() const;
 
+    // The mounted devices; one whose file-system type lsblk does not know has the type the
+    // kernel mounted it with.
     static QList<Partition> load_block_devices();
-    // Devices of lsblk's JSON output, each parent before the devices nested in it.
+    // The mounted devices of lsblk's JSON output, each parent before the devices nested in it.
     static QList<Partition> parse_block_devices(const QByteArray &json);
 
     static bool find_by_device_path(const QString &device_path, Partition &out);

@@ -1,5 +1,7 @@
 #include "zearchiveextractor.h"
 
+#include "zeregularfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace zemo {
 
@@ -22,6 +25,40 @@ using Reader = std::unique_ptr<archive, decltype(&archive_read_free)>;
 using Writer = std::unique_ptr<archive, decltype(&archive_write_free)>;
 
 constexpr size_t read_block_size = 1 << 20;
+
+// What an archive may expand to. The packages and configuration a patch carries hardly
+// compress (packages are compressed themselves), and text compresses some ten times; an archive
+// that grows a hundred times is a bomb. Small archives may still unpack a few megabytes.
+constexpr qint64 max_expansion_ratio = 100;
+constexpr qint64 min_expansion_bytes = 16 << 20;
+// Kept free on the target's file system: a share of it, between these bounds.
+constexpr qint64 min_reserved_bytes = qint64(64) << 20;
+constexpr qint64 max_reserved_bytes = qint64(1) << 30;
+constexpr qint64 min_reserved_inodes = 1024;
+// What a member costs besides its data (its inode, directory entry and last block).
+constexpr qint64 member_overhead_bytes = 4096;
+
+// How much a run may still write into its target.
+struct ExpansionBudget
+{
+    qint64 bytes = 0;      // what the file system can spare
+    qint64 members = 0;    // inodes it can spare; negative when it does not count them
+    qint64 expansion = 0;  // the ratio's bound, in bytes
+
+    static ExpansionBudget of(const QString &target, qint64 archive_size)
+    {
+        ExpansionBudget budget;
+        budget.expansion = qMax(archive_size * max_expansion_ratio, min_expansion_bytes);
+        struct statvfs status;
+        if (statvfs(QFile::encodeName(target).constData(), &status) != 0)
+            return budget;
+        const qint64 total = qint64(status.f_blocks) * qint64(status.f_frsize);
+        budget.bytes = qint64(status.f_bavail) * qint64(status.f_frsize) - qBound(min_reserved_bytes, total / 50, max_reserved_bytes);
+        budget.members = status.f_files == 0 ? -1
+                                             : qint64(status.f_favail) - qMax(min_reserved_inodes, qint64(status.f_files) / 100);
+        return budget;
+    }
+};
 
 // The member path as clean relative components; false when it is absolute or climbs with
 // "..". The archive's own root ("." or "") gives an empty list.
@@ -84,6 +121,9 @@ struct ZeArchiveExtractor::Private
     QString password;
     QString error_text;
     std::atomic<bool> cancelled { false };
+    ExpansionBudget budget;
+    qint64 written = 0;
+    qint64 members = 0;
 
     int fail(int code, const QString &text)
     {
@@ -91,6 +131,9 @@ struct ZeArchiveExtractor::Private
         return code;
     }
     int unpack(archive *reader, archive *writer, const QString &staging);
+    // Counts what is about to be written, and what a member announces it will write on top;
+    // a run past the budget fails with TooLarge.
+    int charge(qint64 bytes, qint64 new_members, qint64 announced = 0);
     // Moves every entry of the staging tree into the target, merging directories that exist
     // in both; a file replaces a file or link of the same name.
     bool merge(const QString &from, const QString &into, QString &failed);
@@ -130,8 +173,17 @@ int ZeArchiveExtractor::extract()
     d->error_text.clear();
     if (d->cancelled)
         return d->fail(Cancelled, tr("The extraction was cancelled."));
-    if (!QFileInfo(d->archive_path).isFile())
+    QFile archive_file;
+    switch (ZeRegularFile::open(archive_file, d->archive_path, ZeRegularFile::FollowLinks)) {
+    case ZeRegularFile::Opened:
+        break;
+    case ZeRegularFile::Missing:
         return d->fail(ArchiveMissing, tr("Archive not found: %1").arg(d->archive_path));
+    case ZeRegularFile::NotRegular:
+        return d->fail(ArchiveUnreadable, ZeRegularFile::refusal_text(d->archive_path));
+    case ZeRegularFile::Unreadable:
+        return d->fail(ArchiveUnreadable, tr("Unable to open the archive %1.").arg(d->archive_path));
+    }
     if (d->output_dir.isEmpty() || !QDir().mkpath(d->output_dir))
         return d->fail(WriteFailed, tr("Unable to create the directory %1").arg(d->output_dir));
     // Without links in the target's own path, libarchive's guard against writing through links
@@ -158,9 +210,12 @@ int ZeArchiveExtractor::extract()
         archive_read_add_passphrase(reader.get(), d->password.toUtf8().constData());
     archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS
                                                      | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
-    if (archive_read_open_filename(reader.get(), QFile::encodeName(d->archive_path).constData(), read_block_size) != ARCHIVE_OK)
+    if (archive_read_open_fd(reader.get(), archive_file.handle(), read_block_size) != ARCHIVE_OK)
         return d->fail(ArchiveUnreadable, tr("Unable to open the archive %1: %2")
                                               .arg(d->archive_path, QString::fromLocal8Bit(archive_error_string(reader.get()))));
+    d->budget = ExpansionBudget::of(output, archive_file.size());
+    d->written = 0;
+    d->members = 0;
 
     const int code = d->unpack(reader.get(), writer.get(), staging.path());
     if (code != NoError)
@@ -198,6 +253,15 @@ int ZeArchiveExtractor::Private::unpack(archive *reader, archive *writer, const 
         } else if (type != AE_IFREG && type != AE_IFDIR) {
             return fail(UnsafeMember, tr("The archive member %1 is neither a file, a directory nor a link.").arg(name));
         }
+        // Directories, links and empty files carry no data to encrypt; anything else of an
+        // archive with a password must be encrypted.
+        const bool in_clear = !password.isEmpty() && !hardlink && type == AE_IFREG && !archive_entry_is_data_encrypted(entry);
+        if (in_clear && (!archive_entry_size_is_set(entry) || archive_entry_size(entry) > 0))
+            return fail(NotEncrypted, tr("The archive member %1 is not encrypted.").arg(name));
+        // A member that announces more than the budget allows is refused before it is written.
+        const qint64 announced = archive_entry_size_is_set(entry) ? qMax<qint64>(archive_entry_size(entry), 0) : 0;
+        if (const int refused = charge(member_overhead_bytes, 1, announced))
+            return refused;
         archive_entry_copy_pathname(entry, QFile::encodeName(staging + QLatin1Char('/') + components.join(QLatin1Char('/'))).constData());
         archive_entry_set_perm(entry, archive_entry_perm(entry) & 0777);
 
@@ -209,6 +273,10 @@ int ZeArchiveExtractor::Private::unpack(archive *reader, archive *writer, const 
         while ((status = archive_read_data_block(reader, &block, &size, &offset)) == ARCHIVE_OK || status == ARCHIVE_WARN) {
             if (cancelled)
                 return fail(Cancelled, tr("The extraction was cancelled."));
+            if (in_clear && size > 0)
+                return fail(NotEncrypted, tr("The archive member %1 is not encrypted.").arg(name));
+            if (const int refused = charge(qint64(size), 0))
+                return refused;
             if (archive_write_data_block(writer, block, size, offset) < ARCHIVE_WARN)
                 return fail(WriteFailed, tr("Unable to write %1: %2").arg(name, QString::fromLocal8Bit(archive_error_string(writer))));
         }
@@ -221,6 +289,19 @@ int ZeArchiveExtractor::Private::unpack(archive *reader, archive *writer, const 
         return fail(ArchiveDamaged, tr("Unable to read the archive %1: %2").arg(archive_path, QString::fromLocal8Bit(archive_error_string(reader))));
     if (archive_write_close(writer) != ARCHIVE_OK)
         return fail(WriteFailed, tr("Unable to finish writing: %1").arg(QString::fromLocal8Bit(archive_error_string(writer))));
+    return NoError;
+}
+
+int ZeArchiveExtractor::Private::charge(qint64 bytes, qint64 new_members, qint64 announced)
+{
+    written += bytes;
+    members += new_members;
+    if (written + announced > budget.expansion)
+        return fail(TooLarge, tr("The archive %1 expands to more than %2 times its size and was refused.")
+                                  .arg(archive_path)
+                                  .arg(max_expansion_ratio));
+    if (written + announced > budget.bytes || (budget.members >= 0 && members > budget.members))
+        return fail(TooLarge, tr("The archive %1 expands past the free space of %2.").arg(archive_path, output_dir));
     return NoError;
 }
 

@@ -14,6 +14,12 @@ namespace zemo {
 // directory inside the target and moved into place only once the whole archive has been
 // read, so a failed or cancelled run leaves the target as it was.
 //
+// The archive itself must be a regular file (a link to one will do). An archive given a
+// password must carry every member's data encrypted: nobody who lacks the password can then
+// slip a member of their own into it. The expansion is bounded: a run stops once the archive
+// would fill its target's file system (a margin kept free) or grow past a ratio no real
+// archive reaches.
+//
 //     ZeArchiveExtractor extractor;
 //     extractor.set_archive(archive_path, output_dir);
 //     extractor.set_password(password);
@@ -35,6 +41,8 @@ public:
         UnsafeMember,     // a member would land outside the target or is not a file, directory or link
         WriteFailed,      // the target or the staging directory cannot be written
         Cancelled,
+        TooLarge,         // it expands past its target's free space or past a sane ratio
+        NotEncrypted,     // a member of an archive given a password carries data in the clear
     };
     Q_ENUM(Error)
 

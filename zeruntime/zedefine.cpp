@@ -86,6 +86,7 @@ QString ZeDefine::image_suffix() const { return d->image_suffix; }
 QString ZeDefine::colon_separator() const { return d->colon_separator; }
 QSet<QString> ZeDefine::supported_filesystems() const { return d->supported_filesystems; }
 QString ZeDefine::batch_install_name() const { return d->batch_install_name; }
+QString ZeDefine::debconf_selections_name() const { return d->debconf_selections_name; }
 QString ZeDefine::pp_suffix() const { return d->pp_suffix; }
 QString ZeDefine::pprom_suffix() const { return d->pprom_suffix; }
 QString ZeDefine::default_patch_name() const { return d->default_patch_name; }
@@ -118,6 +119,7 @@ QString ZeDefine::single_instance_name_2() const { return d->single_instance_nam
 QString ZeDefine::history_time_format() const { return d->history_time_format; }
 QString ZeDefine::file_time_format() const { return d->file_time_format; }
 QString ZeDefine::log_time_format() const { return d->log_time_format; }
+int ZeDefine::reboot_wait_msecs() const { return d->reboot_wait_msecs; }
 QString ZeDefine::os_info_path() const { return d->os_info_path; }
 QString ZeDefine::os_build_path() const { return d->os_build_path; }
 QString ZeDefine::proc_version_path() const { return d->proc_version_path; }
@@ -146,6 +148,8 @@ QString ZeDefine::mount_program() const { return d->mount_program; }
 QString ZeDefine::umount_program() const { return d->umount_program; }
 QString ZeDefine::dpkg_program() const { return d->dpkg_program; }
 QString ZeDefine::dpkg_repack_program() const { return d->dpkg_repack_program; }
+QString ZeDefine::dpkg_query_program() const { return d->dpkg_query_program; }
+QString ZeDefine::debconf_set_selections_program() const { return d->debconf_set_selections_program; }
 QString ZeDefine::uname_program() const { return d->uname_program; }
 QString ZeDefine::rsync_program() const { return d->rsync_program; }
 QString ZeDefine::rm_program() const { return d->rm_program; }
@@ -185,6 +189,7 @@ QString ZeDefine::file_manager_show_folders_method() const { return d->file_mana
 QString ZeDefine::session_manager_service() const { return d->session_manager_service; }
 QString ZeDefine::session_manager_path() const { return d->session_manager_path; }
 QString ZeDefine::session_manager_interface() const { return d->session_manager_interface; }
+QString ZeDefine::polkit_service() const { return d->polkit_service; }
 QString ZeDefine::simulate_user_activity_method() const { return d->simulate_user_activity_method; }
 QString ZeDefine::report_title_placeholder() const { return d->report_title_placeholder; }
 QString ZeDefine::report_context_placeholder() const { return d->report_context_placeholder; }
@@ -347,9 +352,12 @@ QString ZeDefine::extract_step_text(int value) const { return d->extract_step_te
 QString ZeDefine::history_action_text(int value) const { return d->history_action_texts.value(value, QObject::tr("Unknown")); }
 QString ZeDefine::apt_component_text(int value) const { return d->apt_component_texts.value(value, QObject::tr("Unknown")); }
 
-ZeMetaType::ArchType ZeDefine::arch_type_from_string(const QString &text) const
+namespace {
+
+// dpkg's own architecture names, the first of each value being the one dpkg writes.
+const QList<QPair<QString, ZeMetaType::ArchType>> &arch_names()
 {
-    static const QHash<QString, ZeMetaType::ArchType> names = {
+    static const QList<QPair<QString, ZeMetaType::ArchType>> names = {
         {QStringLiteral("all"), ZeMetaType::AT_Any},
         {QStringLiteral("amd64"), ZeMetaType::AT_Amd64},
         {QStringLiteral("x86_64"), ZeMetaType::AT_Amd64},
@@ -362,12 +370,13 @@ ZeMetaType::ArchType ZeDefine::arch_type_from_string(const QString &text) const
         {QStringLiteral("mips64el"), ZeMetaType::AT_Mips64el},
         {QStringLiteral("sw64"), ZeMetaType::AT_Sw64},
     };
-    return names.value(text.trimmed().toLower(), ZeMetaType::AT_Other);
+    return names;
 }
 
-ZeMetaType::TemplateType ZeDefine::template_type_from_string(const QString &text) const
+// debconf's template types.
+const QList<QPair<QString, ZeMetaType::TemplateType>> &template_type_names()
 {
-    static const QHash<QString, ZeMetaType::TemplateType> names = {
+    static const QList<QPair<QString, ZeMetaType::TemplateType>> names = {
         {QStringLiteral("string"), ZeMetaType::TTT_String},
         {QStringLiteral("boolean"), ZeMetaType::TTT_Boolean},
         {QStringLiteral("select"), ZeMetaType::TTT_Select},
@@ -376,7 +385,50 @@ ZeMetaType::TemplateType ZeDefine::template_type_from_string(const QString &text
         {QStringLiteral("text"), ZeMetaType::TTT_Text},
         {QStringLiteral("password"), ZeMetaType::TTT_Password},
     };
-    return names.value(text.trimmed().toLower(), ZeMetaType::TTT_Unknown);
+    return names;
+}
+
+template<typename Value>
+Value value_of_name(const QList<QPair<QString, Value>> &names, const QString &text, Value fallback)
+{
+    const QString key = text.trimmed().toLower();
+    for (const auto &name : names) {
+        if (name.first == key)
+            return name.second;
+    }
+    return fallback;
+}
+
+template<typename Value>
+QString name_of_value(const QList<QPair<QString, Value>> &names, Value value)
+{
+    for (const auto &name : names) {
+        if (name.second == value)
+            return name.first;
+    }
+    return QString();
+}
+
+}
+
+ZeMetaType::ArchType ZeDefine::arch_type_from_string(const QString &text) const
+{
+    return value_of_name(arch_names(), text, ZeMetaType::AT_Other);
+}
+
+QString ZeDefine::arch_type_name(ZeMetaType::ArchType type) const
+{
+    return name_of_value(arch_names(), type);
+}
+
+ZeMetaType::TemplateType ZeDefine::template_type_from_string(const QString &text) const
+{
+    return value_of_name(template_type_names(), text, ZeMetaType::TTT_Unknown);
+}
+
+QString ZeDefine::template_type_name(ZeMetaType::TemplateType type) const
+{
+    return name_of_value(template_type_names(), type);
 }
 
 ZeMetaType::PriorityType ZeDefine::priority_from_string(const QString &text) const

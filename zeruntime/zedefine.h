@@ -78,6 +78,7 @@ public:
     QString colon_separator() const;
     QSet<QString> supported_filesystems() const;
     QString batch_install_name() const;
+    QString debconf_selections_name() const;
     QString pp_suffix() const;
     QString pprom_suffix() const;
     QString default_patch_name() const;
@@ -121,6 +122,10 @@ public:
     // The time that opens each line of a task log.
     QString log_time_format() const;
 
+    // How long a view waits for the reboot it scheduled before it tells the user to restart
+    // the system and lets them close its box. ZEPILEX_TEST_REBOOT_WAIT_MSECS may shorten it.
+    int reboot_wait_msecs() const;
+
     // System paths
     QString os_info_path() const;
     QString os_build_path() const;
@@ -152,6 +157,8 @@ public:
     QString umount_program() const;
     QString dpkg_program() const;
     QString dpkg_repack_program() const;
+    QString dpkg_query_program() const;
+    QString debconf_set_selections_program() const;
     QString uname_program() const;
     QString rsync_program() const;
     QString rm_program() const;
@@ -193,6 +200,8 @@ public:
     QString session_manager_service() const;
     QString session_manager_path() const;
     QString session_manager_interface() const;
+    // The system bus name of polkit's authority, which pkexec asks.
+    QString polkit_service() const;
     QString simulate_user_activity_method() const;
 
     // Report placeholders and fixed task texts
@@ -340,6 +349,10 @@ public:
     // Parsers of Debian control field values.
     ZeMetaType::ArchType arch_type_from_string(const QString &text) const;
     ZeMetaType::TemplateType template_type_from_string(const QString &text) const;
+    // Their way back: dpkg's name of an architecture ("all", "amd64") and debconf's of a
+    // template type ("boolean"); empty for AT_Other and TTT_Unknown.
+    QString arch_type_name(ZeMetaType::ArchType type) const;
+    QString template_type_name(ZeMetaType::TemplateType type) const;
     // Lower-cases without trimming: callers trim the field value first.
     ZeMetaType::PriorityType priority_from_string(const QString &text) const;
     bool is_yes(const QString &text) const;

@@ -26,6 +26,14 @@ QString mime_xml(const QString &glob)
         .arg(glob);
 }
 
+// A wait that a test may shorten through the environment, never lengthen.
+int shortened_by_test(int msecs, const char *variable)
+{
+    bool ok = false;
+    const int shortened = qEnvironmentVariableIntValue(variable, &ok);
+    return ok && shortened >= 0 ? qMin(shortened, msecs) : msecs;
+}
+
 }
 
 ZeDefineData::ZeDefineData(QObject *parent)
@@ -72,6 +80,7 @@ ZeDefineData::ZeDefineData(QObject *parent)
     colon_separator = QStringLiteral(":");
     supported_filesystems = QSet<QString>{QStringLiteral("ext3"), QStringLiteral("ext4"), QStringLiteral("ntfs"), QStringLiteral("exfat")};
     batch_install_name = QStringLiteral("batch-install-debs");
+    debconf_selections_name = QStringLiteral("debconf-selections");
     pp_suffix = QStringLiteral("pp");
     pprom_suffix = QStringLiteral("pprom");
     default_patch_name = QStringLiteral("update");
@@ -111,6 +120,8 @@ ZeDefineData::ZeDefineData(QObject *parent)
     file_time_format = QStringLiteral("yyyyMMddhhmmsszzz");
     log_time_format = QStringLiteral("yyyyMMdd hh:mm:ss.zzz");
 
+    reboot_wait_msecs = shortened_by_test(60000, "ZEPILEX_TEST_REBOOT_WAIT_MSECS");
+
     // System paths
     os_info_path = QStringLiteral("/etc/.drinfo");
     os_build_path = QStringLiteral("/etc/dravi-build");
@@ -142,6 +153,8 @@ ZeDefineData::ZeDefineData(QObject *parent)
     umount_program = QStringLiteral("umount");
     dpkg_program = QStringLiteral("dpkg");
     dpkg_repack_program = QStringLiteral("dpkg-repack");
+    dpkg_query_program = QStringLiteral("dpkg-query");
+    debconf_set_selections_program = QStringLiteral("debconf-set-selections");
     uname_program = QStringLiteral("uname");
     rsync_program = QStringLiteral("rsync");
     rm_program = QStringLiteral("rm");
@@ -183,6 +196,7 @@ ZeDefineData::ZeDefineData(QObject *parent)
     session_manager_service = QStringLiteral("org.gnome.SessionManager");
     session_manager_path = QStringLiteral("/org/gnome/SessionManager");
     session_manager_interface = QStringLiteral("org.gnome.SessionManager");
+    polkit_service = QStringLiteral("org.freedesktop.PolicyKit1");
     simulate_user_activity_method = QStringLiteral("simulateUserActivity");
 
     // Report placeholders and fixed task texts

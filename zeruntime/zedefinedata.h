@@ -64,6 +64,7 @@ public:
     QString colon_separator;
     QSet<QString> supported_filesystems;
     QString batch_install_name;
+    QString debconf_selections_name;
     QString pp_suffix;
     QString pprom_suffix;
     QString default_patch_name;
@@ -103,6 +104,9 @@ public:
     QString file_time_format;
     QString log_time_format;
 
+    // How long a view waits for a scheduled reboot before it tells the user to restart
+    int reboot_wait_msecs = 0;
+
     // System paths
     QString os_info_path;
     QString os_build_path;
@@ -134,6 +138,8 @@ public:
     QString umount_program;
     QString dpkg_program;
     QString dpkg_repack_program;
+    QString dpkg_query_program;
+    QString debconf_set_selections_program;
     QString uname_program;
     QString rsync_program;
     QString rm_program;
@@ -177,6 +183,7 @@ public:
     QString session_manager_service;
     QString session_manager_path;
     QString session_manager_interface;
+    QString polkit_service;
     QString simulate_user_activity_method;
 
     // Report placeholders and fixed task texts

@@ -33,6 +33,10 @@ struct ZeGroupData
     bool enabled = true;
     QString state;
 
+    // Whether the group is still to act on here: it applies to this system (enabled) and is not
+    // in place yet (not verified). Only such a group may be chosen for an installation.
+    bool actionable() const { return enabled && !verified; }
+
     static QJsonObject to_json(const ZeGroupData &data);
     // All or nothing: false only for an empty object, and then the target is left as it was.
     // A read group has its runtime fields at their defaults.

@@ -28,9 +28,9 @@ bool ZeOsMatchData::from_json(const QJsonObject &object, ZeOsMatchData &data)
     if (object.isEmpty())
         return false;
     data.match = recordjson::text(object.value(QLatin1String("match")));
-    data.os_type = recordjson::enumeration(object.value(QLatin1String("os_type")), ZeMetaType::OST_Any);
-    data.id_type = recordjson::enumeration(object.value(QLatin1String("id_type")), ZeMetaType::OIT_DistId);
-    data.match_type = recordjson::enumeration(object.value(QLatin1String("match_type")), ZeMetaType::OMT_EqualTo);
+    data.os_type = recordjson::enumeration_kept_unknown(object.value(QLatin1String("os_type")), ZeMetaType::OST_Any);
+    data.id_type = recordjson::enumeration_kept_unknown(object.value(QLatin1String("id_type")), ZeMetaType::OIT_DistId);
+    data.match_type = recordjson::enumeration_kept_unknown(object.value(QLatin1String("match_type")), ZeMetaType::OMT_EqualTo);
     data.case_insensitive = recordjson::flag(object.value(QLatin1String("case_insensitive")), false);
     data.match_file = recordjson::text(object.value(QLatin1String("match_file")));
     return true;
@@ -108,7 +108,7 @@ QString os_match_rule_text(const ZeOsMatchData &data)
 
 QString os_match_rule_markdown(const ZeOsMatchData &data)
 {
-    return rule_sentence(data, ZeTaskReport::escape_text);
+    return rule_sentence(data, ZeTaskReport::escape_inline);
 }
 
 }

@@ -23,7 +23,8 @@ struct ZeOsMatchData
     QString match_file;
 
     static QJsonObject to_json(const ZeOsMatchData &data);
-    // False only for an empty object, and then the target is left as it was.
+    // False only for an empty object, and then the target is left as it was. A kind this
+    // build does not know is kept as read, so that the rule never holds.
     static bool from_json(const QJsonObject &object, ZeOsMatchData &data);
 
     bool operator==(const ZeOsMatchData &other) const;
@@ -38,7 +39,7 @@ uint qHash(const ZeOsMatchData &data, uint seed = 0);
 // The rule as a rich-text sentence for a label; the patch's own texts in it are escaped.
 QString os_match_rule_text(const ZeOsMatchData &data);
 // The same sentence for a markdown report: the patch's own texts are escaped as markdown, so
-// that a wildcard such as "*bookworm*" keeps its stars.
+// that a wildcard such as "*bookworm*" keeps its stars, its blanks and the sentence's line.
 QString os_match_rule_markdown(const ZeOsMatchData &data);
 
 // The rule set as a JSON array, sorted by each rule's text so that the bytes do not depend on

@@ -21,11 +21,6 @@ bool name_matches(const QString &text, const QString &name)
     return fnmatch(pattern.constData(), QFile::encodeName(name).constData(), 0) == 0;
 }
 
-bool actionable(const ZeGroupData &group)
-{
-    return group.enabled && !group.verified;
-}
-
 QStringList distinct_md5sums(const QList<ZePackageData> &packages)
 {
     QStringList md5sums;
@@ -395,7 +390,7 @@ QList<ZeGroupData> ZePatch::groups_in_category(const QString &category) const
     for (const ZeGroupData &group : d->full_part.map_name_group) {
         if (!category.isEmpty() && group.category != category)
             continue;
-        (actionable(group) ? first : rest).append(group);
+        (group.actionable() ? first : rest).append(group);
     }
     const auto by_group_name = [](const ZeGroupData &a, const ZeGroupData &b) { return a.name < b.name; };
     std::stable_sort(first.begin(), first.end(), by_group_name);
@@ -412,13 +407,23 @@ QStringList ZePatch::group_names_in_category(const QString &category) const
     return names;
 }
 
+QStringList ZePatch::default_selection() const
+{
+    QStringList names;
+    for (const ZeGroupData &group : d->full_part.map_name_group) {
+        if (group.default_selected && group.actionable())
+            names << group.name;
+    }
+    return names;
+}
+
 QStringList ZePatch::categories() const
 {
     QSet<QString> all;
     QSet<QString> active;
     for (const ZeGroupData &group : d->full_part.map_name_group) {
         all.insert(group.category);
-        if (actionable(group))
+        if (group.actionable())
             active.insert(group.category);
     }
     return sorted_texts(active) + sorted_texts(all - active);

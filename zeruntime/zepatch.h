@@ -30,6 +30,10 @@ struct ZePatchData : public QSharedData
     bool legacy_format = false;
     ZePatchFreeData free_part;
     ZeProjectData full_part;
+    // The MD5 digest of each package archive by source name, as the loader verified it against
+    // the patch's digest. The archives may lie where their owner can change them: the
+    // installation unpacks only copies that still have these digests.
+    QMap<QString, QByteArray> archive_md5;
 };
 
 // An opened patch as the rest of the system sees it. The loading task creates it, writes its
@@ -145,6 +149,9 @@ public:
     // an empty category.
     QList<ZeGroupData> groups_in_category(const QString &category) const;
     QStringList group_names_in_category(const QString &category) const;
+    // The groups an installation takes when nobody chooses: those selected by default that
+    // are still to act on, by name.
+    QStringList default_selection() const;
     // Categories holding a group still to act on first, then by text.
     QStringList categories() const;
 

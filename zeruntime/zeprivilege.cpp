@@ -3,6 +3,8 @@
 #include "zedefine.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -84,7 +86,8 @@ QStringList sudo_arguments(const InvokingUser &user, const QString &program, con
     return QStringList { QStringLiteral("-u"), user.name, QStringLiteral("--"), program } + arguments;
 }
 
-int run_child(const QString &program, const QStringList &arguments, bool detached)
+// A waited child gets the input on its standard input, which is then closed.
+int run_child(const QString &program, const QStringList &arguments, bool detached, const QByteArray &input = QByteArray())
 {
     if (detached)
         return QProcess::startDetached(program, arguments) ? 1 : 0;
@@ -93,6 +96,10 @@ int run_child(const QString &program, const QStringList &arguments, bool detache
     process.start(program, arguments);
     if (!process.waitForStarted(-1))
         return not_started_status;
+    if (!input.isEmpty()) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
     process.waitForFinished(-1);
     if (process.exitStatus() != QProcess::NormalExit)
         return -1;
@@ -166,9 +173,21 @@ QStringList pkexec_relaunch_arguments(const QString &program, const QStringList 
     return vector;
 }
 
-int relaunch_with_pkexec(const QString &program, const QStringList &arguments, bool detached)
+int relaunch_with_pkexec(const QString &program, const QStringList &arguments, bool detached, const QByteArray &input)
 {
-    return run_child(QString::fromLatin1(pkexec_program), pkexec_relaunch_arguments(program, arguments), detached);
+    return run_child(QString::fromLatin1(pkexec_program), pkexec_relaunch_arguments(program, arguments), detached, input);
+}
+
+bool administrator_rights_requestable()
+{
+    if (QStandardPaths::findExecutable(QString::fromLatin1(pkexec_program)).isEmpty())
+        return false;
+    const QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected())
+        return false;
+    const QString authority = ZeDefine::instance()->polkit_service();
+    QDBusConnectionInterface *daemon = bus.interface();
+    return daemon->isServiceRegistered(authority).value() || daemon->activatableServiceNames().value().contains(authority);
 }
 
 InvokingUser invoking_user()

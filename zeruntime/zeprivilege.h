@@ -1,6 +1,7 @@
 #ifndef ZEPRIVILEGE_H
 #define ZEPRIVILEGE_H
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -36,8 +37,15 @@ bool parent_is_same_program();
 // across, so the root instance keeps root's own home. WAYLAND_DISPLAY travels as the full
 // path of the user's socket, so a Wayland session is reached without Xwayland too.
 QStringList pkexec_relaunch_arguments(const QString &program, const QStringList &arguments);
-// Runs the program as root through pkexec and env; the child's output goes to ours.
-int relaunch_with_pkexec(const QString &program, const QStringList &arguments, bool detached);
+// Runs the program as root through pkexec and env; the child's output goes to ours. A waited
+// child gets the input on its standard input, which is then closed: what must not show on a
+// command line travels there. A detached child gets none.
+int relaunch_with_pkexec(const QString &program, const QStringList &arguments, bool detached,
+                         const QByteArray &input = QByteArray());
+// True when pkexec is installed and polkit's authority, which it asks, is on the system bus or
+// can be started there. pkexec ends with the same status whether the user was refused or
+// nobody could be asked, so a failed relaunch is told apart by this.
+bool administrator_rights_requestable();
 
 // The desktop user on whose behalf a root instance runs, from the user database. A root
 // instance started through pkexec takes it from PKEXEC_UID, which pkexec itself sets; only

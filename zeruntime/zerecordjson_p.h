@@ -66,6 +66,21 @@ Enum enumeration(const QJsonValue &value, Enum fallback)
     return enumeration(value, fallback, fallback);
 }
 
+// Read like integer(), but a whole number the enumeration does not know stays such a number
+// (one beyond an int's range becomes the nearest end of it), for a field whose every reader
+// must see that it is unknown: an OS rule of a kind this build does not know must never hold,
+// where reading it as the default would make it hold on every system.
+template<typename Enum>
+Enum enumeration_kept_unknown(const QJsonValue &value, Enum missing)
+{
+    if (!unknown_value<Enum>(value))
+        return Enum(integer(value, missing));
+    const double number = value.toDouble();
+    return Enum(number < std::numeric_limits<int>::min()   ? std::numeric_limits<int>::min()
+                : number > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                           : int(number));
+}
+
 inline bool flag(const QJsonValue &value, bool fallback)
 {
     return value.isBool() ? value.toBool() : fallback;

@@ -11,6 +11,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 #include <md4c-html.h>
@@ -65,6 +66,24 @@ QString with_hard_breaks(const QString &markdown)
             line += QLatin1String("  ");
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+// Appends the character so that markdown reads it as itself: a backslash makes any ASCII
+// punctuation character plain text.
+void append_plain(QString &out, QChar c)
+{
+    static const QString punctuation = QStringLiteral("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~");
+    if (punctuation.contains(c))
+        out += QLatin1Char('\\');
+    out += c;
+}
+
+// The renderer ends a line at a line feed, a carriage return or both: each becomes an HTML
+// break, which keeps the text on its line.
+QString line_breaks_as_html(QString text)
+{
+    static const QRegularExpression line_break(QStringLiteral("\r\n|\r|\n"));
+    return text.replace(line_break, QStringLiteral("<br>"));
 }
 
 // The three exports refuse a blank path before rendering anything, and replace the file whole
@@ -292,7 +311,12 @@ QString ZeTaskReport::markdown_table(const QList<QStringList> &rows)
 {
     if (rows.isEmpty())
         return QString();
-    auto row_line = [](const QStringList &cells) { return QStringLiteral("| ") + cells.join(QStringLiteral(" | ")) + QStringLiteral(" |"); };
+    // A table row is one line: a line break in a cell would end the row and start another.
+    auto row_line = [](QStringList cells) {
+        for (QString &cell : cells)
+            cell = line_breaks_as_html(cell);
+        return QStringLiteral("| ") + cells.join(QStringLiteral(" | ")) + QStringLiteral(" |");
+    };
     QStringList lines;
     lines << row_line(rows.first());
     lines << QStringLiteral("|") + QStringLiteral(" ---- |").repeated(rows.first().size());
@@ -311,23 +335,30 @@ QString ZeTaskReport::digest(const QString &text)
 
 // Markdown gives meaning only to ASCII punctuation (links, emphasis, code, tables, raw HTML and
 // entities, the markers of headings, lists and quotes) and to the blanks that indent a line into
-// code. A backslash makes any ASCII punctuation character plain text, and the leading blanks of
-// a line go, which HTML would not show anyway.
+// code. Every punctuation character is made plain text, and the leading blanks of a line go,
+// which HTML would not show anyway. The renderer ends a line at a carriage return as well as at
+// a line feed, so both start a line here.
 QString ZeTaskReport::escape_text(const QString &text)
 {
-    static const QString punctuation = QStringLiteral("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~");
     QString escaped;
     escaped.reserve(text.size() * 2);
     bool line_start = true;
     for (const QChar c : text) {
         if (line_start && (c == QLatin1Char(' ') || c == QLatin1Char('\t')))
             continue;
-        line_start = c == QLatin1Char('\n');
-        if (punctuation.contains(c))
-            escaped += QLatin1Char('\\');
-        escaped += c;
+        line_start = c == QLatin1Char('\n') || c == QLatin1Char('\r');
+        append_plain(escaped, c);
     }
     return escaped;
+}
+
+QString ZeTaskReport::escape_inline(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() * 2);
+    for (const QChar c : text)
+        append_plain(escaped, c);
+    return line_breaks_as_html(escaped);
 }
 
 QString format_task_log(const ZeTaskLog &entry)

@@ -20,6 +20,7 @@ class ZeTask;
 // Text from outside the program (script and dpkg output, names and texts of a patch) goes
 // through escape_text() before it is put into a line, so that it is shown as it is and never
 // read as markup; the report escapes the log entries, the last error and the suggestion itself.
+// A table keeps each cell on its row whatever line breaks the cell holds.
 class ZeTaskReport : public QObject
 {
     Q_OBJECT
@@ -49,6 +50,10 @@ public:
     static QString markdown_table(const QList<QStringList> &rows);
     static QString digest(const QString &text);
     static QString escape_text(const QString &text);
+    // The same for text placed inside a line (a sentence's part): its blanks stay, as they
+    // start no line there, and its line breaks become HTML breaks, so that the text never ends
+    // the line (or the list item) it stands in.
+    static QString escape_inline(const QString &text);
 
 private:
     struct Private;

@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
+#include <QHash>
 #include <QSaveFile>
 #include <QSet>
 #include <QTextDocument>
@@ -244,6 +245,52 @@ QByteArray ini_group_name(const QByteArray &trimmed_line)
     return trimmed_line.mid(1, trimmed_line.indexOf(']') - 1).trimmed();
 }
 
+bool is_ascii_hex_digit(ushort c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The value as QSettings writes a text into an INI file, so that the system's readers (QSettings
+// in INI format, which reads the file as Latin-1) give it back unchanged: a leading "@" doubled
+// (it marks a typed value), backslashes, quotes, line breaks and other control characters
+// escaped, every character beyond ASCII as a hex escape (a hex digit right after a hex escape
+// would be read into it, so it is escaped too), and the whole in quotes when it holds ";" (a
+// comment), "," (a list) or "=", or begins or ends with a blank. A plain value stays as it is.
+QByteArray ini_value_text(const QString &value)
+{
+    static const QHash<ushort, QByteArray> named = {
+        {'\a', "\\a"}, {'\b', "\\b"}, {'\f', "\\f"}, {'\n', "\\n"}, {'\r', "\\r"},
+        {'\t', "\\t"}, {'\v', "\\v"}, {'"', "\\\""}, {'\\', "\\\\"},
+    };
+    const QString text = value.startsWith(QLatin1Char('@')) ? QLatin1Char('@') + value : value;
+    QByteArray written;
+    bool quoted = false;
+    bool after_hex_escape = false;
+    for (const QChar character : text) {
+        const ushort c = character.unicode();
+        quoted = quoted || c == ';' || c == ',' || c == '=';
+        if (after_hex_escape && is_ascii_hex_digit(c)) {
+            written += "\\x" + QByteArray::number(c, 16);
+            continue;
+        }
+        after_hex_escape = false;
+        if (named.contains(c)) {
+            written += named.value(c);
+        } else if (c == 0) {
+            written += "\\0";
+            after_hex_escape = true;
+        } else if (c < 0x20 || c >= 0x7F) {
+            written += "\\x" + QByteArray::number(c, 16);
+            after_hex_escape = true;
+        } else {
+            written += char(c);
+        }
+    }
+    if (quoted || written.startsWith(' ') || written.endsWith(' '))
+        written = '"' + written + '"';
+    return written;
+}
+
 }
 
 QByteArray ini_text_with_values(const QByteArray &content, const QString &group, const QMap<QString, QString> &values,
@@ -256,9 +303,7 @@ QByteArray ini_text_with_values(const QByteArray &content, const QString &group,
                 *skipped << it.key();
             continue;
         }
-        QString value = it.value();
-        value.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-        pending.insert(it.key().toUtf8(), value.toUtf8());
+        pending.insert(it.key().toUtf8(), ini_value_text(it.value()));
     }
     if (pending.isEmpty())
         return content;
@@ -345,6 +390,13 @@ QStringList sorted_texts(const QSet<QString> &texts)
     QStringList list = texts.values();
     std::sort(list.begin(), list.end());
     return list;
+}
+
+unsigned long pause_msecs(const char *shortening_variable, unsigned long msecs)
+{
+    bool ok = false;
+    const unsigned long shortened = qEnvironmentVariable(shortening_variable).toULong(&ok);
+    return ok ? qMin(shortened, msecs) : msecs;
 }
 
 } // namespace zemo

@@ -95,8 +95,9 @@ bool write_file_atomically(const QString &path, const QByteArray &data,
 // The INI text content with each key of values set in group, changed line by line: a key's
 // existing lines in the group get the new value, missing keys are added at the group's end
 // (the group at the file's end when it has none), and every other byte stays as it was.
-// Line breaks in a value become blanks; keys that could not stand as one INI key are left
-// out and named in skipped.
+// Each value is written as QSettings writes it, so that an INI reader gives it back unchanged
+// (a plain value as it is, others escaped or quoted, line breaks included); keys that could not
+// stand as one INI key are left out and named in skipped.
 QByteArray ini_text_with_values(const QByteArray &content, const QString &group, const QMap<QString, QString> &values,
                                 QStringList *skipped = nullptr);
 
@@ -125,6 +126,10 @@ QString bare_file_name(const QString &text);
 bool is_tree_file(const QString &path);
 // The texts in ascending order, compared code unit by code unit.
 QStringList sorted_texts(const QSet<QString> &texts);
+// A pause the program makes for the user to read or the system to settle, in milliseconds:
+// `msecs`, or less when the environment variable holds a smaller number. Only tests set such
+// a variable, so that the programs they run do not wait the pauses out.
+unsigned long pause_msecs(const char *shortening_variable, unsigned long msecs);
 
 } // namespace zemo
 

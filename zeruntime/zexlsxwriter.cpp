@@ -5,11 +5,12 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QPair>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace zemo {
@@ -27,6 +28,50 @@ void set_body_format(lxw_format *format)
     format_set_border(format, LXW_BORDER_THIN);
     format_set_border_color(format, border_colour);
     format_set_text_wrap(format);
+}
+
+// Whether XML can carry the character at the position as it is: not a control character
+// other than tab and line feed (a carriage return would be read back as a line feed, and NUL
+// would end the library's text), not U+FFFE or U+FFFF, and not half of a surrogate pair.
+bool xml_carries(const QString &text, int position)
+{
+    const ushort c = text.at(position).unicode();
+    if (c < 0x20)
+        return c == '\t' || c == '\n';
+    if (c == 0xFFFE || c == 0xFFFF)
+        return false;
+    if (QChar::isHighSurrogate(c))
+        return position + 1 < text.size() && text.at(position + 1).isLowSurrogate();
+    if (QChar::isLowSurrogate(c))
+        return position > 0 && text.at(position - 1).isHighSurrogate();
+    return true;
+}
+
+// Whether "x" and four hex digits follow the position.
+bool escape_code_follows(const QString &text, int position)
+{
+    if (position + 5 >= text.size() || text.at(position + 1) != QLatin1Char('x'))
+        return false;
+    const QStringRef digits = text.midRef(position + 2, 4);
+    return std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c.unicode() < 128 && isxdigit(c.unicode()); });
+}
+
+// The cell text as spreadsheet readers take it back: they read "_xHHHH_" as the character of
+// that code, left to right. A character XML cannot carry is written so; so is an underscore
+// that, with what follows, could be read as such an escape: whatever comes after "_xHHHH"
+// (a literal underscore, or the escape of the next character) may close it.
+QString spreadsheet_text(const QString &text)
+{
+    QString written;
+    written.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const bool literal_start = text.at(i) == QLatin1Char('_') && escape_code_follows(text, i);
+        if (literal_start || !xml_carries(text, i))
+            written += QStringLiteral("_x%1_").arg(QString::number(text.at(i).unicode(), 16).toUpper(), 4, QLatin1Char('0'));
+        else
+            written += text.at(i);
+    }
+    return written;
 }
 
 }
@@ -52,14 +97,7 @@ void ZeXlsxWriter::write(int row, int column, const QString &text, CellStyle sty
 {
     if (row < 1 || column < 1)
         return;
-    // Readers take "_xHHHH_" in a cell text for an escaped character; the library escapes the
-    // control characters that way but leaves such a literal text alone, so its underscore is
-    // escaped here. Two such texts may share an underscore ("_x0041_x0042_"): each is escaped,
-    // which a match that consumed the shared underscore would miss.
-    static const QRegularExpression literal(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
-    QString escaped = text;
-    escaped.replace(literal, QStringLiteral("_x005F_"));
-    d->cells.insert(qMakePair(row, column), qMakePair(escaped, style));
+    d->cells.insert(qMakePair(row, column), qMakePair(spreadsheet_text(text), style));
 }
 
 void ZeXlsxWriter::write_row(int row, const QStringList &texts, CellStyle style)

@@ -27,7 +27,8 @@ public:
     explicit ZeXlsxWriter(const QString &sheet_name);
     ~ZeXlsxWriter();
 
-    // A later write to the same cell replaces the earlier one.
+    // A later write to the same cell replaces the earlier one. Any text comes back unchanged
+    // from a reader of spreadsheet escapes, control characters and NUL included.
     void write(int row, int column, const QString &text, CellStyle style);
     // The texts into the row's cells from column 1 on, all in one style.
     void write_row(int row, const QStringList &texts, CellStyle style);

@@ -824,8 +824,8 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
         <translation>Cette mise à jour ne permet pas de retour arrière.</translation>
     </message>
     <message>
-        <source>This installation does not require a rollback because: no differences were detected during installation.</source>
-        <translation>Cette installation ne nécessite pas de retour arrière : aucune différence n’a été détectée pendant l’installation.</translation>
+        <source>This installation cannot be rolled back because: it was made without a backup.</source>
+        <translation>Cette installation ne peut pas être annulée : elle a été faite sans sauvegarde.</translation>
     </message>
     <message>
         <source>Attention please</source>
@@ -862,6 +862,10 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
     <message>
         <source>System will reboot in 5 seconds.</source>
         <translation>Le système va redémarrer dans 5 secondes.</translation>
+    </message>
+    <message>
+        <source>The system has not restarted: please restart it yourself.</source>
+        <translation>Le système n’a pas redémarré : redémarrez-le vous-même.</translation>
     </message>
     <message>
         <source>The reboot could not be scheduled: please restart the system yourself.</source>
@@ -1009,6 +1013,10 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
     <message>
         <source>The program needs administrator rights and was not started: the authorization was refused or cancelled.</source>
         <translation>Le programme a besoin des droits d&apos;administrateur et n&apos;a pas été lancé : l&apos;autorisation a été refusée ou annulée.</translation>
+    </message>
+    <message>
+        <source>The program needs administrator rights and was not started: they could not be requested, since pkexec or the system&apos;s authorization service (polkit) cannot be reached.</source>
+        <translation>Le programme a besoin des droits d&apos;administrateur et n&apos;a pas été lancé : ils n&apos;ont pas pu être demandés, car pkexec ou le service d&apos;autorisation du système (polkit) est injoignable.</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1286,6 +1294,14 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
     <message>
         <source>This patch does not apply to current operating systems</source>
         <translation>Ce correctif ne s’applique pas au système d’exploitation actuel</translation>
+    </message>
+    <message>
+        <source>Checking the state of the modules...</source>
+        <translation>Vérification de l’état des modules…</translation>
+    </message>
+    <message>
+        <source>All available modules have been installed in the current system environment.</source>
+        <translation>Tous les modules disponibles sont déjà installés sur ce système.</translation>
     </message>
     <message>
         <source>Checking for free space in backup directory.</source>

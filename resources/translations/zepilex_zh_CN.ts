@@ -824,8 +824,8 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
         <translation>此更新不支持回滚。</translation>
     </message>
     <message>
-        <source>This installation does not require a rollback because: no differences were detected during installation.</source>
-        <translation>此次安装无需回滚，原因：安装过程中未检测到任何差异。</translation>
+        <source>This installation cannot be rolled back because: it was made without a backup.</source>
+        <translation>此次安装无法回滚，原因：安装时未进行备份。</translation>
     </message>
     <message>
         <source>Attention please</source>
@@ -862,6 +862,10 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
     <message>
         <source>System will reboot in 5 seconds.</source>
         <translation>系统将在 5 秒后重新启动。</translation>
+    </message>
+    <message>
+        <source>The system has not restarted: please restart it yourself.</source>
+        <translation>系统没有重新启动：请您自行重新启动。</translation>
     </message>
     <message>
         <source>The reboot could not be scheduled: please restart the system yourself.</source>
@@ -1009,6 +1013,10 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
     <message>
         <source>The program needs administrator rights and was not started: the authorization was refused or cancelled.</source>
         <translation>程序需要管理员权限，未能启动：授权被拒绝或已取消。</translation>
+    </message>
+    <message>
+        <source>The program needs administrator rights and was not started: they could not be requested, since pkexec or the system&apos;s authorization service (polkit) cannot be reached.</source>
+        <translation>程序需要管理员权限，未能启动：无法请求该权限，因为 pkexec 或系统的授权服务（polkit）无法访问。</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1286,6 +1294,14 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
     <message>
         <source>This patch does not apply to current operating systems</source>
         <translation>此补丁不适用于当前操作系统</translation>
+    </message>
+    <message>
+        <source>Checking the state of the modules...</source>
+        <translation>正在检查各模块的状态……</translation>
+    </message>
+    <message>
+        <source>All available modules have been installed in the current system environment.</source>
+        <translation>当前系统环境中已安装所有可用模块。</translation>
     </message>
     <message>
         <source>Checking for free space in backup directory.</source>

@@ -941,6 +941,18 @@
         <translation>Le fichier n’est pas valide.</translation>
     </message>
     <message>
+        <source>dpkg does not accept the package name &quot;%1&quot;.</source>
+        <translation>dpkg n’accepte pas le nom de paquet « %1 ».</translation>
+    </message>
+    <message>
+        <source>dpkg does not accept the package version &quot;%1&quot;.</source>
+        <translation>dpkg n’accepte pas la version de paquet « %1 ».</translation>
+    </message>
+    <message>
+        <source>dpkg does not accept the package architecture &quot;%1&quot;.</source>
+        <translation>dpkg n’accepte pas l’architecture de paquet « %1 ».</translation>
+    </message>
+    <message>
         <source>Unable to generate temporary cache directory.</source>
         <translation>Impossible de créer le répertoire de cache temporaire.</translation>
     </message>
@@ -2656,6 +2668,10 @@
     <message>
         <source>Please check the patch extraction process and ensure all files were extracted correctly.</source>
         <translation>Vérifiez le processus d’extraction du correctif et assurez-vous que tous les fichiers ont été extraits correctement.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed: the installation stopped before it installed a package or ran a script of the patch.</source>
+        <translation>Rien n&apos;a été modifié : l&apos;installation s&apos;est arrêtée avant d&apos;installer un paquet ou d&apos;exécuter un script du correctif.</translation>
     </message>
     <message>
         <source>The packages and files changed by this installation were not restored: there was no backup to go back to.</source>

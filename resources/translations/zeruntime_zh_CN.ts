@@ -941,6 +941,18 @@
         <translation>文件无效。</translation>
     </message>
     <message>
+        <source>dpkg does not accept the package name &quot;%1&quot;.</source>
+        <translation>dpkg 不接受软件包名称“%1”。</translation>
+    </message>
+    <message>
+        <source>dpkg does not accept the package version &quot;%1&quot;.</source>
+        <translation>dpkg 不接受软件包版本“%1”。</translation>
+    </message>
+    <message>
+        <source>dpkg does not accept the package architecture &quot;%1&quot;.</source>
+        <translation>dpkg 不接受软件包架构“%1”。</translation>
+    </message>
+    <message>
         <source>Unable to generate temporary cache directory.</source>
         <translation>无法创建临时缓存目录。</translation>
     </message>
@@ -2656,6 +2668,10 @@
     <message>
         <source>Please check the patch extraction process and ensure all files were extracted correctly.</source>
         <translation>请检查补丁提取过程，确保所有文件均已正确提取。</translation>
+    </message>
+    <message>
+        <source>Nothing was changed: the installation stopped before it installed a package or ran a script of the patch.</source>
+        <translation>未做任何更改：安装在安装补丁的软件包或运行其脚本之前已停止。</translation>
     </message>
     <message>
         <source>The packages and files changed by this installation were not restored: there was no backup to go back to.</source>

@@ -4,9 +4,9 @@
 #include <QString>
 
 // A local disk that the backup accepts, for tests in the throwaway root: a small ext4 image
-// mounted at the mount point and described by a fake lsblk (lsblk knows no file system types
-// there), which set_up() puts first on PATH. The description can be changed, and lsblk keeps
-// whoever asks waiting while the hold file exists. Loop devices outlive the sandbox's mount
+// mounted at the mount point and described by a fake lsblk, which set_up() puts first on PATH.
+// The description can be changed (a read-only or hot-pluggable disk), and lsblk keeps whoever
+// asks waiting while the hold file exists. Loop devices outlive the sandbox's mount
 // namespace, so the image is unmounted when the disk goes.
 //
 //     ZeBackupDisk disk("/media/zetest-backup", work_directory);

@@ -47,6 +47,60 @@ const QString no_display = QStringLiteral("No graphical display environment dete
 const QString internal_error = QStringLiteral("Internal error: The current working directory cannot be set.\n");
 const QStringList no_session { "XDG_SESSION_TYPE", "DISPLAY", "WAYLAND_DISPLAY" };
 
+// A bus daemon of the test's own in the place of the system bus; with polkit it offers
+// polkit's authority for starting, as a system with polkitd does.
+class PrivateSystemBus
+{
+public:
+    PrivateSystemBus(const QString &directory, bool polkit)
+        : m_directory(directory)
+        , m_polkit(polkit)
+    {
+    }
+    ~PrivateSystemBus()
+    {
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+
+    bool start()
+    {
+        const QDir dir(m_directory);
+        if (!dir.mkpath("services"))
+            return false;
+        if (m_polkit && write_file(dir.filePath("services/org.freedesktop.PolicyKit1.service"),
+                                   "[D-BUS Service]\nName=org.freedesktop.PolicyKit1\nExec=/bin/false\n")
+                            .isEmpty())
+            return false;
+        const QString config = write_file(
+            dir.filePath("bus.conf"),
+            QString("<busconfig><type>custom</type><listen>unix:path=%1</listen><servicedir>%2</servicedir>"
+                    "<auth>EXTERNAL</auth><policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/>"
+                    "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/></policy></busconfig>")
+                .arg(dir.filePath("bus"), dir.filePath("services")));
+        m_daemon.start("dbus-daemon", { "--nofork", "--nopidfile", "--config-file=" + config });
+        if (!m_daemon.waitForStarted())
+            return false;
+        const QDeadlineTimer deadline(10000);
+        while (!QFileInfo::exists(dir.filePath("bus")) && m_daemon.state() == QProcess::Running && !deadline.hasExpired())
+            QTest::qWait(10);
+        return QFileInfo::exists(dir.filePath("bus"));
+    }
+
+    QString address() const { return "unix:path=" + QDir(m_directory).filePath("bus"); }
+
+private:
+    static QString write_file(const QString &path, const QString &text)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size() ? path : QString();
+    }
+
+    QString m_directory;
+    bool m_polkit;
+    QProcess m_daemon;
+};
+
 } // namespace
 
 class TestZePilexCommandLine : public QObject
@@ -54,6 +108,8 @@ class TestZePilexCommandLine : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void commandLineAsTyped_data();
     void commandLineAsTyped();
     void helpListsEighteenOptionsPadded();
@@ -63,13 +119,56 @@ private slots:
     void displayRouteChoosesThePlatform();
     void refusedRelaunchIsTold_data();
     void refusedRelaunchIsTold();
+    void relaunchHandsTheKeysOverOnStandardInput();
     void workingDirectoryOption_data();
     void workingDirectoryOption();
     void exitStatusIsResultModulo256_data();
     void exitStatusIsResultModulo256();
     void selfExtractorDirectory_data();
     void selfExtractorDirectory();
+
+private:
+    // A private X server for the starts that need a display that answers, and the name of a
+    // display that nothing serves.
+    QProcess m_xvfb;
+    QString m_display;
+    QString m_dead_display;
 };
+
+namespace {
+
+// A display number that no X server of this machine listens on, by file or abstract socket.
+QString unserved_display()
+{
+    QFile sockets("/proc/net/unix");
+    const QByteArray listening = sockets.open(QIODevice::ReadOnly) ? sockets.readAll() : QByteArray();
+    for (int number = 4242;; ++number) {
+        const QByteArray socket = "/tmp/.X11-unix/X" + QByteArray::number(number);
+        if (!QFileInfo::exists(QString::fromLatin1(socket)) && !listening.contains(socket + '\n'))
+            return QStringLiteral(":%1").arg(number);
+    }
+}
+
+} // namespace
+
+void TestZePilexCommandLine::initTestCase()
+{
+    // Xvfb picks a free display and writes its number once it accepts clients.
+    m_xvfb.start(QStringLiteral("Xvfb"), { "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24" });
+    QVERIFY2(m_xvfb.waitForStarted(), qPrintable(m_xvfb.errorString()));
+    while (!m_xvfb.canReadLine() && m_xvfb.waitForReadyRead(30000)) {
+    }
+    const QByteArray number = m_xvfb.readLine().trimmed();
+    QVERIFY2(!number.isEmpty(), m_xvfb.readAllStandardError().constData());
+    m_display = ":" + QString::fromLatin1(number);
+    m_dead_display = unserved_display();
+}
+
+void TestZePilexCommandLine::cleanupTestCase()
+{
+    m_xvfb.terminate();
+    m_xvfb.waitForFinished();
+}
 
 void TestZePilexCommandLine::commandLineAsTyped_data()
 {
@@ -183,9 +282,14 @@ void TestZePilexCommandLine::displayCheckOfTheRealEntry_data()
 
     // Qt picks its platform by itself, as on a user's desktop.
     const QStringList desktop { "QT_QPA_PLATFORM", "QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH" };
-    QTest::newRow("X11") << desktop + QStringList { "XDG_SESSION_TYPE=x11", "DISPLAY=:0", "WAYLAND_DISPLAY" } << true << false;
-    QTest::newRow("Wayland with Xwayland") << desktop + QStringList { "XDG_SESSION_TYPE=wayland", "DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0" }
-                                           << true << false;
+    QTest::newRow("X11") << desktop + QStringList { "XDG_SESSION_TYPE=x11", "DISPLAY=" + m_display, "WAYLAND_DISPLAY" } << true << false;
+    QTest::newRow("Wayland with Xwayland")
+        << desktop + QStringList { "XDG_SESSION_TYPE=wayland", "DISPLAY=" + m_display, "WAYLAND_DISPLAY=wayland-0" } << true << false;
+    // sudo over SSH keeps a forwarded display that root cannot open: Qt would abort there.
+    QTest::newRow("X11 display that does not answer")
+        << desktop + QStringList { "XDG_SESSION_TYPE=x11", "DISPLAY=" + m_dead_display, "WAYLAND_DISPLAY" } << false << false;
+    QTest::newRow("no session, display that does not answer")
+        << desktop + QStringList { "XDG_SESSION_TYPE", "DISPLAY=" + m_dead_display, "WAYLAND_DISPLAY" } << false << false;
     QTest::newRow("Wayland only") << desktop + QStringList { "XDG_SESSION_TYPE=wayland", "DISPLAY", "WAYLAND_DISPLAY=wayland-0" }
                                   << true << true;
     if (!system_has_wayland_platform())
@@ -218,6 +322,7 @@ void TestZePilexCommandLine::displayRouteChoosesThePlatform_data()
     QTest::addColumn<bool>("wayland_plugin");
     QTest::addColumn<bool>("reachable");
     QTest::addColumn<QString>("platform");
+    // The X displays that open: every one but ":9".
 
     QTest::newRow("X11") << QStringList { "XDG_SESSION_TYPE=x11", "DISPLAY=:0" } << false << true << "";
     QTest::newRow("X11 without DISPLAY") << QStringList { "XDG_SESSION_TYPE=x11", "WAYLAND_DISPLAY=wayland-0" } << true << false << "";
@@ -236,6 +341,12 @@ void TestZePilexCommandLine::displayRouteChoosesThePlatform_data()
     QTest::newRow("X11 platform asked without display") << QStringList { "QT_QPA_PLATFORM=xcb" } << true << false << "";
     QTest::newRow("platform list with a way through") << QStringList { "QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:1" } << false
                                                       << true << "";
+    QTest::newRow("X11, display does not answer") << QStringList { "XDG_SESSION_TYPE=x11", "DISPLAY=:9" } << true << false << "";
+    QTest::newRow("no session, display does not answer") << QStringList { "DISPLAY=:9" } << false << false << "";
+    QTest::newRow("Wayland, Xwayland does not answer")
+        << QStringList { "XDG_SESSION_TYPE=wayland", "DISPLAY=:9", "WAYLAND_DISPLAY=wayland-0" } << true << true << "wayland";
+    QTest::newRow("X11 platform asked, display does not answer") << QStringList { "QT_QPA_PLATFORM=xcb", "DISPLAY=:9" } << false
+                                                                 << false << "";
 }
 
 void TestZePilexCommandLine::displayRouteChoosesThePlatform()
@@ -250,7 +361,7 @@ void TestZePilexCommandLine::displayRouteChoosesThePlatform()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QStringList plugins { wayland_plugin ? fake_wayland_plugins(dir) + "/platforms" : dir.path() };
-    const DisplayRoute route = display_route(values, plugins);
+    const DisplayRoute route = display_route(values, plugins, [](const QString &display) { return display != ":9"; });
     QCOMPARE(route.reachable, reachable);
     QCOMPARE(route.platform, platform);
 }
@@ -258,28 +369,84 @@ void TestZePilexCommandLine::displayRouteChoosesThePlatform()
 void TestZePilexCommandLine::refusedRelaunchIsTold_data()
 {
     QTest::addColumn<QString>("pkexec");
+    QTest::addColumn<QString>("bus");
     QTest::addColumn<int>("status");
-    QTest::newRow("dialog dismissed") << "exit 126" << 126;
-    QTest::newRow("not authorized") << "exit 127" << 127;
-    QTest::newRow("pkexec missing") << QString() << 127;
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("dialog dismissed") << "exit 126" << "none" << 126 << true;
+    QTest::newRow("not authorized") << "exit 127" << "polkit" << 127 << true;
+    QTest::newRow("pkexec missing") << QString() << "polkit" << 127 << false;
+    QTest::newRow("no system bus") << "echo 'Error getting authority: Could not connect' >&2; exit 127" << "none" << 127
+                                   << false;
+    QTest::newRow("no polkit on the bus") << "exit 127" << "empty" << 127 << false;
 }
 
 // The launcher (root without --jumpout is relaunched too) whose pkexec never started the root
-// instance says so, and ends with pkexec's status.
+// instance says so, and ends with pkexec's status. pkexec's 127 is its refusal only when it
+// could ask polkit at all.
 void TestZePilexCommandLine::refusedRelaunchIsTold()
 {
     QFETCH(QString, pkexec);
+    QFETCH(QString, bus);
     QFETCH(int, status);
+    QFETCH(bool, asked);
     QTemporaryDir tools;
     QVERIFY(tools.isValid());
     if (!pkexec.isEmpty())
         QVERIFY(!write_fake_tool(tools.path(), "pkexec", pkexec).isEmpty());
     const QString path = pkexec.isEmpty() ? tools.path() : tools.path() + ":" + qEnvironmentVariable("PATH");
-    const Run run = runProgram({ "--info", "p.pp" }, { "PATH=" + path, "XDG_SESSION_TYPE=x11", "DISPLAY=:0", "QT_QPA_PLATFORM=offscreen" });
+    QString address = "unix:path=" + tools.filePath("no-bus");
+    QScopedPointer<PrivateSystemBus> private_bus;
+    if (bus != "none") {
+        private_bus.reset(new PrivateSystemBus(tools.path(), bus == "polkit"));
+        QVERIFY2(private_bus->start(), "dbus-daemon did not start");
+        address = private_bus->address();
+    }
+    const Run run = runProgram({ "--info", "p.pp" }, { "PATH=" + path, "XDG_SESSION_TYPE=x11", "DISPLAY=:0",
+                                                      "QT_QPA_PLATFORM=offscreen", "DBUS_SYSTEM_BUS_ADDRESS=" + address });
     QCOMPARE(run.exitCode, status);
-    QVERIFY2(run.err.contains("The program needs administrator rights and was not started: the authorization was refused or "
-                              "cancelled.\n"),
-             qPrintable(run.err));
+    const QString told = asked ? QString("The program needs administrator rights and was not started: the authorization was "
+                                         "refused or cancelled.\n")
+                               : QString("The program needs administrator rights and was not started: they could not be "
+                                         "requested, since pkexec or the system's authorization service (polkit) cannot be "
+                                         "reached.\n");
+    QVERIFY2(run.err.contains(told), qPrintable(run.err));
+}
+
+// Every user can read a process's command line: the keys reach the root instance on its
+// standard input instead, and the launcher's own command line no longer shows them either.
+void TestZePilexCommandLine::relaunchHandsTheKeysOverOnStandardInput()
+{
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    const QString record = tools.filePath("record");
+    QVERIFY(!write_fake_tool(tools.path(), "pkexec",
+                             "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + record + ".arguments'\n"
+                             "cat /proc/$PPID/cmdline > '" + record + ".launcher'\n"
+                             "cat > '" + record + ".input'\nexit 7")
+                 .isEmpty());
+    const Run run = runProgram({ "--info", "p.pp", "--patch-key", "se:cret one", "--extract-key=other secret" },
+                               { "PATH=" + tools.path() + ":" + qEnvironmentVariable("PATH"), "XDG_SESSION_TYPE=x11", "DISPLAY=:0",
+                                 "QT_QPA_PLATFORM=offscreen" });
+    QCOMPARE(run.exitCode, 7);
+    auto read = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+    const QByteArray arguments = read(record + ".arguments");
+    const QByteArray launcher = read(record + ".launcher");
+    for (const QByteArray &secret : { QByteArray("se:cret one"), QByteArray("other secret") }) {
+        QVERIFY2(!arguments.contains(secret), arguments.constData());
+        QVERIFY2(!launcher.contains(secret), launcher.constData());
+    }
+    auto arguments_of = [](const QStringList &list) {
+        QByteArray bytes;
+        for (const QString &argument : list)
+            bytes += argument.toUtf8() + '\0';
+        return bytes;
+    };
+    QVERIFY2(arguments.contains(arguments_of({ "--info", "p.pp", "--jumpout" })), arguments.constData());
+    QVERIFY(arguments.endsWith(arguments_of({ "--keys-on-stdin" })));
+    QCOMPARE(read(record + ".input"), arguments_of({ "--patch-key", "se:cret one", "--extract-key=other secret" }));
 }
 
 void TestZePilexCommandLine::workingDirectoryOption_data()

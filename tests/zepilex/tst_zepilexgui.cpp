@@ -31,7 +31,9 @@ void TestZePilexGui::relaunchCarriesTheWorkingDirectory()
     QFETCH(QString, directory);
     QFETCH(QString, curpath);
 
-    const QStringList relaunched = relaunch_arguments(arguments, directory);
+    QByteArray key_input;
+    const QStringList relaunched = relaunch_arguments(arguments, directory, key_input);
+    QVERIFY(key_input.isEmpty());
     const QStringList expected = arguments + QStringList { "--jumpout", curpath };
     QCOMPARE(relaunched, expected);
 

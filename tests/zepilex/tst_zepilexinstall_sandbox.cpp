@@ -30,6 +30,12 @@ QString package_status(const QString &name)
     return QString::fromUtf8(command("dpkg-query", {"-W", "-f=${Status}", name})).trimmed();
 }
 
+// Every package dpkg knows, with its version and state.
+QString package_set()
+{
+    return QString::fromUtf8(command("dpkg-query", {"-W", "-f=${Package} ${Version} ${db:Status-Abbrev}\n"}));
+}
+
 // The lines of the run's installation log that a user would read as trouble: any entry at
 // Error level, and any complaint about the locale.
 QStringList install_log_trouble()
@@ -47,6 +53,13 @@ QStringList install_log_trouble()
             trouble << line;
     }
     return trouble;
+}
+
+// What the user nobody gets from running the program: its output, or -1 as status when
+// the program fails.
+QByteArray as_nobody(const QStringList &command, int *status)
+{
+    return ::command("setpriv", QStringList { "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--" } + command, status);
 }
 
 QString read_text(const QString &path)
@@ -71,12 +84,17 @@ private slots:
     void checksRefuseBeforeInstalling();
     void installsPackagesAndRecordsThem();
     void failingPostInstallationScriptRollsBack();
+    void keyAndFilesStayPrivate_data();
+    void keyAndFilesStayPrivate();
+    void missingDependencyIsNamedAndNothingChanges();
 
     void legacyPatchInformation_data();
     void legacyPatchInformation();
     void installsALegacyPatchReachedThroughALink();
     void failingLegacyModuleWalksBack_data();
     void failingLegacyModuleWalksBack();
+    void legacyModulesLeftOutAsTheWindowWould_data();
+    void legacyModulesLeftOutAsTheWindowWould();
 
 private:
     struct Run
@@ -86,7 +104,8 @@ private:
         QString err;
     };
     Run run(const QStringList &arguments) const;
-    QString build_patch(const QString &name, const std::function<void(zemo::ZeProjectData &)> &edit);
+    QString build_patch(const QString &name, const std::function<void(zemo::ZeProjectData &)> &edit,
+                        const QStringList &more_debs = QStringList());
     // A ".pprom" legacy tree under the name: a module "core" with a package and its scripts,
     // and a module "settings" of scripts alone whose post-installation script is given.
     QString build_legacy_tree(const QString &name, const QByteArray &settings_after_install);
@@ -116,8 +135,10 @@ void TestZePilexInstallSandbox::init()
 {
     QFile::remove("/etc/.patchinfo");
     QDir(log_dir).removeRecursively();
+    QDir("/var/cache/zemo/report").removeRecursively();
     command("dpkg", {"--purge", "--", "zemo-hello"});
     command("dpkg", {"--purge", "--", "zemo-legacy-hello"});
+    command("dpkg", {"--purge", "--", "zemo-legacy-refused"});
     QDir(guarded_dir).removeRecursively();
     QVERIFY(QDir().mkpath(guarded_dir));
     QFile file(guarded_dir + "/settings.conf");
@@ -142,7 +163,8 @@ TestZePilexInstallSandbox::Run TestZePilexInstallSandbox::run(const QStringList 
     return result;
 }
 
-QString TestZePilexInstallSandbox::build_patch(const QString &name, const std::function<void(zemo::ZeProjectData &)> &edit)
+QString TestZePilexInstallSandbox::build_patch(const QString &name, const std::function<void(zemo::ZeProjectData &)> &edit,
+                                              const QStringList &more_debs)
 {
     ZePatchBuilder builder;
     builder.project().name = "Console fix";
@@ -152,8 +174,10 @@ QString TestZePilexInstallSandbox::build_patch(const QString &name, const std::f
     builder.project().need_os_backup = false;
     builder.project().need_os_reboot = false;
     builder.project().backup_config.default_savepath = backup_disk + "/snapshots/";
-    if (!builder.add_package(m_hello))
-        return QString();
+    for (const QString &deb : QStringList{m_hello} + more_debs) {
+        if (!builder.add_package(deb))
+            return QString();
+    }
     if (edit)
         edit(builder.project());
     const QString root = m_dir.filePath(name);
@@ -252,6 +276,111 @@ void TestZePilexInstallSandbox::failingPostInstallationScriptRollsBack()
     QCOMPARE(QString::fromUtf8(command("cat", {guarded_dir + "/settings.conf"})), QString("original\n"));
     // Nothing of the run's snapshot tree stays beside the chosen location, and no history record is made.
     QCOMPARE(QDir(backup_disk).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "lost+found" });
+    QVERIFY(!QFileInfo::exists("/etc/.patchinfo"));
+}
+
+void TestZePilexInstallSandbox::keyAndFilesStayPrivate_data()
+{
+    QTest::addColumn<bool>("key_on_stdin");
+    QTest::addColumn<bool>("report_for_user");
+    QTest::newRow("key as an argument, report for the user") << false << true;
+    QTest::newRow("key on standard input, report for root alone") << true << false;
+}
+
+// Other users of the machine learn neither the patch key nor what a protected patch installs:
+// not from the running installation's command line, not from its log, and not from its report
+// unless the patch lets the user who ran the installation view it.
+void TestZePilexInstallSandbox::keyAndFilesStayPrivate()
+{
+    QFETCH(bool, key_on_stdin);
+    QFETCH(bool, report_for_user);
+    const QByteArray key = "private:key one";
+    const QString ready = m_dir.filePath("ready");
+    const QString go = m_dir.filePath("go");
+    QFile::remove(ready);
+    QFile::remove(go);
+    // The installation waits in its first script until the test has looked at it.
+    const QString root = build_patch(QStringLiteral("private-%1").arg(key_on_stdin), [&](zemo::ZeProjectData &project) {
+        project.passwd = QString::fromUtf8(key);
+        project.allow_user_to_view_report = report_for_user;
+        project.script_initialization_controller = "touch '" + ready + "'\nwhile [ ! -e '" + go + "' ]; do sleep 0.1; done\n";
+    });
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LANG", "C.UTF-8");
+    // Run on behalf of the user nobody, as pkexec would have started it.
+    environment.insert("PKEXEC_UID", "65534");
+    process.setProcessEnvironment(environment);
+    QStringList arguments { "--nogui", "--skip-env-check", "--install", root };
+    arguments << (key_on_stdin ? QStringList { "--keys-on-stdin" } : QStringList { "--patch-key", QString::fromUtf8(key) });
+    process.start(m_program, arguments);
+    QVERIFY(process.waitForStarted());
+    if (key_on_stdin)
+        process.write(QByteArray("--patch-key") + '\0' + key + '\0');
+    process.closeWriteChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ready) || process.state() == QProcess::NotRunning, 240000);
+    ZE_VERIFY_OUTPUT(process.state() == QProcess::Running,
+                     QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()));
+
+    int status = -1;
+    const QByteArray command_line = as_nobody({ "cat", QStringLiteral("/proc/%1/cmdline").arg(process.processId()) }, &status);
+    QCOMPARE(status, 0);
+    QVERIFY(command_line.contains("--install"));
+    QVERIFY2(!command_line.contains(key), command_line.constData());
+    const QStringList logs = QDir(log_dir).entryList({ "InstallPatch_*.log" }, QDir::Files);
+    QCOMPARE(logs.size(), 1);
+    const QString log = QDir(log_dir).filePath(logs.first());
+    as_nobody({ "cat", "--", log }, &status);
+    QVERIFY(status != 0);
+
+    QVERIFY(QFile(go).open(QIODevice::WriteOnly));
+    QVERIFY(process.waitForFinished(300000));
+    const QString output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    ZE_VERIFY_OUTPUT(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output);
+
+    const QStringList reports = QDir("/var/cache/zemo/report").entryList({ patch_uuid + "_*.html" }, QDir::Files);
+    QCOMPARE(reports.size(), 1);
+    const QString report = "/var/cache/zemo/report/" + reports.first();
+    struct stat log_status {};
+    struct stat report_status {};
+    QCOMPARE(stat(QFile::encodeName(log).constData(), &log_status), 0);
+    QCOMPARE(stat(QFile::encodeName(report).constData(), &report_status), 0);
+    QCOMPARE(int(log_status.st_mode & 07777), 0640);
+    QCOMPARE(log_status.st_gid, gid_t(4));
+    QCOMPARE(int(report_status.st_mode & 07777), 0600);
+    QCOMPARE(report_status.st_uid, uid_t(report_for_user ? 65534 : 0));
+    const QByteArray seen = as_nobody({ "cat", "--", report }, &status);
+    QCOMPARE(status == 0, report_for_user);
+    QCOMPARE(seen.contains("<html"), report_for_user);
+    for (const QString &directory : { log_dir, QString("/var/cache/zemo/report") })
+        QCOMPARE(int(QFileInfo(directory).permissions() & 0x7777), 0x7755);
+    for (const QString &file : { log, report })
+        QVERIFY2(!read_text(file).toUtf8().contains(key), qPrintable(file));
+    QVERIFY(!output.toUtf8().contains(key));
+}
+
+// The fitting refuses before any package or script of the patch reaches the system: the console
+// names what is missing, for which package, and says that nothing was changed.
+void TestZePilexInstallSandbox::missingDependencyIsNamedAndNothingChanges()
+{
+    const QString needs = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "zpneeds", "1.0", "all", {"Depends: zpnothere (>= 1.0)"});
+    QVERIFY(!needs.isEmpty());
+    const QString root = build_patch("missing-dependency", {}, {needs});
+    const QString packages_before = package_set();
+
+    const Run result = run({"--install", root});
+    const QString output = result.out + result.err;
+    ZE_VERIFY_OUTPUT(result.status == 256 - 8, output);
+    ZE_VERIFY_OUTPUT(result.out.contains("zpneeds 1.0: Dependency not found: zpnothere(\u2265 1.0)\n"), output);
+    ZE_VERIFY_OUTPUT(result.out.contains("Nothing was changed: the installation stopped before it installed a package or ran a "
+                                         "script of the patch.\n"),
+                     output);
+    QVERIFY(!output.contains("not restored"));
+    QVERIFY(!output.contains("The system has been rolled back"));
+    QCOMPARE(result.err, QString("Error Occurred: The patch install fails to be installed because: Some packages cannot be fitted.\n"));
+    QCOMPARE(package_set(), packages_before);
+    QCOMPARE(read_text(guarded_dir + "/settings.conf"), QString("original\n"));
     QVERIFY(!QFileInfo::exists("/etc/.patchinfo"));
 }
 
@@ -361,6 +490,48 @@ void TestZePilexInstallSandbox::failingLegacyModuleWalksBack()
         QCOMPARE(package_status("zemo-legacy-hello"), QString("install ok installed"));
         QVERIFY2(result.out.contains("The packages and files changed by this installation were not restored"), qPrintable(result.out));
         QVERIFY(!result.out.contains("The system has been rolled back"));
+    }
+}
+
+void TestZePilexInstallSandbox::legacyModulesLeftOutAsTheWindowWould_data()
+{
+    QTest::addColumn<bool>("scripts_module");
+    QTest::newRow("a module left to install") << true;
+    QTest::newRow("nothing left to install") << false;
+}
+
+// The window's module page leaves out a module already in place and one whose constraint
+// refuses this system; the console, which installs what the page selects by default, too.
+void TestZePilexInstallSandbox::legacyModulesLeftOutAsTheWindowWould()
+{
+    QFETCH(bool, scripts_module);
+    const QByteArray trace = (guarded_dir + "/trace").toUtf8();
+    ZeLegacyPatchTree tree(m_dir.filePath(QStringLiteral("legacy-left-out-%1").arg(scripts_module)));
+    const QString hello = tree.add_package("core", "zemo-legacy-hello", "1.0");
+    QVERIFY(!hello.isEmpty());
+    QVERIFY(tree.write("update.pprom", "Legacy console fix\n3.1\nFor the console.") && tree.write("nobackup", QByteArray())
+            && tree.write("core/shell", "echo core-shell >> " + trace + "\n")
+            && !tree.add_package("refused", "zemo-legacy-refused", "1.0").isEmpty()
+            && tree.write("refused/constraint", "echo 'not on this model'\nexit 1\n")
+            && tree.write("refused/shell", "echo refused-shell >> " + trace + "\n"));
+    if (scripts_module)
+        QVERIFY(tree.write("settings/shell", "echo settings-shell >> " + trace + "\n"));
+    int status = -1;
+    command("dpkg", {"-i", "--", hello}, &status);
+    QCOMPARE(status, 0);
+
+    const Run result = run({"--install", tree.path("update.pprom")});
+    QVERIFY2(result.status == 0, qPrintable(result.out + result.err));
+    QCOMPARE(package_status("zemo-legacy-hello"), QString("install ok installed"));
+    QVERIFY(package_status("zemo-legacy-refused") != "install ok installed");
+    if (scripts_module) {
+        QCOMPARE(result.err, QString());
+        QCOMPARE(read_text(guarded_dir + "/trace"), QString("settings-shell\n"));
+        QVERIFY(result.out.contains("The patch has been installed on your system.\n"));
+    } else {
+        QCOMPARE(result.err, QString("Tip: All available modules have been installed in the current system environment.\n"));
+        QCOMPARE(read_text(guarded_dir + "/trace"), QString("<missing>"));
+        QVERIFY(!QFileInfo::exists("/etc/.patchinfo"));
     }
 }
 

@@ -117,13 +117,14 @@ void TestPartition::listsMountedDevicesParentsFirst_data()
                                          << QStringList { "/dev/sdb1" };
     QTest::newRow("nested disks, partitions and volumes")
         << nested_tree << QStringList { "/dev/sda1", "/dev/sda2", "/dev/mapper/vg-home", "/dev/sdb1" };
-    QTest::newRow("unmounted, untyped or uuid-less devices left out")
+    // Without udev's records lsblk knows neither type nor uuid of a mounted device.
+    QTest::newRow("unmounted devices left out, untyped and uuid-less ones kept")
         << devices({ device("/dev/sdc1", "null", "\"ext4\"", "\"u1\""), device("/dev/sdc2", "\"/x\"", "null", "\"u2\""),
                      device("/dev/sdc3", "\"/y\"", "\"ext4\"", "null"), device("/dev/sdc4", "\"/z\"", "\"xfs\"", "\"u4\"") })
-        << QStringList { "/dev/sdc4" };
+        << QStringList { "/dev/sdc2", "/dev/sdc3", "/dev/sdc4" };
     QTest::newRow("columns absent count as null")
-        << QByteArray("{\"blockdevices\": [{\"path\": \"/dev/sdd1\", \"mountpoint\": \"/m\", \"fstype\": \"ext4\"}]}")
-        << QStringList();
+        << QByteArray("{\"blockdevices\": [{\"path\": \"/dev/sdd1\", \"fstype\": \"ext4\"}, {\"path\": \"/dev/sdd2\", \"mountpoint\": \"/m\"}]}")
+        << QStringList { "/dev/sdd2" };
     QTest::newRow("elements that are not objects skipped")
         << QByteArray("{\"blockdevices\": [1, \"x\", " + device("/dev/sde1", "\"/e\"", "\"ext4\"", "\"u\"") + "]}")
         << QStringList { "/dev/sde1" };
@@ -318,7 +319,6 @@ void TestPartition::realLsblkOutputParses()
     for (const Partition &p : Partition::load_block_devices()) {
         QVERIFY(!p.path().isEmpty());
         QVERIFY(!p.mountpoint().isEmpty());
-        QVERIFY(!p.uuid().isEmpty());
         QVERIFY(p.fsuse() >= 0 && p.fsuse() <= 1);
     }
 }

@@ -54,11 +54,20 @@ Member hard_link(const QString &path, const QString &target)
     return member;
 }
 
-bool write_tar(const QString &path, const QList<Member> &members)
+// A pax tar by default; a zip with the libarchive options and the passphrase when options
+// are given.
+bool write_archive(const QString &path, const QList<Member> &members, const char *zip_options = nullptr,
+                   const QString &password = QString())
 {
     archive *writer = archive_write_new();
-    archive_write_set_format_pax_restricted(writer);
-    bool ok = archive_write_open_filename(writer, QFile::encodeName(path).constData()) == ARCHIVE_OK;
+    bool ok = true;
+    if (zip_options) {
+        ok = archive_write_set_format_zip(writer) == ARCHIVE_OK && archive_write_set_options(writer, zip_options) == ARCHIVE_OK
+             && (password.isEmpty() || archive_write_set_passphrase(writer, password.toUtf8().constData()) == ARCHIVE_OK);
+    } else {
+        archive_write_set_format_pax_restricted(writer);
+    }
+    ok = ok && archive_write_open_filename(writer, QFile::encodeName(path).constData()) == ARCHIVE_OK;
     for (const Member &member : members) {
         archive_entry *entry = archive_entry_new();
         archive_entry_copy_pathname(entry, QFile::encodeName(member.path).constData());
@@ -77,6 +86,11 @@ bool write_tar(const QString &path, const QList<Member> &members)
     ok = ok && archive_write_close(writer) == ARCHIVE_OK;
     archive_write_free(writer);
     return ok;
+}
+
+bool write_tar(const QString &path, const QList<Member> &members)
+{
+    return write_archive(path, members);
 }
 
 QByteArray read_file(const QString &path)
@@ -113,6 +127,9 @@ private slots:
     void reportsMissingAndUnknownArchives();
     void manifestsNamingSystemFilesAreNoArchives();
     void cancelledRunWritesNothing();
+    void membersInTheClearAreRefusedWithAPassword_data();
+    void membersInTheClearAreRefusedWithAPassword();
+    void expansionPastASaneRatioIsRefused();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -279,6 +296,57 @@ void TestZeArchiveExtractor::cancelledRunWritesNothing()
     extractor.cancel();
     QCOMPARE(extractor.extract(), int(ZeArchiveExtractor::Cancelled));
     QCOMPARE(tree(m_target), QStringList());
+}
+
+void TestZeArchiveExtractor::membersInTheClearAreRefusedWithAPassword_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QList<Member>>("members");
+    QTest::addColumn<int>("code");
+    const Member deb = file("hello_1.0_all.deb", "someone else's package");
+    QTest::newRow("plain tar") << "tar" << QList<Member> { deb } << int(ZeArchiveExtractor::NotEncrypted);
+    QTest::newRow("zip without encryption") << "zip" << QList<Member> { deb } << int(ZeArchiveExtractor::NotEncrypted);
+    // The encrypted zips of patches carry directories and empty files in the clear: they
+    // hold no data.
+    QTest::newRow("encrypted zip with a directory and an empty file")
+        << "aes" << QList<Member> { node("config/", AE_IFDIR), file("config/empty", QByteArray()), file("config/a.conf", "a=1\n") }
+        << int(ZeArchiveExtractor::NoError);
+}
+
+// Without the password nobody can add a member of their own to a patch's archive, as long as
+// a member in the clear counts for nothing.
+void TestZeArchiveExtractor::membersInTheClearAreRefusedWithAPassword()
+{
+    QFETCH(QString, format);
+    QFETCH(QList<Member>, members);
+    QFETCH(int, code);
+    const QString password = "pass word";
+    const QString archive = m_dir->filePath("archive.zedata");
+    const char *options = format == "zip" ? "zip:compression=store" : format == "aes" ? "zip:encryption=aes256" : nullptr;
+    QVERIFY(write_archive(archive, members, options, format == "aes" ? password : QString()));
+    ZeArchiveExtractor extractor;
+    extractor.set_archive(archive, m_target);
+    extractor.set_password(password);
+    QCOMPARE(extractor.extract(), code);
+    if (code == ZeArchiveExtractor::NoError) {
+        QCOMPARE(tree(m_target), QStringList({ "config", "config/a.conf", "config/empty" }));
+    } else {
+        QVERIFY2(extractor.error_text().contains("is not encrypted"), qPrintable(extractor.error_text()));
+        QCOMPARE(tree(m_target), QStringList());
+    }
+}
+
+void TestZeArchiveExtractor::expansionPastASaneRatioIsRefused()
+{
+    // 64 MiB of zeros deflate to some 64 KiB.
+    const QString archive = m_dir->filePath("bomb.zip");
+    QVERIFY(write_archive(archive, { file("zeros", QByteArray(64 << 20, '\0')) }, "zip:compression=deflate"));
+    QVERIFY(QFileInfo(archive).size() < (1 << 20));
+    ZeArchiveExtractor extractor;
+    extractor.set_archive(archive, m_target);
+    QCOMPARE(extractor.extract(), int(ZeArchiveExtractor::TooLarge));
+    QVERIFY2(extractor.error_text().contains("times its size"), qPrintable(extractor.error_text()));
+    QCOMPARE(tree(m_dir->filePath("parent")), QStringList({ "target" }));
 }
 
 QTEST_GUILESS_MAIN(TestZeArchiveExtractor)

@@ -50,7 +50,8 @@ ZeGroupData group(const char *name, const char *category, QSet<QString> sources,
 }
 
 // Four sources (one invalid package, one forced, one both), and groups whose runtime flags put
-// "zeta" before "compress" and the category "Core" before "Apps".
+// "zeta" before "compress" and the category "Core" before "Apps"; all but "zeta" are chosen by
+// default.
 void fill(ZePatch &patch)
 {
     ZeProjectData &full = patch.data().full_part;
@@ -67,6 +68,7 @@ void fill(ZePatch &patch)
                                  group("apps", "Apps", {}, true, true),
                                  group("tools", "Extras", {QStringLiteral("ssltools"), QStringLiteral("missing")}, true, false)})
         full.map_name_group.insert(g.name, g);
+    full.map_name_group["zeta"].default_selected = false;
 }
 
 QString names(const QList<ZePackageData> &packages)
@@ -185,6 +187,8 @@ void TestZePatch::queries_data()
     row("group order", [](const ZePatch &p) { return names(p.groups_in_category("")); }, "basics,tools,zeta,apps,compress,security");
     row("group order in category", [](const ZePatch &p) { return text(p.group_names_in_category("Core")); }, "zeta,compress,security");
     row("category order", [](const ZePatch &p) { return text(p.categories()); }, ",Core,Extras,Apps");
+    // Chosen by default and still to act on: neither in place (security, apps) nor refused (compress).
+    row("default selection", [](const ZePatch &p) { return text(p.default_selection()); }, "basics,tools");
     row("category count", [](const ZePatch &p) { return text(double(p.category_count())); }, "4");
     row("group count", [](const ZePatch &p) { return text(double(p.group_count())); }, "6");
 }

@@ -95,6 +95,7 @@ private slots:
     void summaryWithoutGroupsHasSixColumns();
     void summaryWithGroupsPutsUngroupedPackagesLast();
     void summaryNeverShowsThePasswordAndEscapesProjectTexts();
+    void summaryShowsEachRulePatternWhole();
 
     void onlyOneBackgroundSaveAtATime();
     void backgroundSaveWaitsForARunningChange();
@@ -446,6 +447,29 @@ void TestZeProject::summaryNeverShowsThePasswordAndEscapesProjectTexts()
     QVERIFY(markdown.contains("\\<b\\>bold\\<\\/b\\>"));
     QVERIFY(markdown.contains("zh\\_CN"));
     QVERIFY2(markdown.contains("'\\*bookworm\\*\\_\\<i\\>'"), qPrintable(markdown));
+}
+
+// A pattern's blanks are part of it, and a blank line inside it must not end the list of rules
+// halfway through a rule's bold pattern.
+void TestZeProject::summaryShowsEachRulePatternWhole()
+{
+    ZeProject project;
+    project.set_os_match({rule("  lead"), rule("a\n\n    b\r\nc")});
+    QSharedPointer<zemo::ZeTaskReport> report(new zemo::ZeTaskReport);
+    project.summary_text(report);
+    QString markdown;
+    QVERIFY(report->to_markdown(markdown));
+    QVERIFY2(markdown.contains("<b>'  lead'</b>"), qPrintable(markdown));
+    QVERIFY2(markdown.contains("<b>'a<br><br>    b<br>c'</b>"), qPrintable(markdown));
+
+    QString html;
+    QVERIFY(report->to_html(html));
+    const QString list = html.section("<strong>OS Match:</strong>", 1).section("</ul>", 0, 0);
+    QCOMPARE(list.count("<li>"), 2);
+    // Each rule's sentence shows four parts in bold.
+    QCOMPARE(list.count("<b>"), 8);
+    QCOMPARE(list.count("</b>"), 8);
+    QVERIFY2(!html.contains("<pre") && !html.contains("<code"), qPrintable(html));
 }
 
 void TestZeProject::onlyOneBackgroundSaveAtATime()

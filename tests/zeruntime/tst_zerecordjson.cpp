@@ -129,8 +129,9 @@ void TestZeRecordJson::readerFollowsTheSharedRule_data()
                                            << true << QByteArray(R"({"config": "", "type": 0, "value": "", "description": ""})");
     QTest::newRow("template: unknown type") << "template" << QByteArray(R"({"config": "q", "type": 8})") << true
                                             << QByteArray(R"({"config": "q", "type": 0})");
-    QTest::newRow("rule: unknown kinds") << "rule" << QByteArray(R"({"os_type": 3, "id_type": -1, "match_type": 4e9})") << true
-                                         << QByteArray(R"({"os_type": 0, "id_type": 0, "match_type": 0})");
+    // A rule of a kind this build does not know keeps it, so that the rule never holds.
+    QTest::newRow("rule: unknown kinds kept") << "rule" << QByteArray(R"({"os_type": 3, "id_type": -1, "match_type": 4e9})") << true
+                                              << QByteArray(R"({"os_type": 3, "id_type": -1, "match_type": 2147483647})");
     QTest::newRow("rule: flag as text") << "rule" << QByteArray(R"({"case_insensitive": "true", "match_type": 3})") << true
                                         << QByteArray(R"({"case_insensitive": false, "match_type": 3, "id_type": 0, "match_file": ""})");
     QTest::newRow("package: unreadable term refuses all")

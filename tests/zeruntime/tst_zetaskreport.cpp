@@ -155,6 +155,10 @@ void TestZeTaskReport::markdownTable_data()
     QTest::newRow("header only") << QList<QStringList>{{"a", "b"}} << "\n| a | b |\n| ---- | ---- |\n";
     QTest::newRow("rows keep their own width") << QList<QStringList>{{"a", "b"}, {"1", "2"}, {"3"}}
                                                << "\n| a | b |\n| ---- | ---- |\n| 1 | 2 |\n| 3 |\n";
+    // A version read from a package may span lines; its cell must not start rows of its own.
+    QTest::newRow("line breaks stay in their cell")
+        << QList<QStringList>{{"a", "b"}, {ZeTaskReport::escape_text("1.0\n| evil | row |"), "c\r\nd"}, {"e\rf", "g\n\nh"}}
+        << "\n| a | b |\n| ---- | ---- |\n| 1\\.0<br>\\| evil \\| row \\| | c<br>d |\n| e<br>f | g<br><br>h |\n";
 }
 
 void TestZeTaskReport::markdownTable()
@@ -237,10 +241,14 @@ void TestZeTaskReport::outsideMarkdownIsShownAsText()
                             QStringLiteral("see https://example.com/a_b or www.example.com or root@example.com"),
                             QStringLiteral("&lt;b&gt; and <i>raw</i>"), QStringLiteral("ends in a backslash\\")};
     const QString table = QStringLiteral("| a | b |\n|---|---|\n| c | d |\n\n    indented\n```\nfenced");
+    // Carriage returns end lines for the renderer too: none of these may indent into code.
+    const QStringList returns{QStringLiteral("a\r\r    b"), QStringLiteral("c\r\n\r\n    d"), QStringLiteral("e\n\r    f")};
     ScriptedTask task(QStringLiteral("Outside"), [&](ScriptedTask &self) {
         for (const QString &line : lines)
             self.log(ZeMetaType::Info, line);
         self.log(ZeMetaType::Error, table);
+        for (const QString &text : returns)
+            self.log(ZeMetaType::Info, text);
         self.finish(-1, QStringLiteral("[m](javascript:alert(2))"), QStringLiteral("run <b>[s](javascript:alert(3))</b>"));
     });
     task.start();

@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
@@ -41,6 +42,8 @@ private slots:
     void sandboxRunLeavesHostOptUntouched();
     void iniTextChangesOnlyTheGivenKeys_data();
     void iniTextChangesOnlyTheGivenKeys();
+    void iniValuesReadBackUnchanged_data();
+    void iniValuesReadBackUnchanged();
     void directoryHasEntries_data();
     void directoryHasEntries();
 
@@ -362,7 +365,7 @@ void TestZeUtility::iniTextChangesOnlyTheGivenKeys_data()
                                            << others + "[SYSTEM]\nbuild=2\nx=y\n";
     QTest::newRow("key added at the group's end") << others + "[SYSTEM]\nx=y\n\n[LAST]\nbuild=9\n" << "build" << "2"
                                                   << others + "[SYSTEM]\nx=y\nbuild=2\n\n[LAST]\nbuild=9\n";
-    QTest::newRow("group added at the end") << others << "build" << "二" << others + "[SYSTEM]\nbuild=二\n";
+    QTest::newRow("group added at the end") << others << "build" << "2.0" << others + "[SYSTEM]\nbuild=2.0\n";
     QTest::newRow("file without a last line break") << QByteArray("[A]\nk=v") << "build" << "2"
                                                     << QByteArray("[A]\nk=v\n[SYSTEM]\nbuild=2\n");
     QTest::newRow("empty file") << QByteArray() << "build" << "2" << QByteArray("[SYSTEM]\nbuild=2\n");
@@ -371,7 +374,7 @@ void TestZeUtility::iniTextChangesOnlyTheGivenKeys_data()
     QTest::newRow("commented key untouched") << QByteArray("[SYSTEM]\n;build=0\n") << "build" << "2"
                                              << QByteArray("[SYSTEM]\n;build=0\nbuild=2\n");
     QTest::newRow("line break in a value") << QByteArray("[SYSTEM]\n") << "build" << "2\n[EVIL]\nx=1"
-                                           << QByteArray("[SYSTEM]\nbuild=2 [EVIL] x=1\n");
+                                           << QByteArray("[SYSTEM]\nbuild=\"2\\n[EVIL]\\nx=1\"\n");
     QTest::newRow("key that is no key left out") << QByteArray("[SYSTEM]\nbuild=1\n") << "a=b" << "2"
                                                  << QByteArray("[SYSTEM]\nbuild=1\n");
 }
@@ -385,6 +388,54 @@ void TestZeUtility::iniTextChangesOnlyTheGivenKeys()
     QStringList skipped;
     QCOMPARE(ini_text_with_values(content, "SYSTEM", {{key, value}}, &skipped), expected);
     QCOMPARE(skipped.isEmpty(), key != "a=b");
+}
+
+// The system's readers take the version file with QSettings: whatever the patch sets must come
+// back from it as it was given, and the file's other keys as they were.
+void TestZeUtility::iniValuesReadBackUnchanged_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain") << "2.0-1";
+    QTest::newRow("empty") << "";
+    QTest::newRow("comma") << "1.0,2";
+    QTest::newRow("semicolon") << "x;y";
+    QTest::newRow("equals sign") << "a=b";
+    QTest::newRow("hash") << "#1 build";
+    QTest::newRow("backslashes") << "C:\\path\\n\\";
+    QTest::newRow("quotes") << "say \"hi\" 'there'";
+    QTest::newRow("leading and trailing blanks") << "  padded  ";
+    QTest::newRow("tab and line breaks") << "\tone\ntwo\r\nthree\r";
+    QTest::newRow("accent followed by hex digits") << QString::fromUtf8("\xc3\xa9" "cafe");
+    QTest::newRow("Chinese") << QString::fromUtf8("\xe4\xba\x8c\xe5\x8f\xb7");
+    QTest::newRow("outside the basic plane") << QString::fromUtf16(u"\U0001F600");
+    QTest::newRow("control and NUL") << QString::fromUtf16(u"a\x01" "b\0" "7", 5);
+    QTest::newRow("typed value marker") << "@Invalid()";
+    QTest::newRow("group header") << "[OTHER]";
+}
+
+void TestZeUtility::iniValuesReadBackUnchanged()
+{
+    QFETCH(QString, value);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("version.conf");
+    const QByteArray content = "[VENDOR]\nname=Dravi\n[SYSTEM]\nbuild=1\nother=kept\n";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray written = ini_text_with_values(content, "SYSTEM", {{"build", value}, {"added", value}});
+    QVERIFY(file.write(written) == written.size());
+    file.close();
+
+    QSettings settings(path, QSettings::IniFormat);
+    QCOMPARE(settings.status(), QSettings::NoError);
+    for (const QString &key : {QStringLiteral("SYSTEM/build"), QStringLiteral("SYSTEM/added")}) {
+        const QVariant read = settings.value(key);
+        QVERIFY2(read.userType() == QMetaType::QString, qPrintable(written));
+        QCOMPARE(read.toString(), value);
+    }
+    QCOMPARE(settings.value("SYSTEM/other").toString(), QString("kept"));
+    QCOMPARE(settings.value("VENDOR/name").toString(), QString("Dravi"));
+    QCOMPARE(settings.allKeys().size(), 4);
 }
 
 void TestZeUtility::directoryHasEntries_data()

@@ -152,9 +152,13 @@ void TestZeXlsxReader::refusesWhatIsNoWorkbook()
 
 void TestZeXlsxReader::escapeLikeTextsComeBackUnchanged()
 {
-    // Texts that look like escapes, alone, side by side, sharing an underscore, or escaped.
+    // Texts that look like escapes, alone, side by side, sharing an underscore, or escaped;
+    // characters XML cannot carry, alone or right after a text that looks like an escape.
     const QStringList texts{"_x0041_x0042_", "_x0041__x0042_", "_x0041_x0042_x0043_", "__x0041_", "_x005F_",
-                            "_x005F_x0041_", "x0041_", "_x004_", "_x00zz_", "a\rb_x000D_"};
+                            "_x005F_x0041_", "x0041_", "_x004_", "_x00zz_", "a\rb_x000D_", "_x0041\r", "_x0041\x01z",
+                            "_x0041z", QString::fromUtf16(u"nul\0inside", 10), "\x1b[0m\x7f", "tab\tand\nline\r\n",
+                            QString(QChar(0xFFFE)) + QChar(0xFFFF), QString(QChar(0xD800)) + "lone" + QChar(0xDC00),
+                            QString::fromUtf16(u"\U0001F600 pair"), "  blanks around  "};
     ZeXlsxWriter writer(QStringLiteral("Sheet"));
     for (int row = 1; row <= texts.size(); ++row)
         writer.write(row, 1, texts.at(row - 1), ZeXlsxWriter::BodyStyle);

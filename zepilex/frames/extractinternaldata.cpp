@@ -8,11 +8,11 @@
 #include "controls/windowchrome.h"
 #include "controls/xatomhelper.h"
 #include "dialogchrome.h"
+#include "directorychooser.h"
 #include "zedefine.h"
 
 #include <QAction>
 #include <QButtonGroup>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMetaEnum>
@@ -195,9 +195,7 @@ QString ExtractInternalData::password() const
 
 void ExtractInternalData::browse_savepath()
 {
-    QString path = QFileDialog::getExistingDirectory(nullptr, tr("Choose Directory"),
-                                                     QStandardPaths::writableLocation(QStandardPaths::HomeLocation),
-                                                     QFileDialog::ShowDirsOnly);
+    QString path = DirectoryChooser::choose(this, tr("Choose Directory"), QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1Char('/')))

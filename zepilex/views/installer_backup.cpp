@@ -8,13 +8,13 @@
 #include "controls/messagebox.h"
 #include "controls/radiobutton.h"
 #include "controls/textfield.h"
+#include "frames/directorychooser.h"
 #include "partition.h"
 #include "task/zetask_osbackup.h"
 #include "zedefine.h"
 
 #include <QClipboard>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QStorageInfo>
@@ -53,8 +53,11 @@ void Installer::check_backup_savepath()
         return;
     }
 
+    // The dry run over the whole system may take minutes: Cancel, Escape and closing the box
+    // all stop it and lead back to the page.
     MessageBox box(MessageBox::Loading, tr("Checking Backup Save Loaction Status"), tr("just a moment..."), QString(),
-                   QList<MessageBoxButton>(), this);
+                   { MessageBoxButton { tr("Cancel"), 0, true } }, this);
+    box.set_escape_button(0);
     box.set_progress_visiable(true);
 
     const QSharedPointer<ZeTask_OsBackup> task = make_backup_probe(location);
@@ -68,10 +71,15 @@ void Installer::check_backup_savepath()
         Qt::BlockingQueuedConnection);
     connect(probe, &zemo::ZeTask::finished, &box, [this, probe, &box] {
         d->backup_checked = probe->code() == 0;
+        // A box already answered is not turned into an error box nobody waits for.
+        if (!box.isVisible())
+            return;
         if (probe->code() == 0) {
             box.accept();
             return;
         }
+        // The error box has nothing in progress, and without the bar it fits on the window.
+        box.set_progress_visiable(false);
         box.set_message_type(MessageBox::Error);
         box.set_message(probe->message());
         box.set_submessage(probe->suggestion());
@@ -80,11 +88,10 @@ void Installer::check_backup_savepath()
 
     probe->start(QThread::InheritPriority);
     const int result = box.exec();
-    // Only an answer to the error box may copy: closing the box while the probe still runs
-    // stops the probe, and there is nothing to tell then.
-    const bool answered_error = box.button(0) != nullptr;
+    // Only an answer to the error box may copy: cancelling the probe leaves nothing to tell.
+    const bool answered_error = box.message_type() == MessageBox::Error;
     wait_for_closed_probe(probe);
-    if (answered_error && probe->code() != 0 && result != 0) {
+    if (answered_error && result != 0) {
         QGuiApplication::clipboard()->setText(box.detail(), QClipboard::Clipboard);
         MessageBox copied(MessageBox::Success, tr("Successful"), tr("The information has been copied to the clipboard"), QString(),
                           { MessageBoxButton { tr("OK"), 3, true } }, this);
@@ -97,9 +104,9 @@ QSharedPointer<ZeTask_OsBackup> Installer::make_backup_probe(const QString &loca
     return zemo::ZeTask_InstallPatch::make_backup_probe(*d->patch, location);
 }
 
-// A close request ends the probe box while the probe may still run; the task must not be
-// deleted under its running thread, so it is stopped and its end awaited, which also lets its
-// finished handler clear the backup check.
+// Cancel or a close request ends the probe box while the probe may still run; the task must
+// not be deleted under its running thread, so it is stopped (its rsync killed) and its end
+// awaited, which also lets its finished handler clear the backup check.
 void Installer::wait_for_closed_probe(ZeTask_OsBackup *probe)
 {
     QEventLoop loop;
@@ -113,18 +120,18 @@ void Installer::wait_for_closed_probe(ZeTask_OsBackup *probe)
     QCoreApplication::sendPostedEvents();
 }
 
+// The chooser and its refusal stand over the wizard's window, not in the middle of the screen.
 bool Installer::select_backup_savepath()
 {
     forever {
-        const QString directory = QFileDialog::getExistingDirectory(nullptr, tr("Selecting the backup save path"),
-                                                                    QStringLiteral("/"), QFileDialog::ShowDirsOnly);
+        const QString directory = DirectoryChooser::choose(this, tr("Selecting the backup save path"), QStringLiteral("/"));
         if (directory.isEmpty())
             return false;
 
         MessageBox refusal(MessageBox::Error, QString(), QString(), QString(),
                            { MessageBoxButton { tr("Back"), 0, true },
                              MessageBoxButton { tr("Select Backup Save Location"), 3, true } },
-                           nullptr);
+                           this);
         const QStorageInfo storage(directory);
         Partition device;
         if (!storage.isValid() || !storage.isReady()

@@ -163,6 +163,7 @@ bool Installer::acquire_system_info(bool skip_dpkg_database)
     zemo::ZeTask_MakeAnchor *snapshot = task.get();
     ModalTaskRun run;
     run.box_parent = this;
+    run.success_parent = this;
     run.start_text = tr("Acquiring System Information");
     run.failed = [snapshot] { return snapshot->code() != 0; };
     run.error_message = [] { return tr("Unable to Acquire System Information"); };

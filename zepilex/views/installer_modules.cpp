@@ -28,12 +28,6 @@ using zemo::ZeGroupData;
 
 namespace {
 
-// A group the user may still choose: it applies to this system and is not in place yet.
-bool actionable(const ZeGroupData &group)
-{
-    return group.enabled && !group.verified;
-}
-
 bool has_check_state(const QListWidgetItem *item)
 {
     return item->data(Qt::CheckStateRole).isValid();
@@ -83,7 +77,7 @@ void Installer::rebuild_module_selection()
         int category_actionable = 0;
         int category_selected = 0;
         for (const ZeGroupData &group : d->patch->groups_in_category(category)) {
-            if (!actionable(group))
+            if (!group.actionable())
                 continue;
             ++category_actionable;
             if (group.default_selected) {
@@ -156,7 +150,7 @@ void Installer::apply_category_check(QListWidgetItem *item)
     for (const ZeGroupData &group : d->patch->groups_in_category(category)) {
         if (!checked)
             d->selected_groups.remove(group.name);
-        else if (actionable(group))
+        else if (group.actionable())
             d->selected_groups.insert(group.name);
     }
 }
@@ -228,7 +222,7 @@ void Installer::show_category_groups(QListWidgetItem *current)
         card->setCheckable(true);
         card->setProperty("_ze_gdata", QVariant::fromValue(group));
         card->setContextMenuPolicy(Qt::CustomContextMenu);
-        const bool selectable = actionable(group);
+        const bool selectable = group.actionable();
         card->set_selectable(selectable);
         card->setCheckable(selectable);
         if (category_state == Qt::PartiallyChecked)

@@ -228,7 +228,7 @@ void Installer::setup_module_page()
     category_list->setFixedWidth(230);
     category_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     category_list->setStyleSheet(QStringLiteral(
-        "QListWidget{color:rgba(0,0,0);background:transparent;border:none;}"
+        "QListWidget{color:rgb(0,0,0);background:transparent;border:none;}"
         "QListWidget::Item{color:rgb(0,0,0);background:transparent;height:25px;border:none;padding:5px;}"
         "QListWidget::Item:hover{color:rgb(0,0,0);background:rgba(64,158,255,30);border:none;padding:5px;}"
         "QListWidget::Item:selected{color:rgb(0,0,0);background:rgba(64,158,255,50);border:none;padding:5px;}"));

@@ -195,7 +195,7 @@ void Installer::export_report(bool need_openfile)
     const QString path = d->install_task->report_file_path();
     if (!QFileInfo::exists(path)) {
         QString error;
-        if (!d->install_task->export_report(path, error)) {
+        if (!d->install_task->export_installation_report(error)) {
             MessageBox failed(this);
             failed.set_message_type(MessageBox::Error);
             failed.set_message(tr("Error Occurred"));

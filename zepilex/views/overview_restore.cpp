@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QProcess>
+#include <QTimer>
 
 using zemo::ZeDefine;
 using zemo::ZeHistoryUnitData;
@@ -44,10 +45,9 @@ void Overview::restore()
         box.exec();
         return;
     }
+    // The record of a patch that supports rollback but was installed without a backup.
     if (backup == QLatin1String("#")) {
-        MessageBox box(MessageBox::Info,
-                       tr("This installation does not require a rollback because: no differences were detected during "
-                          "installation."),
+        MessageBox box(MessageBox::Info, tr("This installation cannot be rolled back because: it was made without a backup."),
                        QString(), QString(), { { tr("Back"), 0, true } }, this);
         box.exec();
         return;
@@ -91,6 +91,12 @@ void Overview::restore()
         box.set_detail_visiable(!recorded);
         if (QProcess::startDetached(ZeDefine::instance()->bash_program(), { QStringLiteral("-c"), QStringLiteral("sleep 5 && reboot") })) {
             box.set_submessage(tr("System will reboot in 5 seconds."));
+            // A reboot that never comes (refused, or a system that ignores it) must not leave
+            // the box up for ever.
+            QTimer::singleShot(ZeDefine::instance()->reboot_wait_msecs(), &box, [&box] {
+                box.set_submessage(tr("The system has not restarted: please restart it yourself."));
+                box.set_buttons({ { tr("Close"), 0, true } });
+            });
         } else {
             // Nothing will end this box for the user then.
             box.set_submessage(tr("The reboot could not be scheduled: please restart the system yourself."));

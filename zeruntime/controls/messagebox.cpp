@@ -3,15 +3,24 @@
 #include "zedefine.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QMovie>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "circularprogress.h"
 #include "flatbutton.h"
@@ -67,6 +76,11 @@ public:
 
     MessageBox::MessageType type = MessageBox::Info;
     QMovie *movie;
+    int escape_button = -1;
+    // Twice the middle of the box's frame where it was last placed (by its dialog, the user
+    // or the window system), kept in whole pixels; growing moves the box only around it.
+    QPoint doubled_middle;
+    bool growing = false;
 };
 
 MessageBox::MessageBox(QWidget *parent)
@@ -143,7 +157,8 @@ void MessageBox::setup_ui()
     detail_edit->setObjectName(QStringLiteral("detail"));
     detail_edit->setReadOnly(true);
     detail_edit->setFixedHeight(detail_height);
-    detail_edit->setWordWrapMode(QTextOption::WrapAnywhere);
+    // Words stay whole; only a word longer than a line (a long path) is broken.
+    detail_edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     detail_edit->hide();
 
     input_field = new TextField(content);
@@ -228,6 +243,11 @@ FlatButton *MessageBox::button(int index) const
     return index >= 0 && index < buttons.size() ? buttons.at(index) : nullptr;
 }
 
+void MessageBox::set_escape_button(int index)
+{
+    d->escape_button = index;
+}
+
 TextField *MessageBox::input() const
 {
     return input_field;
@@ -306,9 +326,60 @@ void MessageBox::set_detail(QString text)
 void MessageBox::add_detail(QString text)
 {
     detail_edit->append(text);
+    const int end = detail_end_on_whole_line();
     detail_edit->moveCursor(QTextCursor::End);
-    detail_edit->ensureCursorVisible();
+    detail_edit->verticalScrollBar()->setValue(end);
     detail_edit->show();
+}
+
+// A log followed to its newest line is scrolled as far as it goes, which would leave its
+// oldest visible line cut at the top. The view ends instead where a line begins, just past the
+// end of the scrolling, with a little room left after the text to scroll there. The room may
+// bring in the scroll bar, which narrows and rewraps the text: then it is measured again.
+int MessageBox::detail_end_on_whole_line()
+{
+    QTextDocument *document = detail_edit->document();
+    QTextFrame *root = document->rootFrame();
+    QTextFrameFormat format = root->frameFormat();
+    const QScrollBar *scroll = detail_edit->verticalScrollBar();
+    const auto leave_room = [&](qreal room) {
+        format.setBottomMargin(room);
+        root->setFrameFormat(format);
+    };
+    const qreal margin = document->documentMargin();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const qreal width = document->textWidth();
+        leave_room(margin);
+        const int end = scroll->maximum();
+        if (end <= 0)
+            return 0;
+        const int line_top = first_line_top_from(end);
+        leave_room(margin + line_top - end + 1);
+        if (qFuzzyCompare(width, document->textWidth()))
+            return line_top;
+    }
+    return scroll->maximum();
+}
+
+// Where, in whole pixels, the first line of the detail's text that starts at or below y
+// begins to show on its own: at its top, or lower where the line above it, with its leading,
+// still reaches into it (its descenders would show there). Else y.
+int MessageBox::first_line_top_from(int y) const
+{
+    const QTextDocument *document = detail_edit->document();
+    const QAbstractTextDocumentLayout *layout = document->documentLayout();
+    qreal above_bottom = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const qreal block_top = layout->blockBoundingRect(block).top();
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            const int line_top = int(std::ceil(qMax(block_top + line.y(), above_bottom)));
+            if (line_top >= y)
+                return line_top;
+            above_bottom = block_top + line.y() + line.height();
+        }
+    }
+    return y;
 }
 
 void MessageBox::add_log_detail(const zemo::ZeTaskLog &entry)
@@ -431,6 +502,37 @@ void MessageBox::paintEvent(QPaintEvent *event)
     QDialog::paintEvent(event);
 }
 
+void MessageBox::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    if (d->growing)
+        return;
+    const QRect frame = frameGeometry();
+    d->doubled_middle = frame.topLeft() * 2 + QPoint(frame.width(), frame.height());
+}
+
+// The layout fixes the box's size, so a box that gets parts while shown (a busy box turned
+// into an error box) grows from its top-left corner: it grows around its middle instead, so it
+// stays where it was placed, on its window, and within the screen.
+void MessageBox::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (!isVisible() || !event->oldSize().isValid())
+        return;
+    QRect frame = frameGeometry();
+    frame.moveTopLeft((d->doubled_middle - QPoint(frame.width(), frame.height())) / 2);
+    if (const QScreen *shown_on = screen()) {
+        const QRect area = shown_on->availableGeometry();
+        frame.moveRight(qMin(frame.right(), area.right()));
+        frame.moveBottom(qMin(frame.bottom(), area.bottom()));
+        frame.moveLeft(qMax(frame.left(), area.left()));
+        frame.moveTop(qMax(frame.top(), area.top()));
+    }
+    d->growing = true;
+    move(frame.topLeft());
+    d->growing = false;
+}
+
 void MessageBox::closeEvent(QCloseEvent *event)
 {
     done(closed_result);
@@ -440,9 +542,16 @@ void MessageBox::closeEvent(QCloseEvent *event)
 void MessageBox::keyPressEvent(QKeyEvent *event)
 {
     // A box ends only by a click, a close request or its caller: a stray Return must never
-    // answer a question about the system for the user.
+    // answer a question about the system for the user. Escape gives only an answer the box's
+    // caller named harmless.
     switch (event->key()) {
     case Qt::Key_Escape:
+        if (FlatButton *escape = button(d->escape_button)) {
+            if (escape->isEnabled())
+                escape->click();
+        }
+        event->accept();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         event->accept();

@@ -33,6 +33,8 @@ Q_DECLARE_METATYPE(MessageBoxButton)
 // detail text, a line of input, a warning line, a progress bar and a row of buttons. Build it,
 // configure it through its slots, then either exec() it, whose result is the clicked button's
 // index or -255 after a close request, or open() it while work goes on and end it yourself.
+// Escape, Return and Enter end no box, unless set_escape_button names the harmless answer that
+// Escape may give.
 // The message, the second line and the warning are plain text; the detail editor recognises
 // rich text: callers escape outside text before handing it in.
 class MessageBox : public QDialog
@@ -66,6 +68,9 @@ public:
     QString detail() const;
     int progress() const;
     FlatButton *button(int index) const;
+    // Escape clicks the button of that index in this and every later button list, when it
+    // exists and is enabled; -1 (the default) leaves Escape without effect.
+    void set_escape_button(int index);
     TextField *input() const;
 
 public slots:
@@ -94,6 +99,8 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -107,6 +114,8 @@ private:
     void stop_movie();
     void set_label_text(QLabel *label, const QString &text);
     void set_label_wordwrap(QLabel *label, bool state);
+    int detail_end_on_whole_line();
+    int first_line_top_from(int y) const;
     void disable_button_focus();
 
     QSharedPointer<MessageBoxData> d;

@@ -24,6 +24,8 @@ public:
 namespace {
 constexpr int highlight_duration_ms = 200;
 constexpr qreal corner_radius = 5;
+// Room beside an item's text, so that it never touches the highlight's rounded ends.
+constexpr int text_padding = 16;
 }
 
 NavBar::NavBar(QWidget *parent)
@@ -90,7 +92,7 @@ void NavBar::set_item_width(int width)
 {
     d->item_width = width;
     for (QPushButton *button : qAsConst(buttons))
-        button->setFixedWidth(width);
+        fit_button(button);
 }
 
 void NavBar::add_item(const QString &item)
@@ -187,6 +189,8 @@ bool NavBar::event(QEvent *event)
 bool NavBar::eventFilter(QObject *watched, QEvent *event)
 {
     auto *button = qobject_cast<QPushButton *>(watched);
+    if (button && buttons.contains(button) && event->type() == QEvent::FontChange)
+        fit_button(button);
     if (button && buttons.contains(button) && event->type() == QEvent::Paint) {
         // The bar's background and highlight show through: the button draws its text only.
         QPainter painter(button);
@@ -221,12 +225,19 @@ QPushButton *NavBar::make_button(const QString &text)
     button->setCheckable(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFixedWidth(d->item_width);
+    fit_button(button);
     button->installEventFilter(this);
     buttons.insert(button);
     layout->addWidget(button);
     group->addButton(button);
     return button;
+}
+
+// The items share one width, but a translated text longer than that widens its own item
+// rather than being cut.
+void NavBar::fit_button(QPushButton *button) const
+{
+    button->setFixedWidth(qMax(d->item_width, button->fontMetrics().horizontalAdvance(button->text()) + text_padding));
 }
 
 QPushButton *NavBar::find_button(const QString &text) const

@@ -32,6 +32,7 @@ public:
     void set_margin(int margin);
     void set_normal_colors(const QColor &text, const QColor &background);
     void set_checked_colors(const QColor &text, const QColor &highlight);
+    // The width of every item whose text fits in it; a longer text widens its own item.
     void set_item_width(int width);
 
     void add_item(const QString &item);
@@ -57,6 +58,7 @@ protected:
 private:
     QPushButton *make_button(const QString &text);
     QPushButton *find_button(const QString &text) const;
+    void fit_button(QPushButton *button) const;
     void follow_check(int id, bool checked);
     void slide_highlight_to(QAbstractButton *button);
 

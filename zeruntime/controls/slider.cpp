@@ -82,7 +82,12 @@ Slider::Slider(QWidget *parent)
     QCoreApplication::processEvents();
 }
 
-Slider::~Slider() = default;
+// The machine goes first: a focused slider loses its focus only in ~QWidget, and the focus-out
+// would start the machine animating the knob and track, which go with the private data.
+Slider::~Slider()
+{
+    delete d->stateMachine;
+}
 
 void Slider::setThemeColorsEnabled(bool value)
 {

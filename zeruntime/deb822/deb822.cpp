@@ -24,7 +24,9 @@
 #include <apt-pkg/pkgsystem.h>
 #include <apt-pkg/tagfile.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <unordered_set>
 
@@ -429,6 +431,84 @@ QString control_value(const pkgTagSection &section, const char *field)
     return QString::fromUtf8(value.data(), int(value.size()));
 }
 
+// dpkg's own character classes are ASCII only.
+bool is_ascii_digit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool is_ascii_alnum(QChar c)
+{
+    return is_ascii_digit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+// Whether every character is a letter, a digit or one of others.
+bool has_only(const QString &text, QLatin1String others)
+{
+    return std::all_of(text.cbegin(), text.cend(),
+                       [others](QChar c) { return is_ascii_alnum(c) || (c.unicode() < 128 && others.contains(c.toLatin1())); });
+}
+
+// A name that starts with a letter or digit and holds nothing but letters, digits and the
+// characters given; dpkg takes letters in either case (and lower-cases a package name).
+bool is_dpkg_name(const QString &name, QLatin1String others)
+{
+    return !name.isEmpty() && is_ascii_alnum(name.at(0)) && has_only(name, others);
+}
+
+// An epoch as dpkg reads it (with strtol): an optional sign and decimal digits, neither
+// negative nor beyond an int.
+bool is_dpkg_epoch(const QStringRef &epoch)
+{
+    const bool negative = epoch.startsWith(QLatin1Char('-'));
+    QStringRef digits = epoch.mid(negative || epoch.startsWith(QLatin1Char('+')) ? 1 : 0);
+    if (digits.isEmpty() || !std::all_of(digits.cbegin(), digits.cend(), is_ascii_digit))
+        return false;
+    while (digits.size() > 1 && digits.at(0) == QLatin1Char('0'))
+        digits = digits.mid(1);
+    if (digits.size() > 10)
+        return false;
+    const qlonglong value = digits.toLongLong();
+    return (!negative || value == 0) && value <= std::numeric_limits<int>::max();
+}
+
+// A version as dpkg reads one from a package's control file: [epoch:]upstream[-revision], no
+// blank or line break inside, an upstream part that starts with a digit. dpkg-deb refuses to
+// build, and dpkg to install, a package with any other version.
+bool is_dpkg_version(QString version)
+{
+    version = version.trimmed();
+    if (version.isEmpty() || std::any_of(version.cbegin(), version.cend(), [](QChar c) { return c.isSpace(); }))
+        return false;
+    const int colon = version.indexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        if (!is_dpkg_epoch(version.leftRef(colon)) || colon + 1 == version.size())
+            return false;
+        version.remove(0, colon + 1);
+    }
+    const int hyphen = version.lastIndexOf(QLatin1Char('-'));
+    const QString upstream = hyphen < 0 ? version : version.left(hyphen);
+    const QString revision = hyphen < 0 ? QString() : version.mid(hyphen + 1);
+    if (hyphen >= 0 && revision.isEmpty())
+        return false;
+    return !upstream.isEmpty() && is_ascii_digit(upstream.at(0)) && has_only(upstream, QLatin1String(".-+~:"))
+           && has_only(revision, QLatin1String(".+~"));
+}
+
+// Why dpkg would refuse the package's Package, Version or Architecture field, or empty when it
+// takes all three: a value dpkg refuses (a multi-line version, say) must not enter a project,
+// where it would be taken for a package dpkg can install.
+QString dpkg_control_refusal(const QString &name, const QString &version, const QString &arch)
+{
+    if (!is_dpkg_name(name.trimmed(), QLatin1String("+-.")))
+        return Deb822::tr("dpkg does not accept the package name \"%1\".").arg(name);
+    if (!is_dpkg_version(version))
+        return Deb822::tr("dpkg does not accept the package version \"%1\".").arg(version);
+    if (!is_dpkg_name(arch.trimmed(), QLatin1String("-")))
+        return Deb822::tr("dpkg does not accept the package architecture \"%1\".").arg(arch);
+    return QString();
+}
+
 // A package file's Description without its synopsis, paragraphs separated by a blank line and
 // list items as bullets on lines of their own.
 QString format_description(QString text)
@@ -644,6 +724,7 @@ bool Deb822::parse_deb_file(const QString &path, ZePackageData *package, QString
     const ZeDefine *define = ZeDefine::instance();
 
     ZePackageData record = new_record();
+    QString refusal;
     try {
         FileFd fd(nativePath, FileFd::ReadOnly);
         debDebFile deb(fd);
@@ -673,9 +754,14 @@ bool Deb822::parse_deb_file(const QString &path, ZePackageData *package, QString
         record.size_installed = installed_size(control_value(section, "Installed-Size"));
         for (const RelationField &f : kRelationFields)
             record.*DependencyFieldTable[f.kind] = parse_depends(control_value(section, f.name.data()));
+        refusal = dpkg_control_refusal(record.name, record.version, control_value(section, "Architecture"));
     } catch (...) {
         discard_apt_errors();
         set_error(error, tr("The file is invalid."));
+        return false;
+    }
+    if (!refusal.isEmpty()) {
+        set_error(error, refusal);
         return false;
     }
 

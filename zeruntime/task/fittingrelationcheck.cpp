@@ -13,16 +13,17 @@ namespace zemo {
 namespace {
 
 // What entering a group changes in an environment, held apart from its tables so that a group
-// that does not fit costs no copy of them: a null package or version stands for a name taken
-// out.
+// that does not fit costs no copy of them: a null package or version stands for a name, or a
+// provider's entry for a virtual name, taken out.
 struct TrialChanges
 {
     QHash<QString, const ZePackageData *> packages;
-    QHash<QString, const QString *> provided_versions;
+    // Virtual name -> name of the providing package -> the version it now provides it at.
+    QHash<QString, QHash<QString, const QString *>> provided_versions;
 };
 
 // What the relation check reads of an environment: the package that bears a name and the
-// version at which a name is provided, in the tables or in the tables with a trial's changes.
+// versions at which a name is provided, in the tables or in the tables with a trial's changes.
 class EnvironmentView
 {
 public:
@@ -34,21 +35,42 @@ public:
 
     const ZePackageData *package(const QString &name) const
     {
-        return look_up(m_changes ? &m_changes->packages : nullptr, m_tables.package_by_name, name);
+        if (m_changes) {
+            const auto changed = m_changes->packages.constFind(name);
+            if (changed != m_changes->packages.cend())
+                return *changed;
+        }
+        const auto found = m_tables.package_by_name.constFind(name);
+        return found == m_tables.package_by_name.cend() ? nullptr : &*found;
     }
 
-    const QString *provided_version(const QString &name) const
-    {
-        return look_up(m_changes ? &m_changes->provided_versions : nullptr, m_tables.provided_version_by_name, name);
-    }
-
+    // Met by the package of the name or by any one of the name's providers, as dpkg has it; a
+    // trial's entry for a provider stands in for the tables' entry of that provider.
     bool term_satisfied(const ZeLimitData &term) const
     {
+        const auto meets = [&term](const QString &version) {
+            return Deb822Installer::check_version(version, term.limit_version, term.limit_type);
+        };
         const ZePackageData *named = package(term.package_name);
-        if (named && Deb822Installer::check_version(named->version, term.limit_version, term.limit_type))
+        if (named && meets(named->version))
             return true;
-        const QString *provided = provided_version(term.package_name);
-        return provided && Deb822Installer::check_version(*provided, term.limit_version, term.limit_type);
+        const QHash<QString, const QString *> *changed = nullptr;
+        if (m_changes) {
+            const auto entry = m_changes->provided_versions.constFind(term.package_name);
+            if (entry != m_changes->provided_versions.cend())
+                changed = &*entry;
+        }
+        const auto meets_provided = [&meets](const QString *version) { return version && meets(*version); };
+        if (changed && std::any_of(changed->cbegin(), changed->cend(), meets_provided))
+            return true;
+        const auto providers = m_tables.provided_version_by_name.constFind(term.package_name);
+        if (providers == m_tables.provided_version_by_name.cend())
+            return false;
+        for (auto it = providers->cbegin(); it != providers->cend(); ++it) {
+            if ((!changed || !changed->contains(it.key())) && meets(it.value()))
+                return true;
+        }
+        return false;
     }
 
     // Provided names are not consulted: a package conflicting with a virtual name it provides
@@ -62,18 +84,6 @@ public:
     }
 
 private:
-    template<typename T>
-    static const T *look_up(const QHash<QString, const T *> *changes, const QHash<QString, T> &table, const QString &name)
-    {
-        if (changes) {
-            const auto changed = changes->constFind(name);
-            if (changed != changes->cend())
-                return *changed;
-        }
-        const auto found = table.constFind(name);
-        return found == table.cend() ? nullptr : &*found;
-    }
-
     const FittingLookupTables &m_tables;
     const TrialChanges *m_changes;
 };
@@ -190,7 +200,7 @@ bool FittingRelationCheck::start_trials()
 // a name the group changes, those whose relations name one, and those that were faulty before
 // all pass: every other package was checked before and sees what it saw then. The changes are
 // the ones build_lookup_tables makes: each group package's name withdrawn within its source
-// with the names the withdrawn package provided, then the group entered.
+// with its entries for the names the withdrawn package provided, then the group entered.
 bool FittingRelationCheck::fits(const ZePackageSet &group) const
 {
     TrialChanges changes;
@@ -204,7 +214,7 @@ bool FittingRelationCheck::fits(const ZePackageSet &group) const
                 continue;
             for (const QList<ZeLimitData> &provides : member.provides) {
                 for (const ZeLimitData &term : provides)
-                    changes.provided_versions.insert(term.package_name, nullptr);
+                    changes.provided_versions[term.package_name].insert(member.name, nullptr);
             }
             changes.packages.insert(member.name, nullptr);
             withdrawn.insert(&member);
@@ -215,7 +225,7 @@ bool FittingRelationCheck::fits(const ZePackageSet &group) const
         changes.packages.insert(package.name, &package);
         for (const QList<ZeLimitData> &provides : package.provides) {
             for (const ZeLimitData &term : provides)
-                changes.provided_versions.insert(term.package_name, &term.limit_version);
+                changes.provided_versions[term.package_name].insert(package.name, &term.limit_version);
         }
     }
 

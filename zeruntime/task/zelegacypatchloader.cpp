@@ -6,6 +6,7 @@
 #include "zearchiveextractor.h"
 #include "zedefine.h"
 #include "zepatch.h"
+#include "zeregularfile.h"
 #include "zeruntime.h"
 #include "zeutility.h"
 
@@ -55,10 +56,8 @@ bool is_tree_entry(const QString &path)
 // A text file of the tree: read whole, cut at the first NUL byte, decoded as UTF-8, trimmed.
 bool read_tree_text(const QString &path, QString &text)
 {
-    if (!is_tree_file(path))
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (ZeRegularFile::open(file, path, ZeRegularFile::RefuseLinks) != ZeRegularFile::Opened)
         return false;
     QByteArray bytes = file.readAll();
     const int nul = bytes.indexOf('\0');
@@ -118,8 +117,8 @@ int ZeLegacyPatchLoader::load(const QString &path, QString &message)
     if (d->interrupted())
         return terminated();
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        QFile file;
+        if (ZeRegularFile::open(file, path, ZeRegularFile::FollowLinks) != ZeRegularFile::Opened) {
             message = tr("File cannot be opened.");
             return 1;
         }

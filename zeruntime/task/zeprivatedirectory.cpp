@@ -8,8 +8,8 @@ namespace zemo {
 
 struct ZePrivateDirectory::Private
 {
-    explicit Private(const QString &prefix)
-        : directory(temp_dir().filePath(prefix + QStringLiteral("-XXXXXX")))
+    Private(const QString &prefix, const QString &parent)
+        : directory((parent.isEmpty() ? temp_dir() : QDir(parent)).filePath(prefix + QStringLiteral("-XXXXXX")))
     {
         directory.setAutoRemove(false);
     }
@@ -17,8 +17,8 @@ struct ZePrivateDirectory::Private
     QTemporaryDir directory;
 };
 
-ZePrivateDirectory::ZePrivateDirectory(const QString &prefix)
-    : d(new Private(prefix))
+ZePrivateDirectory::ZePrivateDirectory(const QString &prefix, const QString &parent)
+    : d(new Private(prefix, parent))
 {
 }
 

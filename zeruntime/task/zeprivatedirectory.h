@@ -6,8 +6,8 @@
 
 namespace zemo {
 
-// A scratch directory of one task run in the system temporary directory, readable by its
-// owner only (0700), removed with everything in it when the object goes. What is unpacked
+// A scratch directory of one task run in the system temporary directory (or in the directory
+// given), readable by its owner only (0700), removed with everything in it when the object goes. What is unpacked
 // there comes from packages, so it is removed by the forced removal, which never follows the
 // tree's links and copes with the modes and attributes a package gives its files.
 //
@@ -17,7 +17,7 @@ namespace zemo {
 class ZePrivateDirectory
 {
 public:
-    explicit ZePrivateDirectory(const QString &prefix);
+    explicit ZePrivateDirectory(const QString &prefix, const QString &parent = QString());
     ~ZePrivateDirectory();
     ZePrivateDirectory(const ZePrivateDirectory &) = delete;
     ZePrivateDirectory &operator=(const ZePrivateDirectory &) = delete;

@@ -14,11 +14,47 @@
 
 #include <atomic>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace zemo {
 
 namespace {
+
+// A log holds what a protected patch installs and what its scripts print: like apt's
+// term.log it is readable by root and the group adm only, from the moment it exists.
+constexpr mode_t log_file_mode = 0640;
+const char *const log_file_group = "adm";
+
+bool open_log_file(QFile &file)
+{
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                          log_file_mode);
+    if (fd < 0)
+        return false;
+    if (geteuid() == 0) {
+        // The reentrant lookup: tasks of several threads open their logs.
+        const long size = sysconf(_SC_GETGR_R_SIZE_MAX);
+        std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+        group entry {};
+        group *found = nullptr;
+        if (::getgrnam_r(log_file_group, &entry, buffer.data(), buffer.size(), &found) == 0 && found
+            && ::fchown(fd, uid_t(-1), found->gr_gid) != 0) {
+            ::close(fd);
+            return false;
+        }
+    }
+    if (::fchmod(fd, log_file_mode) != 0 || !file.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text,
+                                                       QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
 
 class TaskThread : public QThread
 {
@@ -100,7 +136,7 @@ void ZeTask::Private::write_file_line(const ZeTaskLog &entry, const QString &lev
         }
         log_file.reset(new QFile(path));
     }
-    if (!log_file->isOpen() && !log_file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    if (!log_file->isOpen() && !open_log_file(*log_file))
         return;
     if (!file_stream) {
         file_stream.reset(new QTextStream(log_file.data()));

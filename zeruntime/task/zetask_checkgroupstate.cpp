@@ -3,6 +3,7 @@
 #include "deb822/deb822config.h"
 #include "deb822/deb822installer.h"
 #include "task/zecontrollerscript.h"
+#include "task/zetask_installpppatch.h"
 #include "task/zetask_makeanchor.h"
 #include "task/zetaskprocess.h"
 #include "zedefine.h"
@@ -137,8 +138,7 @@ bool ZeTask_CheckGroupState::run_group_verification(ZeGroupData &group, QString 
     const QString text = group.script_verification_controller.trimmed();
     if (text.isEmpty()) {
         // A group made of scripts only always counts as needing installation.
-        if (group.sources.isEmpty()
-            && (!group.script_pre_installation.trimmed().isEmpty() || !group.script_post_installation.trimmed().isEmpty())) {
+        if (group.sources.isEmpty() && has_installation_scripts(group)) {
             group.verified = false;
             return true;
         }
@@ -166,6 +166,18 @@ bool ZeTask_CheckGroupState::run_group_verification(ZeGroupData &group, QString 
         return true;
     }
     return compare_group_packages(group);
+}
+
+bool ZeTask_CheckGroupState::has_installation_scripts(const ZeGroupData &group) const
+{
+    if (!d->patch->legacy_format())
+        return !group.script_pre_installation.trimmed().isEmpty() || !group.script_post_installation.trimmed().isEmpty();
+    // A legacy module's scripts are files of its directory, which is named after it.
+    if (!is_bare_file_name(group.name))
+        return false;
+    const QString directory = QDir(d->patch->root_directory()).filePath(group.name);
+    return !ZeTask_InstallPPPatch::module_scripts(directory, false).isEmpty()
+           || !ZeTask_InstallPPPatch::module_scripts(directory, true).isEmpty();
 }
 
 bool ZeTask_CheckGroupState::compare_group_packages(ZeGroupData &group)

@@ -34,6 +34,8 @@ private:
     bool run_group_verification(ZeGroupData &group, QString &error, QString &suggestion);
     bool run_group_enabling(ZeGroupData &group, QString &error, QString &suggestion);
     bool compare_group_packages(ZeGroupData &group);
+    // Whether the group brings installation scripts of its own.
+    bool has_installation_scripts(const ZeGroupData &group) const;
 
     struct Private;
     QScopedPointer<Private> d;

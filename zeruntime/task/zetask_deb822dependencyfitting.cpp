@@ -113,13 +113,12 @@ bool ZeTask_Deb822DependencyFitting::compile_environment(const QList<ZePackageDa
             const ZePackageData replaced = *same;
             take = !upgrading || Deb822Installer::compare_version(package.version, replaced.version) > 0;
             if (take) {
-                // Whoever else provides one of its names loses it too, as the installed system would
-                // until that package is looked at again.
+                // Only its own entries go: another provider of the same names still provides them.
                 for (const QList<ZeLimitData> &group : replaced.provides) {
                     for (const ZeLimitData &term : group) {
                         if (finish_if_interrupted())
                             return false;
-                        provides.remove(term.package_name);
+                        remove_provider(provides, term.package_name, replaced.name);
                     }
                 }
                 names.remove(replaced.name);
@@ -134,7 +133,7 @@ bool ZeTask_Deb822DependencyFitting::compile_environment(const QList<ZePackageDa
             for (const ZeLimitData &term : group) {
                 if (finish_if_interrupted())
                     return false;
-                provides.insert(term.package_name, term.limit_version);
+                provides[term.package_name].insert(package.name, term.limit_version);
             }
         }
         names.insert(package.name, package);
@@ -175,7 +174,7 @@ bool ZeTask_Deb822DependencyFitting::read_environment(SourceTable &sources, Name
         names.insert(package.name, package);
         for (const QList<ZeLimitData> &group : package.provides) {
             for (const ZeLimitData &term : group)
-                provides.insert(term.package_name, term.limit_version);
+                provides[term.package_name].insert(package.name, term.limit_version);
         }
     }
     return true;

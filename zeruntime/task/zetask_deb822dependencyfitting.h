@@ -1,6 +1,7 @@
 #ifndef ZETASK_DEB822DEPENDENCYFITTING_H
 #define ZETASK_DEB822DEPENDENCYFITTING_H
 
+#include "task/fittinglookuptables.h"
 #include "task/zeinstallqueue.h"
 #include "task/zetask.h"
 #include "zepackagedata.h"
@@ -31,10 +32,11 @@ public:
     // A fitted group: its label (the source name, or the circular group's text) and packages.
     using InstallGroup = QPair<QString, QList<ZePackageData>>;
     // The working tables of one fitting: package name -> package, source name -> its packages
-    // in insertion order, virtual package name -> the version provided.
+    // in insertion order, virtual package name -> each providing package's name -> the version
+    // it provides.
     using NameTable = QHash<QString, ZePackageData>;
     using SourceTable = QHash<QString, QList<ZePackageData>>;
-    using ProvidesTable = QHash<QString, QString>;
+    using ProvidesTable = ZeProvidedVersions;
 
     ZeTask_Deb822DependencyFitting(QSharedPointer<ZePatch> patch, bool check_only, QObject *parent = nullptr);
     ~ZeTask_Deb822DependencyFitting() override;

@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QScopedPointer>
 
+#include <algorithm>
+
 namespace zemo {
 
 namespace {
@@ -16,6 +18,46 @@ void merge_texts(ZePackageReasons &into, const ZePackageReasons &from)
 {
     for (auto it = from.cbegin(); it != from.cend(); ++it)
         into[it.key()].unite(it.value());
+}
+
+// "name version: fault" for each fault, in package order: the texts the report lists, for the
+// log and the console, which show no report.
+QStringList fault_lines(const ZePackageReasons &faults)
+{
+    QList<ZePackageData> packages = faults.keys();
+    std::sort(packages.begin(), packages.end(), [](const ZePackageData &left, const ZePackageData &right) {
+        return left.name != right.name ? left.name < right.name : left.version < right.version;
+    });
+    QStringList lines;
+    for (const ZePackageData &package : qAsConst(packages)) {
+        QStringList texts = faults.value(package).values();
+        texts.sort();
+        for (const QString &text : qAsConst(texts))
+            lines << QStringLiteral("%1 %2: %3").arg(package.name, package.version, text);
+    }
+    return lines;
+}
+
+// The package of the tables that would meet the term: the package of its name when its version
+// does, else the first provider in name order whose provided version does; null when none does.
+const ZePackageData *package_meeting(const FittingLookupTables &tables, const ZeLimitData &term)
+{
+    const auto meets = [&term](const QString &version) {
+        return Deb822Installer::check_version(version, term.limit_version, term.limit_type);
+    };
+    const auto named = tables.package_by_name.constFind(term.package_name);
+    if (named != tables.package_by_name.cend() && meets(named->version))
+        return &*named;
+    const auto versions = tables.provided_version_by_name.constFind(term.package_name);
+    if (versions == tables.provided_version_by_name.cend())
+        return nullptr;
+    QStringList providers = versions->keys();
+    providers.sort();
+    for (const QString &provider : qAsConst(providers)) {
+        if (meets(versions->value(provider)))
+            return &*tables.provider_by_name.constFind(term.package_name)->constFind(provider);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -83,8 +125,8 @@ bool ZeTask_Deb822DependencyFittingV2::withdraw_from_tables(const ZePackageSet &
                 for (const ZeLimitData &term : group) {
                     if (finish_if_interrupted())
                         return false;
-                    tables.provider_by_name.remove(term.package_name);
-                    tables.provided_version_by_name.remove(term.package_name);
+                    remove_provider(tables.provider_by_name, term.package_name, member.name);
+                    remove_provider(tables.provided_version_by_name, term.package_name, member.name);
                 }
             }
             tables.package_by_name.remove(member.name);
@@ -108,8 +150,8 @@ bool ZeTask_Deb822DependencyFittingV2::build_lookup_tables(const ZePackageSet &p
             for (const ZeLimitData &term : group) {
                 if (finish_if_interrupted())
                     return false;
-                tables.provider_by_name.insert(term.package_name, package);
-                tables.provided_version_by_name.insert(term.package_name, term.limit_version);
+                tables.provider_by_name[term.package_name].insert(package.name, package);
+                tables.provided_version_by_name[term.package_name].insert(package.name, term.limit_version);
             }
         }
     }
@@ -228,6 +270,7 @@ void ZeTask_Deb822DependencyFittingV2::run()
     const QString inconsistent = tr("The target environment is not self-consistent.");
     if (!consistent || !d->environment_faults.isEmpty()) {
         if (d->patch->block_installation_on_unhealthy_environment()) {
+            log_refusal(d->environment_faults);
             finish(-2, inconsistent,
                    tr("The current system software package environment has detected existing faults or issues, and the "
                       "installation program cannot proceed. You may attempt to repair package dependencies, for "
@@ -251,6 +294,12 @@ void ZeTask_Deb822DependencyFittingV2::run()
         return;
     log(ZeMetaType::Info, tr("The fitting process was completed."));
     finish(0);
+}
+
+void ZeTask_Deb822DependencyFittingV2::log_refusal(const ZePackageReasons &faults)
+{
+    for (const QString &line : fault_lines(faults))
+        log(ZeMetaType::Error, line);
 }
 
 // Decides the install set onto the repaired environment and, strict or tolerant, checks it as
@@ -306,16 +355,8 @@ bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZeP
         for (const ZeRelationList &groups : qAsConst(dependency_faults)) {
             for (const QList<ZeLimitData> &group : groups) {
                 for (const ZeLimitData &term : group) {
-                    const auto named = skipped.package_by_name.constFind(term.package_name);
-                    if (named != skipped.package_by_name.cend()) {
-                        if (Deb822Installer::check_version(named->version, term.limit_version, term.limit_type))
-                            add.insert(*named);
-                        continue;
-                    }
-                    const auto provided = skipped.provided_version_by_name.constFind(term.package_name);
-                    if (provided != skipped.provided_version_by_name.cend()
-                        && Deb822Installer::check_version(*provided, term.limit_version, term.limit_type))
-                        add.insert(skipped.provider_by_name.value(term.package_name));
+                    if (const ZePackageData *meeting = package_meeting(skipped, term))
+                        add.insert(*meeting);
                 }
             }
         }
@@ -336,6 +377,7 @@ bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZeP
     if (finish_if_interrupted())
         return false;
     if (!fits && !tolerant) {
+        log_refusal(d->fitting_faults);
         finish(-3, tr("Some packages cannot be fitted."),
                tr("Due to dependency issues, some packages did not pass the fitting determination."));
         return false;
@@ -406,6 +448,7 @@ bool ZeTask_Deb822DependencyFittingV2::order(FittingLookupTables &environment, c
         }
         merge_texts(tolerant ? d->skip_reasons : d->fitting_faults, first);
         if (!tolerant) {
+            log_refusal(d->fitting_faults);
             finish(-4, tr("Some packages cannot be fitted."),
                    tr("Due to dependency issues, some packages did not pass the fitting determination."));
             return false;

@@ -67,6 +67,8 @@ protected:
     void run() override;
 
 private:
+    // Says in the log why the run refuses to go on: each fault with its package.
+    void log_refusal(const ZePackageReasons &faults);
     bool fit(FittingLookupTables &environment, ZePackageSet &to_install);
     bool order(FittingLookupTables &environment, const ZePackageSet &to_install, const ZePackageSet &pulled_in);
 

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -39,6 +40,19 @@ const mode_t output_mode = 0770;
 // Places where an extraction plainly does not belong: the system's own trees and the kernel's
 // file systems. Ordinary parents (/tmp, /root, /home, /mnt, /media, /opt) serve, as the output
 // is always a fresh directory of its own.
+// renameat2 with the errno of its failure, 0 on success.
+int rename_path(const QByteArray &from, const QByteArray &to, unsigned int flags)
+{
+    return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), flags) == 0 ? 0 : errno;
+}
+
+// renameat2's flags are refused by file systems that cannot honour them, FUSE (an NTFS disk
+// through ntfs-3g) and NFS among them, and by kernels without the call.
+bool flags_refused(int failure)
+{
+    return failure == EINVAL || failure == ENOSYS || failure == ENOTSUP || failure == EOPNOTSUPP;
+}
+
 bool is_system_location(const QString &canonical)
 {
     static const QStringList trees = {
@@ -311,22 +325,55 @@ bool ZeTask_ExtractInternalData::publish_output(QString &error, QString &suggest
     const QByteArray staging = QFile::encodeName(d->staging);
     const QByteArray output = QFile::encodeName(output_directory());
     // An earlier output is swapped out in one step, so the name never lacks a whole output.
-    bool moved = ::renameat2(AT_FDCWD, staging.constData(), AT_FDCWD, output.constData(), RENAME_NOREPLACE) == 0;
+    int failure = rename_path(staging, output, RENAME_NOREPLACE);
     bool replaced = false;
-    if (!moved && errno == EEXIST) {
-        moved = ::renameat2(AT_FDCWD, staging.constData(), AT_FDCWD, output.constData(), RENAME_EXCHANGE) == 0;
-        replaced = moved;
+    if (failure == EEXIST) {
+        failure = rename_path(staging, output, RENAME_EXCHANGE);
+        replaced = failure == 0;
     }
-    if (!moved) {
+    // The staging name now holds the earlier output, or nothing.
+    QString earlier = d->staging;
+    if (flags_refused(failure))
+        failure = publish_output_plainly(earlier, replaced);
+    if (failure != 0) {
         error = tr("The save path cannot be written.");
         suggestion = tr("Need to set up a location with write access to store internal data to be exported.");
         return false;
     }
-    // The staging name now holds the earlier output, or nothing.
-    if (replaced && !force_remove_path(d->staging))
-        log(ZeMetaType::Warning, tr("Unable to remove the earlier output directory: ") + d->staging);
+    if (replaced && !force_remove_path(earlier))
+        log(ZeMetaType::Warning, tr("Unable to remove the earlier output directory: ") + earlier);
     d->staging.clear();
     return true;
+}
+
+int ZeTask_ExtractInternalData::publish_output_plainly(QString &earlier, bool &replaced)
+{
+    const QByteArray staging = QFile::encodeName(d->staging);
+    const QByteArray output = QFile::encodeName(output_directory());
+    struct stat info;
+    if (::lstat(output.constData(), &info) != 0)
+        return errno == ENOENT ? rename_path(staging, output, 0) : errno;
+    // A fresh directory of root's, beside the output, takes the earlier output while the new one
+    // moves in, and gives it back when that fails.
+    QByteArray aside = QFile::encodeName(d->savepath + QStringLiteral("/.") + d->dirname + QStringLiteral("-XXXXXX"));
+    if (!::mkdtemp(aside.data()))
+        return errno;
+    const QByteArray kept = aside + "/earlier";
+    int failure = rename_path(output, kept, 0);
+    if (failure == 0) {
+        failure = rename_path(staging, output, 0);
+        if (failure != 0 && rename_path(kept, output, 0) != 0) {
+            log(ZeMetaType::Error, tr("The earlier output directory could not be put back; it lies at ") + QFile::decodeName(kept));
+            return failure;
+        }
+    }
+    if (failure != 0) {
+        ::rmdir(aside.constData());
+        return failure;
+    }
+    earlier = QFile::decodeName(aside);
+    replaced = true;
+    return 0;
 }
 
 bool ZeTask_ExtractInternalData::unpack_archive(const QString &archive, const QString &destination)

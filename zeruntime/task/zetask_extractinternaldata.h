@@ -53,6 +53,10 @@ private:
     // The output is built in a private directory beside its place and moved there at the end.
     bool create_output_directory(QString &error, QString &suggestion);
     bool publish_output(QString &error, QString &suggestion);
+    // Where renameat2's flags are refused: an earlier output is moved aside into a directory
+    // of its own first (and back on failure). Returns 0 or the errno of the failure; earlier
+    // then names what holds the earlier output, replaced tells whether there was one.
+    int publish_output_plainly(QString &earlier, bool &replaced);
     bool unpack_sources(const QString &destination, QString &error, QString &suggestion);
     bool unpack_archive(const QString &archive, const QString &destination);
     bool copy_config_directory(const QString &directory, QString &error, QString &suggestion);

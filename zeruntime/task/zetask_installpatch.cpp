@@ -142,10 +142,26 @@ bool ZeTask_InstallPatch::skip_flow(QString &, QString &)
     return true;
 }
 
+bool ZeTask_InstallPatch::wait_for_package_locks(QString &error, QString &suggestion)
+{
+    if (wait_for_dpkg_unlock(this))
+        return true;
+    if (finish_if_interrupted())
+        return false;
+    error = tr("An error occurred in the dpkg program.");
+    suggestion = tr("dpkg frontend lock is locked by another process.");
+    return false;
+}
+
 void ZeTask_InstallPatch::log_rollback_outcome(bool undo_failed, const QString &undo_error)
 {
     if (undo_failed) {
         log(ZeMetaType::Error, tr("The patch rollback fails to be installed because: ") + undo_error);
+        return;
+    }
+    if (!d->system_changed) {
+        log(ZeMetaType::Info, tr("Nothing was changed: the installation stopped before it installed a package or ran a "
+                                 "script of the patch."));
         return;
     }
     // Only a backup takes packages and files back: without one, say so instead of claiming it.
@@ -261,6 +277,10 @@ void ZeTask_InstallPatch::run_flows(ZeSecurityWindow::Scope scope)
 
         QString error;
         QString suggestion;
+        // From the package installation on, every flow may change the system; the scripts of
+        // the flows before it say so themselves when one runs.
+        if (!rollback && flow >= ZeMetaType::IF_ExecutingPackageInstallationProcess)
+            d->system_changed = true;
         const bool success = call_flow(handler, rollback, error, suggestion);
         if (!rollback && success) {
             set_progress(progress() + share);

@@ -16,6 +16,8 @@ namespace zemo {
 class ZePatch;
 class ZeTask_InstallPatchPrivate;
 class ZeTask_OsBackup;
+class ZeTaskProcess;
+struct ZeInstallStage;
 struct InstallFlowHandler;
 struct InstallFlowTable;
 
@@ -55,6 +57,10 @@ public:
     // Where the front end stores this run's HTML report once the thread has finished: the
     // report directory, the patch uuid, "_" and the start time. Valid once the task started.
     QString report_file_path() const;
+    // Writes the report there, into the existing report directory. Only root may read it, and
+    // the user who ran the installation too when the patch lets the user view its report.
+    // False with the reason in error.
+    bool export_installation_report(QString &error);
 
     // A capacity probe of what this installation's backup of the patch will need at the
     // location (blank: the patch's default save path): the patch's extra paths, only those for
@@ -103,6 +109,9 @@ protected:
 
     // Shared by the flows.
 
+    // Waits until no other package tool holds dpkg's or apt's locks. False with the texts set
+    // when the wait ended without them; false after finishing with -254 when interrupted.
+    bool wait_for_package_locks(QString &error, QString &suggestion);
     // A fresh system snapshot into target (flows 5, 8 and 11).
     bool acquire_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion);
     // Writes the script text to path and runs it as a controller script in the scripts'
@@ -158,6 +167,21 @@ private:
     // Removes a backup through a child backup task, whatever its result; a snapshot tree's
     // per-installation directory goes too once it is empty. False only when interrupted.
     bool clean_backup_at(const QString &path, bool relay_log);
+
+    // The package installation flow's parts. The cache failure's texts; the patch's debconf
+    // answers for the queued packages stored in debconf's database, marked seen, so that each
+    // reaches its question whatever the question's priority; a stage's package files copied
+    // alone into the batch directory; one dpkg run over a stage, whose failure names the
+    // packages dpkg left short of the step in the log and the report.
+    enum class DpkgStep { Unpack, Configure };
+    void cache_failure_texts(QString &error, QString &suggestion) const;
+    static QString retry_suggestion();
+    bool preseed_debconf_answers(const QString &base, QString &error, QString &suggestion);
+    bool fill_batch_directory(const QString &batch, const ZeInstallStage &stage, QStringList &files, QString &error,
+                              QString &suggestion);
+    bool run_dpkg_step(ZeTaskProcess &process, DpkgStep step, const ZeInstallStage &stage, const QStringList &operands,
+                       QString &error, QString &suggestion);
+    void report_failed_packages(DpkgStep step, const ZeInstallStage &stage);
 
     QSharedDataPointer<ZeTask_InstallPatchPrivate> d;
 };

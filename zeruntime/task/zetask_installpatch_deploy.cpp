@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -96,8 +97,13 @@ bool ZeTask_InstallPatch::deploy_engine_environment(QString &error, QString &sug
         }
     }
 
+    // The caches that list the deployed files: each is rebuilt only when a file it lists was
+    // written, since rebuilding them takes seconds and the files rarely change.
+    enum Cache { MimeCache, DesktopCache, IconCache };
+    QSet<int> stale;
     struct DeployedFile
     {
+        Cache cache;
         QString path;
         QString progress;
         QString error;
@@ -110,14 +116,14 @@ bool ZeTask_InstallPatch::deploy_engine_environment(QString &error, QString &sug
     const QString mime_suggestion = tr("Please check the file permissions and make sure the application has the required permissions "
                                        "to modify the xml file.");
     const QList<DeployedFile> files = {
-        {define->desktop_file_path(), tr("[1/2] Updating local patch engine desktop-file in progress..."), desktop_error,
+        {DesktopCache, define->desktop_file_path(), tr("[1/2] Updating local patch engine desktop-file in progress..."), desktop_error,
          desktop_suggestion, define->desktop_entry_content()},
-        {define->installer_desktop_file_path(), tr("[2/2] Updating local patch engine desktop-file in progress..."), desktop_error,
+        {DesktopCache, define->installer_desktop_file_path(), tr("[2/2] Updating local patch engine desktop-file in progress..."), desktop_error,
          desktop_suggestion, define->installer_desktop_entry_content()},
-        {define->pp_mime_file_path(), tr("Updating of the pp format compatibility layer association file is in progress..."),
+        {MimeCache, define->pp_mime_file_path(), tr("Updating of the pp format compatibility layer association file is in progress..."),
          tr("Unable to update the update pp format compatibility layer association file, the file cannot be written."),
          mime_suggestion, define->pp_mime_xml()},
-        {define->pprom_mime_file_path(), tr("Updating of the pprom format compatibility layer association file is in progress..."),
+        {MimeCache, define->pprom_mime_file_path(), tr("Updating of the pprom format compatibility layer association file is in progress..."),
          tr("Unable to update the update pprom format compatibility layer association file, the file cannot be written."),
          mime_suggestion, define->pprom_mime_xml()},
     };
@@ -141,6 +147,7 @@ bool ZeTask_InstallPatch::deploy_engine_environment(QString &error, QString &sug
                             "directory.");
             return false;
         }
+        stale.insert(IconCache);
     }
     for (const DeployedFile &file : files) {
         if (finish_if_interrupted())
@@ -153,17 +160,27 @@ bool ZeTask_InstallPatch::deploy_engine_environment(QString &error, QString &sug
             suggestion = file.suggestion;
             return false;
         }
+        stale.insert(file.cache);
     }
 
-    const QList<QPair<QString, QPair<QString, QString>>> refreshes = {
-        {tr("Refreshing mime database..."), {define->update_mime_database_program(), define->mime_dir()}},
-        {tr("Refreshing desktop database..."), {define->update_desktop_database_program(), define->applications_dir()}},
-        {tr("Refreshing icon caches..."), {define->update_icon_caches_program(), define->icon_theme_dir()}},
+    struct Refresh
+    {
+        Cache cache;
+        QString progress;
+        QString program;
+        QString directory;
     };
-    for (const auto &refresh : refreshes) {
-        log(ZeMetaType::Info, refresh.first);
+    const QList<Refresh> refreshes = {
+        {MimeCache, tr("Refreshing mime database..."), define->update_mime_database_program(), define->mime_dir()},
+        {DesktopCache, tr("Refreshing desktop database..."), define->update_desktop_database_program(), define->applications_dir()},
+        {IconCache, tr("Refreshing icon caches..."), define->update_icon_caches_program(), define->icon_theme_dir()},
+    };
+    for (const Refresh &refresh : refreshes) {
+        if (!stale.contains(refresh.cache))
+            continue;
+        log(ZeMetaType::Info, refresh.progress);
         ZeTaskProcess process(this);
-        process.run(refresh.second.first, QStringList { refresh.second.second }, ZeTaskProcess::minimal_environment());
+        process.run(refresh.program, QStringList { refresh.directory }, ZeTaskProcess::minimal_environment());
         if (finish_if_interrupted())
             return false;
     }
@@ -185,13 +202,8 @@ bool ZeTask_InstallPatch::clean_up_predecessor(const ZeAnchorData &snapshot, boo
     }
     if (predecessor_installed) {
         log(ZeMetaType::Info, tr("Cleaning up old patch components..."));
-        if (!wait_for_dpkg_unlock(this)) {
-            if (finish_if_interrupted())
-                return false;
-            error = tr("An error occurred in the dpkg program.");
-            suggestion = tr("dpkg frontend lock is locked by another process.");
+        if (!wait_for_package_locks(error, suggestion))
             return false;
-        }
         ZeTaskProcess dpkg(this);
         dpkg.set_merged_channels(merged_channels);
         const int status = dpkg.run(ZeDefine::instance()->dpkg_program(),

@@ -4,6 +4,7 @@
 #include "zeanchordata.h"
 #include "zeinstallqueue.h"
 #include "zetask_installpatch.h"
+#include "zeutility.h"
 
 #include <QMap>
 #include <QSharedData>
@@ -62,10 +63,14 @@ public:
     // Written by the fitting flow (7), read by the repackaging, installation and check flows.
     ZeInstallQueue install_queue;
     ZePackageReasons skip_reasons;
-    int flow_pause_msecs = 1000;
+    // The user's time to follow each step; the tests that run the program shorten it.
+    int flow_pause_msecs = int(pause_msecs("ZEPILEX_TEST_FLOW_PAUSE_MSECS", 1000));
     // Where flow 4 put this run's backup (the path a restore reads); empty when it made none.
     QString backup_restore_path;
     RollbackOutcome rollback_outcome = RollbackOutcome::NotReached;
+    // Whether the run may have changed the system: a controller script of the patch started, or
+    // the package installation flow did.
+    bool system_changed = false;
     // The history record flow 13 wrote, taken back when a later flow fails.
     ZeHistoryUnitData committed_record;
     bool record_committed = false;

@@ -1,5 +1,7 @@
 #include "zetask_installpatch_p.h"
 
+#include "task/zecontrollerscript.h"
+#include "task/zeinstallstage.h"
 #include "task/zetask_deb822dependencyfittingv2.h"
 #include "task/zetaskprocess.h"
 #include "task/zetaskrunners.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -52,7 +55,126 @@ QList<QStringList> text_rows(const ZePackageReasons &texts, const QString &prefi
     return rows;
 }
 
+// A line of debconf-set-selections: owner, question, type and answer. Empty for what that
+// format cannot carry (a type debconf does not store, a question with blanks, an answer over
+// several lines or ending in a backslash, which the reader joins with the next line); such a
+// question is still answered by the front end whenever debconf shows it.
+QString selection_line(const QString &owner, const QString &question, const QString &type, const QString &answer)
+{
+    static const QRegularExpression blank(QStringLiteral("\\s"));
+    if (type.isEmpty() || question.isEmpty() || question.contains(blank) || answer.contains(QLatin1Char('\n'))
+        || answer.contains(QLatin1Char('\r')) || answer.endsWith(QLatin1Char('\\')))
+        return QString();
+    return QStringList{ owner, question, type, answer }.join(QLatin1Char(' '));
 }
+
+// The stage's packages as dpkg names them once unpacked, qualified by their architecture so
+// that a name installed for several architectures is never ambiguous.
+QStringList configure_operands(const ZeInstallStage &stage)
+{
+    QStringList names;
+    for (const auto &item : stage.items) {
+        const QString arch = ZeDefine::instance()->arch_type_name(item.second.arch);
+        names << (arch.isEmpty() ? item.second.name : item.second.name + QLatin1Char(':') + arch);
+    }
+    names.removeDuplicates();
+    return names;
+}
+
+const QSet<QString> &unpacked_states()
+{
+    static const QSet<QString> states{ QStringLiteral("unpacked"), QStringLiteral("half-configured"),
+                                       QStringLiteral("triggers-awaited"), QStringLiteral("triggers-pending"),
+                                       QStringLiteral("installed") };
+    return states;
+}
+
+const QSet<QString> &configured_states()
+{
+    static const QSet<QString> states{ QStringLiteral("triggers-awaited"), QStringLiteral("triggers-pending"),
+                                       QStringLiteral("installed") };
+    return states;
+}
+
+// "name<TAB>version" of each line of dpkg-query's "name<TAB>version<TAB>state" in one of the
+// states.
+QSet<QString> packages_in_state(const QString &listing, const QSet<QString> &states)
+{
+    QSet<QString> packages;
+    for (const QString &line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() == 3 && states.contains(fields.at(2)))
+            packages.insert(fields.at(0) + QLatin1Char('\t') + fields.at(1));
+    }
+    return packages;
+}
+
+// The "[P%] label" line of each queue entry, P its share of the queue before it. It is logged
+// when dpkg starts to unpack the entry's first package, so that it stands right before that
+// package's lines; dpkg's messages are read in the English the package runs are given.
+class EntryProgress
+{
+public:
+    EntryProgress(ZeTask *task, const ZeInstallQueue &queue)
+        : m_task(task)
+    {
+        for (int index = 0; index < queue.size(); ++index) {
+            m_labels << queue.at(index).first;
+            for (const ZePackageData &package : queue.at(index).second) {
+                m_entry_of_file.insert(package.filename, index);
+                m_entry_of_name.insert(package.name, index);
+            }
+        }
+    }
+
+    // "Selecting previously unselected package NAME." or "Preparing to unpack PATH ...", the
+    // path shortened to ".../FILE" when long.
+    void on_dpkg_line(const QString &line)
+    {
+        static const QRegularExpression selecting(QStringLiteral("^Selecting previously unselected package ([^\\s:]+)(:\\S+)?\\.$"));
+        static const QRegularExpression preparing(QStringLiteral("^Preparing to unpack (.*/)?([^/]+) \\.\\.\\.$"));
+        QRegularExpressionMatch match = selecting.match(line);
+        if (match.hasMatch()) {
+            log_up_to(m_entry_of_name.value(match.captured(1), -1));
+            return;
+        }
+        match = preparing.match(line);
+        if (match.hasMatch())
+            log_up_to(m_entry_of_file.value(match.captured(2), -1));
+    }
+
+    // The stage's first entry has its line before dpkg says anything, and every entry of the
+    // stage has its line once the stage is unpacked, whatever dpkg printed.
+    void begin(const ZeInstallStage &stage)
+    {
+        log_up_to(m_entry_of_file.value(stage.items.value(0).second.filename, -1));
+    }
+    void reach(const ZeInstallStage &stage)
+    {
+        for (const auto &item : stage.items)
+            log_up_to(m_entry_of_file.value(item.second.filename, -1));
+    }
+    // Entries without packages are logged all the same.
+    void finish() { log_up_to(m_labels.size() - 1); }
+
+private:
+    void log_up_to(int index)
+    {
+        for (; m_logged <= index; ++m_logged) {
+            const double percent = 100.0 * m_logged / m_labels.size();
+            m_task->log(ZeMetaType::Info, QStringLiteral("[%1%] %2").arg(QString::number(percent, 'f', 2), m_labels.at(m_logged)));
+        }
+    }
+
+    ZeTask *m_task;
+    QStringList m_labels;
+    QHash<QString, int> m_entry_of_file;
+    QHash<QString, int> m_entry_of_name;
+    int m_logged = 0;
+};
+
+}
+
 
 bool ZeTask_InstallPatch::probe_system_package_environment(QString &error, QString &suggestion)
 {
@@ -121,93 +243,184 @@ bool ZeTask_InstallPatch::execute_package_installation_process(QString &error, Q
     }
     log(ZeMetaType::Info, tr("Preparing Installation Program..."));
 
-    const ZeDefine *define = ZeDefine::instance();
     const QString base = cache_directory() + QLatin1Char('/');
-    const QString batch = base + define->batch_install_name();
-    const QString cache_error = tr("The cache path cannot be written: ") + base;
-    const QString retry = tr("Please try running the installation again. If the issue persists, you may need to check the "
-                             "installation log for more details or contact support for assistance.");
+    const QString batch = base + ZeDefine::instance()->batch_install_name();
     if (!QDir().mkdir(batch) || !QFileInfo(batch).isDir()) {
-        error = cache_error;
-        suggestion = retry;
+        cache_failure_texts(error, suggestion);
         return false;
     }
+    if (!preseed_debconf_answers(base, error, suggestion))
+        return false;
 
-    // dpkg gets the files of the entry as a list after "--": nothing of the patch reaches a
-    // shell, and only this entry's files are named.
-    const QStringList options{ QStringLiteral("--install"),
-                               QStringLiteral("--auto-deconfigure"),
-                               QStringLiteral("--no-debsig"),
-                               QStringLiteral("--force-configure-any"),
-                               QStringLiteral("--force-hold"),
-                               QStringLiteral("--force-bad-verify"),
-                               QStringLiteral("--force-confdef"),
-                               QStringLiteral("--force-confold"),
-                               QStringLiteral("--force-confmiss"),
-                               QStringLiteral("--force-confask"),
-                               QStringLiteral("--force-depends"),
-                               QStringLiteral("--force-depends-version"),
-                               QStringLiteral("--") };
     ZeTaskProcess process(this);
     process.set_working_directory(base);
     // dpkg and the maintainer scripts write progress and notes on standard error too: one
     // stream at Info keeps their order, and a failure still shows dpkg's own error lines.
     process.set_merged_channels(true);
-    const QProcessEnvironment environment = ZeTaskProcess::package_environment(debconf_socket_path());
-
-    const int total = d->install_queue.size();
-    double percent = 0;
-    for (const ZeInstallQueueEntry &entry : qAsConst(d->install_queue)) {
-        if (finish_if_interrupted())
-            return false;
-        log(ZeMetaType::Info, QStringLiteral("[%1%] %2").arg(QString::number(percent, 'f', 2), entry.first));
-        percent += 100.0 / total;
-        if (entry.second.isEmpty())
-            continue;
-
-        const bool cleared = force_clear_directory_interruptible(batch, this);
-        if (finish_if_interrupted())
-            return false;
-        const QFileInfoList leftovers = QDir(batch).entryInfoList({ QStringLiteral("*.deb") }, QDir::Files | QDir::Hidden);
-        for (const QFileInfo &leftover : leftovers) {
-            if (finish_if_interrupted())
-                return false;
-            QFile::remove(leftover.absoluteFilePath());
-        }
-        // The previous entry's packages must never reach this entry's dpkg run.
-        if (!cleared || !QDir(batch).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty()) {
-            error = cache_error;
-            suggestion = retry;
-            return false;
-        }
-
+    EntryProgress progress(this, d->install_queue);
+    for (const ZeInstallStage &stage : ZeInstallStage::split(d->install_queue)) {
         QStringList files;
-        for (const ZePackageData &package : entry.second) {
-            const QString target = batch + QLatin1Char('/') + package.filename;
-            if (!is_bare_file_name(package.filename) || !QFile::copy(base + package.filename, target)) {
-                error = cache_error;
-                suggestion = retry;
-                return false;
-            }
-            files << target;
-        }
-        files.sort();
+        if (!fill_batch_directory(batch, stage, files, error, suggestion))
+            return false;
+        progress.begin(stage);
+        process.set_line_handler([&progress](const QString &line) { progress.on_dpkg_line(line); });
+        const bool unpacked = run_dpkg_step(process, DpkgStep::Unpack, stage, files, error, suggestion);
+        process.set_line_handler(nullptr);
+        progress.reach(stage);
+        if (!unpacked || !run_dpkg_step(process, DpkgStep::Configure, stage, configure_operands(stage), error, suggestion))
+            return false;
+    }
+    progress.finish();
+    return true;
+}
 
-        if (!wait_for_dpkg_unlock(this)) {
-            error = tr("An error occurred in the dpkg program.");
-            suggestion = tr("dpkg frontend lock is locked by another process.");
-            return false;
-        }
-        const int status = process.run(define->dpkg_program(), options + files, environment);
-        if (finish_if_interrupted())
-            return false;
-        if (status != 0) {
-            error = tr("An error occurred in the dpkg program.");
-            suggestion = retry;
-            return false;
+void ZeTask_InstallPatch::cache_failure_texts(QString &error, QString &suggestion) const
+{
+    error = tr("The cache path cannot be written: ") + cache_directory() + QLatin1Char('/');
+    suggestion = retry_suggestion();
+}
+
+QString ZeTask_InstallPatch::retry_suggestion()
+{
+    return tr("Please try running the installation again. If the issue persists, you may need to check the installation log "
+              "for more details or contact support for assistance.");
+}
+
+bool ZeTask_InstallPatch::preseed_debconf_answers(const QString &base, QString &error, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    const QHash<QString, QString> answers = ZeControllerScript::preset_answers(d->patch.data());
+    QStringList lines;
+    for (const ZeInstallQueueEntry &entry : qAsConst(d->install_queue)) {
+        for (const ZePackageData &package : sorted_packages(entry.second.values())) {
+            for (const ZeConfigTemplateData &question : package.config) {
+                const QString line = selection_line(package.name, question.config, define->template_type_name(question.type),
+                                                    answers.value(question.config));
+                if (!line.isEmpty())
+                    lines << line;
+            }
         }
     }
+    if (lines.isEmpty())
+        return true;
+
+    // The file may hold passwords: it lives in the root-only cache, and only until stored.
+    const QString path = base + define->debconf_selections_name();
+    if (!write_file_atomically(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        cache_failure_texts(error, suggestion);
+        return false;
+    }
+    log(ZeMetaType::Info, tr("Storing the debconf answers of the packages..."));
+    ZeTaskProcess process(this);
+    const int status = process.run(define->debconf_set_selections_program(), QStringList{ QStringLiteral("--"), path },
+                                   ZeTaskProcess::english_environment());
+    QFile::remove(path);
+    if (finish_if_interrupted())
+        return false;
+    if (status != 0) {
+        error = tr("The debconf answers of the patch could not be stored.");
+        suggestion = retry_suggestion();
+        return false;
+    }
     return true;
+}
+
+bool ZeTask_InstallPatch::fill_batch_directory(const QString &batch, const ZeInstallStage &stage, QStringList &files,
+                                               QString &error, QString &suggestion)
+{
+    const bool cleared = force_clear_directory_interruptible(batch, this);
+    if (finish_if_interrupted())
+        return false;
+    // The previous stage's packages must never reach this stage's dpkg runs.
+    if (!cleared || !QDir(batch).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty()) {
+        cache_failure_texts(error, suggestion);
+        return false;
+    }
+    const QString base = cache_directory() + QLatin1Char('/');
+    for (const auto &item : stage.items) {
+        if (finish_if_interrupted())
+            return false;
+        const QString &name = item.second.filename;
+        const QString target = batch + QLatin1Char('/') + name;
+        if (!is_bare_file_name(name) || !QFile::copy(base + name, target)) {
+            cache_failure_texts(error, suggestion);
+            return false;
+        }
+        files << target;
+    }
+    return true;
+}
+
+bool ZeTask_InstallPatch::run_dpkg_step(ZeTaskProcess &process, DpkgStep step, const ZeInstallStage &stage, const QStringList &operands,
+                                        QString &error, QString &suggestion)
+{
+    // dpkg gets the packages as a list after "--": nothing of the patch reaches a shell, and
+    // only this stage's packages are named. Unpacking defers the triggers it activates; the
+    // stage's configuration processes them all once at its end, before any later stage is
+    // unpacked, so a pre-dependency is wholly configured by then.
+    QStringList arguments{ step == DpkgStep::Unpack ? QStringLiteral("--unpack") : QStringLiteral("--configure"),
+                           QStringLiteral("--auto-deconfigure"),
+                           QStringLiteral("--no-debsig"),
+                           QStringLiteral("--force-configure-any"),
+                           QStringLiteral("--force-hold"),
+                           QStringLiteral("--force-bad-verify"),
+                           QStringLiteral("--force-confdef"),
+                           QStringLiteral("--force-confold"),
+                           QStringLiteral("--force-confmiss"),
+                           QStringLiteral("--force-confask"),
+                           QStringLiteral("--force-depends"),
+                           QStringLiteral("--force-depends-version") };
+    if (step == DpkgStep::Unpack)
+        arguments << QStringLiteral("--no-triggers");
+    arguments << QStringLiteral("--") << operands;
+
+    if (!wait_for_package_locks(error, suggestion))
+        return false;
+    const int status = process.run(ZeDefine::instance()->dpkg_program(), arguments,
+                                   ZeTaskProcess::package_environment(debconf_socket_path()));
+    if (finish_if_interrupted())
+        return false;
+    if (status == 0)
+        return true;
+    report_failed_packages(step, stage);
+    error = tr("An error occurred in the dpkg program.");
+    suggestion = retry_suggestion();
+    return false;
+}
+
+void ZeTask_InstallPatch::report_failed_packages(DpkgStep step, const ZeInstallStage &stage)
+{
+    QStringList names;
+    for (const auto &item : stage.items)
+        names << item.second.name;
+    names.removeDuplicates();
+    ZeTaskProcess query(this);
+    query.set_log_output(false);
+    const QStringList arguments{ QStringLiteral("-W"), QStringLiteral("-f=${Package}\t${Version}\t${db:Status-Status}\n"),
+                                 QStringLiteral("--") };
+    const int status = query.run(ZeDefine::instance()->dpkg_query_program(), arguments + names, ZeTaskProcess::english_environment());
+    // Without dpkg's answer nothing can be said about any package.
+    if (status == ZeTaskProcess::not_started || status == ZeTaskProcess::crashed)
+        return;
+    const QSet<QString> reached = packages_in_state(QString::fromUtf8(query.standard_output()),
+                                                    step == DpkgStep::Unpack ? unpacked_states() : configured_states());
+
+    QList<QStringList> rows;
+    for (const auto &item : stage.items) {
+        const ZePackageData &package = item.second;
+        if (reached.contains(package.name + QLatin1Char('\t') + package.version))
+            continue;
+        const QString text = step == DpkgStep::Unpack ? tr("Package %1(%2) of %3 failed to unpack.")
+                                                      : tr("Package %1(%2) of %3 failed to configure.");
+        log(ZeMetaType::Error, text.arg(package.name, package.version, item.first));
+        rows << QStringList{ cell(package.name), cell(item.first), cell(package.version),
+                             cell(step == DpkgStep::Unpack ? tr("Unpacking failed") : tr("Configuration failed")) };
+    }
+    if (rows.isEmpty())
+        return;
+    const QStringList header{ tr("Package"), tr("Source"), tr("Version"), tr("Error") };
+    report_append(tr("Failed packages"), ZeMetaType::MIT_Paragraph, ZeTaskReport::markdown_table(QList<QStringList>{ header } + rows));
 }
 
 bool ZeTask_InstallPatch::check_installation_result(QString &error, QString &suggestion)

@@ -2,7 +2,6 @@
 
 #include "task/zetask_osbackup.h"
 #include "task/zetaskprocess.h"
-#include "task/zetaskrunners.h"
 #include "zedefine.h"
 #include "zepatch.h"
 #include "zeutility.h"
@@ -63,15 +62,10 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
     ZeTaskProcess builder(this);
     builder.set_working_directory(store);
     const QProcessEnvironment environment = ZeTaskProcess::english_environment();
-    const QString dpkg_error = tr("An error occurred in the dpkg program.");
-    const QString lock_suggestion = tr("dpkg frontend lock is locked by another process.");
     // Runs the builder for one package; its exit status, or a negative value when it did not run.
     auto rebuild = [&](const QString &name, int &status) {
-        if (!wait_for_dpkg_unlock(this)) {
-            error = dpkg_error;
-            suggestion = lock_suggestion;
+        if (!wait_for_package_locks(error, suggestion))
             return false;
-        }
         status = builder.run(define->dpkg_repack_program(), { QStringLiteral("--"), name }, environment);
         return !finish_if_interrupted();
     };

@@ -3,12 +3,18 @@
 #include "zedefine.h"
 #include "zehistory.h"
 #include "zepatch.h"
+#include "zeprivatedirectory.h"
+#include "zeprivilege.h"
 #include "zeutility.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaEnum>
 #include <QFile>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zemo {
 
@@ -18,6 +24,33 @@ QString ZeTask_InstallPatch::report_file_path() const
     const ZeDefine *define = ZeDefine::instance();
     return define->report_dir() + QLatin1Char('/') + uuid_text(patch_uuid) + QLatin1Char('_')
            + start_datetime().toString(define->file_time_format()) + QStringLiteral(".html");
+}
+
+bool ZeTask_InstallPatch::export_installation_report(QString &error)
+{
+    const QString path = report_file_path();
+    // The report lists what a protected patch installs and what its scripts printed. It is
+    // written and given its owner and mode in a directory nobody else can enter, and only then
+    // put in place: no other user ever finds it open to them, not even for a moment.
+    ZePrivateDirectory staging(QStringLiteral(".zemo-report"), QFileInfo(path).path());
+    if (!staging.is_valid()) {
+        error = tr("File cannot be written: ") + path;
+        return false;
+    }
+    const QString staged = staging.path() + QLatin1Char('/') + QFileInfo(path).fileName();
+    if (!export_report(staged, error)) {
+        error.replace(staged, path);
+        return false;
+    }
+    const InvokingUser user = invoking_user();
+    const bool for_user = d->patch && d->patch->allow_user_to_view_report() && user.known && user.uid != 0;
+    const QByteArray staged_name = QFile::encodeName(staged);
+    if ((for_user && ::chown(staged_name.constData(), uid_t(user.uid), gid_t(-1)) != 0) || ::chmod(staged_name.constData(), 0600) != 0
+        || std::rename(staged_name.constData(), QFile::encodeName(path).constData()) != 0) {
+        error = tr("File cannot be written: ") + path;
+        return false;
+    }
+    return true;
 }
 
 bool ZeTask_InstallPatch::commit_system_version(QString &, QString &)

@@ -3,7 +3,9 @@
 #include "zearchiveextractor.h"
 #include "zedefine.h"
 #include "zepatch.h"
+#include "zeprivatedirectory.h"
 #include "zeprivilege.h"
+#include "zeregularfile.h"
 #include "zetaskrunners.h"
 #include "zeutility.h"
 
@@ -12,6 +14,51 @@
 #include <QFileInfo>
 
 namespace zemo {
+
+namespace {
+
+enum class ArchiveCopy { Copied, Missing, Changed, Failed };
+
+// A patch often lies where its owner may still change it, between any two reads. Each archive
+// is read from there once, into a copy in a directory only root can enter, and unpacked from
+// that copy; a package archive only when its copy has the digest the loader verified.
+ArchiveCopy copy_archive(ZeTask *task, const QString &archive, const QString &directory, const QByteArray *expected_md5,
+                         QString &copy, QString &detail)
+{
+    QFile source;
+    switch (ZeRegularFile::open(source, archive, ZeRegularFile::RefuseLinks)) {
+    case ZeRegularFile::Opened:
+        break;
+    case ZeRegularFile::Missing:
+        return ArchiveCopy::Missing;
+    case ZeRegularFile::NotRegular:
+        detail = ZeRegularFile::refusal_text(archive);
+        return ArchiveCopy::Failed;
+    case ZeRegularFile::Unreadable:
+        detail = ZeTask_InstallPatch::tr("Unable to open %1").arg(QDir::cleanPath(archive));
+        return ArchiveCopy::Failed;
+    }
+    copy = directory + QLatin1Char('/') + QFileInfo(archive).fileName();
+    QByteArray md5;
+    if (!ZeRegularFile::copy(source, copy, md5, [task] { return task->is_interruption_requested(); }, detail))
+        return ArchiveCopy::Failed;
+    if (expected_md5 && md5 != *expected_md5) {
+        QFile::remove(copy);
+        return ArchiveCopy::Changed;
+    }
+    return ArchiveCopy::Copied;
+}
+
+bool package_matches_record(ZeTask *task, const QString &path, const ZePackageData &package)
+{
+    QFile file;
+    QByteArray md5;
+    return ZeRegularFile::open(file, path, ZeRegularFile::RefuseLinks) == ZeRegularFile::Opened
+           && ZeRegularFile::md5(file, md5, [task] { return task->is_interruption_requested(); })
+           && QString::fromLatin1(md5.toHex()).compare(package.md5sum, Qt::CaseInsensitive) == 0;
+}
+
+}
 
 bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestion)
 {
@@ -43,6 +90,13 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
     if (finish_if_interrupted())
         return false;
 
+    ZePrivateDirectory copies(QStringLiteral(".zemo-archives"), cache_root);
+    if (!copies.is_valid()) {
+        error = tr("Unable to create patch cache directory: ") + cache;
+        suggestion = tr("Please check the disk space and directory permissions and try again.");
+        return false;
+    }
+
     const QString password = d->patch->data().full_part.passwd + define->digest_salt() + uuid_text(d->patch->uuid());
     auto extract = [&](const QString &archive) {
         ZeArchiveExtractor extractor;
@@ -50,25 +104,46 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
         extractor.set_password(password);
         connect(this, &ZeTask::interruption_requested, &extractor, &ZeArchiveExtractor::cancel, Qt::DirectConnection);
         const int code = extractor.extract();
+        QFile::remove(archive);
         if (code != ZeArchiveExtractor::NoError && code != ZeArchiveExtractor::Cancelled)
             log(ZeMetaType::Warning, extractor.error_text());
         return code == ZeArchiveExtractor::NoError || is_interruption_requested();
     };
-
-    const QString config_archive = root + QLatin1Char('/') + define->config_dir_name() + define->config_suffix();
-    if (d->patch->barrier() && QFileInfo::exists(config_archive)) {
-        log(ZeMetaType::Info, tr("Decoding the configuration file..."));
-        if (!extract(config_archive)) {
-            error = tr("Patch profile decoding failure");
-            suggestion = tr("Please check the integrity of the patch file and try reinstalling it.");
-            return false;
-        }
+    // Failed and Changed copies; a missing archive is each caller's own case.
+    auto refuse_copy = [&](ArchiveCopy copied, const QString &source, const QString &detail) {
         if (finish_if_interrupted())
             return false;
-        const InvokingUser user = invoking_user();
-        const QString config_tree = cache + QLatin1Char('/') + define->config_dir_name();
-        if (QFileInfo(config_tree).isDir() && !change_group_and_mode(config_tree, user.known ? user.gid : 0, 0775, this))
-            log(ZeMetaType::Warning, tr("Unable to modify file permissions."));
+        if (copied == ArchiveCopy::Changed) {
+            error = tr("The patch data changed after it was verified: ") + source;
+            suggestion = tr("Please make sure that nothing changes the patch files during the installation and try again.");
+        } else {
+            error = tr("Unable to copy the patch data into its cache: ") + detail;
+            suggestion = tr("Please check the disk space and directory permissions and try again.");
+        }
+        return false;
+    };
+
+    if (d->patch->barrier()) {
+        const QString config_archive = root + QLatin1Char('/') + define->config_dir_name() + define->config_suffix();
+        QString copy;
+        QString detail;
+        const ArchiveCopy copied = copy_archive(this, config_archive, copies.path(), nullptr, copy, detail);
+        if (copied != ArchiveCopy::Missing) {
+            log(ZeMetaType::Info, tr("Decoding the configuration file..."));
+            if (copied != ArchiveCopy::Copied)
+                return refuse_copy(copied, define->config_dir_name() + define->config_suffix(), detail);
+            if (!extract(copy)) {
+                error = tr("Patch profile decoding failure");
+                suggestion = tr("Please check the integrity of the patch file and try reinstalling it.");
+                return false;
+            }
+            if (finish_if_interrupted())
+                return false;
+            const InvokingUser user = invoking_user();
+            const QString config_tree = cache + QLatin1Char('/') + define->config_dir_name();
+            if (QFileInfo(config_tree).isDir() && !change_group_and_mode(config_tree, user.known ? user.gid : 0, 0775, this))
+                log(ZeMetaType::Warning, tr("Unable to modify file permissions."));
+        }
     }
     if (finish_if_interrupted())
         return false;
@@ -88,12 +163,18 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
         }
         const QString archive = data_dir + QLatin1Char('/') + source + define->data_suffix();
         log(ZeMetaType::Info, tr("Uncompressing: ") + source);
-        if (!QFileInfo::exists(archive)) {
+        QString copy;
+        QString detail;
+        const QByteArray verified_md5 = d->patch->data().archive_md5.value(source);
+        const ArchiveCopy copied = copy_archive(this, archive, copies.path(), &verified_md5, copy, detail);
+        if (copied == ArchiveCopy::Missing) {
             error = tr("Patch metadata file missing: ") + source;
             suggestion = tr("Please ensure the patch metadata file is present and try again.");
             return false;
         }
-        if (!extract(archive)) {
+        if (copied != ArchiveCopy::Copied)
+            return refuse_copy(copied, source, detail);
+        if (!extract(copy)) {
             error = tr("Failed to decode patch metadata");
             suggestion = tr("Please check the integrity of the patch file and try the extraction again.");
             return false;
@@ -107,6 +188,21 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
                 suggestion = tr("Please check the patch extraction process and ensure all files were extracted correctly.");
                 return false;
             }
+        }
+    }
+    // dpkg installs whatever file it is given: each one must be the package its record
+    // describes, checked once everything is unpacked, so that no later archive replaced it.
+    const QList<ZePackageData> packages = d->patch->packages(false, false);
+    for (const ZePackageData &package : packages) {
+        if (finish_if_interrupted())
+            return false;
+        const bool matches = package_matches_record(this, cache + QLatin1Char('/') + package.filename, package);
+        if (finish_if_interrupted())
+            return false;
+        if (!matches) {
+            error = tr("The package file does not match its record: ") + package.filename;
+            suggestion = tr("Please check the integrity of the patch file and try reinstalling it.");
+            return false;
         }
     }
     return true;

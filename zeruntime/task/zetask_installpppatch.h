@@ -32,6 +32,10 @@ public:
     // Per module, the packages whose file the package flow found; read once the thread ended.
     QMap<QString, QSet<ZePackageData>> module_packages() const;
 
+    // The scripts a module directory brings to run before its packages ("shell", then each
+    // "*.before_install") or after them (each "*.after_install"), in the order they run.
+    static QStringList module_scripts(const QString &directory, bool post_installation);
+
 protected:
     void run() override;
 

@@ -186,20 +186,26 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
         return false;
 
     log(ZeMetaType::Info, tr("Execute pre-installed controllers..."));
-    QStringList pre_scripts;
-    if (is_tree_file(directory + QLatin1Char('/') + module_shell_script))
-        pre_scripts << directory + QLatin1Char('/') + module_shell_script;
-    pre_scripts << tree_files(directory, pre_installation_pattern);
-    if (!run_module_scripts(pre_scripts, directory, false, error, suggestion))
+    if (!run_module_scripts(module_scripts(directory, false), directory, false, error, suggestion))
         return false;
 
     if (finish_if_interrupted() || !install_package_files(directory, error, suggestion))
         return false;
 
     log(ZeMetaType::Info, tr("Execute post-installed controllers..."));
-    if (!run_module_scripts(tree_files(directory, post_installation_pattern), directory, true, error, suggestion))
+    if (!run_module_scripts(module_scripts(directory, true), directory, true, error, suggestion))
         return false;
     return !finish_if_interrupted();
+}
+
+QStringList ZeTask_InstallPPPatch::module_scripts(const QString &directory, bool post_installation)
+{
+    if (post_installation)
+        return tree_files(directory, post_installation_pattern);
+    QStringList scripts;
+    if (is_tree_file(directory + QLatin1Char('/') + module_shell_script))
+        scripts << directory + QLatin1Char('/') + module_shell_script;
+    return scripts + tree_files(directory, pre_installation_pattern);
 }
 
 bool ZeTask_InstallPPPatch::install_package_files(const QString &directory, QString &error, QString &suggestion)

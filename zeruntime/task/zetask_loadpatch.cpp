@@ -3,6 +3,7 @@
 #include "zedefine.h"
 #include "zelegacypatchloader.h"
 #include "zepatch.h"
+#include "zeregularfile.h"
 #include "zeutility.h"
 
 #include <QDir>
@@ -26,6 +27,9 @@ namespace {
 constexpr qint64 hash_block_size = 0xA00000;
 // A Qt byte array of this length stands for a null array.
 constexpr quint32 null_array_length = 0xFFFFFFFF;
+// Far beyond the free or project data of any real patch; a larger array is refused before it
+// is read, let alone parsed.
+constexpr quint32 max_array_length = 64 * 1024 * 1024;
 
 using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
@@ -74,22 +78,27 @@ QByteArray remove_padding(const QByteArray &data)
     return data;
 }
 
+enum class ArrayRead { Read, Damaged, TooLarge };
+
 // One Qt byte array of a little-endian data stream: a 32-bit length, then the bytes. A length
-// beyond the end of the file is refused before anything is allocated for it.
-bool read_byte_array(QFile &file, QByteArray &out)
+// beyond the end of the file or beyond any real patch is refused before anything is allocated
+// for it.
+ArrayRead read_byte_array(QFile &file, QByteArray &out)
 {
     uchar length_bytes[4];
     if (file.read(reinterpret_cast<char *>(length_bytes), 4) != 4)
-        return false;
+        return ArrayRead::Damaged;
     const quint32 length = qFromLittleEndian<quint32>(length_bytes);
     if (length == null_array_length) {
         out.clear();
-        return true;
+        return ArrayRead::Read;
     }
     if (qint64(length) > file.size() - file.pos())
-        return false;
+        return ArrayRead::Damaged;
+    if (length > max_array_length)
+        return ArrayRead::TooLarge;
     out = file.read(qint64(length));
-    return out.size() == int(length);
+    return out.size() == int(length) ? ArrayRead::Read : ArrayRead::Damaged;
 }
 
 }
@@ -172,33 +181,32 @@ bool ZeTask_LoadPatch::load_native_patch(QString &message, QString &)
         return false;
     log(ZeMetaType::Info, tr("Preparing to open Zemo MimeInfo binaries."));
 
-    QFile mimeinfo(root + QLatin1Char('/') + define->mimeinfo_name());
-    if (!mimeinfo.exists()) {
-        message = tr("File not found.");
+    QFile mimeinfo;
+    if (!open_part(mimeinfo, root + QLatin1Char('/') + define->mimeinfo_name(), message))
         return false;
-    }
-    if (!mimeinfo.open(QIODevice::ReadOnly)) {
-        message = tr("File cannot be opened.");
-        return false;
-    }
     if (!check())
         return false;
 
     log(ZeMetaType::Info, tr("Parsing the binary into the buffer."));
     QByteArray free_bytes;
     QByteArray protected_bytes;
-    const bool free_read = read_byte_array(mimeinfo, free_bytes);
-    // A damaged second array is reported where decryption would have failed on it, after the
-    // free data has been shown.
-    const bool protected_read = free_read && read_byte_array(mimeinfo, protected_bytes);
+    const ArrayRead free_array = read_byte_array(mimeinfo, free_bytes);
+    // A damaged or oversized second array is reported where decryption would have failed on
+    // it, after the free data has been shown.
+    const ArrayRead protected_array = free_array == ArrayRead::Read ? read_byte_array(mimeinfo, protected_bytes) : free_array;
     mimeinfo.close();
     if (!check())
         return false;
+    const QString too_large = tr("The patch information is larger than any patch holds and was not read.");
 
     log(ZeMetaType::Info, tr("Deserializing external datasets."));
     QJsonParseError parse_error;
     const QJsonDocument free_document = QJsonDocument::fromJson(free_bytes, &parse_error);
-    if (!free_read || parse_error.error != QJsonParseError::NoError) {
+    if (free_array == ArrayRead::TooLarge) {
+        message = too_large;
+        return false;
+    }
+    if (free_array != ArrayRead::Read || parse_error.error != QJsonParseError::NoError) {
         message = tr("External data that has been corrupted.");
         return false;
     }
@@ -226,7 +234,11 @@ bool ZeTask_LoadPatch::load_native_patch(QString &message, QString &)
     const QByteArray material = key.toLatin1() + patch->data().free_part.uuid.toString(QUuid::WithBraces).toLatin1();
     const QByteArray plain = remove_padding(aes256_ofb(protected_bytes, digest(EVP_sha3_256(), material), digest(EVP_md5(), material)));
     const QJsonDocument project_document = QJsonDocument::fromJson(plain, &parse_error);
-    if (!protected_read || parse_error.error != QJsonParseError::NoError) {
+    if (protected_array == ArrayRead::TooLarge) {
+        message = too_large;
+        return false;
+    }
+    if (protected_array != ArrayRead::Read || parse_error.error != QJsonParseError::NoError) {
         message = tr("Incorrect password or corrupted external data.");
         return false;
     }
@@ -237,6 +249,7 @@ bool ZeTask_LoadPatch::load_native_patch(QString &message, QString &)
     // no package list, script or option of data that did not pass its check.
     if (!load_project_data(*patch, project_document.object(), message)) {
         patch->data().full_part = ZeProjectData();
+        patch->data().archive_md5.clear();
         return false;
     }
     patch->data().unlocked = true;
@@ -271,15 +284,9 @@ bool ZeTask_LoadPatch::load_project_data(ZePatch &patch, const QJsonObject &obje
     QByteArray block(int(hash_block_size), Qt::Uninitialized);
     for (const QString &source : sources) {
         log(ZeMetaType::Info, tr("Reading ") + source);
-        QFile archive(data_dir + QLatin1Char('/') + source + define->data_suffix());
-        if (!archive.exists()) {
-            message = tr("File not found.");
+        QFile archive;
+        if (!open_part(archive, data_dir + QLatin1Char('/') + source + define->data_suffix(), message))
             return false;
-        }
-        if (!archive.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            message = tr("File cannot be opened.");
-            return false;
-        }
         DigestContext context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
         if (!context || !EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr)) {
             message = tr("File cannot be opened.");
@@ -299,7 +306,9 @@ bool ZeTask_LoadPatch::load_project_data(ZePatch &patch, const QJsonObject &obje
         unsigned char value[EVP_MAX_MD_SIZE];
         unsigned int size = 0;
         EVP_DigestFinal_ex(context.get(), value, &size);
-        digests.append(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(value), int(size)).toHex()));
+        const QByteArray archive_md5(reinterpret_cast<const char *>(value), int(size));
+        patch.data().archive_md5.insert(source, archive_md5);
+        digests.append(QString::fromLatin1(archive_md5.toHex()));
         if (!check())
             return false;
         set_progress(progress() + 100.0 / sources.size());
@@ -314,6 +323,24 @@ bool ZeTask_LoadPatch::load_project_data(ZePatch &patch, const QJsonObject &obje
         return false;
     }
     return check();
+}
+
+bool ZeTask_LoadPatch::open_part(QFile &file, const QString &path, QString &message)
+{
+    switch (ZeRegularFile::open(file, path, ZeRegularFile::RefuseLinks)) {
+    case ZeRegularFile::Opened:
+        return true;
+    case ZeRegularFile::Missing:
+        message = tr("File not found.");
+        return false;
+    case ZeRegularFile::NotRegular:
+        message = ZeRegularFile::refusal_text(path);
+        return false;
+    case ZeRegularFile::Unreadable:
+        break;
+    }
+    message = tr("File cannot be opened.");
+    return false;
 }
 
 bool ZeTask_LoadPatch::load_pp_patch(QString &message, QString &)

@@ -7,6 +7,7 @@
 #include <QSharedPointer>
 #include <QString>
 
+class QFile;
 class QJsonObject;
 
 namespace zemo {
@@ -42,6 +43,9 @@ private:
     bool load_pp_patch(QString &message, QString &suggestion);
     // Reads the decrypted project data into the patch and checks its file names and archives.
     bool load_project_data(ZePatch &patch, const QJsonObject &object, QString &message);
+    // Opens a part of the native patch (never a link, a FIFO or a device); on a failure the
+    // message says why.
+    bool open_part(QFile &file, const QString &path, QString &message);
     // False (and the task finished with the terminated code) once quit() was called.
     bool check();
 

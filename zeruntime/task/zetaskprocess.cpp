@@ -27,6 +27,7 @@ struct ZeTaskProcess::Private
     bool log_output = true;
     bool merged_channels = false;
     std::function<void(const QByteArray &)> output_handler;
+    std::function<void(const QString &)> line_handler;
 
     QByteArray output;
     QByteArray error;
@@ -34,16 +35,21 @@ struct ZeTaskProcess::Private
     QByteArray pending_output;
     QByteArray pending_error;
 
-    // Logs the complete lines of a channel; a partial line waits for its end.
+    // Logs the complete lines of a channel; a partial line waits for its end. The line handler
+    // sees the lines of standard output only.
     void log_lines(QByteArray &pending, int level, bool flush)
     {
+        const bool output_lines = &pending == &pending_output;
         int end;
         while ((end = pending.indexOf('\n')) >= 0 || (flush && !pending.isEmpty())) {
             const QByteArray line = end >= 0 ? pending.left(end) : pending;
             pending.remove(0, end >= 0 ? end + 1 : pending.size());
             const QString text = QString::fromUtf8(line).trimmed();
-            if (!text.isEmpty() && task)
-                task->log(level, text);
+            if (text.isEmpty() || !task)
+                continue;
+            if (output_lines && line_handler)
+                line_handler(text);
+            task->log(level, text);
         }
     }
 };
@@ -74,6 +80,11 @@ void ZeTaskProcess::set_merged_channels(bool merged)
 void ZeTaskProcess::set_output_handler(const std::function<void(const QByteArray &)> &handler)
 {
     d->output_handler = handler;
+}
+
+void ZeTaskProcess::set_line_handler(const std::function<void(const QString &)> &handler)
+{
+    d->line_handler = handler;
 }
 
 int ZeTaskProcess::run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)

@@ -45,6 +45,9 @@ public:
     void set_merged_channels(bool merged);
     // Called in the waiting thread with each piece of standard output as it arrives.
     void set_output_handler(const std::function<void(const QByteArray &)> &handler);
+    // Called in the waiting thread with each logged line of standard output, right before it is
+    // logged, so that what the caller logs about the line comes first.
+    void set_line_handler(const std::function<void(const QString &)> &handler);
 
     int run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment);
 

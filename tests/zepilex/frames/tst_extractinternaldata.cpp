@@ -224,12 +224,15 @@ void TestExtractInternalData::browsingEndsThePathWithOneSlash()
     ExtractInternalData form(false);
     form.set_savepath("/kept/");
     QString title;
+    bool read_only = false;
     ModalScript script;
     script.then([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         if (!dialog)
             return false;
         title = dialog->windowTitle();
+        // Run as root, a dialog that could rename, delete or create would do so anywhere.
+        read_only = dialog->testOption(QFileDialog::ReadOnly) && dialog->testOption(QFileDialog::DontUseNativeDialog);
         if (chosen.isEmpty()) {
             dialog->reject();
         } else {
@@ -241,6 +244,7 @@ void TestExtractInternalData::browsingEndsThePathWithOneSlash()
     form.browse_savepath();
     QCOMPARE(script.pending(), 0);
     QCOMPARE(title, QStringLiteral("Choose Directory"));
+    QVERIFY(read_only);
     QCOMPARE(form.savepath(), field);
 }
 

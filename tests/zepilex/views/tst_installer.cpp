@@ -161,6 +161,7 @@ private slots:
     void partlyCheckedSelectAllChecksEverything();
     void menuActionsSelectAndReverse();
     void homeRestoresTheDefaults();
+    void styleSheetsParseWithoutWarnings();
 
 private:
     Installer *view = nullptr;
@@ -912,6 +913,35 @@ void TestInstaller::homeRestoresTheDefaults()
     QCOMPARE(pages()->currentIndex(), 0);
     QCOMPARE(view->d->selected_groups, QSet<QString>({ "a1", "a2" }));
     QVERIFY(card("a1")->isChecked());
+}
+
+
+namespace {
+
+QStringList qt_warnings;
+
+void keep_warning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        qt_warnings << text;
+}
+
+}
+
+// Qt says on standard error which style sheet values it cannot read; the wizard's pages
+// print nothing when they are polished.
+void TestInstaller::styleSheetsParseWithoutWarnings()
+{
+    // Style sheets are read as the pages are built.
+    delete view;
+    qt_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keep_warning);
+    init();
+    load(make_patch({ { "g", "c" } }, true, true));
+    for (QWidget *widget : view->findChildren<QWidget *>())
+        widget->ensurePolished();
+    qInstallMessageHandler(previous);
+    QCOMPARE(qt_warnings.filter(QRegularExpression("QCss|color", QRegularExpression::CaseInsensitiveOption)), QStringList());
 }
 
 QTEST_MAIN(TestInstaller)

@@ -4,7 +4,9 @@
 #include "controls/messagebox.h"
 #include "controls/radiobutton.h"
 #include "controls/textfield.h"
+#include "controls/flatbutton.h"
 #include "support/zebackupdisk.h"
+#include "support/zefaketool.h"
 #include "support/zemodalscript.h"
 #include "support/zepatchbuilder.h"
 #include "task/zetask_osbackup.h"
@@ -17,11 +19,28 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include <cerrno>
+#include <csignal>
+
 using zemo::ZeMetaType;
 
 namespace {
 
 const QString backup_disk = QStringLiteral("/media/zewizard-backup");
+
+// Waits for the probe box to have become its error box (the busy box has its Cancel), then
+// records it and clicks the button.
+ModalScript::Step answer_probe_error(int button, QList<SeenBox> *seen)
+{
+    return [button, seen](QWidget *modal) {
+        auto *box = qobject_cast<MessageBox *>(modal);
+        if (!box || box->message_type() != MessageBox::Error || !box->button(button))
+            return false;
+        *seen << seen_box(box);
+        box->button(button)->click();
+        return true;
+    };
+}
 
 }
 
@@ -43,6 +62,8 @@ private slots:
     void probeOfTheChosenLocation_data();
     void probeOfTheChosenLocation();
     void closingTheRunningProbeStopsItQuietly();
+    void cancellingTheRunningProbeKillsItsDryRun_data();
+    void cancellingTheRunningProbeKillsItsDryRun();
     void chosenDirectoryMustBeOnAWritableLocalDisk_data();
     void chosenDirectoryMustBeOnAWritableLocalDisk();
     void powerPageShowsTheAdapterState();
@@ -200,7 +221,7 @@ void TestInstallerBackupSandbox::probeOfTheChosenLocation()
     m_view->backup_path_field->setText(field);
     QList<SeenBox> seen;
     ModalScript script;
-    script.answer_box_with_buttons(1, &seen).answer_box(0, &seen); // "Copy Detail" on a failure, then "OK"
+    script.then(answer_probe_error(1, &seen)).answer_box(0, &seen); // "Copy Detail" on a failure, then "OK"
     QGuiApplication::clipboard()->clear();
     m_view->next_page();
     QCOMPARE(m_view->d->backup_checked, passes);
@@ -237,7 +258,7 @@ void TestInstallerBackupSandbox::closingTheRunningProbeStopsItQuietly()
             auto *box = qobject_cast<MessageBox *>(modal);
             if (!box || box->message() != QLatin1String("Checking Backup Save Loaction Status"))
                 return false;
-            closed = !box->button(0);
+            closed = box->message_type() == MessageBox::Loading;
             box->close();
             hold.remove();
             return true;
@@ -250,6 +271,63 @@ void TestInstallerBackupSandbox::closingTheRunningProbeStopsItQuietly()
     QVERIFY2(seen.isEmpty(), qPrintable(seen.isEmpty() ? QString() : seen.first().message + " / " + seen.first().submessage));
     QCOMPARE(script.pending(), 1);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("untouched"));
+    QVERIFY(!m_view->d->backup_checked);
+    QCOMPARE(m_view->page_stack->currentWidget(), m_view->page_backup);
+}
+
+void TestInstallerBackupSandbox::cancellingTheRunningProbeKillsItsDryRun_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("Escape") << true;
+}
+
+// The dry run may take minutes on a real system: the one here would take half a minute.
+void TestInstallerBackupSandbox::cancellingTheRunningProbeKillsItsDryRun()
+{
+    QFETCH(bool, escape);
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    const QString pid_file = tools.filePath("rsync.pid");
+    QVERIFY(!write_fake_tool(tools.path(), "rsync", QString("echo $$ > '%1'\nexec sleep 30").arg(pid_file)).isEmpty());
+    const QByteArray path = qgetenv("PATH");
+    prepend_to_path(tools.path());
+    load(nullptr);
+    m_view->custom_backup_radio->setChecked(true);
+    m_view->backup_path_field->setText(backup_disk);
+
+    QString offered;
+    QList<SeenBox> seen;
+    ModalScript script;
+    script
+        .then([&](QWidget *modal) {
+            auto *box = qobject_cast<MessageBox *>(modal);
+            if (!box || !QFileInfo::exists(pid_file) || QFileInfo(pid_file).size() == 0)
+                return false;
+            offered = box->button(0) ? box->button(0)->text() : QString();
+            if (escape)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (box->button(0))
+                box->button(0)->click();
+            else
+                box->close();
+            return true;
+        })
+        .answer_box(0, &seen);
+    QElapsedTimer clock;
+    clock.start();
+    m_view->next_page();
+    const qint64 waited = clock.elapsed();
+    qputenv("PATH", path);
+
+    QCOMPARE(offered, QString("Cancel"));
+    QVERIFY2(seen.isEmpty(), qPrintable(seen.isEmpty() ? QString() : seen.first().message + " / " + seen.first().submessage));
+    QFile pid(pid_file);
+    QVERIFY(pid.open(QIODevice::ReadOnly));
+    const int rsync = pid.readAll().trimmed().toInt();
+    QVERIFY(rsync > 0);
+    QVERIFY2(::kill(rsync, 0) == -1 && errno == ESRCH, "the dry run still runs");
+    QVERIFY2(waited < 20000, qPrintable(QString("the page waited %1 ms for the dry run").arg(waited)));
     QVERIFY(!m_view->d->backup_checked);
     QCOMPARE(m_view->page_stack->currentWidget(), m_view->page_backup);
 }
@@ -281,8 +359,11 @@ void TestInstallerBackupSandbox::chosenDirectoryMustBeOnAWritableLocalDisk()
     m_view->d->backup_checked = true;
 
     QTimer chooser;
+    bool read_only_dialog = false;
     connect(&chooser, &QTimer::timeout, [&] {
         if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            // Run as root, a dialog that could rename, delete or create would do so anywhere.
+            read_only_dialog = dialog->testOption(QFileDialog::ReadOnly) && dialog->testOption(QFileDialog::DontUseNativeDialog);
             // With nothing selected, a directory dialog answers the directory it shows; a
             // selection would depend on its file model having loaded in time.
             dialog->setDirectory(directory);
@@ -291,12 +372,24 @@ void TestInstallerBackupSandbox::chosenDirectoryMustBeOnAWritableLocalDisk()
     });
     chooser.start(20);
     QList<SeenBox> seen;
+    bool over_the_window = false;
     ModalScript script;
-    script.answer_box(0, &seen); // "Back"
+    script.then([&](QWidget *modal) {
+        auto *box = qobject_cast<MessageBox *>(modal);
+        if (!box)
+            return false;
+        seen << seen_box(box);
+        // A box is centred on its parent's window, one without a parent on the screen.
+        over_the_window = box->parentWidget() == m_view;
+        box->button(0)->click(); // "Back"
+        return true;
+    });
     const bool accepted = m_view->select_backup_savepath();
 
+    QVERIFY(read_only_dialog);
     QCOMPARE(accepted, refusal.isEmpty());
     QCOMPARE(messages_of(seen), refusal.isEmpty() ? QStringList() : QStringList { refusal });
+    QCOMPARE(over_the_window, !refusal.isEmpty());
     QCOMPARE(m_view->backup_path_field->text(), accepted ? directory : QString("/before"));
     QCOMPARE(m_view->d->backup_checked, !accepted);
 }

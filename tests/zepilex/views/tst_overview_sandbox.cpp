@@ -139,7 +139,11 @@ private slots:
     void rollbackRefusals_data();
     void rollbackRefusals();
     void rollbackRestoresRecordsAndReboots();
+    void rebootThatDoesNotComeIsToldAndTheBoxCloses();
     void failedRollbackKeepsHistoryAndCopiesTheLog();
+
+private:
+    void write_rollback_fixture();
 };
 
 void TestOverviewSandbox::initTestCase()
@@ -481,9 +485,9 @@ void TestOverviewSandbox::rollbackRefusals_data()
     const QString question = QStringLiteral("Attention please");
     QTest::newRow("older patch with a backup") << 1 << "/var/tmp/zeoverview-none" << QList<int> { 0 } << QStringList { no_rollback };
     QTest::newRow("newest patch without a backup") << 0 << QString() << QList<int> { 0 } << QStringList { no_rollback };
-    QTest::newRow("nothing was changed") << 0 << "#" << QList<int> { 0 }
-                                         << QStringList { "This installation does not require a rollback because: no "
-                                                          "differences were detected during installation." };
+    QTest::newRow("installed without a backup") << 0 << "#" << QList<int> { 0 }
+                                                << QStringList { "This installation cannot be rolled back because: it was made "
+                                                                 "without a backup." };
     QTest::newRow("cancelled") << 0 << "/var/tmp/zeoverview-none" << QList<int> { 0 } << QStringList { question };
     QTest::newRow("question closed") << 0 << "/var/tmp/zeoverview-none" << QList<int> { -255 } << QStringList { question };
 }
@@ -519,7 +523,8 @@ void TestOverviewSandbox::rollbackRefusals()
     QCOMPARE(file_content(zemo::ZeDefine::instance()->patchinfo_path()), history);
 }
 
-void TestOverviewSandbox::rollbackRestoresRecordsAndReboots()
+// Gamma, installed last, with a snapshot to go back to, after Alpha.
+void TestOverviewSandbox::write_rollback_fixture()
 {
     const QString snapshot = QStringLiteral("/var/tmp/zeoverview-snapshot");
     QVERIFY(write_file(snapshot + "/srv/zeoverview/change.txt", "before"));
@@ -536,6 +541,11 @@ void TestOverviewSandbox::rollbackRestoresRecordsAndReboots()
                                 { { "backupsavepath", snapshot }, { "reportsavepath", "/var/cache/zemo/report/g.html" },
                                   { "logsavepath", "/var/log/zemo/InstallPatch_20260120093000000.log" } }) });
     QFile::remove(reboot_marker);
+}
+
+void TestOverviewSandbox::rollbackRestoresRecordsAndReboots()
+{
+    write_rollback_fixture();
     Overview view;
     QList<SeenBox> seen;
     bool busy_seen = false;
@@ -599,6 +609,44 @@ void TestOverviewSandbox::rollbackRestoresRecordsAndReboots()
 
     // The reboot comes from a shell left behind, about five seconds later.
     QVERIFY(!QFileInfo::exists(reboot_marker));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(reboot_marker), 20000);
+    QDir("/srv/zeoverview").removeRecursively();
+}
+
+// The stand-in reboot here only leaves its marker, as a reboot that the system refused.
+void TestOverviewSandbox::rebootThatDoesNotComeIsToldAndTheBoxCloses()
+{
+    write_rollback_fixture();
+    qputenv("ZEPILEX_TEST_REBOOT_WAIT_MSECS", "300");
+    zemo::ZeDefine::instance()->reload();
+    Overview view;
+    QList<SeenBox> seen;
+    QElapsedTimer waited;
+    ModalScript script;
+    script.answer_box(1, &seen).then([&](QWidget *modal) {
+        auto *box = qobject_cast<MessageBox *>(modal);
+        if (!box || box->message() != QLatin1String("Rollback Successful"))
+            return false;
+        if (!waited.isValid())
+            waited.start();
+        if (!box->button(0) && waited.elapsed() < 10000)
+            return false;
+        seen << seen_box(box);
+        if (box->button(0))
+            box->button(0)->click();
+        else
+            box->close();
+        return true;
+    });
+    button_of(view, "Rollback this update")->click();
+    qunsetenv("ZEPILEX_TEST_REBOOT_WAIT_MSECS");
+    zemo::ZeDefine::instance()->reload();
+
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[1].type, int(MessageBox::Success));
+    QCOMPARE(seen[1].submessage, QStringLiteral("The system has not restarted: please restart it yourself."));
+    QCOMPARE(seen[1].buttons, QStringList { "Close" });
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(reboot_marker), 20000);
     QDir("/srv/zeoverview").removeRecursively();
 }

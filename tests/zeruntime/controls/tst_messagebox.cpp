@@ -2,7 +2,10 @@
 
 #include <QLabel>
 #include <QMovie>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include "controls/circularprogress.h"
 #include "controls/flatbutton.h"
@@ -31,6 +34,10 @@ private slots:
     void progressTruncatesAndOutOfRangeIsIndeterminate_data();
     void progressTruncatesAndOutOfRangeIsIndeterminate();
     void boxKeepsItsWidthAndGrowsWithItsParts();
+    void detailWrapsBetweenWords_data();
+    void detailWrapsBetweenWords();
+    void growingBoxStaysCentredOnItsWindow();
+    void logFollowedToItsEndShowsWholeLines();
     void outlineIsTheBlueGradientWithoutCompositor();
     void leftButtonDragMovesTheBox();
 };
@@ -383,6 +390,101 @@ void TestMessageBox::boxKeepsItsWidthAndGrowsWithItsParts()
     box.set_detail_visiable(false);
     box.set_input_visiable(false);
     QTRY_VERIFY(box.height() < small);
+}
+
+void TestMessageBox::detailWrapsBetweenWords_data()
+{
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("no-backup warning")
+        << QStringLiteral("Direct installation without backup may involve the following risks: \nIf the Patch is installed "
+                          "abnormally, it cannot be automatically restored to the system state before the Patch is installed; "
+                          "\nIf the system runs abnormally after the Patch is installed, it cannot be manually restored to the "
+                          "system state before the Patch is installed.");
+    QTest::newRow("French start confirmation")
+        << QStringLiteral("Avant l’installation, fermez toutes les applications qui tournent en arrière-plan pour éviter "
+                          "conflits et interférences. Vérifiez aussi que tous les fichiers, espaces de travail, etc. que vous "
+                          "êtes en train de modifier ont été enregistrés, pour ne pas perdre de données si l’appareil "
+                          "s’interrompt pendant l’installation.");
+    QTest::newRow("log line with a path longer than a line")
+        << QStringLiteral("<b>Error</b> cannot write /media/backup/snapshots/2026-01-20_09-30-00/var/lib/dpkg/info/"
+                          "zemo-very-long-package-name-for-testing.md5sums: No space left on device");
+}
+
+// A break inside a word is allowed only in a word longer than a whole line, and no line runs
+// past the editor's edge.
+void TestMessageBox::detailWrapsBetweenWords()
+{
+    QFETCH(QString, detail);
+    MessageBox box(MessageBox::Warning, QStringLiteral("Attention Please"), QString(), detail, {{QStringLiteral("Ok"), 3, true}});
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QTextDocument *document = box.findChild<QTextEdit *>(QStringLiteral("detail"))->document();
+    const qreal width = document->textWidth();
+    QVERIFY(width > 0);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QString shown = text.mid(line.textStart(), line.textLength());
+            QVERIFY2(line.naturalTextWidth() <= width, qPrintable(shown));
+            const int end = line.textStart() + line.textLength();
+            if (i + 1 == layout->lineCount() || end >= text.size())
+                continue;
+            const bool inside_word = text.at(end - 1).isLetterOrNumber() && text.at(end).isLetterOrNumber();
+            QVERIFY2(!inside_word || !shown.contains(QLatin1Char(' ')),
+                     qPrintable(QStringLiteral("broken inside a word: \"%1\" | \"%2\"").arg(shown, text.mid(end, 12))));
+        }
+    }
+}
+
+// A box that grows once shown (a busy box turned into an error box) grows around its middle,
+// so it stays on its window instead of hanging below it.
+void TestMessageBox::growingBoxStaysCentredOnItsWindow()
+{
+    QWidget window;
+    window.setGeometry(50, 40, 700, 520);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    MessageBox box(MessageBox::Loading, QStringLiteral("Checking"), QStringLiteral("just a moment..."), QString(), {}, &window);
+    box.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QPoint centre = window.frameGeometry().center();
+    QVERIFY2(qAbs(box.frameGeometry().center().y() - centre.y()) <= 2, qPrintable(QString::number(box.y())));
+
+    box.set_message_type(MessageBox::Error);
+    box.set_submessage(QStringLiteral("The rsync process encountered an error. Please check the error message and ensure that "
+                                      "rsync is properly installed and configured on your system."));
+    box.set_detail(QStringLiteral("<b>Info</b> Initializing the capacity probing process..."));
+    box.set_buttons({{QStringLiteral("Back"), 0, true}, {QStringLiteral("Copy Detail"), 3, true}});
+    QTRY_VERIFY(box.height() > 300);
+    QTRY_VERIFY2(qAbs(box.frameGeometry().center().y() - centre.y()) <= 2,
+                 qPrintable(QStringLiteral("box %1..%2, window %3..%4")
+                                .arg(box.y()).arg(box.frameGeometry().bottom()).arg(window.y()).arg(window.frameGeometry().bottom())));
+    QVERIFY(window.frameGeometry().contains(box.frameGeometry()));
+}
+
+// The probe's log, followed to its newest line, must not show its top line cut in half.
+void TestMessageBox::logFollowedToItsEndShowsWholeLines()
+{
+    MessageBox box(MessageBox::Loading, QStringLiteral("Checking"), QStringLiteral("just a moment..."), QString(), {});
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto *detail = box.findChild<QTextEdit *>(QStringLiteral("detail"));
+    for (int i = 1; i <= 9; ++i) {
+        zemo::ZeTaskLog entry;
+        entry.text = i == 3 ? QStringLiteral("Temporarily disable Dravi Security's file protection, a line that wraps.")
+                            : QStringLiteral("Step %1 of the probe").arg(i);
+        box.add_log_detail(entry);
+        QCoreApplication::processEvents();
+        const int height = detail->viewport()->height();
+        // The line drawn in the viewport's first pixel row. It may start a pixel or two above
+        // the view, where the line above it still reaches with its leading and descenders.
+        const QRect top = detail->cursorRect(detail->cursorForPosition(QPoint(10, 1)));
+        const QRect last = detail->cursorRect(detail->textCursor());
+        QVERIFY2(top.top() >= -2, qPrintable(QStringLiteral("line %1: top line at %2").arg(i).arg(top.top())));
+        QVERIFY2(last.bottom() < height, qPrintable(QStringLiteral("line %1: last line ends at %2 of %3").arg(i).arg(last.bottom()).arg(height)));
+    }
 }
 
 void TestMessageBox::outlineIsTheBlueGradientWithoutCompositor()

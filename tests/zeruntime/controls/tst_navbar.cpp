@@ -19,6 +19,7 @@ private slots:
     void clickingTheCheckedItemEmitsNothing();
     void removingTheCheckedItemLeavesNoneChecked();
     void itemWidthAppliesToExistingAndLaterItems();
+    void longerTextWidensOnlyItsOwnItem();
     void highlightFollowsTheCheckedButton();
     void transparentBarLetsClicksThrough();
 };
@@ -193,6 +194,26 @@ void TestNavBar::itemWidthAppliesToExistingAndLaterItems()
     bar.add_item(QStringLiteral("B"));
     QCOMPARE(button_of(bar, QStringLiteral("A"))->maximumWidth(), 100);
     QCOMPARE(button_of(bar, QStringLiteral("B"))->minimumWidth(), 100);
+}
+
+// The installing page's French "Vue du journal" is wider than the items' 80 pixels.
+void TestNavBar::longerTextWidensOnlyItsOwnItem()
+{
+    NavBar bar;
+    bar.set_items({ QStringLiteral("Carte"), QStringLiteral("Vue du journal") });
+    QPushButton *short_item = button_of(bar, QStringLiteral("Carte"));
+    QPushButton *long_item = button_of(bar, QStringLiteral("Vue du journal"));
+    const auto text_width = [](QPushButton *button) { return button->fontMetrics().horizontalAdvance(button->text()); };
+    QVERIFY(text_width(long_item) > 70);
+    QCOMPARE(short_item->width(), 80);
+    QVERIFY2(long_item->width() > text_width(long_item), qPrintable(QString::number(long_item->width())));
+
+    // A larger font, from the bar or a style sheet, widens the item again.
+    QFont larger = bar.font();
+    larger.setPixelSize(20);
+    bar.setFont(larger);
+    QVERIFY2(long_item->width() > text_width(long_item), qPrintable(QString::number(long_item->width())));
+    QCOMPARE(short_item->width(), 80);
 }
 
 void TestNavBar::highlightFollowsTheCheckedButton()

@@ -26,6 +26,7 @@ private slots:
     void hoverWithFocusLeavesMachineAlone();
     void layersFollowTheSlidersParent();
     void layersGoWithTheSlider();
+    void focusedSliderDeletesCleanly();
     void sliderWithoutParentOpensNoWindowOfItsLayers();
     void sizeHintsAndPolicyFollowOrientation();
     void explicitColorsSwitchThemeOff();
@@ -305,6 +306,22 @@ void TestSlider::layersGoWithTheSlider()
     delete f.slider;
     QVERIFY(thumb.isNull());
     QVERIFY(track.isNull());
+    f.window.repaint();
+    QVERIFY(f.window.findChildren<OverlayWidget *>().isEmpty());
+}
+
+// Deleting the focused widget moves the focus away, and the focus-out animates the knob: the
+// slider must not leave a live animation behind to reach its deleted layers.
+void TestSlider::focusedSliderDeletesCleanly()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.slider->setFocus();
+    QTRY_VERIFY(f.slider->hasFocus());
+    QTRY_VERIFY(f.inState("focusState"));
+    delete f.slider;
+    QTest::qWait(50);
     f.window.repaint();
     QVERIFY(f.window.findChildren<OverlayWidget *>().isEmpty());
 }

@@ -171,6 +171,8 @@ private slots:
     void formatsPackageDescription_data();
     void formatsPackageDescription();
     void readsDefaultsOfSparseControl();
+    void refusesControlFieldsDpkgRefuses_data();
+    void refusesControlFieldsDpkgRefuses();
     void refusesFilesThatAreNoPackage();
     void ignoresLinkedTemplates();
     void readsRealDebianPackages();
@@ -659,7 +661,7 @@ void TestDeb822::formatsPackageDescription()
 
 void TestDeb822::readsDefaultsOfSparseControl()
 {
-    const QString deb = build_deb(m_dir.path(), QStringLiteral("sparse"), "Package: sparse\nVersion: 1\n");
+    const QString deb = build_deb(m_dir.path(), QStringLiteral("sparse"), "Package: sparse\nVersion: 1\nArchitecture: other\n");
     QVERIFY(!deb.isEmpty());
     ZePackageData package;
     QString error;
@@ -670,6 +672,71 @@ void TestDeb822::readsDefaultsOfSparseControl()
     QCOMPARE(package.source, QStringLiteral("sparse"));
     QVERIFY(package.templates.isEmpty());
     QVERIFY(package.description.isEmpty());
+}
+
+void TestDeb822::refusesControlFieldsDpkgRefuses_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("arch");
+    // The field the reader refuses, empty when it reads the package.
+    QTest::addColumn<QString>("refused");
+
+    QTest::newRow("plain") << "hello" << "1.0" << "all" << "";
+    QTest::newRow("every part of a version") << "h" << "+1:1.0~rc1+b2:x-3.1~y" << "amd64" << "";
+    QTest::newRow("name in capitals") << "Hello" << "1.0" << "any" << "";
+    QTest::newRow("architecture dpkg names") << "hello" << "1.0" << "linux-any" << "";
+    QTest::newRow("largest epoch") << "hello" << "2147483647:1" << "all" << "";
+    QTest::newRow("version on two lines") << "hello" << "1.0\n | evil | row |" << "all" << "version";
+    QTest::newRow("blank in a version") << "hello" << "1.0 2" << "all" << "version";
+    QTest::newRow("version without a digit first") << "hello" << "a1.0" << "all" << "version";
+    QTest::newRow("underscore in a version") << "hello" << "1.0_1" << "all" << "version";
+    QTest::newRow("empty revision") << "hello" << "1.0-" << "all" << "version";
+    QTest::newRow("underscore in a revision") << "hello" << "1.0-a_b" << "all" << "version";
+    QTest::newRow("epoch that is no number") << "hello" << "x:1.0" << "all" << "version";
+    QTest::newRow("nothing after the epoch") << "hello" << "1:" << "all" << "version";
+    QTest::newRow("negative epoch") << "hello" << "-1:1.0" << "all" << "version";
+    QTest::newRow("epoch beyond an int") << "hello" << "2147483648:1" << "all" << "version";
+    QTest::newRow("non-ASCII letter") << "hello" << QString::fromUtf8("1\xc3\xa9") << "all" << "version";
+    QTest::newRow("name on two lines") << "hello\n x" << "1.0" << "all" << "name";
+    QTest::newRow("underscore in a name") << "hello_x" << "1.0" << "all" << "name";
+    QTest::newRow("name starting with a dash") << "-hello" << "1.0" << "all" << "name";
+    QTest::newRow("no architecture") << "hello" << "1.0" << QString() << "architecture";
+    QTest::newRow("two architectures") << "hello" << "1.0" << "amd64 i386" << "architecture";
+    QTest::newRow("underscore in an architecture") << "hello" << "1.0" << "amd_64" << "architecture";
+}
+
+// A value dpkg refuses would enter a project as a package dpkg could install, and a line break
+// in it would reach the reports. dpkg-deb judges the same control file: it refuses names and
+// versions, and warns about an architecture name that no system has (dpkg then refuses to
+// install the package).
+void TestDeb822::refusesControlFieldsDpkgRefuses()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, version);
+    QFETCH(QString, arch);
+    QFETCH(QString, refused);
+    QByteArray control = "Package: " + name.toUtf8() + "\nVersion: " + version.toUtf8() + "\n";
+    if (!arch.isNull())
+        control += "Architecture: " + arch.toUtf8() + "\n";
+    const QString tree = QStringLiteral("fields-%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const QString deb = build_deb(m_dir.path(), tree, control);
+    QVERIFY(!deb.isEmpty());
+
+    ZePackageData package;
+    QString error;
+    const bool read = Deb822::parse_deb_file(deb, &package, &error);
+    QVERIFY2(read == refused.isEmpty(), qPrintable(error));
+    if (!read)
+        QVERIFY2(error.startsWith("dpkg does not accept the package " + refused + " \""), qPrintable(error));
+
+    QProcess dpkg_deb;
+    dpkg_deb.start(QStringLiteral("dpkg-deb"), {QStringLiteral("--build"), m_dir.filePath(tree), m_dir.filePath(tree + ".checked.deb")});
+    QVERIFY(dpkg_deb.waitForFinished(120000));
+    const QString verdict = QString::fromUtf8(dpkg_deb.readAllStandardError());
+    const bool accepted = dpkg_deb.exitStatus() == QProcess::NormalExit && dpkg_deb.exitCode() == 0
+                          && !verdict.contains(QLatin1String("is not a valid architecture name"));
+    QVERIFY2(accepted == refused.isEmpty(), qPrintable(verdict));
 }
 
 void TestDeb822::refusesFilesThatAreNoPackage()

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 using zemo::ZeMetaType;
 using zemo::ZePatch;
@@ -89,6 +90,7 @@ private slots:
     void fileThatIsNeitherImageNorArchiveFailsClearly();
     void stopRightAfterTheMountStillUnmountsAtExit();
     void treeWithoutDeclarationIsRefused();
+    void archiveBombFillsNothing();
 
 private:
     QTemporaryDir m_dir;
@@ -230,6 +232,33 @@ void TestZeLegacyPatchLoaderSandbox::treeWithoutDeclarationIsRefused()
     QCOMPARE(result.message, QStringLiteral("Patch declaration component not found."));
     QVERIFY(!result.patch);
     zemo::ZeRuntime::instance()->clean_temporary_resources();
+}
+
+// Reading a legacy patch's information unpacks it: an archive that expands without bound is
+// refused before it fills the temporary directory.
+void TestZeLegacyPatchLoaderSandbox::archiveBombFillsNothing()
+{
+    const QString content = m_dir.filePath("bomb-content");
+    QVERIFY(QDir().mkpath(content));
+    QFile zeros(content + "/zeros");
+    QVERIFY(zeros.open(QIODevice::WriteOnly) && zeros.resize(qint64(64) << 20));
+    zeros.close();
+    const QString file = m_dir.filePath("bomb.pp");
+    QProcess tar;
+    tar.start("tar", { "-czf", file, "-C", content, "zeros" });
+    QVERIFY(tar.waitForFinished(120000) && tar.exitCode() == 0);
+    QVERIFY(QFileInfo(file).size() < (1 << 20));
+
+    const QStringList before = uuid_directories();
+    struct statvfs status;
+    QCOMPARE(statvfs(QFile::encodeName(zemo::temp_dir().path()).constData(), &status), 0);
+    const fsblkcnt_t free_before = status.f_bfree;
+    const LoadResult result = load(file);
+    QCOMPARE(result.code, 1);
+    QCOMPARE(result.message, QString("Target file cannot be unpacked."));
+    QCOMPARE(uuid_directories(), before);
+    QCOMPARE(statvfs(QFile::encodeName(zemo::temp_dir().path()).constData(), &status), 0);
+    QCOMPARE(status.f_bfree, free_before);
 }
 
 QTEST_GUILESS_MAIN(TestZeLegacyPatchLoaderSandbox)

@@ -64,10 +64,16 @@ private slots:
     void lockedPatchOrNoGroups();
     void legacyModulesRunTheirConstraintFile_data();
     void legacyModulesRunTheirConstraintFile();
+    void legacyModulesOfScriptsOnly_data();
+    void legacyModulesOfScriptsOnly();
 
 private:
     QSharedPointer<ZePatch> build(const QList<ZeGroupData> &groups, const QStringList &debs, ZeMetaType::InstallMode mode,
                                   const QStringList &forced = QStringList(), const QString &key = QString());
+    // An open legacy patch of one module named group, whose tree holds the directory with one
+    // file of the content given (none for an invalid content).
+    QSharedPointer<ZePatch> legacy_patch(const QString &group, const QString &directory, const QString &file,
+                                         const QVariant &content);
 
     QTemporaryDir m_dir;
     QString m_installed;
@@ -115,6 +121,24 @@ QSharedPointer<ZePatch> TestZeTaskCheckGroupState::build(const QList<ZeGroupData
     if (!builder.build(root))
         return {};
     return load_test_patch(root);
+}
+
+QSharedPointer<ZePatch> TestZeTaskCheckGroupState::legacy_patch(const QString &group, const QString &directory, const QString &file,
+                                                                const QVariant &content)
+{
+    const QString root = m_dir.filePath(QStringLiteral("legacy-%1").arg(++m_count));
+    if (!QDir().mkpath(root + "/" + directory))
+        return {};
+    QFile written(root + "/" + directory + "/" + file);
+    if (content.isValid() && (!written.open(QIODevice::WriteOnly) || written.write(content.toByteArray()) < 0))
+        return {};
+    written.close();
+    QSharedPointer<ZePatch> patch(new ZePatch);
+    patch->set_legacy_format(true);
+    patch->set_root_directory(root);
+    patch->data().unlocked = true;
+    patch->data().full_part.map_name_group.insert(group, group_of(group, {}));
+    return patch;
 }
 
 void TestZeTaskCheckGroupState::installModeDecidesVerified_data()
@@ -253,18 +277,8 @@ void TestZeTaskCheckGroupState::legacyModulesRunTheirConstraintFile()
     QFETCH(int, code);
     QFETCH(bool, enabled);
     QFETCH(QString, state);
-    const QString root = m_dir.filePath(QStringLiteral("legacy-%1").arg(++m_count));
-    QVERIFY(QDir().mkpath(root + "/base"));
-    if (constraint.isValid()) {
-        QFile file(root + "/base/constraint");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(constraint.toByteArray());
-    }
-    QSharedPointer<ZePatch> patch(new ZePatch);
-    patch->set_legacy_format(true);
-    patch->set_root_directory(root);
-    patch->data().unlocked = true;
-    patch->data().full_part.map_name_group.insert(module, group_of(module, {}));
+    const QSharedPointer<ZePatch> patch = legacy_patch(module, "base", "constraint", constraint);
+    QVERIFY(patch);
     const Outcome outcome = check(patch);
     QCOMPARE(outcome.code, code);
     if (code == -5)
@@ -272,6 +286,28 @@ void TestZeTaskCheckGroupState::legacyModulesRunTheirConstraintFile()
     QCOMPARE(patch->group(module).verified, true);
     QCOMPARE(patch->group(module).enabled, enabled);
     QVERIFY2(patch->group(module).state.endsWith(state), qPrintable(patch->group(module).state));
+}
+
+void TestZeTaskCheckGroupState::legacyModulesOfScriptsOnly_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("verified");
+    QTest::newRow("module shell script") << "shell" << false;
+    QTest::newRow("pre-installation script") << "x.before_install" << false;
+    QTest::newRow("post-installation script") << "x.after_install" << false;
+    QTest::newRow("only a description") << "description" << true;
+}
+
+// A legacy module's scripts are files of its directory: a module of scripts alone needs
+// installing, as a native group of scripts alone does.
+void TestZeTaskCheckGroupState::legacyModulesOfScriptsOnly()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, verified);
+    const QSharedPointer<ZePatch> patch = legacy_patch("settings", "settings", file, QByteArray("true\n"));
+    QVERIFY(patch);
+    QCOMPARE(check(patch).code, 0);
+    QCOMPARE(patch->group("settings").verified, verified);
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskCheckGroupState)

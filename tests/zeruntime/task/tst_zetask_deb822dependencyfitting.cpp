@@ -28,7 +28,7 @@ Tables tables_of(const QStringList &specs)
         tables.names.insert(package.name, package);
         for (const QList<zemo::ZeLimitData> &group : package.provides) {
             for (const zemo::ZeLimitData &term : group)
-                tables.provides.insert(term.package_name, term.limit_version);
+                tables.provides[term.package_name].insert(package.name, term.limit_version);
         }
     }
     return tables;
@@ -57,8 +57,10 @@ QStringList name_lines(const Tables &tables)
             members << package.name + QLatin1Char(' ') + package.version;
         lines << QStringLiteral("[%1] %2").arg(it.key(), members.join(QStringLiteral(", ")));
     }
-    for (auto it = tables.provides.cbegin(); it != tables.provides.cend(); ++it)
-        lines << QStringLiteral("~%1 %2").arg(it.key(), it.value());
+    for (auto it = tables.provides.cbegin(); it != tables.provides.cend(); ++it) {
+        for (auto provider = it->cbegin(); provider != it->cend(); ++provider)
+            lines << QStringLiteral("~%1 %2 %3").arg(it.key(), provider.key(), provider.value()).trimmed();
+    }
     lines.sort();
     return lines;
 }
@@ -108,6 +110,16 @@ void TestZeTaskDeb822DependencyFitting::relationCheck_data()
         << QStringList{"app: Dependency not found: api(\u2265 2)"};
     QTest::newRow("an unversioned provide meets an unversioned dependency")
         << QStringList{"app 1; Depends: api", "impl 2.5; Provides: api"} << true << QStringList();
+    // Any one of several providers meets a dependency, whichever was entered last.
+    QTest::newRow("the first of two providers meets")
+        << QStringList{"app 1; Depends: api (>= 2)", "impl-b 1; Provides: api (= 2)", "impl-a 1; Provides: api (= 1)"} << true
+        << QStringList();
+    QTest::newRow("a versioned provider meets beside an unversioned one")
+        << QStringList{"app 1; Depends: api (>= 2)", "impl-b 1; Provides: api (= 2)", "impl-a 1; Provides: api"} << true
+        << QStringList();
+    QTest::newRow("no provider meets")
+        << QStringList{"app 1; Depends: api (>= 2)", "impl-b 1; Provides: api (= 1)", "impl-a 1; Provides: api"} << false
+        << QStringList{"app: Dependency not found: api(\u2265 2)"};
     QTest::newRow("a package never conflicts with itself")
         << QStringList{"app 1; Conflicts: app; Breaks: app (<< 5)"} << true << QStringList();
     QTest::newRow("conflicts never match a virtual name")
@@ -171,15 +183,15 @@ void TestZeTaskDeb822DependencyFitting::mergingByInstallMode_data()
         << QStringList{"[app] app 1:0.1", "[lib] lib 2", "[new] ", "app 1:0.1", "lib 2"} << QStringList{"lib", "new"};
     QTest::newRow("full upgrade adds what the source lacks")
         << full << QStringList{"app 2"} << QStringList{"app 1", "new 1; Provides: api"}
-        << QStringList{"[app] app 2", "[new] new 1", "app 2", "new 1", "~api "} << QStringList{"app"};
+        << QStringList{"[app] app 2", "[new] new 1", "app 2", "new 1", "~api new"} << QStringList{"app"};
     // The same name in another source counts as missing from the candidate's source.
     QTest::newRow("same name in another source")
         << full << QStringList{"lib 1; Source: a"} << QStringList{"lib 2; Source: b"}
         << QStringList{"[a] lib 1", "[b] lib 2", "lib 2"} << QStringList();
-    QTest::newRow("replacing drops every name the old package provided")
+    QTest::newRow("replacing drops only the names the old package provided itself")
         << overwrite << QStringList{"mta-a 1; Provides: mta, smtp (= 4)", "mta-b 1; Provides: mta"}
         << QStringList{"mta-a 2; Provides: smtp"}
-        << QStringList{"[mta-a] mta-a 2", "[mta-b] mta-b 1", "mta-a 2", "mta-b 1", "~smtp "} << QStringList();
+        << QStringList{"[mta-a] mta-a 2", "[mta-b] mta-b 1", "mta-a 2", "mta-b 1", "~mta mta-b", "~smtp mta-a"} << QStringList();
     QTest::newRow("a later candidate is judged against an earlier one")
         << upgrade << QStringList{"app 1"} << QStringList{"app 3", "app 2"} << QStringList{"[app] app 3", "app 3"}
         << QStringList{"app"};

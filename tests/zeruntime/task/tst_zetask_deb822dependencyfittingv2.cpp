@@ -89,6 +89,11 @@ void TestZeTaskDeb822DependencyFittingV2::relationCheck_data()
         << QStringList{ app, "b 1", "c 1; Provides: b (= 2)" } << false << true << QStringList();
     QTest::newRow("provided too old") << QStringList{ app, "c 1; Provides: b (= 1)" } << false << false
                                      << QStringList{ "app: Dependency not found: a | b(\u2265 2)" };
+    // One version per name could meet only one of the two.
+    QTest::newRow("two providers meet two dependents each")
+        << QStringList{ "new 1; Depends: api (>= 3)", "old 1; Depends: api (<< 2)", "impl-a 1; Provides: api (= 1)",
+                        "impl-b 1; Provides: api (= 3)" }
+        << false << true << QStringList();
     QTest::newRow("pre-dependency missing") << QStringList{ "app 1; Pre-Depends: base (>> 1)" } << false << false
                                            << QStringList{ "app: Dependency not found: base(> 1)" };
     QTest::newRow("conflict with own and provided name")
@@ -158,12 +163,12 @@ void TestZeTaskDeb822DependencyFittingV2::enteringANewVersionReplacesTheInstalle
 
     QCOMPARE(target.package_by_name.value("libfoo1").version, QString("2"));
     QCOMPARE(target.packages_by_source.value("foo").size(), 2);
-    QVERIFY(target.provided_version_by_name.contains("foo-api"));
-    QCOMPARE(target.provided_version_by_name.value("foo-api"), QString()); // provided without a version
-    QCOMPARE(target.provider_by_name.value("foo-api").version, QString("2"));
+    // Provided without a version now.
+    QCOMPARE(target.provided_version_by_name.value("foo-api"), (QHash<QString, QString>{ { "libfoo1", QString() } }));
+    QCOMPARE(target.provider_by_name.value("foo-api").value("libfoo1").version, QString("2"));
     // The copy it started from is left as it was.
     QCOMPARE(installed.package_by_name.value("libfoo1").version, QString("1"));
-    QCOMPARE(installed.provided_version_by_name.value("foo-api"), QString("1"));
+    QCOMPARE(installed.provided_version_by_name.value("foo-api"), (QHash<QString, QString>{ { "libfoo1", "1" } }));
 }
 
 void TestZeTaskDeb822DependencyFittingV2::withdrawingTakesOutOnlyTheNameWithinItsSource()
@@ -171,7 +176,7 @@ void TestZeTaskDeb822DependencyFittingV2::withdrawingTakesOutOnlyTheNameWithinIt
     ZeTask_Deb822DependencyFittingV2 task(QSharedPointer<zemo::ZePatch>(), ZeTask_Deb822DependencyFittingV2::check_mode);
     FittingLookupTables tables;
     QVERIFY(task.build_lookup_tables(package_set({ "libfoo1 1; Source: foo; Provides: foo-api",
-                                                   "foo-utils 1; Source: foo" }),
+                                                   "foo-utils 1; Source: foo", "bar 1; Provides: foo-api (= 2)" }),
                                      tables));
     // Another source's package of that name is not the installed one.
     QVERIFY(task.withdraw_from_tables(package_set({ "libfoo1 9; Source: other" }), tables));
@@ -179,10 +184,15 @@ void TestZeTaskDeb822DependencyFittingV2::withdrawingTakesOutOnlyTheNameWithinIt
 
     QVERIFY(task.withdraw_from_tables(package_set({ "libfoo1 9; Source: foo" }), tables));
     QVERIFY(!tables.package_by_name.contains("libfoo1"));
-    QVERIFY(!tables.provider_by_name.contains("foo-api"));
-    QVERIFY(!tables.provided_version_by_name.contains("foo-api"));
+    // The other provider of its name keeps providing it.
+    QCOMPARE(tables.provider_by_name.value("foo-api").keys(), QList<QString>{ "bar" });
+    QCOMPARE(tables.provided_version_by_name.value("foo-api"), (QHash<QString, QString>{ { "bar", "2" } }));
     QCOMPARE(tables.packages_by_source.value("foo").size(), 1);
     QVERIFY(tables.package_by_name.contains("foo-utils"));
+
+    QVERIFY(task.withdraw_from_tables(package_set({ "bar 2" }), tables));
+    QVERIFY(!tables.provider_by_name.contains("foo-api"));
+    QVERIFY(!tables.provided_version_by_name.contains("foo-api"));
 }
 
 void TestZeTaskDeb822DependencyFittingV2::trialsAgreeWithTheFullCheck_data()
@@ -201,6 +211,15 @@ void TestZeTaskDeb822DependencyFittingV2::trialsAgreeWithTheFullCheck_data()
     QTest::newRow("a provided version raised")
         << QStringList{ "impl 1; Provides: api (= 1)", "user 1; Depends: api (>= 2)" }
         << QList<QStringList>{ { "other 1" }, { "impl 2; Provides: api (= 2)" } } << QList<bool>{ false, true };
+    QTest::newRow("a replaced provider leaves the other provider")
+        << QStringList{ "mta-a 1; Provides: mta", "mta-b 1; Provides: mta", "mail 1; Depends: mta" }
+        << QList<QStringList>{ { "mta-a 2" } } << QList<bool>{ true };
+    QTest::newRow("a second provider at a lower version")
+        << QStringList{ "impl-a 1; Provides: api (= 2)", "user 1; Depends: api (>= 2)" }
+        << QList<QStringList>{ { "impl-b 1; Provides: api (= 1)" } } << QList<bool>{ true };
+    QTest::newRow("a second provider without a version")
+        << QStringList{ "impl-a 1; Provides: api (= 2)", "user 1; Depends: api (>= 2)" }
+        << QList<QStringList>{ { "impl-b 1; Provides: api" } } << QList<bool>{ true };
     QTest::newRow("the group conflicts with an installed package")
         << QStringList{ "old 1" } << QList<QStringList>{ { "new 1; Conflicts: old" } } << QList<bool>{ false };
     QTest::newRow("an installed package breaks the group's name")

@@ -103,6 +103,8 @@ void TestZeTaskDeb822DependencyFittingV2Sandbox::fitting_data()
     lenient_upgrade.blocking = false;
     const QString circular = QStringLiteral("Circular Dependency Package Group");
     const QString older = QStringLiteral("Version lower than or equal to the target environment, no installation required (%1)");
+    const QString unselected =
+        QStringLiteral("Located in an unselected group or not depended upon by other components, no installation required");
 
     QTest::newRow("dependencies decide the order over the rounds")
         << QStringList{ "libcx 1; Source: cx", "app 1; Depends: libcx" }
@@ -120,6 +122,10 @@ void TestZeTaskDeb822DependencyFittingV2Sandbox::fitting_data()
         << QStringList() << QStringList{ "mail 1; Depends: mta (>= 2) | sendmail", "postfix 3; Provides: mta (= 2)" }
         << strict << QStringList() << 0 << QStringList{ "postfix: postfix 3", "mail: mail 1" } << QStringList()
         << QStringList();
+    QTest::newRow("two providers, the first in name order meets")
+        << QStringList() << QStringList{ "needs 1; Depends: api (>= 2)", "impl-a 1; Provides: api (= 2)", "impl-b 1; Provides: api (= 1)" }
+        << strict << QStringList() << 0 << QStringList{ "impl-a: impl-a 1", "impl-b: impl-b 1", "needs: needs 1" }
+        << QStringList() << QStringList();
     QTest::newRow("conflict with an installed package, strict")
         << QStringList{ "oldmta 1" } << QStringList{ "newmta 1; Conflicts: oldmta" } << strict << QStringList() << -3
         << QStringList() << QStringList() << QStringList{ "newmta: Conflict detected: oldmta" };
@@ -142,9 +148,17 @@ void TestZeTaskDeb822DependencyFittingV2Sandbox::fitting_data()
     QTest::newRow("an unselected group's package is pulled in")
         << QStringList() << QStringList{ "app 1; Depends: helper (>= 1)", "helper 1", "extra 1" } << strict
         << QStringList{ "main: app", "extras: helper extra" } << 0 << QStringList{ "helper: helper 1", "app: app 1" }
-        << QStringList{ "extra: Located in an unselected group or not depended upon by other components, no "
-                        "installation required" }
-        << QStringList();
+        << QStringList{ "extra: " + unselected } << QStringList();
+    QTest::newRow("a provider is pulled in where the real package is too old")
+        << QStringList() << QStringList{ "app 1; Depends: api (>= 2)", "api 1", "impl-a 1; Provides: api (= 1)", "impl-b 1; Provides: api (= 2)" }
+        << strict << QStringList{ "main: app", "extras: api impl-a impl-b" } << 0
+        << QStringList{ "impl-b: impl-b 1", "app: app 1" }
+        << QStringList{ "api: " + unselected, "impl-a: " + unselected } << QStringList();
+    // The version decides whether a skipped package comes back: one that cannot help keeps its reason.
+    QTest::newRow("an unselected package too old to help, tolerant")
+        << QStringList() << QStringList{ "app 1; Depends: helper (>= 2)", "helper 1" } << tolerant
+        << QStringList{ "main: app", "extras: helper" } << 0 << QStringList()
+        << QStringList{ "app: Dependency not found: helper(\u2265 2)", "helper: " + unselected } << QStringList();
     QTest::newRow("everything up to date, upgrade only")
         << QStringList{ "app 2", "lib 1:1" } << QStringList{ "app 2", "lib 5" } << upgrade << QStringList() << 0
         << QStringList() << QStringList{ "app: " + older.arg("2"), "lib: " + older.arg("1:1") } << QStringList();

@@ -8,9 +8,12 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <cerrno>
 #include <functional>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using zemo::ZeDefine;
 using zemo::ZeMetaType;
@@ -20,6 +23,38 @@ using zemo::ZeTask_ExtractInternalData;
 namespace {
 
 const QString patch_key = QStringLiteral("s3cret:key");
+
+// A file system that refuses renameat2's flags, as FUSE (ntfs-3g) and NFS do: below the path
+// `under`, a rename with flags fails with `error`; the first plain rename onto `failing_target`
+// fails as a full disk would. Everything else is the kernel's.
+struct RenameRefusal
+{
+    QByteArray under;
+    int error = 0;
+    QByteArray failing_target;
+};
+RenameRefusal refusal;
+
+}
+
+extern "C" int renameat2(int old_directory, const char *old_path, int new_directory, const char *new_path, unsigned int flags)
+{
+    const QByteArray target(new_path);
+    if (!refusal.under.isEmpty() && target.startsWith(refusal.under)) {
+        if (flags != 0) {
+            errno = refusal.error;
+            return -1;
+        }
+        if (!refusal.failing_target.isEmpty() && target == refusal.failing_target) {
+            refusal.failing_target.clear();
+            errno = ENOSPC;
+            return -1;
+        }
+    }
+    return int(::syscall(SYS_renameat2, old_directory, old_path, new_directory, new_path, flags));
+}
+
+namespace {
 
 struct Outcome
 {
@@ -93,6 +128,8 @@ private slots:
     void quitDuringUnpackingRemovesTheOutput();
     void damagedArchiveKeepsTheEarlierOutput_data();
     void damagedArchiveKeepsTheEarlierOutput();
+    void placesTheOutputWhereRenameFlagsAreRefused_data();
+    void placesTheOutputWhereRenameFlagsAreRefused();
     void ordinaryParentIsASavePath();
 
 private:
@@ -306,6 +343,48 @@ void TestZeTaskExtractInternalData::damagedArchiveKeepsTheEarlierOutput()
     QCOMPARE(damaged.code, -3);
     QCOMPARE(damaged.message, QString("Failed to decode patch metadata"));
     QCOMPARE(tree(save), before);
+}
+
+void TestZeTaskExtractInternalData::placesTheOutputWhereRenameFlagsAreRefused_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("earlier");
+    QTest::addColumn<bool>("move_fails");
+    QTest::newRow("FUSE, first output") << EINVAL << false << false;
+    QTest::newRow("FUSE, earlier output replaced") << EINVAL << true << false;
+    QTest::newRow("flags not supported") << EOPNOTSUPP << true << false;
+    QTest::newRow("move fails, earlier output kept") << EINVAL << true << true;
+}
+
+// An NTFS disk through ntfs-3g is the common target that refuses the flags.
+void TestZeTaskExtractInternalData::placesTheOutputWhereRenameFlagsAreRefused()
+{
+    QFETCH(int, error);
+    QFETCH(bool, earlier);
+    QFETCH(bool, move_fails);
+    const QSharedPointer<ZePatch> patch = load_test_patch(build("fuse", QString(), false));
+    QVERIFY(patch && patch->unlocked());
+    const QString save = fresh_dir();
+    const QString dirname = "package_fuse_1.0_" + ZeDefine::instance()->arch_type_text(ZeMetaType::AT_Amd64);
+    if (earlier)
+        QVERIFY(QDir(save).mkpath(dirname + "/stale"));
+    const QStringList before = tree(save);
+
+    refusal.under = QFile::encodeName(save + "/");
+    refusal.error = error;
+    refusal.failing_target = move_fails ? QFile::encodeName(save + "/" + dirname) : QByteArray();
+    const Outcome outcome = extract(patch, save, ZeMetaType::ETT_Package, QString());
+    refusal = RenameRefusal();
+
+    if (move_fails) {
+        QCOMPARE(outcome.code, -3);
+        QCOMPARE(outcome.message, QString("The save path cannot be written."));
+        QCOMPARE(tree(save), before);
+        return;
+    }
+    QCOMPARE(outcome.code, 0);
+    QCOMPARE(tree(save), (QStringList { dirname, dirname + "/hello_1.0-1_all.deb", dirname + "/libhello1_1.0-1_all.deb",
+                                        dirname + "/tool_2.0_all.deb" }));
 }
 
 void TestZeTaskExtractInternalData::ordinaryParentIsASavePath()

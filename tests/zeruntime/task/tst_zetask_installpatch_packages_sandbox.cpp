@@ -1,3 +1,4 @@
+#include "support/zebackupdisk.h"
 #include "support/zefaketool.h"
 #include "support/zepatchbuilder.h"
 #include "support/zetestinstallation.h"
@@ -74,19 +75,26 @@ class TestZeTaskInstallPatchPackagesSandbox : public QObject
 private slots:
     void initTestCase();
     void init();
-    void installsEachQueueEntryWithOneDpkgRun();
+    void logsEachQueueEntryBeforeItsPackages();
+    void preDependencyOfTheSameSourceIsConfiguredFirst();
+    void everyAnswerOfThePatchReachesItsQuestion();
+    void triggersAreProcessedOnceByTheEnd();
     void failingPackageFailsTheInstallation();
+    void failureInTheMiddleNamesThePackageAndRollsBack();
     void resultCheckFindsAMissingPackage();
     void unhealthySystemBlocksBeforeAnythingChanges();
     void minimumBackupStoresReplacedPackagesAndListsNewOnes();
     void customMinimumBackupPacksTheStoreIntoTheImage();
     void tolerantPatchListsSkippedPackages();
+    void anyProviderMeetsAVersionedDependency_data();
+    void anyProviderMeetsAVersionedDependency();
     void quitWhileDpkgRunsEndsTheTask();
 
 private:
-    // Builds a .deb whose maintainer script (preinst, postinst...) has the given text.
-    QString make_deb_with_script(const QString &name, const QString &version, const QString &script,
-                                 const QString &text);
+    // Builds a .deb with extra control lines ("Depends: x"), control members (maintainer
+    // scripts, "templates", "triggers": name -> text, all executable) and files (path -> text).
+    QString make_deb(const QString &name, const QString &version, const QStringList &control,
+                     const QMap<QString, QString> &members, const QMap<QString, QString> &files = {});
     QSharedPointer<ZePatch> build_and_load(const QStringList &debs,
                                            const std::function<void(ZeProjectData &)> &configure = {});
 
@@ -104,32 +112,34 @@ void TestZeTaskInstallPatchPackagesSandbox::initTestCase()
 
 void TestZeTaskInstallPatchPackagesSandbox::init()
 {
-    for (const char *name : { "zt-lib", "zt-app", "zt-broken", "zt-old", "zt-new", "zt-fails" })
+    for (const char *name : { "zt-lib", "zt-app", "zt-broken", "zt-old", "zt-new", "zt-fails", "zt-needs", "zt-prov-a", "zt-prov-b",
+                              "zt-base", "zt-tool", "zt-asks", "zt-watch", "zt-a", "zt-b" })
         run("dpkg", { "--purge", "--force-all", "--", name });
 }
 
-QString TestZeTaskInstallPatchPackagesSandbox::make_deb_with_script(const QString &name, const QString &version,
-                                                                    const QString &script, const QString &text)
+QString TestZeTaskInstallPatchPackagesSandbox::make_deb(const QString &name, const QString &version, const QStringList &control,
+                                                        const QMap<QString, QString> &members, const QMap<QString, QString> &files)
 {
     QTemporaryDir tree;
-    QDir().mkpath(tree.filePath("DEBIAN"));
-    QFile control(tree.filePath("DEBIAN/control"));
-    QFile maintainer(tree.filePath("DEBIAN/" + script));
-    if (!control.open(QIODevice::WriteOnly) || !maintainer.open(QIODevice::WriteOnly))
-        return QString();
-    control.write(QStringLiteral("Package: %1\nVersion: %2\nArchitecture: all\nMaintainer: Test <test@example.org>\n"
-                                 "Description: test package\n")
-                      .arg(name, version)
-                      .toUtf8());
-    maintainer.write(text.toUtf8());
-    control.close();
-    maintainer.close();
-    maintainer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
-                              | QFile::ExeOther);
+    const auto write = [&tree](const QString &path, const QString &text, bool executable) {
+        QFile out(tree.filePath(path));
+        return QDir().mkpath(QFileInfo(out).path()) && out.open(QIODevice::WriteOnly) && out.write(text.toUtf8()) >= 0
+            && (!executable || out.setPermissions(QFile::Permissions(0x7755)));
+    };
+    bool written = write("DEBIAN/control", QStringLiteral("Package: %1\nVersion: %2\nArchitecture: all\nMaintainer: Test <test@example.org>\n"
+                                                          "Description: test package\n")
+                                                   .arg(name, version)
+                                               + (control.isEmpty() ? QString() : control.join('\n') + '\n'),
+                         false);
+    for (auto member = members.cbegin(); member != members.cend(); ++member)
+        written = written && write("DEBIAN/" + member.key(), member.value(), true);
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        written = written && write(file.key(), file.value(), false);
     QDir().mkpath(m_debs);
     const QString output = m_debs + QStringLiteral("/%1_%2_all.deb").arg(name, version);
-    int status = 0;
-    run("dpkg-deb", { "--root-owner-group", "--build", tree.path(), output }, &status);
+    int status = -1;
+    if (written)
+        run("dpkg-deb", { "--root-owner-group", "--build", tree.path(), output }, &status);
     return status == 0 ? output : QString();
 }
 
@@ -159,7 +169,7 @@ QSharedPointer<ZePatch> TestZeTaskInstallPatchPackagesSandbox::build_and_load(
     return load.patch() && load.patch()->unlocked() ? load.patch() : QSharedPointer<ZePatch>();
 }
 
-void TestZeTaskInstallPatchPackagesSandbox::installsEachQueueEntryWithOneDpkgRun()
+void TestZeTaskInstallPatchPackagesSandbox::logsEachQueueEntryBeforeItsPackages()
 {
     const QString lib = ZePatchBuilder::make_deb(m_debs, "zt-lib", "1.0", "all", { "Source: zt-base" });
     const QString app = ZePatchBuilder::make_deb(m_debs, "zt-app", "2.0", "all", { "Pre-Depends: zt-lib (>= 1.0)" });
@@ -173,8 +183,8 @@ void TestZeTaskInstallPatchPackagesSandbox::installsEachQueueEntryWithOneDpkgRun
     QCOMPARE(installed_version("zt-lib"), QString("1.0"));
     QCOMPARE(installed_version("zt-app"), QString("2.0"));
 
-    // The dependency goes first, and each entry has its own dpkg run, which names only its
-    // own package.
+    // The pre-dependency goes first and is configured before the next entry is unpacked; each
+    // entry's line stands before its own package's lines.
     const QStringList texts = log_texts(task);
     const int first = texts.indexOf("[0.00%] zt-base");
     const int second = texts.indexOf("[50.00%] zt-app");
@@ -192,10 +202,96 @@ void TestZeTaskInstallPatchPackagesSandbox::installsEachQueueEntryWithOneDpkgRun
     QVERIFY(!report.contains("Pre-check of system package environment"));
 }
 
+void TestZeTaskInstallPatchPackagesSandbox::preDependencyOfTheSameSourceIsConfiguredFirst()
+{
+    // What the tool's preinst needs, the base's postinst makes: dpkg unpacks the tool only once
+    // the base is configured, although both come from one source.
+    const QString base = make_deb("zt-base", "1.0", { "Source: zt-pair" },
+                                  { { "postinst", "#!/bin/sh\nmkdir -p /var/lib/zt-pair\ntouch /var/lib/zt-pair/ready\n" } });
+    const QString tool = make_deb("zt-tool", "1.0", { "Source: zt-pair", "Pre-Depends: zt-base" },
+                                  { { "preinst", "#!/bin/sh\n[ -e /var/lib/zt-pair/ready ] || { echo base not configured >&2; exit 1; }\n" } });
+    QVERIFY(!base.isEmpty() && !tool.isEmpty());
+    const QSharedPointer<ZePatch> patch = build_and_load({ tool, base });
+    QVERIFY(patch);
+
+    ZeTestInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QVERIFY2(task.code() == 0, qPrintable(log_texts(task).join('\n')));
+    QCOMPARE(installed_version("zt-base"), QString("1.0"));
+    QCOMPARE(installed_version("zt-tool"), QString("1.0"));
+    QCOMPARE(log_texts(task).filter("[0.00%] zt-pair").size(), 1);
+}
+
+void TestZeTaskInstallPatchPackagesSandbox::everyAnswerOfThePatchReachesItsQuestion()
+{
+    // debconf shows a question to the front end only at or above its priority threshold (high):
+    // the low one must get the patch's answer all the same. The third question has no answer
+    // in the patch and keeps what a non-interactive installation gives it: its default, unseen.
+    const QString templates = "Template: zt-asks/high\nType: string\nDefault: default-high\nDescription: high\n\n"
+                              "Template: zt-asks/low\nType: string\nDefault: default-low\nDescription: low\n\n"
+                              "Template: zt-asks/other\nType: string\nDefault: default-other\nDescription: other\n";
+    const QString config = "#!/bin/sh\n. /usr/share/debconf/confmodule\n"
+                           "db_input high zt-asks/high || true\ndb_input low zt-asks/low || true\n"
+                           "db_input low zt-asks/other || true\ndb_go || true\n";
+    const QString postinst = "#!/bin/sh\nset -e\n. /usr/share/debconf/confmodule\nmkdir -p /var/lib/zt-asks\n"
+                             "for q in high low other; do db_get zt-asks/$q; echo \"$q=$RET\" >> /var/lib/zt-asks/got; done\n";
+    const QString asks = make_deb("zt-asks", "1.0", {}, { { "templates", templates }, { "config", config }, { "postinst", postinst } });
+    QVERIFY(!asks.isEmpty());
+    const QSharedPointer<ZePatch> patch = build_and_load({ asks }, [](ZeProjectData &project) {
+        for (zemo::ZePackageData &package : project.map_md5sum_package) {
+            package.config = { { "zt-asks/high", ZeMetaType::TTT_String, "patch-high", QString() },
+                               { "zt-asks/low", ZeMetaType::TTT_String, "the patch's low answer", QString() } };
+        }
+    });
+    QVERIFY(patch);
+
+    ZeTestInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QVERIFY2(task.code() == 0, qPrintable(log_texts(task).join('\n')));
+    QFile got("/var/lib/zt-asks/got");
+    QVERIFY(got.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(got.readAll()), QString("high=patch-high\nlow=the patch's low answer\nother=default-other\n"));
+    // debconf's own record: the patch's answers seen, as debconf-set-selections leaves them.
+    QStringList shown;
+    for (const QString &line : run("debconf-show", { "zt-asks" }).split('\n'))
+        shown << line.trimmed();
+    QCOMPARE(shown.filter("zt-asks/").size(), 3);
+    QVERIFY2(shown.contains("* zt-asks/low: the patch's low answer"), qPrintable(shown.join('\n')));
+    QVERIFY2(shown.contains("zt-asks/other: default-other"), qPrintable(shown.join('\n')));
+}
+
+void TestZeTaskInstallPatchPackagesSandbox::triggersAreProcessedOnceByTheEnd()
+{
+    // An installed package watches a directory that the patch's two sources both fill: its
+    // trigger runs after both are unpacked and sees both, once, as apt would run it.
+    const QString watch = make_deb("zt-watch", "1.0", {},
+                                   { { "triggers", "interest /usr/share/zt-watched\n" },
+                                     { "postinst", "#!/bin/sh\n[ \"$1\" = triggered ] || exit 0\nmkdir -p /var/lib/zt-watch\n"
+                                                   "echo run >> /var/lib/zt-watch/runs\nls /usr/share/zt-watched > /var/lib/zt-watch/index\n" } });
+    QVERIFY(!watch.isEmpty());
+    int status = 0;
+    run("dpkg", { "--install", "--", watch }, &status);
+    QCOMPARE(status, 0);
+    const QString a = make_deb("zt-a", "1.0", {}, {}, { { "usr/share/zt-watched/a", "a\n" } });
+    const QString b = make_deb("zt-b", "1.0", {}, {}, { { "usr/share/zt-watched/b", "b\n" } });
+    const QSharedPointer<ZePatch> patch = build_and_load({ a, b });
+    QVERIFY(patch);
+
+    ZeTestInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QVERIFY2(task.code() == 0, qPrintable(log_texts(task).join('\n')));
+    QCOMPARE(run("cat", { "/var/lib/zt-watch/index" }), QString("a\nb"));
+    QCOMPARE(run("cat", { "/var/lib/zt-watch/runs" }), QString("run"));
+    QCOMPARE(run("dpkg-query", { "-W", "-f=${db:Status-Abbrev}", "zt-watch" }), QString("ii"));
+}
+
 void TestZeTaskInstallPatchPackagesSandbox::failingPackageFailsTheInstallation()
 {
     const QString lib = ZePatchBuilder::make_deb(m_debs, "zt-lib", "1.0", "all");
-    const QString fails = make_deb_with_script("zt-fails", "1.0", "preinst", "#!/bin/sh\necho refusing >&2\nexit 1\n");
+    const QString fails = make_deb("zt-fails", "1.0", {}, { { "preinst", "#!/bin/sh\necho refusing >&2\nexit 1\n" } });
     QVERIFY(!fails.isEmpty());
     const QSharedPointer<ZePatch> patch = build_and_load({ lib, fails });
     QVERIFY(patch);
@@ -211,6 +307,46 @@ void TestZeTaskInstallPatchPackagesSandbox::failingPackageFailsTheInstallation()
     const int refusing = info.indexOf("refusing");
     QVERIFY2(refusing >= 0, qPrintable(log_texts(task).join('\n')));
     QVERIFY(!info.mid(refusing).filter("error processing archive").isEmpty());
+}
+
+void TestZeTaskInstallPatchPackagesSandbox::failureInTheMiddleNamesThePackageAndRollsBack()
+{
+    const QString old_version = make_deb("zt-old", "1.0", {}, {}, { { "opt/zt-old/version", "one\n" } });
+    int status = 0;
+    run("dpkg", { "--install", "--", old_version }, &status);
+    QCOMPARE(status, 0);
+    const QString before = run("dpkg-query", { "-W", "-f=${Package} ${Version} ${db:Status-Abbrev}\n" });
+    // The queue runs zt-old, zt-fails, zt-new; the middle one's configuration fails.
+    const QString upgrade = make_deb("zt-old", "2.0", {}, {}, { { "opt/zt-old/version", "two\n" } });
+    const QString fails = make_deb("zt-fails", "1.0", { "Depends: zt-old (>= 2.0)" },
+                                   { { "postinst", "#!/bin/sh\necho cannot configure >&2\nexit 1\n" } });
+    const QString added = make_deb("zt-new", "1.0", { "Depends: zt-fails" }, {});
+    // The rollback restores from a backup partition.
+    ZeBackupDisk disk("/media/zt-undo", m_work.path());
+    QCOMPARE(disk.set_up(), QString());
+    const QSharedPointer<ZePatch> patch = build_and_load({ upgrade, fails, added }, [](ZeProjectData &project) {
+        project.need_os_backup = true;
+        project.backup_config.strategy = ZeMetaType::BS_Minimum;
+        project.backup_config.default_savepath = "/media/zt-undo/snapshots/";
+    });
+    QVERIFY(patch);
+
+    ZeTestInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    const QString log = log_texts(task).join('\n');
+    QVERIFY2(task.code() == -(ZeMetaType::IF_ExecutingPackageInstallationProcess + 1), qPrintable(log));
+    const QStringList progress = log_texts(task).filter(QRegularExpression("^\\[[0-9.]+%\\] zt-[a-z]+$"));
+    QCOMPARE(progress, QStringList({ "[0.00%] zt-old", "[33.33%] zt-fails", "[66.67%] zt-new" }));
+    QVERIFY2(log_texts_at(task, ZeMetaType::Error).contains("Package zt-fails(1.0) of zt-fails failed to configure."), qPrintable(log));
+    QVERIFY2(report_markdown(task).contains("| zt\\-fails | zt\\-fails | 1\\.0 | Configuration failed |"), qPrintable(report_markdown(task)));
+
+    // The rollback takes every package back to where it was.
+    const QStringList was = before.split('\n');
+    const QStringList is = run("dpkg-query", { "-W", "-f=${Package} ${Version} ${db:Status-Abbrev}\n" }).split('\n');
+    QVERIFY2(is == was, qPrintable("before:\n" + was.filter("zt-").join('\n') + "\nafter:\n" + is.filter("zt-").join('\n')
+                                   + "\n" + log.mid(log.indexOf("Rollback"))));
+    QCOMPARE(run("cat", { "/opt/zt-old/version" }), QString("one"));
 }
 
 void TestZeTaskInstallPatchPackagesSandbox::resultCheckFindsAMissingPackage()
@@ -253,6 +389,12 @@ void TestZeTaskInstallPatchPackagesSandbox::unhealthySystemBlocksBeforeAnythingC
     QVERIFY(report.contains("Pre-check of system package environment"));
     QVERIFY(report.contains("zt\\-broken"));
     QVERIFY(report.contains("Dependency not found\\: zt\\-nowhere"));
+    // The log tells the same, and that the refusal changed nothing.
+    const QStringList errors = log_texts_at(task, ZeMetaType::Error);
+    QVERIFY2(errors.contains("zt-broken 1.0: Dependency not found: zt-nowhere"), qPrintable(log_texts(task).join('\n')));
+    QVERIFY(log_texts_at(task, ZeMetaType::Info)
+                .contains("Nothing was changed: the installation stopped before it installed a package or ran a script of the patch."));
+    QVERIFY(log_texts(task).filter("rolled back to the state before installation").isEmpty());
 }
 
 void TestZeTaskInstallPatchPackagesSandbox::minimumBackupStoresReplacedPackagesAndListsNewOnes()
@@ -361,9 +503,36 @@ void TestZeTaskInstallPatchPackagesSandbox::tolerantPatchListsSkippedPackages()
                                + zemo::ZeDefine::instance()->batch_install_name()));
 }
 
+void TestZeTaskInstallPatchPackagesSandbox::anyProviderMeetsAVersionedDependency_data()
+{
+    QTest::addColumn<QString>("other");
+    QTest::newRow("the other provider at a lower version") << "Provides: zt-virtual (= 1)";
+    QTest::newRow("the other provider without a version") << "Provides: zt-virtual";
+}
+
+// Two packages provide one name; only the one fitted first meets the dependency, and dpkg
+// configures the dependent package with it.
+void TestZeTaskInstallPatchPackagesSandbox::anyProviderMeetsAVersionedDependency()
+{
+    QFETCH(QString, other);
+    const QString meeting = ZePatchBuilder::make_deb(m_debs, "zt-prov-a", "1.0", "all", { "Provides: zt-virtual (= 2)" });
+    const QString lower = ZePatchBuilder::make_deb(m_debs, "zt-prov-b", "1.0", "all", { other });
+    const QString needs = ZePatchBuilder::make_deb(m_debs, "zt-needs", "1.0", "all", { "Depends: zt-virtual (>= 2)" });
+    const QSharedPointer<ZePatch> patch = build_and_load({ needs, meeting, lower });
+    QVERIFY(patch);
+
+    ZeTestInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QVERIFY2(task.code() == 0, qPrintable(task.message() + '\n' + log_texts(task).join('\n')));
+    for (const char *name : { "zt-prov-a", "zt-prov-b", "zt-needs" })
+        QCOMPARE(installed_version(name), QString("1.0"));
+    QCOMPARE(run("dpkg", { "--audit" }), QString());
+}
+
 void TestZeTaskInstallPatchPackagesSandbox::quitWhileDpkgRunsEndsTheTask()
 {
-    const QString slow = make_deb_with_script("zt-fails", "1.0", "preinst", "#!/bin/sh\necho waiting\nexec sleep 60\n");
+    const QString slow = make_deb("zt-fails", "1.0", {}, { { "preinst", "#!/bin/sh\necho waiting\nexec sleep 60\n" } });
     QVERIFY(!slow.isEmpty());
     const QSharedPointer<ZePatch> patch = build_and_load({ slow });
     QVERIFY(patch);

@@ -1,5 +1,6 @@
 #include "support/zebackupdisk.h"
 #include "support/zefaketool.h"
+#include "support/zeloadtestpatch.h"
 #include "support/zepatchbuilder.h"
 #include "task/zetask_installpatch.h"
 #include "task/zetaskprocess.h"
@@ -8,6 +9,8 @@
 #include "zepatch.h"
 #include "zeutility.h"
 
+#include <QScopeGuard>
+#include <QSettings>
 #include <QtTest>
 
 #include <functional>
@@ -224,6 +227,8 @@ private slots:
 
     void deployInstallsAnOlderOrBrokenEngine_data();
     void deployInstallsAnOlderOrBrokenEngine();
+    void deployRefreshesOnlyTheCachesOfWrittenFiles_data();
+    void deployRefreshesOnlyTheCachesOfWrittenFiles();
     void cleanUpRemovesCacheAndUnsupportedBackup();
     void cleanUpRemovesEarlierBackupsAndNothingElse();
     void cleanUpPurgesThePredecessor();
@@ -282,12 +287,8 @@ QSharedPointer<ZePatch> TestZeTaskInstallPatchSandbox::build_patch(ZePatchBuilde
         qWarning("%s", qPrintable(error));
         return {};
     }
-    QSharedPointer<ZePatch> patch(new ZePatch);
-    patch->data().unlocked = true;
-    patch->data().root_directory = root;
-    patch->data().free_part.barrier = barrier;
-    patch->data().full_part = builder.project();
-    return patch;
+    // Loaded as the installation always gets a patch: its archives verified on the way.
+    return load_test_patch(root, builder.project().passwd);
 }
 
 void TestZeTaskInstallPatchSandbox::engineUndoesEarlierFlowsLastFirst_data()
@@ -337,8 +338,12 @@ void TestZeTaskInstallPatchSandbox::engineUndoesEarlierFlowsLastFirst()
     QCOMPARE(task.suggestion(), QString("mend do %1").arg(failed));
     QVERIFY(texts_at(task, ZeMetaType::Error).contains(QString("failed do %1").arg(failed)));
     QVERIFY(info.contains("An error occurred during installation and is being rolled back."));
-    QVERIFY(info.contains("The system has been rolled back to the state before installation. It is recommended that you restart as "
-                          "soon as possible to ensure the normal activation of system functions."));
+    // Before the package installation, and with no script run, nothing was changed to roll back.
+    const QString closing = failed < ZeMetaType::IF_ExecutingPackageInstallationProcess
+        ? QString("Nothing was changed: the installation stopped before it installed a package or ran a script of the patch.")
+        : QString("The system has been rolled back to the state before installation. It is recommended that you restart as "
+                  "soon as possible to ensure the normal activation of system functions.");
+    QVERIFY2(info.contains(closing), qPrintable(info.join('\n')));
     QCOMPARE(info.filter("Rollback: ").size(), failed);
     if (failed > 0) {
         QCOMPARE(info.filter("Rollback: ").first(), "Rollback: " + ZeDefine::instance()->install_flow_text(failed - 1));
@@ -892,9 +897,11 @@ void TestZeTaskInstallPatchSandbox::systemVersionChangesOnlyItsOwnKeys()
         project.sys_target_version.insert("release", "2026.12 «winter»");
     }));
     QVERIFY(task.run_flow(&FlowRunner::commit_system_version));
+    // Written as QSettings writes it, the value reads back through QSettings as it was given.
+    QCOMPARE(QSettings(path, QSettings::IniFormat).value("SYSTEM/release").toString(), QString("2026.12 «winter»"));
     QCOMPARE(read_file(path).toUtf8(),
              QByteArray("; maintained by the vendor\n[VENDOR]\nname=Dravi Linux, édition \"pro\"; x\n\n"
-                        "[SYSTEM]\n# build of the base system\nbuild=2\ncodename=飞 ; 鸟\nrelease=2026.12 «winter»\n\n"
+                        "[SYSTEM]\n# build of the base system\nbuild=2\ncodename=飞 ; 鸟\nrelease=2026.12 \\xabwinter\\xbb\n\n"
                         "[OTHER]\nbuild=keep\n"));
 
     // A version file that cannot be written costs the installation a warning, nothing more.
@@ -996,6 +1003,52 @@ void TestZeTaskInstallPatchSandbox::deployInstallsAnOlderOrBrokenEngine()
     QCOMPARE(read_file(define->desktop_file_path()) == "kept", !replaced && !probe.isEmpty());
     QCOMPARE(read_file(define->installer_desktop_file_path()), define->installer_desktop_entry_content());
     QVERIFY(texts_at(task, ZeMetaType::Info).contains("Refreshing icon caches..."));
+}
+
+void TestZeTaskInstallPatchSandbox::deployRefreshesOnlyTheCachesOfWrittenFiles_data()
+{
+    QTest::addColumn<QString>("missing"); // the deployed file that is missing beforehand
+    QTest::addColumn<QStringList>("refreshed");
+    QTest::newRow("everything in place") << QString() << QStringList();
+    QTest::newRow("icon missing") << ZeDefine::instance()->app_icon_path() << QStringList{"update-icon-caches"};
+    QTest::newRow("desktop entry missing") << ZeDefine::instance()->installer_desktop_file_path()
+                                           << QStringList{"update-desktop-database"};
+    QTest::newRow("MIME definition missing") << ZeDefine::instance()->pprom_mime_file_path() << QStringList{"update-mime-database"};
+}
+
+void TestZeTaskInstallPatchSandbox::deployRefreshesOnlyTheCachesOfWrittenFiles()
+{
+    QFETCH(QString, missing);
+    QFETCH(QStringList, refreshed);
+    const ZeDefine *define = ZeDefine::instance();
+    // The same engine is installed and its files are in place, but for the missing one.
+    QFile engine(define->app_binary_path());
+    QVERIFY(engine.open(QIODevice::WriteOnly));
+    engine.write("#!/bin/sh\necho " + define->app_version().toUtf8() + "\n");
+    engine.close();
+    QVERIFY(engine.setPermissions(QFileDevice::Permissions(0x7755)));
+    for (const QString &path : {define->app_icon_path(), define->desktop_file_path(), define->installer_desktop_file_path(),
+                                define->pp_mime_file_path(), define->pprom_mime_file_path()}) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(path == missing ? (!file.exists() || file.remove()) : file.open(QIODevice::WriteOnly));
+    }
+    const QString tools = m_dir.filePath("refresh-tools");
+    const QString calls = m_dir.filePath("refresh-calls");
+    QFile::remove(calls);
+    const QString saved_path = qEnvironmentVariable("PATH");
+    const auto restore_path = qScopeGuard([&saved_path] { qputenv("PATH", saved_path.toLocal8Bit()); });
+    QVERIFY(QDir().mkpath(tools));
+    for (const QString &tool : QStringList{"update-mime-database", "update-desktop-database", "update-icon-caches"})
+        QVERIFY(!write_fake_tool(tools, tool, "echo " + tool + " >> '" + calls + "'").isEmpty());
+    prepend_to_path(tools);
+
+    FlowRunner task(make_patch());
+    QVERIFY2(task.run_flow(&FlowRunner::deploy_engine_environment), qPrintable(task.error));
+    QCOMPARE(read_lines(calls), refreshed);
+    QCOMPARE(texts_at(task, ZeMetaType::Info).filter("Refreshing").size(), refreshed.size());
+    if (!missing.isEmpty())
+        QVERIFY(QFileInfo::exists(missing));
 }
 
 void TestZeTaskInstallPatchSandbox::cleanUpRemovesCacheAndUnsupportedBackup()

@@ -2,6 +2,7 @@
 #include "task/zetask_loadpatch.h"
 #include "zedefine.h"
 #include "zepatch.h"
+#include "zeregularfile.h"
 
 #include <QCryptographicHash>
 #include <QtEndian>
@@ -10,7 +11,10 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using zemo::ZeDefine;
 using zemo::ZePatch;
@@ -93,6 +97,8 @@ private slots:
     void fileNamesWithTwoDotsInsideAreLegal();
     void damagedPatchesFailWithTheirMessage_data();
     void damagedPatchesFailWithTheirMessage();
+    void partsThatAreNoRegularFilesAreRefusedAtOnce_data();
+    void partsThatAreNoRegularFilesAreRefusedAtOnce();
     void quitDuringTheChecksumsEndsTheTask();
     void patchFilesAreRefusedClearly_data();
     void patchFilesAreRefusedClearly();
@@ -314,6 +320,25 @@ void TestZeTaskLoadPatch::damagedPatchesFailWithTheirMessage_data()
         const QByteArray first = split_mimeinfo(content).first;
         return le32(quint32(first.size())) + first + le32(0xFFFFFFF0) + split_mimeinfo(content).second;
     }) << key_message << int(Outcome::Locked);
+    // Lengths within the file but beyond any real patch; the file grows without taking space.
+    const QString too_large = "The patch information is larger than any patch holds and was not read.";
+    auto oversized = [](bool first_array) {
+        return Damage([first_array](const QString &root, ZePatchBuilder &) {
+            QFile file(root + "/mimeinfo");
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const QByteArray content = file.readAll();
+            const QByteArray first = split_mimeinfo(content).first;
+            const quint32 length = (64 << 20) + 1;
+            file.seek(0);
+            if (first_array)
+                QVERIFY(file.write(le32(length)) == 4);
+            else
+                QVERIFY(file.write(le32(quint32(first.size())) + first + le32(length)) == 8 + first.size());
+            QVERIFY(file.resize(qint64(length) + 8 + first.size()));
+        });
+    };
+    QTest::newRow("free data beyond any patch") << oversized(true) << too_large << int(Outcome::NoPatch);
+    QTest::newRow("protected data beyond any patch") << oversized(false) << too_large << int(Outcome::Locked);
     QTest::newRow("protected data truncated") << rewrite_mimeinfo([](const QByteArray &content) {
         return content.left(content.size() - 7);
     }) << key_message << int(Outcome::Locked);
@@ -352,6 +377,57 @@ void TestZeTaskLoadPatch::damagedPatchesFailWithTheirMessage()
         // Nothing of the protected part outlives a failed check.
         QCOMPARE(result.patch->package_count(false, false), 0);
     }
+}
+
+void TestZeTaskLoadPatch::partsThatAreNoRegularFilesAreRefusedAtOnce_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<int>("outcome");
+    // "fifo" puts a FIFO in the part's place; anything else is the target of a link put there.
+    QTest::newRow("archive is a FIFO") << "mimedata/tool.zedata" << "fifo" << int(Outcome::Locked);
+    QTest::newRow("archive links to a device") << "mimedata/tool.zedata" << "/dev/zero" << int(Outcome::Locked);
+    QTest::newRow("archive links to a FIFO") << "mimedata/tool.zedata" << "../fifo" << int(Outcome::Locked);
+    QTest::newRow("archive links to a file") << "mimedata/tool.zedata" << "../tool.zedata.orig" << int(Outcome::Locked);
+    QTest::newRow("mimeinfo is a FIFO") << "mimeinfo" << "fifo" << int(Outcome::NoPatch);
+}
+
+// A patch in a user's directory may have any of its parts swapped: reading a FIFO or a device
+// would hang the program (which ignores SIGTERM) or feed it without end.
+void TestZeTaskLoadPatch::partsThatAreNoRegularFilesAreRefusedAtOnce()
+{
+    QFETCH(QString, part);
+    QFETCH(QString, replacement);
+    QFETCH(int, outcome);
+    ZePatchBuilder builder = sample_builder();
+    QString error;
+    QVERIFY2(builder.build(m_root, &error), qPrintable(error));
+    const QString path = m_root + "/" + part;
+    const QString fifo = m_root + "/fifo";
+    QVERIFY(QFile::rename(path, m_root + "/" + QFileInfo(part).fileName() + ".orig"));
+    QCOMPARE(mkfifo(QFile::encodeName(replacement == "fifo" ? path : fifo).constData(), 0644), 0);
+    if (replacement != "fifo")
+        QCOMPARE(symlink(QFile::encodeName(replacement).constData(), QFile::encodeName(path).constData()), 0);
+
+    ZeTask_LoadPatch task(m_root, QString());
+    QElapsedTimer timer;
+    timer.start();
+    task.start();
+    const bool prompt = task.wait(1000);
+    if (!prompt) {
+        // Lets a loader stuck on the FIFO or the device go, so the failure is reported.
+        task.quit();
+        const int writer = open(QFile::encodeName(replacement == "fifo" ? path : fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            close(writer);
+        task.wait();
+    }
+    QVERIFY2(prompt, qPrintable(QString("still reading after %1 ms").arg(timer.elapsed())));
+    QCOMPARE(task.code(), 1);
+    QCOMPARE(task.message(), zemo::ZeRegularFile::refusal_text(path));
+    QCOMPARE(bool(task.patch()), Outcome(outcome) == Outcome::Locked);
+    if (task.patch())
+        QVERIFY(!task.patch()->unlocked());
 }
 
 void TestZeTaskLoadPatch::quitDuringTheChecksumsEndsTheTask()

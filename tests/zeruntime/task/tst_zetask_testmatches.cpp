@@ -2,6 +2,7 @@
 #include "zepatch.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -54,6 +55,8 @@ private slots:
 
     void ruleOverSnapshot_data();
     void ruleOverSnapshot();
+    void unknownKindFromAPatchNeverHolds_data();
+    void unknownKindFromAPatchNeverHolds();
     void customFileRule_data();
     void customFileRule();
     void specialFileIsNeverOpened_data();
@@ -131,6 +134,9 @@ void TestZeTaskTestMatches::ruleOverSnapshot_data()
     QTest::newRow("empty pattern contained in anything") << rule(Dist, Has, "") << 0 << "anything" << "" << true;
     QTest::newRow("empty pattern equals only empty") << rule(Dist, Eq, "") << 0 << "anything" << "" << false;
     QTest::newRow("empty pattern, empty id") << rule(Dist, Eq, "") << 0 << "" << "" << true;
+    // A set that can match nothing (a backwards range) does not make the negated rules hold.
+    QTest::newRow("not equal, invalid pattern") << rule(Dist, Ne, "[z-a]") << 0 << "x" << "" << false;
+    QTest::newRow("not contains, invalid pattern") << rule(Build, Lacks, "v[z-a]") << 0 << "" << "2024" << false;
     QTest::newRow("unknown match kind") << rule(Dist, ZeMetaType::OsMatchType(7), "*") << 0 << "x" << "" << false;
     QTest::newRow("unknown id kind") << rule(ZeMetaType::OsIdType(5), Eq, "*") << 0 << "x" << "" << false;
 }
@@ -146,6 +152,32 @@ void TestZeTaskTestMatches::ruleOverSnapshot()
     anchor.distid = distid;
     anchor.buildid = buildid;
     QTEST(ZeTask_TestMatches::rule_holds(rule, anchor), "holds");
+}
+
+void TestZeTaskTestMatches::unknownKindFromAPatchNeverHolds_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    // Each rule would hold on any system were its unknown kind read as the default.
+    QTest::newRow("OS generation") << QByteArray(R"({"match": "*", "os_type": 3})");
+    QTest::newRow("negative OS generation") << QByteArray(R"({"match": "*", "os_type": -1})");
+    QTest::newRow("OS generation beyond an int") << QByteArray(R"({"match": "*", "os_type": 1e10})");
+    QTest::newRow("identity") << QByteArray(R"({"match": "*", "id_type": 3})");
+    QTest::newRow("match kind") << QByteArray(R"({"match": "*", "match_type": 4})");
+    QTest::newRow("match kind beyond an int") << QByteArray(R"({"match": "*", "match_type": -4e9})");
+}
+
+void TestZeTaskTestMatches::unknownKindFromAPatchNeverHolds()
+{
+    QFETCH(QByteArray, json);
+    ZeOsMatchData read;
+    QVERIFY(ZeOsMatchData::from_json(QJsonDocument::fromJson(json).object(), read));
+    for (const auto ostype : { ZeMetaType::OST_Any, ZeMetaType::OST_DraviOSV4, ZeMetaType::OST_DraviOSV10 }) {
+        ZeAnchorData anchor;
+        anchor.ostype = ostype;
+        anchor.distid = QStringLiteral("Desktop-SP1");
+        anchor.buildid = QStringLiteral("2024");
+        QVERIFY2(!ZeTask_TestMatches::rule_holds(read, anchor), qPrintable(QString::number(ostype)));
+    }
 }
 
 void TestZeTaskTestMatches::customFileRule_data()

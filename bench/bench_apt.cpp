@@ -1,0 +1,333 @@
+// A console installation of real Debian packages against `apt-get install ./*.deb` of the same
+// files, in fresh throwaway roots.
+//
+//     bench_apt [--packages gdal-bin] [--debs DIR] [--runs R] [--answer "OWNER QUESTION TYPE VALUE"]...
+//
+// The packages named (comma-separated) and the dependencies this machine lacks are fetched once
+// with `apt-get download` into DIR (default: debs-NAMES beside this program; a directory that
+// already holds .deb files is taken as it is) and built into one native patch without backup.
+// Each --answer is a debconf answer in debconf-set-selections' form: the patch gives it through
+// its owner package's answers, apt gets it from debconf-set-selections. Each measurement runs in
+// a fresh throwaway root of tests/sandbox.sh; the two contenders are alternated, R times each
+// (default 2):
+//   - `zepilex --nogui --install` on the patch, with the engine already deployed (a patch
+//     without packages is installed first, untimed, as on a machine that has run the
+//     installer before);
+//   - `apt-get install --no-install-recommends ./*.deb` with the non-interactive front end.
+// It prints both medians, the ratio less the installation's specified pauses (a second after
+// each of its sixteen flows and the console's five-second notice), the dpkg runs and trigger
+// runs each made (from dpkg's log), and whether the package sets, the packages' files, dpkg's
+// verification, the debconf answers, the alternatives and the users and groups came out the
+// same. Run as root.
+
+#include "benchmeasure.h"
+#include "support/zepatchbuilder.h"
+#include "zedefine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <cstdio>
+
+namespace {
+
+constexpr double kSpecifiedPauses = 16 * 1.0 + 5.0;
+
+const char *const kContenders[] = { "zepilex", "apt" };
+
+// What is compared after each run, one section a heading, each section's lines sorted.
+const char kFingerprint[] = R"(
+echo "## packages"; dpkg-query -W -f='${binary:Package} ${Version} ${db:Status-Abbrev}\n' | sort
+echo "## files"; dpkg -L "$@" 2>&1 | sort -u
+echo "## verification"; dpkg --verify "$@" 2>&1 | sort
+echo "## debconf answers"; debconf-show "$@" 2>&1 | sed 's/^[ *] //' | sort
+echo "## debconf seen flags"; debconf-show "$@" 2>&1 | sort
+echo "## alternatives"; update-alternatives --get-selections | sort
+echo "## users and groups"; getent passwd | cut -d: -f1,6,7 | sort; getent group | cut -d: -f1 | sort
+)";
+
+struct Outcome
+{
+    double seconds = -1;
+    int dpkg_runs = 0;
+    int trigger_runs = 0;
+    QMap<QString, QString> sections; // heading -> lines
+};
+
+QString capture(const QString &program, const QStringList &arguments, const QString &directory = QString(), int *status = nullptr)
+{
+    QProcess process;
+    process.setWorkingDirectory(directory);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    if (status)
+        *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList deb_files(const QString &directory)
+{
+    QStringList files;
+    const QDir dir(directory);
+    for (const QString &file : dir.entryList({ QStringLiteral("*.deb") }, QDir::Files, QDir::Name))
+        files << dir.absoluteFilePath(file);
+    return files;
+}
+
+// The named packages and every dependency this machine lacks, as apt would install them.
+bool fetch(const QStringList &names, const QString &directory)
+{
+    if (!QDir().mkpath(directory))
+        return false;
+    int status = 0;
+    const QString plan = capture(QStringLiteral("apt-get"),
+                                 QStringList { QStringLiteral("install"), QStringLiteral("-s"), QStringLiteral("-q"),
+                                               QStringLiteral("--no-install-recommends"), QStringLiteral("--") }
+                                     + names,
+                                 QString(), &status);
+    QStringList wanted;
+    static const QRegularExpression inst(QStringLiteral("^Inst (\\S+) (?:\\[\\S+\\] )?\\((\\S+) "), QRegularExpression::MultilineOption);
+    for (auto it = inst.globalMatch(plan); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        wanted << match.captured(1) + QLatin1Char('=') + match.captured(2);
+    }
+    if (status != 0 || wanted.isEmpty()) {
+        std::fprintf(stderr, "apt-get plans nothing to install for %s (installed already, or run apt-get update)\n",
+                     qPrintable(names.join(QLatin1Char(' '))));
+        return false;
+    }
+    std::printf("fetching %d packages: %s\n", int(wanted.size()), qPrintable(wanted.join(QLatin1Char(' '))));
+    std::fflush(stdout);
+    capture(QStringLiteral("apt-get"), QStringList { QStringLiteral("download"), QStringLiteral("-q"), QStringLiteral("--") } + wanted,
+            directory, &status);
+    return status == 0 && deb_files(directory).size() == wanted.size();
+}
+
+bool build_patch(const QString &path, const QStringList &debs, const QStringList &answers)
+{
+    ZePatchBuilder builder;
+    builder.project().name = QStringLiteral("Bench apt");
+    builder.project().version = QStringLiteral("1.0");
+    builder.project().uuid = QUuid::createUuid();
+    builder.project().need_os_backup = false;
+    builder.project().need_os_reboot = false;
+    QString error;
+    for (const QString &deb : debs) {
+        if (!builder.add_package(deb, &error)) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(deb), qPrintable(error));
+            return false;
+        }
+    }
+    for (const QString &answer : answers) {
+        const QStringList fields = answer.split(QLatin1Char(' '));
+        bool owned = false;
+        for (zemo::ZePackageData &package : builder.project().map_md5sum_package) {
+            if (fields.size() < 3 || package.name != fields.at(0))
+                continue;
+            zemo::ZeConfigTemplateData entry;
+            entry.config = fields.at(1);
+            entry.type = zemo::ZeDefine::instance()->template_type_from_string(fields.at(2));
+            entry.value = fields.mid(3).join(QLatin1Char(' '));
+            package.config.append(entry);
+            owned = true;
+        }
+        if (!owned) {
+            std::fprintf(stderr, "no package of the set owns the answer \"%s\"\n", qPrintable(answer));
+            return false;
+        }
+    }
+    if (!builder.build(path, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+bool write_text(const QString &path, const QString &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+qint64 file_size(const QString &path)
+{
+    return QFileInfo(path).size();
+}
+
+// Inside the throwaway root: prepares the root for the contender, runs it, and prints its
+// seconds, dpkg runs and trigger runs on one line, then the fingerprint.
+int measure_inside(const QString &contender, const QString &root)
+{
+    const QString output = QStringLiteral("/tmp/bench-apt-") + contender + QStringLiteral(".out");
+    QStringList command;
+    if (contender == QLatin1String("zepilex")) {
+        const QStringList install { QStringLiteral(ZEPILEX_BINARY), QStringLiteral("--nogui"), QStringLiteral("--skip-env-check"),
+                                    QStringLiteral("--install") };
+        if (!run_measured(install + QStringList { root + QStringLiteral("/empty") }, output).ok) {
+            std::fprintf(stderr, "the engine could not be deployed\n");
+            return 1;
+        }
+        command = install + QStringList { root + QStringLiteral("/patch") };
+    } else {
+        int status = 0;
+        capture(QStringLiteral("debconf-set-selections"), { root + QStringLiteral("/selections") }, QString(), &status);
+        if (status != 0)
+            return 1;
+        qputenv("DEBIAN_FRONTEND", "noninteractive");
+        command = QStringList { QStringLiteral("apt-get"), QStringLiteral("install"), QStringLiteral("-y"), QStringLiteral("-q"),
+                                QStringLiteral("--no-install-recommends"), QStringLiteral("-o"), QStringLiteral("Dpkg::Use-Pty=0") }
+            + deb_files(root + QStringLiteral("/debs"));
+    }
+
+    const QString dpkg_log = QStringLiteral("/var/log/dpkg.log");
+    const qint64 before = file_size(dpkg_log);
+    const ProcessMeasure run = run_measured(command, output);
+    if (!run.ok) {
+        QFile log(output);
+        if (log.open(QIODevice::ReadOnly))
+            std::fprintf(stderr, "%s", log.readAll().right(6000).constData());
+        std::fprintf(stderr, "%s failed\n", qPrintable(contender));
+        return 1;
+    }
+    QFile log(dpkg_log);
+    QByteArray lines;
+    if (log.open(QIODevice::ReadOnly) && log.seek(before))
+        lines = log.readAll();
+    std::printf("%.3f %d %d\n", run.seconds, int(lines.count(" startup ")), int(lines.count(" trigproc ")));
+
+    QFile names(root + QStringLiteral("/names"));
+    if (!names.open(QIODevice::ReadOnly))
+        return 1;
+    const QStringList packages = QString::fromUtf8(names.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    std::printf("%s", qPrintable(capture(QStringLiteral("bash"),
+                                         QStringList { QStringLiteral("-c"), QString::fromLatin1(kFingerprint), QStringLiteral("bash") }
+                                             + packages)));
+    return 0;
+}
+
+Outcome measure(const QString &contender, const QString &root)
+{
+    Outcome outcome;
+    QProcess inside;
+    inside.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    inside.start(QStringLiteral(ZE_SANDBOX_SCRIPT), { QCoreApplication::applicationDirPath(), QCoreApplication::applicationFilePath(),
+                                                      QStringLiteral("--inside"), contender, root });
+    inside.waitForFinished(-1);
+    if (inside.exitStatus() != QProcess::NormalExit || inside.exitCode() != 0)
+        return outcome;
+    const QStringList lines = QString::fromUtf8(inside.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const QStringList numbers = lines.value(0).split(QLatin1Char(' '));
+    QString heading;
+    for (const QString &line : lines.mid(1)) {
+        if (line.startsWith(QLatin1String("## "))) {
+            heading = line.mid(3);
+            outcome.sections[heading];
+        } else if (!heading.isEmpty())
+            outcome.sections[heading] += line + QLatin1Char('\n');
+    }
+    outcome.seconds = numbers.value(0).toDouble();
+    outcome.dpkg_runs = numbers.value(1).toInt();
+    outcome.trigger_runs = numbers.value(2).toInt();
+    return outcome;
+}
+
+// The first lines that one side has and the other lacks.
+QString difference(const QString &ours, const QString &theirs)
+{
+    const QStringList a = ours.split(QLatin1Char('\n'));
+    const QStringList b = theirs.split(QLatin1Char('\n'));
+    QStringList lines;
+    for (const QString &line : a) {
+        if (!b.contains(line) && lines.size() < 5)
+            lines << QStringLiteral("    zepilex only: ") + line;
+    }
+    for (const QString &line : b) {
+        if (!a.contains(line) && lines.size() < 10)
+            lines << QStringLiteral("    apt only:     ") + line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--inside"))
+        return measure_inside(arguments.at(2), arguments.at(3));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption packages_option("packages", "Packages to install, comma-separated (default gdal-bin).", "NAMES",
+                                             "gdal-bin");
+    const QCommandLineOption debs_option("debs", "Where the package files are fetched to, or taken from.", "DIR");
+    const QCommandLineOption runs_option("runs", "Runs of each contender (default 2).", "R", "2");
+    const QCommandLineOption answer_option("answer", "A debconf answer: \"OWNER QUESTION TYPE VALUE\" (repeatable).", "LINE");
+    parser.addOptions({ packages_option, debs_option, runs_option, answer_option });
+    parser.process(application);
+    const int runs = parser.value(runs_option).toInt();
+    const QStringList names = parser.value(packages_option).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (runs < 1 || names.isEmpty())
+        parser.showHelp(1);
+    const QString debs = parser.isSet(debs_option)
+        ? QDir(parser.value(debs_option)).absolutePath()
+        : QCoreApplication::applicationDirPath() + QStringLiteral("/debs-") + names.join(QLatin1Char('-'));
+    if (deb_files(debs).isEmpty() && !fetch(names, debs))
+        return 1;
+
+    QTemporaryDir root;
+    const QStringList files = deb_files(debs);
+    QStringList package_names;
+    for (const QString &file : files)
+        package_names << capture(QStringLiteral("dpkg-deb"), { QStringLiteral("--field"), file, QStringLiteral("Package") }).trimmed();
+    const QStringList answers = parser.values(answer_option);
+    if (!root.isValid() || !QFile::link(debs, root.filePath(QStringLiteral("debs")))
+        || !write_text(root.filePath(QStringLiteral("names")), package_names.join(QLatin1Char('\n')) + QLatin1Char('\n'))
+        || !write_text(root.filePath(QStringLiteral("selections")), answers.join(QLatin1Char('\n')) + QLatin1Char('\n'))
+        || !build_patch(root.filePath(QStringLiteral("patch")), files, answers)
+        || !build_patch(root.filePath(QStringLiteral("empty")), {}, {})) {
+        std::fprintf(stderr, "cannot build the patch of %s\n", qPrintable(debs));
+        return 1;
+    }
+    std::printf("%d packages from %s\n", int(files.size()), qPrintable(debs));
+
+    std::vector<double> seconds[2];
+    Outcome first[2];
+    for (int run = 0; run < runs; ++run) {
+        for (int c = 0; c < 2; ++c) {
+            const Outcome outcome = measure(QString::fromLatin1(kContenders[c]), root.path());
+            if (outcome.seconds < 0)
+                return 1;
+            std::printf("run %d: %s %.1f s, %d dpkg runs, %d trigger runs\n", run + 1, kContenders[c], outcome.seconds,
+                        outcome.dpkg_runs, outcome.trigger_runs);
+            std::fflush(stdout);
+            seconds[c].push_back(outcome.seconds);
+            if (run == 0)
+                first[c] = outcome;
+        }
+    }
+    const double ours = median(seconds[0]);
+    const double apt = median(seconds[1]);
+    std::printf("zepilex %.1f s (%.1f s less the %.0f s of specified pauses), apt-get %.1f s: %.2fx apt less the pauses "
+                "(%.2fx with them)\n",
+                ours, ours - kSpecifiedPauses, kSpecifiedPauses, apt, (ours - kSpecifiedPauses) / apt, ours / apt);
+    std::printf("dpkg runs: zepilex %d, apt-get %d; trigger runs: zepilex %d, apt-get %d\n", first[0].dpkg_runs, first[1].dpkg_runs,
+                first[0].trigger_runs, first[1].trigger_runs);
+    for (auto it = first[1].sections.constBegin(); it != first[1].sections.constEnd(); ++it) {
+        const QString ours_text = first[0].sections.value(it.key());
+        const bool agree = ours_text == it.value();
+        std::printf("%s: %s\n", qPrintable(it.key()), agree ? "agree" : "differ");
+        if (!agree)
+            std::printf("%s\n", qPrintable(difference(ours_text, it.value())));
+    }
+    return 0;
+}
