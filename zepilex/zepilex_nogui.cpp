@@ -460,6 +460,17 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
         print_out(tr("Tip: This update does not support rollback."));
         return 1;
     }
+    // A patch installed later was installed over the state this backup holds: rolled back
+    // first, it leaves nothing behind that depends on what this restore takes away.
+    const ZeHistoryMimeData installed = history->installed_patches();
+    const auto position = std::find_if(installed.cbegin(), installed.cend(),
+                                       [&uuid](const ZeHistoryUnitData &unit) { return unit.values.value(QStringLiteral("uuid")) == uuid; });
+    if (position != installed.cend() && position + 1 != installed.cend()) {
+        const ZeHistoryUnitData &newest = installed.last();
+        print_err(error_prefix + tr("Please roll back \"%1\" (%2) first: it was installed after this update.")
+                                     .arg(newest.values.value(QStringLiteral("name")), newest.values.value(QStringLiteral("uuid"))));
+        return 1;
+    }
 
     print_out(QLatin1Char('\n') + history_record_text(*record) + QLatin1Char('\n'));
     print_out(tr("\n--- It is very important that you read and understand the following. ---"));
@@ -478,6 +489,12 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
         print_err(error_prefix + task->message());
         return 1;
     }
+    // Say what the restore could not take back, rather than let "Successful" claim it.
+    if (!task->restored_packages())
+        print_out(tr("The backup holds no software packages: the packages installed or changed by this update stay as they are."));
+    if (task->restored_without_deleting())
+        print_out(tr("The backup carries no record of what it copied: everything it holds was brought back, but files added "
+                     "since it was taken were kept."));
     print_out(QStringLiteral("Successful, System will reboot in 5 seconds."));
     pause_after_notice();
     // Detached: the program exits (and cleans up) while the shell waits its own seconds.

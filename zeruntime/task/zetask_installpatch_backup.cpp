@@ -60,6 +60,9 @@ bool ZeTask_InstallPatch::execute_os_backup(QString &error, QString &suggestion)
     suggestion = backup->suggestion();
     if (code == 0)
         d->backup_restore_path = path;
+    // What a failed backup left is no way back, only room taken on the backup disk.
+    else if (!clean_backup_at(path, false))
+        return false;
     return code == 0;
 }
 
