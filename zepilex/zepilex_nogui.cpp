@@ -481,6 +481,16 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
         return entry.has_way_back() && entry.record.values.value(QStringLiteral("uuid")) == uuid;
     });
     if (unfinished != interrupted.crend()) {
+        // A patch installed after it is rolled back first, as under any other rollback.
+        ZeHistory *history = ZeHistory::instance();
+        history->update();
+        const QString since = unfinished->record.values.value(QStringLiteral("installdatetime"));
+        const ZeHistoryMimeData installed = history->installed_patches();
+        const auto later = std::find_if(installed.crbegin(), installed.crend(), [&since](const ZeHistoryUnitData &unit) {
+            return unit.values.value(QStringLiteral("installdatetime")) > since;
+        });
+        if (later != installed.crend())
+            return refuse_rollback_under(*later);
         print_out(tr("The installation of this update was interrupted before it finished."));
         // The record goes before the backup: none may point to a backup half deleted.
         if (restore_from(unfinished->record, unfinished->backup, false) != 0)
@@ -513,6 +523,13 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
         print_out(tr("Tip: This update does not support rollback."));
         return 1;
     }
+    // A patch installed later was installed over the state this backup holds: rolled back
+    // first, it leaves nothing behind that depends on what this restore takes away.
+    const ZeHistoryMimeData installed = history->installed_patches();
+    const auto position = std::find_if(installed.cbegin(), installed.cend(),
+                                       [&uuid](const ZeHistoryUnitData &unit) { return unit.values.value(QStringLiteral("uuid")) == uuid; });
+    if (position != installed.cend() && position + 1 != installed.cend())
+        return refuse_rollback_under(installed.last());
     return restore_from(*record, backup, true) == 0 ? schedule_reboot() : 1;
 }
 
@@ -536,7 +553,20 @@ int ZePilex_NoGUI::restore_from(const ZeHistoryUnitData &record, const QString &
         print_err(error_prefix + task->message());
         return 1;
     }
+    // Say what the restore could not take back, rather than let "Successful" claim it.
+    if (!task->restored_packages())
+        print_out(tr("The backup holds no software packages: the packages installed or changed by this update stay as they are."));
+    if (task->restored_without_deleting())
+        print_out(tr("The backup carries no record of what it copied: everything it holds was brought back, but files added "
+                     "since it was taken were kept."));
     return 0;
+}
+
+int ZePilex_NoGUI::refuse_rollback_under(const ZeHistoryUnitData &newest)
+{
+    print_err(error_prefix + tr("Please roll back \"%1\" (%2) first: it was installed after this update.")
+                                 .arg(newest.values.value(QStringLiteral("name")), newest.values.value(QStringLiteral("uuid"))));
+    return 1;
 }
 
 int ZePilex_NoGUI::schedule_reboot()

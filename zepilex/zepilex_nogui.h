@@ -49,6 +49,8 @@ private:
     // Shows the record and restores the system from the backup (deleting the backup then, when
     // asked); 0 when it was restored.
     int restore_from(const ZeHistoryUnitData &record, const QString &backup, bool clean_after_restore);
+    // The refusal of a rollback under a patch installed later, naming that patch.
+    int refuse_rollback_under(const ZeHistoryUnitData &newest);
     // The end of a successful restore.
     int schedule_reboot();
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace {
@@ -20,9 +21,13 @@ bool run(const QString &program, const QStringList &arguments, QString *output =
 
 }
 
-ZeBackupDisk::ZeBackupDisk(const QString &mount_point, const QString &work_directory)
+ZeBackupDisk::ZeBackupDisk(const QString &mount_point, const QString &work_directory, const QString &size,
+                           const QString &image_path)
     : m_mount_point(mount_point)
     , m_work(work_directory)
+    , m_size(size)
+    , m_image(image_path.isEmpty() ? QDir(work_directory).filePath("backup.ext4") : image_path)
+    , m_own_image(!image_path.isEmpty())
 {
 }
 
@@ -30,6 +35,8 @@ ZeBackupDisk::~ZeBackupDisk()
 {
     if (m_mounted)
         run("umount", { m_mount_point });
+    if (m_own_image)
+        QFile::remove(m_image);
 }
 
 QString ZeBackupDisk::hold_file() const
@@ -39,11 +46,11 @@ QString ZeBackupDisk::hold_file() const
 
 QString ZeBackupDisk::set_up()
 {
-    const QString image = QDir(m_work).filePath("backup.ext4");
+    const QString image = m_image;
     const QString tools = QDir(m_work).filePath("disk-tools");
-    if (!QDir().mkpath(tools) || !QDir().mkpath(m_mount_point))
-        return "cannot make " + tools + " or " + m_mount_point;
-    if (!run("truncate", { "-s", "64M", image }) || !run("mkfs.ext4", { "-q", "-F", image }))
+    if (!QDir().mkpath(tools) || !QDir().mkpath(m_mount_point) || !QDir().mkpath(QFileInfo(image).path()))
+        return "cannot make " + tools + ", " + m_mount_point + " or the directory of " + image;
+    if (!run("truncate", { "-s", m_size, image }) || !run("mkfs.ext4", { "-q", "-F", image }))
         return "cannot make the image " + image;
     if (!run("mount", { "-o", "loop", image, m_mount_point }))
         return "cannot mount " + image;

@@ -11,10 +11,14 @@
 //
 //     ZeBackupDisk disk("/media/zetest-backup", work_directory);
 //     QCOMPARE(disk.set_up(), QString());
+//
+// A disk for a whole system's backup needs room the throwaway root's memory does not have: its
+// sparse image then lives at image_path, on the disk of the build directory, and goes with it.
 class ZeBackupDisk
 {
 public:
-    ZeBackupDisk(const QString &mount_point, const QString &work_directory);
+    ZeBackupDisk(const QString &mount_point, const QString &work_directory, const QString &size = QStringLiteral("64M"),
+                 const QString &image_path = QString());
     ~ZeBackupDisk();
 
     // Empty when the disk is mounted and described, else what went wrong.
@@ -27,6 +31,9 @@ public:
 private:
     QString m_mount_point;
     QString m_work;
+    QString m_size;
+    QString m_image;
+    bool m_own_image = false;
     QString m_device;
     bool m_mounted = false;
 };

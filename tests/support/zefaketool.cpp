@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 QString write_fake_tool(const QString &directory, const QString &name, const QString &body)
 {
@@ -27,6 +29,21 @@ void prepend_to_path(const QString &directory)
 void replace_path(const QString &directory)
 {
     qputenv("PATH", QFile::encodeName(directory));
+}
+
+bool record_reboots(const QString &marker)
+{
+    QProcess type;
+    type.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("type -ap reboot")});
+    if (!type.waitForFinished())
+        return false;
+    const QStringList reboots = QString::fromLocal8Bit(type.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &reboot : reboots) {
+        QFile::remove(reboot);
+        if (write_fake_tool(QFileInfo(reboot).path(), QStringLiteral("reboot"), "date +%s >> " + marker) != reboot)
+            return false;
+    }
+    return true;
 }
 
 QStringList read_lines(const QString &path)

@@ -13,6 +13,11 @@ QString write_fake_tool(const QString &directory, const QString &name, const QSt
 void prepend_to_path(const QString &directory);
 void replace_path(const QString &directory);
 
+// Makes every reboot the search path finds a recorder that appends the time to marker, for as
+// long as the throwaway root lives (the detached shell of a restore may outlive a test). False
+// when one could not be replaced.
+bool record_reboots(const QString &marker);
+
 // The lines of a text file that fake tools append to; empty when it does not exist.
 QStringList read_lines(const QString &path);
 

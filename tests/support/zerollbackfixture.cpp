@@ -5,6 +5,7 @@
 #include "zehistory.h"
 #include "zepatch.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -15,8 +16,7 @@ using zemo::ZeMetaType;
 
 namespace {
 
-const QString extra_dir = QStringLiteral("/etc/zrb-extra");
-const QString excluded_file = extra_dir + QStringLiteral("/keep.conf");
+const QString excluded_name = QStringLiteral("/keep.conf");
 // Files a run writes under /etc whatever is rolled back: the history and its lock.
 const QStringList own_files = {QStringLiteral("/etc/.patchinfo"), QStringLiteral("/etc/.patchinfo.lock")};
 
@@ -43,7 +43,9 @@ QByteArray file_content(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// A package that installs one file per entry of files (path below / -> content).
+// A package that installs one file per entry of files (path below / -> content). Every file is
+// dated alike, as a reproducible build dates them: two versions of a file of the same size
+// differ by their content alone.
 QString build_deb(const QString &directory, const QString &name, const QString &version, const QMap<QString, QByteArray> &files)
 {
     QTemporaryDir tree;
@@ -52,8 +54,12 @@ QString build_deb(const QString &directory, const QString &name, const QString &
                                              "Description: rollback fixture\n")
                                   .arg(name, version)
                                   .toUtf8());
-    for (auto it = files.cbegin(); it != files.cend(); ++it)
-        written = written && write_file(tree.filePath(it.key()), it.value());
+    const QDateTime built = QDateTime::fromSecsSinceEpoch(1700000000);
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        QFile file(tree.filePath(it.key()));
+        written = written && write_file(file.fileName(), it.value()) && file.open(QIODevice::ReadWrite)
+                  && file.setFileTime(built, QFileDevice::FileModificationTime);
+    }
     QDir().mkpath(directory);
     const QString output = QStringLiteral("%1/%2_%3_all.deb").arg(directory, name, version);
     int status = -1;
@@ -79,7 +85,14 @@ QString expect(const QString &what, const QByteArray &actual, const QByteArray &
 ZeRollbackFixture::ZeRollbackFixture(const QString &work_dir, const QString &backup_location)
     : m_work(work_dir)
     , m_backup_location(backup_location)
+    , m_extra_dir(QStringLiteral("/etc/zrb-extra"))
 {
+}
+
+void ZeRollbackFixture::set_extra_location(const QString &directory, const QString &link)
+{
+    m_extra_dir = directory;
+    m_extra_link = link;
 }
 
 QString ZeRollbackFixture::set_up()
@@ -100,9 +113,17 @@ QString ZeRollbackFixture::reset()
     const QByteArray output = command("dpkg", {"--install", "--", m_old_v1}, &status);
     if (status != 0)
         return QString::fromUtf8(output);
-    if (!QDir(extra_dir).removeRecursively() || !write_file(extra_dir + "/settings.conf", "original\n")
-        || !write_file(extra_dir + "/nested/deep.conf", "deep\n") || !write_file(excluded_file, "kept\n"))
-        return QStringLiteral("cannot write ") + extra_dir;
+    if (!QDir(m_extra_dir).removeRecursively() || !write_file(m_extra_dir + "/settings.conf", "original\n")
+        || !write_file(m_extra_dir + "/nested/deep.conf", "deep\n") || !write_file(m_extra_dir + excluded_name, "kept\n"))
+        return QStringLiteral("cannot write ") + m_extra_dir;
+    if (!m_extra_link.isEmpty()) {
+        // A restore that went wrong may have left a directory in the link's place.
+        if (!QFileInfo(m_extra_link).isSymLink())
+            QDir(m_extra_link).removeRecursively();
+        QFile::remove(m_extra_link);
+        if (!QFile::link(m_extra_dir, m_extra_link))
+            return QStringLiteral("cannot link ") + m_extra_link;
+    }
     for (const QString &path : own_files)
         QFile::remove(path);
     zemo::ZeHistory::instance()->update();
@@ -128,16 +149,18 @@ QSharedPointer<zemo::ZePatch> ZeRollbackFixture::build_patch(ZeMetaType::BackupS
     project.generate_patchinfo_content = true;
     project.backup_config.strategy = strategy;
     project.backup_config.default_savepath = m_backup_location + "/snapshots/";
+    // The patch names the directory as its user sees it: through the link, when there is one.
+    const QString named = m_extra_link.isEmpty() ? m_extra_dir : m_extra_link;
     if (extra)
-        project.backup_config.extra_filepath.insert(extra_dir + '/', true);
+        project.backup_config.extra_filepath.insert(named + '/', true);
     if (excluded)
-        project.backup_config.extra_filepath.insert(excluded_file, false);
+        project.backup_config.extra_filepath.insert(named + excluded_name, false);
     // What an installation does next to its packages.
     project.script_post_installation = QStringLiteral("echo changed > %1/settings.conf\n"
                                                       "echo added > %1/added-by-patch\n"
                                                       "echo changed > %2\n"
                                                       "exit %3\n")
-                                           .arg(extra_dir, excluded_file)
+                                           .arg(named, named + excluded_name)
                                            .arg(script_fails ? 1 : 0);
     if (!builder.add_package(m_old_v2) || !builder.add_package(m_new))
         return {};
@@ -153,7 +176,14 @@ QSharedPointer<zemo::ZePatch> ZeRollbackFixture::build_patch(ZeMetaType::BackupS
 ZeRollbackFixture::State ZeRollbackFixture::capture()
 {
     State state;
-    for (const QString &root : {QStringLiteral("/etc"), QStringLiteral("/opt")}) {
+    // root's hidden entries are the caches and settings of the tools that run the tests; the
+    // host's share of them shows through the throwaway root while it lives.
+    QStringList roots = {QStringLiteral("/etc"), QStringLiteral("/opt")};
+    for (const QString &name : QDir(QStringLiteral("/root")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        roots << QStringLiteral("/root/") + name;
+    for (const QString &root : qAsConst(roots)) {
+        if (root.startsWith(QLatin1String("/root/")))
+            state.files.insert(root);
         QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
@@ -185,11 +215,13 @@ QString ZeRollbackFixture::check_rolled_back(const State &before, const State &a
     // What was backed up holds its earlier content, and what the patch added there is gone;
     // what was not backed up, or was left out, stays exactly as the installation left it.
     QSet<QString> expected_new;
-    trouble += expect("settings.conf", file_content(extra_dir + "/settings.conf"), extra ? "original\n" : "changed\n");
+    trouble += expect("settings.conf", file_content(m_extra_dir + "/settings.conf"), extra ? "original\n" : "changed\n");
     if (!extra)
-        expected_new << extra_dir + "/added-by-patch";
-    trouble += expect("keep.conf", file_content(excluded_file), extra && !excluded ? "kept\n" : "changed\n");
-    trouble += expect("deep.conf", file_content(extra_dir + "/nested/deep.conf"), "deep\n");
+        expected_new << m_extra_dir + "/added-by-patch";
+    trouble += expect("keep.conf", file_content(m_extra_dir + excluded_name), extra && !excluded ? "kept\n" : "changed\n");
+    trouble += expect("deep.conf", file_content(m_extra_dir + "/nested/deep.conf"), "deep\n");
+    if (!m_extra_link.isEmpty() && QFile::symLinkTarget(m_extra_link) != m_extra_dir)
+        trouble += m_extra_link + " is no longer a link to " + m_extra_dir + '\n';
     if (!packages_restored)
         expected_new << "/opt/zrb-new" << "/opt/zrb-new/new.txt";
     if (after.files - before.files != expected_new)

@@ -28,8 +28,8 @@ class ZePatch;
 class ZeRollbackFixture
 {
 public:
-    // Every path under /etc and /opt, and every package with its version and state: what a
-    // user would compare.
+    // Every path under /etc, /opt and /root (its hidden entries aside), and every package with
+    // its version and state: what a user would compare.
     struct State
     {
         QSet<QString> files;
@@ -41,6 +41,11 @@ public:
     // Empty when done, else what failed.
     QString set_up();
     QString reset();
+
+    // The directory the post-installation script changes and an extra path names, in place of
+    // /etc/zrb-extra; with a link, reset() makes it a symbolic link to the directory and the
+    // patch names the link with a trailing "/". Set before reset().
+    void set_extra_location(const QString &directory, const QString &link = QString());
 
     // A loaded patch that backs up with the strategy into the backup location's "snapshots"
     // directory; extra adds /etc/zrb-extra/ as an extra path, excluded leaves one file of it out.
@@ -57,6 +62,8 @@ public:
 private:
     QString m_work;
     QString m_backup_location;
+    QString m_extra_dir;
+    QString m_extra_link;
     QString m_old_v1;
     QString m_old_v2;
     QString m_new;

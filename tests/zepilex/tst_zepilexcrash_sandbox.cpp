@@ -244,10 +244,7 @@ void TestZePilexCrashSandbox::initTestCase()
     QVERIFY(builder.build(m_patch));
 
     // The reboot a console restore schedules becomes a recorder, for as long as this root lives.
-    for (const QString &reboot : QString::fromLocal8Bit(command("bash", {"-c", "type -ap reboot"})).split('\n', Qt::SkipEmptyParts)) {
-        QFile::remove(reboot);
-        QVERIFY(write_fake_tool(QFileInfo(reboot).path(), "reboot", "date +%s >> " + reboot_marker) == reboot);
-    }
+    QVERIFY(record_reboots(reboot_marker));
 }
 
 void TestZePilexCrashSandbox::init()

@@ -111,13 +111,7 @@ void TestZePilexExtractRestoreSandbox::initTestCase()
     m_deb = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "hello", "1.0-1", "all");
     QVERIFY(!m_deb.isEmpty());
 
-    // Every reboot the search path can find becomes a recorder, for as long as this root lives
-    // (the detached shell of a restore may outlive the test).
-    const QStringList reboots = QString::fromLocal8Bit(command("bash", { "-c", "type -ap reboot" })).split('\n', Qt::SkipEmptyParts);
-    for (const QString &reboot : reboots) {
-        QFile::remove(reboot);
-        QVERIFY(write_fake_tool(QFileInfo(reboot).path(), "reboot", "date +%s >> " + reboot_marker) == reboot);
-    }
+    QVERIFY(record_reboots(reboot_marker));
 
     // The security module's marker directory, as on the systems the program serves.
     QVERIFY(QDir().mkpath(QFileInfo(zemo::ZeDefine::instance()->nosign_marker_path()).path()));
@@ -275,6 +269,9 @@ void TestZePilexExtractRestoreSandbox::restoreRefusals_data()
                                      << "Error Occurred: No corresponding backup found.\n";
     QTest::newRow("newest record has no backup") << replaced_uuid << true << "Tip: This update does not support rollback.\n"
                                                  << QString();
+    QTest::newRow("a patch installed later is still there")
+        << restored_uuid << true << QString()
+        << "Error Occurred: Please roll back \"newer\" (" + replaced_uuid + ") first: it was installed after this update.\n";
 }
 
 void TestZePilexExtractRestoreSandbox::restoreRefusals()
@@ -324,6 +321,8 @@ void TestZePilexExtractRestoreSandbox::restoreBringsTheTreeBackAndReboots()
     const Run failed = run({ "--nogui", "--restore", replaced_uuid });
     QCOMPARE(failed.status, 1);
     QCOMPARE(failed.err, QString("Error Occurred: Missing Backup Data.\n"));
+    // Gone again, so that the console fix is the newest installed patch.
+    QVERIFY(write_file(zemo::ZeDefine::instance()->patchinfo_path(), history));
 
     const Run result = run({ "--nogui", "--restore", restored_uuid });
     QVERIFY2(result.status == 0, qPrintable(result.out + result.err));
@@ -331,7 +330,9 @@ void TestZePilexExtractRestoreSandbox::restoreBringsTheTreeBackAndReboots()
     QVERIFY(result.out.startsWith("\nName: Console fix\nVersion: 1.0\nUUID: " + restored_uuid + "\n"));
     QVERIFY(result.out.contains("Backup Save Path: " + snapshot + "\n"));
     QVERIFY(result.out.contains("Restoring, Just a moment...\n"));
-    QVERIFY(result.out.endsWith("Successful, System will reboot in 5 seconds.\n"));
+    // The backup held paths only: the console does not let "Successful" claim the packages.
+    QVERIFY(result.out.endsWith("The backup holds no software packages: the packages installed or changed by this update stay as "
+                                "they are.\nSuccessful, System will reboot in 5 seconds.\n"));
     QCOMPARE(file_content(tree + "/keep.txt"), QByteArray("keep"));
     QCOMPARE(file_content(tree + "/change.txt"), QByteArray("before"));
     QVERIFY(!QFileInfo::exists(tree + "/added.txt"));

@@ -59,14 +59,7 @@ void TestZePilexRollbackSandbox::initTestCase()
     m_fixture.reset(new ZeRollbackFixture(m_dir.path(), backup_disk));
     QCOMPARE(m_fixture->set_up(), QString());
 
-    // The reboot a console restore schedules becomes a recorder, for as long as this root lives.
-    QProcess which;
-    which.start("bash", {"-c", "type -ap reboot"});
-    QVERIFY(which.waitForFinished());
-    for (const QString &reboot : QString::fromLocal8Bit(which.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
-        QFile::remove(reboot);
-        QVERIFY(write_fake_tool(QFileInfo(reboot).path(), "reboot", "date +%s >> " + reboot_marker) == reboot);
-    }
+    QVERIFY(record_reboots(reboot_marker));
 }
 
 void TestZePilexRollbackSandbox::init()

@@ -62,8 +62,11 @@ bool ZeTask_InstallPatch::execute_os_backup(QString &error, QString &suggestion)
         return false;
     error = backup->message();
     suggestion = backup->suggestion();
-    if (code != 0)
+    if (code != 0) {
+        // What a failed backup left is no way back, only room taken on the backup disk.
+        clean_backup_at(path, false);
         return false;
+    }
     d->backup_restore_path = path;
     return journal_installation(ZeInstallJournal::Stage::BackedUp, error, suggestion);
 }

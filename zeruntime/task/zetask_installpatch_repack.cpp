@@ -156,7 +156,7 @@ bool ZeTask_InstallPatch::record_store_as_backup(const QString &base, QString &e
         return true;
     const QString tree = base + ZeDefine::instance()->data_root();
     const QString manifest = QDir(tree).filePath(ZeDefine::instance()->backup_manifest_name());
-    if (!write_file_atomically(manifest, ZeTask_OsBackup::empty_manifest_text())) {
+    if (!ZeTask_OsBackup::write_empty_manifest(tree)) {
         error = tr("File cannot be opened: ") + manifest;
         suggestion = tr("The installer could not write to the file at the target location, please check the file read/write "
                         "permissions at this location and try to build again.");

@@ -29,6 +29,22 @@ bool has_parent_segment(const QString &path)
     return path.split(QLatin1Char('/')).contains(QStringLiteral(".."));
 }
 
+// A source that is a symbolic link, written with or without a trailing "/", is the link itself
+// and what it leads to: rsync would otherwise copy the directory in the link's place, and the
+// restore would put a directory where the link was and leave the link's target as it found it.
+QStringList linked_sources(const QString &path)
+{
+    const QString link = QDir::cleanPath(path);
+    const QFileInfo info(link);
+    if (!info.isSymLink())
+        return {path};
+    QStringList sources{link};
+    const QString target = info.canonicalFilePath();
+    if (!target.isEmpty() && osbackup::is_acceptable_include(target))
+        sources << target;
+    return sources;
+}
+
 }
 
 ZeTask_OsBackup::ZeTask_OsBackup(ZeMetaType::BackupAction action, const QString &path, QObject *parent)
@@ -121,6 +137,16 @@ QMap<QString, bool> ZeTask_OsBackup::extra_filepaths() const
 bool ZeTask_OsBackup::clean_after_restore() const
 {
     return d->clean_after_restore;
+}
+
+bool ZeTask_OsBackup::restored_packages() const
+{
+    return d->restored_packages;
+}
+
+bool ZeTask_OsBackup::restored_without_deleting() const
+{
+    return d->restored_without_deleting;
 }
 
 void ZeTask_OsBackup::run()
@@ -216,11 +242,14 @@ bool ZeTask_OsBackup::build_transfer_lists(osbackup::TransferLists &lists, const
         if (it.key().trimmed().isEmpty())
             continue;
         // One unusable entry of a patch's list must not cost the system its whole backup.
-        if (!osbackup::is_acceptable_extra_path(it.key())) {
+        if (!(it.value() ? osbackup::is_acceptable_include(it.key()) : osbackup::is_acceptable_extra_path(it.key()))) {
             log(ZeMetaType::Warning, tr("Skipping an extra backup path that is not a plain absolute path: %1").arg(it.key()));
             continue;
         }
-        (it.value() ? lists.includes : lists.excludes) << it.key();
+        if (it.value())
+            lists.includes << linked_sources(it.key());
+        else
+            lists.excludes << it.key();
         if (finish_if_interrupted())
             return false;
     }
@@ -256,16 +285,16 @@ void ZeTask_OsBackup::exclude_own_places(osbackup::TransferLists &lists, const Q
 
 bool ZeTask_OsBackup::write_list_files(const osbackup::TransferLists &lists, QTemporaryFile &include_file,
                                        QTemporaryFile &exclude_file, QString &message, QString &suggestion,
-                                       const QString &failure_suggestion)
+                                       const QString &failure_suggestion, QChar separator)
 {
     const QString directory = work_dir(message, suggestion, failure_suggestion);
     if (directory.isEmpty())
         return false;
-    const auto write = [&directory](QTemporaryFile &file, const QStringList &entries) {
+    const auto write = [&directory, separator](QTemporaryFile &file, const QStringList &entries) {
         file.setFileTemplate(QDir(directory).filePath(QStringLiteral("list-XXXXXX")));
         if (!file.open())
             return false;
-        const QByteArray content = entries.join(QLatin1Char('\n')).toUtf8();
+        const QByteArray content = entries.join(separator).toUtf8();
         const bool written = file.write(content) == content.size() && file.flush();
         file.close();
         return written;
@@ -475,12 +504,6 @@ QString process_error_text(const ZeTaskProcess &process)
     return error.trimmed().isEmpty() ? process.error_text() : error;
 }
 
-bool is_acceptable_extra_path(const QString &path)
-{
-    return path.startsWith(QLatin1Char('/')) && !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'))
-           && !has_parent_segment(path);
-}
-
 bool is_path_within(const QString &path, const QString &directory)
 {
     if (directory == QLatin1String("/"))
@@ -491,6 +514,12 @@ bool is_path_within(const QString &path, const QString &directory)
 bool is_rsync_success(int status)
 {
     return status == 0 || status == rsync_partial_transfer || status == 24;
+}
+
+bool is_out_of_room(const QString &error)
+{
+    // strerror's texts: rsync runs in the English locale and mksquashfs sets no locale of its own.
+    return error.contains(QLatin1String("No space left on device")) || error.contains(QLatin1String("Disk quota exceeded"));
 }
 
 bool parse_rsync_transferred_size(const QByteArray &output, quint64 &bytes)
@@ -507,14 +536,38 @@ bool parse_rsync_transferred_size(const QByteArray &output, quint64 &bytes)
     return false;
 }
 
-bool parse_df_available(const QByteArray &output, quint64 &kib)
+bool parse_rsync_new_entries(const QByteArray &output, quint64 &entries)
 {
-    const QStringList lines = QString::fromLocal8Bit(output).trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (lines.size() < 2)
+    const QStringList lines = QString::fromLocal8Bit(output).split(QLatin1Char('\n'));
+    // The number behind a label, its thousands separated by commas: "reg: 1,234".
+    const auto count_after = [](const QString &text, const QString &label, quint64 &count) {
+        static const QRegularExpression number(QStringLiteral("^\\s*([0-9][0-9,]*)"));
+        const int start = text.indexOf(label);
+        const QRegularExpressionMatch match = start < 0 ? QRegularExpressionMatch() : number.match(text.mid(start + label.size()));
+        bool ok = false;
+        count = match.captured(1).remove(QLatin1Char(',')).toULongLong(&ok);
+        return ok;
+    };
+    quint64 files = 0;
+    quint64 regular = 0;
+    quint64 transferred = 0;
+    bool files_found = false;
+    bool transferred_found = false;
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("Number of files:"))) {
+            files_found = count_after(line, QStringLiteral("Number of files:"), files);
+            if (!count_after(line, QStringLiteral("reg:"), regular))
+                regular = 0;
+        } else if (line.startsWith(QLatin1String("Number of regular files transferred:"))) {
+            transferred_found = count_after(line, QStringLiteral("Number of regular files transferred:"), transferred);
+        }
+    }
+    if (!files_found || !transferred_found || regular > files)
         return false;
-    bool ok = false;
-    kib = lines.at(1).trimmed().toULongLong(&ok);
-    return ok;
+    // A regular file left unchanged since the snapshot linked against becomes a hard link, which
+    // takes no inode; everything else takes one.
+    entries = files - regular + transferred;
+    return true;
 }
 
 QString progress_percent(quint64 done, quint64 total)

@@ -17,6 +17,8 @@ class ZeTask_OsBackupPrivate;
 class ZeTaskProcess;
 namespace osbackup {
 struct TransferLists;
+struct BackupRecord;
+enum class ManifestState;
 enum class CopyTool;
 }
 
@@ -44,9 +46,18 @@ public:
     // Deletes the backup once a restore from it has succeeded.
     void set_clean_after_restore(bool clean);
 
-    // The record a backup keeps of what it copied, for a backup that holds no files (a package
-    // store alone): a restore from it then touches no file.
-    static QByteArray empty_manifest_text();
+    // Writes the record a backup keeps of what it copied at the backup's root, for a backup that
+    // holds no files (a package store alone): a restore from it then touches no file. False
+    // when it could not be written, or not so that root alone may change it.
+    static bool write_empty_manifest(const QString &backup_root);
+
+    // After a successful restore: whether it took the package set back (from the backup's
+    // package store, or with dpkg's database among the paths restored); an extra-only backup
+    // leaves the packages as they are.
+    bool restored_packages() const;
+    // After a successful restore: whether the backup carried no record of what it copied, so
+    // that everything it holds was brought back but nothing added since was deleted.
+    bool restored_without_deleting() const;
 
     quint64 reserved_space() const;
     bool extra_only() const;
@@ -74,11 +85,19 @@ private:
     void parse_rsync_progress();
     void parse_mksquashfs_progress(const QByteArray &output);
     bool restore(bool skip_sensitive_files, QString &message, QString &suggestion);
+    // A damaged or unfinished record, or one naming what the backup does not hold as recorded,
+    // refuses the restore before anything changes.
+    bool is_trusted_record(const QString &source, osbackup::ManifestState state, const osbackup::BackupRecord &record,
+                           QString &message, QString &suggestion);
     // Copies the backup's files back: exactly its recorded transfer lists, deleting inside them,
-    // or, for a backup without a record (recorded null), the lists of the task's settings
-    // without deleting anything.
-    bool restore_files(const QString &source, const osbackup::TransferLists *recorded, bool skip_sensitive_files,
+    // or, for a backup without a usable record (null), everything it holds without deleting.
+    bool restore_files(const QString &source, const osbackup::BackupRecord *record, bool skip_sensitive_files,
                        QString &message, QString &suggestion);
+    // The files below the includes, excludes left out, whose change time is not older than taken.
+    QStringList changed_files_since(const osbackup::TransferLists &lists, qint64 taken) const;
+    // One rsync run from the backup onto the system; mode holds the options that differ.
+    bool run_restore_transfer(const QString &program, const osbackup::TransferLists &lists, const QStringList &mode,
+                              const QString &source, QChar separator, QString &message, QString &suggestion);
     // Only a ".zeimg" file or a directory shaped like a snapshot of this task is ever deleted.
     bool is_removable_backup(const QString &path, QString &message, QString &suggestion) const;
     // After a snapshot tree was deleted: the directory of the installation it lay in, when
@@ -104,11 +123,16 @@ private:
                               const QStringList &default_excludes);
     // location and the run's directory are excluded when a source holds them.
     void exclude_own_places(osbackup::TransferLists &lists, const QString &location) const;
-    // The image's record, written to the run's directory for mksquashfs to take in.
-    bool write_image_manifest(const osbackup::TransferLists &lists, QString &source, QString &message, QString &suggestion);
+    // Writes the backup's record at its root.
+    bool write_record(const osbackup::BackupRecord &record, QString &message, QString &suggestion);
+    // Takes the record of the image just made from the image itself and appends it there.
+    bool seal_image(osbackup::BackupRecord &record, const QString &program, QString &message, QString &suggestion);
+    // The texts of a backup that a copy tool could not complete at location, naming the cause.
+    void describe_incomplete_backup(const QString &location, const QString &error, QString &message, QString &suggestion);
     bool write_list_files(const osbackup::TransferLists &lists, QTemporaryFile &include_file, QTemporaryFile &exclude_file,
-                          QString &message, QString &suggestion, const QString &failure_suggestion);
-    // rsync's standard error after a transfer it counts as done (some files not copied).
+                          QString &message, QString &suggestion, const QString &failure_suggestion,
+                          QChar separator = QLatin1Char('\n'));
+    // rsync's standard error after a transfer it counts as done (files vanished meanwhile).
     void log_partial_transfer(const ZeTaskProcess &rsync);
     // The program to start: the copy carried for this processor, else the system's tool.
     bool provide_tool(osbackup::CopyTool tool, QString &program, QString &message, QString &suggestion);

@@ -3,7 +3,6 @@
 #include "partition.h"
 #include "zedefine.h"
 #include "zehistory.h"
-#include "zeprivilege.h"
 #include "zetaskprocess.h"
 #include "zeutility.h"
 
@@ -17,23 +16,37 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace zemo {
 
 namespace {
 
-// Not among the definitions' programs: only this task runs it.
-const QString df_program = QStringLiteral("df");
 const QString snapshot_list_time_format = QStringLiteral("yy-MM-dd hh:mm:ss");
 // The uuid the OS backup tool gives an entry that holds no snapshot of its own.
 const QString placeholder_snapshot_uuid = QStringLiteral("{01234567-0123-0123-0123-0123456789ab}");
 const QList<int> usable_snapshot_types = {0, 1, 10, 11};
 const int snapshot_position_unusable = 3;
+
+quint64 saturating_product(quint64 left, quint64 right)
+{
+    return right != 0 && left > std::numeric_limits<quint64>::max() / right ? std::numeric_limits<quint64>::max() : left * right;
+}
+
+quint64 saturating_sum(std::initializer_list<quint64> terms)
+{
+    quint64 total = 0;
+    for (const quint64 term : terms)
+        total = term > std::numeric_limits<quint64>::max() - total ? std::numeric_limits<quint64>::max() : total + term;
+    return total;
+}
 
 }
 
@@ -118,48 +131,49 @@ bool ZeTask_OsBackup::probe_location(const QString &location, QString &message, 
         return false;
     }
     log_partial_transfer(rsync);
-    if (!osbackup::parse_rsync_transferred_size(rsync.standard_output(), d->needed_size)) {
+    quint64 new_entries = 0;
+    if (!osbackup::parse_rsync_transferred_size(rsync.standard_output(), d->needed_size)
+        || !osbackup::parse_rsync_new_entries(rsync.standard_output(), new_entries)) {
         log(ZeMetaType::Error, QString::fromUtf8(rsync.standard_output()));
         message = tr("rsync returned unexpected results.");
         suggestion = tr("Please check the rsync command and its arguments to ensure they are correct. If the issue persists, "
                         "consider reinstalling rsync or contacting support for help.");
         return false;
     }
-    const quint64 reserved = d->reserved_space;
-    const quint64 needed = d->needed_size > std::numeric_limits<quint64>::max() - reserved
-                               ? std::numeric_limits<quint64>::max()
-                               : d->needed_size + reserved;
-    log(ZeMetaType::Info, tr("The space needed for backup is: ") + define->human_size_text(define->human_size_from_bytes(double(needed))));
 
     log(ZeMetaType::Info, tr("Calculating the remaining space on the target partition path."));
-    ZeTaskProcess df(this);
-    df.set_log_output(false);
-    const int df_status =
-        df.run(df_program, {QStringLiteral("-k"), QStringLiteral("--output=avail"), destination}, ZeTaskProcess::minimal_environment());
-    if (finish_if_interrupted())
-        return false;
-    if (df_status != 0) {
-        message = osbackup::process_error_text(df).trimmed();
-        suggestion = tr("The 'df' command encountered an error. Please ensure that the command is supported on your system and "
-                        "that the path provided is valid. If the problem continues, contact support for assistance.");
-        return false;
-    }
-    if (!osbackup::parse_df_available(df.standard_output(), d->available_kib)) {
-        log(ZeMetaType::Error, QString::fromUtf8(df.standard_output()));
-        message = tr("df returned unexpected results.");
+    struct statvfs room;
+    if (::statvfs(QFile::encodeName(destination).constData(), &room) != 0) {
+        message = tr("Unable to read the free space of the backup location: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         suggestion = tr("Please try the operation again. If the issue persists, it may be due to a system configuration issue. "
                         "Contact support for further assistance.");
         return false;
     }
+    // The file system's own share stays out of reach: what it keeps back (f_bavail, f_favail
+    // leave out root's reserve) and a block for every entry the copy creates, since a
+    // directory or a file's last bytes take a block of their own.
+    const quint64 block = room.f_frsize ? quint64(room.f_frsize) : quint64(room.f_bsize);
+    const quint64 needed = saturating_sum({d->needed_size, saturating_product(new_entries, block), d->reserved_space});
+    const quint64 available = saturating_product(quint64(room.f_bavail), block);
+    d->available_kib = available / 1024;
+    log(ZeMetaType::Info, tr("The space needed for backup is: ") + define->human_size_text(define->human_size_from_bytes(double(needed))));
     log(ZeMetaType::Info, tr("The space left in the partition is: ") + define->human_size_text(define->human_size_from_kib(double(d->available_kib))));
-
-    const quint64 available = d->available_kib > std::numeric_limits<quint64>::max() / 1024
-                                  ? std::numeric_limits<quint64>::max()
-                                  : d->available_kib * 1024;
     if (available < needed) {
         message = tr("There is not enough backup space in the current location, please select another backup location");
         suggestion = destination;
         return false;
+    }
+    // A file system without a fixed number of inodes reports none at all.
+    if (room.f_files > 0) {
+        log(ZeMetaType::Info, tr("Files, directories and links the backup creates: %1; the partition has room for: %2")
+                                  .arg(new_entries)
+                                  .arg(quint64(room.f_favail)));
+        if (quint64(room.f_favail) < new_entries) {
+            message = tr("The backup location cannot hold as many files as the backup needs (too few free inodes), please "
+                         "select another backup location");
+            suggestion = destination;
+            return false;
+        }
     }
     log(ZeMetaType::Info, tr("The backup path's partition has sufficient capacity to complete the backup."));
     return true;
@@ -250,12 +264,18 @@ bool ZeTask_OsBackup::backup_with_rsync(QString &message, QString &suggestion)
                                        "files. If the issue persists, contact support for further assistance.");
     if (work_dir(message, suggestion, temp_suggestion).isEmpty())
         return false;
-    osbackup::TransferLists lists;
-    if (!build_transfer_lists(lists, d->path, QStringList(), define->backup_exclude_paths()))
+    osbackup::BackupRecord record;
+    if (!build_transfer_lists(record.lists, d->path, QStringList(), define->backup_exclude_paths()))
         return false;
     QTemporaryFile include_file;
     QTemporaryFile exclude_file;
-    if (!write_list_files(lists, include_file, exclude_file, message, suggestion, temp_suggestion))
+    if (!write_list_files(record.lists, include_file, exclude_file, message, suggestion, temp_suggestion))
+        return false;
+    // On record before the copy begins: a backup cut short is known for what it is, and its
+    // clean-up can tell it for one. A second less allows for the kernel's coarse clock, which
+    // may date a change made right after this moment a little before it.
+    record.taken = QDateTime::currentSecsSinceEpoch() - 1;
+    if (!write_record(record, message, suggestion))
         return false;
 
     QStringList arguments = {QStringLiteral("-aAHXr"), QStringLiteral("--info=progress2"), QStringLiteral("--ignore-missing-args"),
@@ -286,25 +306,66 @@ bool ZeTask_OsBackup::backup_with_rsync(QString &message, QString &suggestion)
     timer.stop();
     if (finish_if_interrupted())
         return false;
+    // Some files not copied make no backup: a restore from it would delete them.
+    const QString error = osbackup::process_error_text(rsync).trimmed();
+    if (status == osbackup::rsync_partial_transfer || (!osbackup::is_rsync_success(status) && osbackup::is_out_of_room(error))) {
+        describe_incomplete_backup(d->path, error, message, suggestion);
+        return false;
+    }
     if (!osbackup::is_rsync_success(status)) {
-        message = osbackup::process_error_text(rsync).trimmed();
+        message = error;
         suggestion = tr("The rsync process did not complete successfully. Please try running the backup process again. If the "
                         "problem continues, contact support for assistance.");
         return false;
     }
     log_partial_transfer(rsync);
-    // Without its record a restore could not tell what this backup holds.
-    const QString manifest = osbackup::manifest_path(d->path);
-    if (!write_file_atomically(manifest, osbackup::manifest_text(lists))) {
-        message = tr("Unable to write the backup's record of its contents: %1").arg(manifest);
-        suggestion = tr("Please check that the backup location is writable and has enough free space, and then retry this "
-                        "procedure.");
+    // What the copy left is recorded, for a restore to check the backup against.
+    record.complete = true;
+    if (!osbackup::stamp_includes(d->path, record)) {
+        message = tr("The backup cannot be read back: %1").arg(d->path);
+        suggestion = tr("Please check the backup location and its device, and then retry this procedure.");
         return false;
     }
+    if (!write_record(record, message, suggestion))
+        return false;
     const QString needed = define->human_size_text(define->human_size_from_bytes(double(d->needed_size)));
     log(ZeMetaType::Info, tr("[%1%] Backing up... (%2 / %3)").arg(osbackup::progress_percent(1, 1), needed, needed));
     log(ZeMetaType::Info, tr("Backup is complete."));
     return true;
+}
+
+bool ZeTask_OsBackup::write_record(const osbackup::BackupRecord &record, QString &message, QString &suggestion)
+{
+    if (osbackup::write_manifest(d->path, record))
+        return true;
+    message = tr("Unable to write the backup's record of its contents: %1").arg(osbackup::manifest_path(d->path));
+    suggestion = tr("Please check that the backup location is writable, has enough free space and keeps the owners and "
+                    "permissions of files (ext4, for one), and then retry this procedure.");
+    return false;
+}
+
+void ZeTask_OsBackup::describe_incomplete_backup(const QString &location, const QString &error, QString &message,
+                                                 QString &suggestion)
+{
+    log(ZeMetaType::Error, error);
+    // Running out of inodes and of blocks both read "No space left on device"; the file system
+    // tells which of the two is nearer its end, even once the tool has let go of a few.
+    struct statvfs room;
+    const bool measured = ::statvfs(QFile::encodeName(location).constData(), &room) == 0;
+    const bool inodes_out = measured && room.f_files > 0
+                            && (room.f_favail == 0
+                                || double(room.f_favail) / double(room.f_files)
+                                       < (room.f_blocks > 0 ? double(room.f_bavail) / double(room.f_blocks) : 1.0));
+    const bool full = osbackup::is_out_of_room(error);
+    if (inodes_out && (full || room.f_favail == 0)) {
+        message = tr("The backup is incomplete: the backup location has run out of inodes and can hold no more files.");
+    } else if (full) {
+        message = tr("The backup is incomplete: the backup location has run out of free space.");
+    } else {
+        message = tr("The backup is incomplete: some files could not be copied. %1").arg(error);
+    }
+    suggestion = tr("Nothing was changed on the system. Please free some room on the backup location or choose another one, "
+                    "and then retry this procedure.");
 }
 
 void ZeTask_OsBackup::parse_rsync_progress()
@@ -323,19 +384,37 @@ void ZeTask_OsBackup::parse_mksquashfs_progress(const QByteArray &output)
         log(ZeMetaType::Info, line);
 }
 
-bool ZeTask_OsBackup::write_image_manifest(const osbackup::TransferLists &lists, QString &source, QString &message,
-                                           QString &suggestion)
+bool ZeTask_OsBackup::seal_image(osbackup::BackupRecord &record, const QString &program, QString &message, QString &suggestion)
 {
+    // The image's record is taken of the image itself, once mksquashfs has written it, and
+    // then appended to it.
+    if (!mount_backup_image(message, suggestion))
+        return false;
+    const bool stamped = osbackup::stamp_includes(image_mount_dir(), record);
+    if (!unmount_backup_image(message, suggestion))
+        return false;
     const QString failure_suggestion = tr("Please ensure there is enough disk space and proper permissions to create temporary "
                                           "files. If the issue persists, contact support for further assistance.");
-    const QString directory = work_dir(message, suggestion, failure_suggestion);
-    if (directory.isEmpty())
+    const QString work = work_dir(message, suggestion, failure_suggestion);
+    if (work.isEmpty())
         return false;
-    source = osbackup::manifest_path(directory);
-    // mksquashfs hands the pseudo file's command to the shell: the path goes there quoted.
-    if (source.contains(QLatin1Char('\'')) || !write_file_atomically(source, osbackup::manifest_text(lists))) {
-        message = tr("Unable to write to temporary cache.");
+    const QString directory = QDir(work).filePath(QStringLiteral("record"));
+    if (!stamped || !QDir().mkpath(directory) || !osbackup::write_manifest(directory, record)) {
+        message = tr("Unable to write the backup's record of its contents: %1").arg(d->path);
         suggestion = failure_suggestion;
+        return false;
+    }
+    ZeTaskProcess mksquashfs(this);
+    mksquashfs.set_log_output(false);
+    const int status = mksquashfs.run(program,
+                                      {osbackup::manifest_path(directory), d->path, QStringLiteral("-quiet"), QStringLiteral("-no-progress"),
+                                       QStringLiteral("-no-recovery"), QStringLiteral("-root-mode"), QStringLiteral("0755")},
+                                      ZeTaskProcess::inherited_environment());
+    if (finish_if_interrupted())
+        return false;
+    if (status != 0) {
+        describe_incomplete_backup(QFileInfo(d->path).absolutePath(), osbackup::process_error_text(mksquashfs).trimmed(), message,
+                                   suggestion);
         return false;
     }
     return true;
@@ -375,53 +454,63 @@ bool ZeTask_OsBackup::backup_with_mksquashfs(QString &message, QString &suggesti
         return false;
     log(ZeMetaType::Info, tr("Begin the backup process for critical system data."));
 
-    osbackup::TransferLists lists;
-    if (!build_transfer_lists(lists, image_path, QStringList(), define->backup_exclude_paths()))
+    osbackup::BackupRecord record;
+    if (!build_transfer_lists(record.lists, image_path, QStringList(), define->backup_exclude_paths()))
         return false;
 
-    // The image holds the system's secrets (shadow file, host keys): it is made readable to the
-    // invoking user's group only before mksquashfs writes a byte, which then writes into it.
+    // The image holds the system's secrets (shadow file, host keys) and a restore copies it back
+    // as root, owners and set-id bits included: it is root's alone before mksquashfs writes a
+    // byte into it. A location that cannot keep it so gets no image a restore would refuse.
     const int fd = ::open(QFile::encodeName(image_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         message = tr("The existing backup image cannot be replaced: %1").arg(image_path);
         suggestion = tr("Please remove the file or choose another backup location, and then retry this procedure.");
         return false;
     }
-    const InvokingUser user = invoking_user();
-    const bool permissions_set = ::fchown(fd, uid_t(-1), user.known ? gid_t(user.gid) : gid_t(0)) == 0 && ::fchmod(fd, 0660) == 0;
+    const bool root_only = ::fchown(fd, 0, 0) == 0 && ::fchmod(fd, 0600) == 0 && osbackup::is_root_only(image_path);
     ::close(fd);
-    if (!permissions_set)
-        log(ZeMetaType::Warning, tr("Unable to modify file permissions."));
+    if (!root_only) {
+        QFile::remove(image_path);
+        message = tr("The backup location cannot keep the backup image private to root: %1").arg(image_path);
+        suggestion = tr("Please choose a backup location on a file system that keeps the owners and permissions of files (ext4, "
+                        "for one), and then retry this procedure.");
+        return false;
+    }
 
-    QStringList arguments = lists.includes;
+    QStringList arguments = record.lists.includes;
     arguments << image_path << QStringLiteral("-noappend") << QStringLiteral("-progress") << QStringLiteral("-quiet");
     // An image laid out like the system records its own shape; one that packs a snapshot tree
     // (its sources' contents become the root) carries that tree's record.
-    if (d->keep_as_directory) {
-        QString manifest_source;
-        if (!write_image_manifest(lists, manifest_source, message, suggestion))
-            return false;
-        arguments << QStringLiteral("-no-strip") << QStringLiteral("-keep-as-directory") << QStringLiteral("-p")
-                  << QStringLiteral("%1 f 0644 0 0 cat -- '%2'").arg(define->backup_manifest_name(), manifest_source);
-    }
-    if (!lists.excludes.isEmpty())
-        arguments << QStringLiteral("-e") << lists.excludes;
+    if (d->keep_as_directory)
+        arguments << QStringLiteral("-no-strip") << QStringLiteral("-keep-as-directory");
+    if (!record.lists.excludes.isEmpty())
+        arguments << QStringLiteral("-e") << record.lists.excludes;
 
     ZeTaskProcess mksquashfs(this);
     mksquashfs.set_log_output(false);
     mksquashfs.set_output_handler([this](const QByteArray &chunk) { parse_mksquashfs_progress(chunk); });
+    record.taken = QDateTime::currentSecsSinceEpoch() - 1;
+    record.complete = true;
     const int status = mksquashfs.run(program, arguments, ZeTaskProcess::inherited_environment());
+    bool sealed = status == 0 && !is_interruption_requested();
+    if (sealed && d->keep_as_directory)
+        sealed = seal_image(record, program, message, suggestion);
     // This run made the file: half an image must not pass for a backup later on.
-    if ((status != 0 || is_interruption_requested()) && !QFile::remove(image_path))
+    if (!sealed && !QFile::remove(image_path))
         log(ZeMetaType::Warning, tr("Unable to remove the incomplete backup image: %1").arg(image_path));
     if (finish_if_interrupted())
         return false;
     if (status != 0) {
-        message = osbackup::process_error_text(mksquashfs).trimmed();
+        const QString error = osbackup::process_error_text(mksquashfs).trimmed();
+        message = error;
         suggestion = tr("The mksquashfs process did not complete successfully. Please try running the backup process again. If "
                         "the problem continues, contact support for assistance.");
+        if (osbackup::is_out_of_room(error))
+            describe_incomplete_backup(directory, error, message, suggestion);
         return false;
     }
+    if (!sealed)
+        return false;
     log(ZeMetaType::Info, tr("Backup is complete."));
     return true;
 }

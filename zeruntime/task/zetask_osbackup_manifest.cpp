@@ -1,7 +1,10 @@
 #include "zetask_osbackup_p.h"
 
 #include "zedefine.h"
+#include "zeutility.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,14 +12,29 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cerrno>
+
+#include <fts.h>
+
 namespace zemo {
 
 namespace osbackup {
 
 namespace {
 
+const QString version_key = QStringLiteral("version");
 const QString includes_key = QStringLiteral("includes");
 const QString excludes_key = QStringLiteral("excludes");
+const QString taken_key = QStringLiteral("taken");
+const QString complete_key = QStringLiteral("complete");
+const QString contents_key = QStringLiteral("contents");
+const QString path_key = QStringLiteral("path");
+const QString entries_key = QStringLiteral("entries");
+const QString bytes_key = QStringLiteral("bytes");
+const QString digest_key = QStringLiteral("digest");
+// Records without a version were written before they held stamps.
+constexpr int record_version = 2;
 // A record names a few hundred paths at most; anything larger is not one of ours.
 constexpr qint64 manifest_size_limit = 1024 * 1024;
 
@@ -28,7 +46,7 @@ QJsonArray to_array(const QStringList &paths)
     return array;
 }
 
-bool from_array(const QJsonValue &value, QStringList &paths)
+bool from_array(const QJsonValue &value, const std::function<bool(const QString &)> &acceptable, QStringList &paths)
 {
     if (!value.isArray())
         return false;
@@ -36,11 +54,52 @@ bool from_array(const QJsonValue &value, QStringList &paths)
     for (const QJsonValue &entry : array) {
         // The record lies on the backup medium: every entry must still be a plain absolute
         // path before it may steer a transfer onto the system.
-        if (!entry.isString() || !is_acceptable_extra_path(entry.toString()))
+        if (!entry.isString() || !acceptable(entry.toString()))
             return false;
         paths << entry.toString();
     }
     return true;
+}
+
+// JSON numbers are doubles: counts up to 2^53 stay exact, far beyond any file system.
+bool to_count(const QJsonValue &value, quint64 &count)
+{
+    const double number = value.toDouble(-1);
+    if (!value.isDouble() || number < 0 || number != double(quint64(number)))
+        return false;
+    count = quint64(number);
+    return true;
+}
+
+// The digest covers every other field, so that a record changed by anything but the backup that
+// wrote it (a damaged medium, a hand edit, a foreign tool) is not taken for its word.
+QString digest_of(QJsonObject record)
+{
+    record.remove(digest_key);
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QJsonDocument(record).toJson(QJsonDocument::Compact), QCryptographicHash::Sha256).toHex());
+}
+
+ManifestState read_stamps(const QJsonValue &value, const QStringList &includes, QList<PathStamp> &stamps)
+{
+    if (!value.isArray())
+        return ManifestState::Damaged;
+    const QJsonArray array = value.toArray();
+    for (const QJsonValue &entry : array) {
+        const QJsonObject object = entry.toObject();
+        PathStamp stamp;
+        stamp.path = object.value(path_key).toString();
+        if (!includes.contains(stamp.path) || !to_count(object.value(entries_key), stamp.entries)
+            || !to_count(object.value(bytes_key), stamp.bytes))
+            return ManifestState::Damaged;
+        stamps << stamp;
+    }
+    return stamps.size() == includes.size() ? ManifestState::Valid : ManifestState::Damaged;
+}
+
+bool has_control_character(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
 }
@@ -50,21 +109,37 @@ QString manifest_path(const QString &backup_root)
     return QDir(backup_root).filePath(ZeDefine::instance()->backup_manifest_name());
 }
 
-QByteArray manifest_text(const TransferLists &lists)
+QByteArray manifest_text(const BackupRecord &record)
 {
-    QJsonObject record;
-    record.insert(includes_key, to_array(lists.includes));
-    record.insert(excludes_key, to_array(lists.excludes));
-    return QJsonDocument(record).toJson();
+    QJsonObject object;
+    object.insert(version_key, record_version);
+    object.insert(includes_key, to_array(record.lists.includes));
+    object.insert(excludes_key, to_array(record.lists.excludes));
+    object.insert(taken_key, double(record.taken));
+    object.insert(complete_key, record.complete);
+    QJsonArray stamps;
+    for (const PathStamp &stamp : record.stamps)
+        stamps.append(QJsonObject{{path_key, stamp.path}, {entries_key, double(stamp.entries)}, {bytes_key, double(stamp.bytes)}});
+    object.insert(contents_key, stamps);
+    object.insert(digest_key, digest_of(object));
+    return QJsonDocument(object).toJson();
 }
 
-ManifestState read_manifest(const QString &backup_root, TransferLists &lists)
+bool is_root_only(const QString &path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == 0
+           && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+ManifestState read_manifest(const QString &backup_root, BackupRecord &record)
 {
     const QString path = manifest_path(backup_root);
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return ManifestState::Missing;
-    if (!info.isFile() || info.isSymLink() || info.size() > manifest_size_limit)
+    // Whoever may change the record may steer what a restore deletes as root.
+    if (!is_root_only(path) || info.size() > manifest_size_limit)
         return ManifestState::Damaged;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -73,19 +148,128 @@ ManifestState read_manifest(const QString &backup_root, TransferLists &lists)
     const QJsonDocument document = QJsonDocument::fromJson(file.read(manifest_size_limit), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return ManifestState::Damaged;
-    TransferLists read;
-    const QJsonObject record = document.object();
-    if (!from_array(record.value(includes_key), read.includes) || !from_array(record.value(excludes_key), read.excludes))
+    const QJsonObject object = document.object();
+    BackupRecord read;
+    if (!from_array(object.value(includes_key), is_acceptable_include, read.lists.includes)
+        || !from_array(object.value(excludes_key), is_acceptable_extra_path, read.lists.excludes))
         return ManifestState::Damaged;
-    lists = read;
-    return ManifestState::Valid;
+    if (!object.contains(version_key)) {
+        record = read;
+        return ManifestState::Legacy;
+    }
+    if (object.value(version_key).toInt() != record_version || object.value(digest_key).toString() != digest_of(object)
+        || !object.value(complete_key).isBool())
+        return ManifestState::Damaged;
+    read.taken = qint64(object.value(taken_key).toDouble());
+    read.complete = object.value(complete_key).toBool();
+    if (read.taken <= 0)
+        return ManifestState::Damaged;
+    ManifestState state = ManifestState::Incomplete;
+    if (read.complete) {
+        state = read_stamps(object.value(contents_key), read.lists.includes, read.stamps);
+        if (state == ManifestState::Damaged)
+            return state;
+    }
+    record = read;
+    return state;
 }
 
-}
-
-QByteArray ZeTask_OsBackup::empty_manifest_text()
+bool write_manifest(const QString &backup_root, const BackupRecord &record)
 {
-    return osbackup::manifest_text(osbackup::TransferLists());
+    const QString path = manifest_path(backup_root);
+    const QFileDevice::Permissions readable_by_all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                     | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    return write_file_atomically(path, manifest_text(record), readable_by_all) && is_root_only(path);
+}
+
+bool walk_tree(const QString &path, const std::function<bool(const QString &, const struct stat &)> &visit)
+{
+    QByteArray root = QFile::encodeName(QDir::cleanPath(path));
+    char *roots[] = {root.data(), nullptr};
+    FTS *tree = ::fts_open(roots, FTS_PHYSICAL | FTS_NOCHDIR, nullptr);
+    if (!tree)
+        return false;
+    bool complete = true;
+    while (FTSENT *entry = ::fts_read(tree)) {
+        switch (entry->fts_info) {
+        case FTS_DP:
+            break;
+        case FTS_NS:
+            // Only the path itself may be missing: it was not there to copy.
+            if (!(entry->fts_level == FTS_ROOTLEVEL && entry->fts_errno == ENOENT))
+                complete = false;
+            break;
+        case FTS_DNR:
+        case FTS_ERR:
+            complete = false;
+            break;
+        default:
+            if (!visit(QFile::decodeName(entry->fts_path), *entry->fts_statp) && entry->fts_info == FTS_D)
+                ::fts_set(tree, entry, FTS_SKIP);
+            break;
+        }
+    }
+    if (errno != 0)
+        complete = false;
+    ::fts_close(tree);
+    return complete;
+}
+
+bool stamp_path(const QString &backup_root, const QString &path, PathStamp &stamp)
+{
+    stamp = PathStamp();
+    stamp.path = path;
+    return walk_tree(backup_root + QDir::cleanPath(path), [&stamp](const QString &, const struct stat &info) {
+        ++stamp.entries;
+        if (S_ISREG(info.st_mode))
+            stamp.bytes += quint64(info.st_size);
+        return true;
+    });
+}
+
+bool stamp_includes(const QString &backup_root, BackupRecord &record)
+{
+    record.stamps.clear();
+    for (const QString &include : qAsConst(record.lists.includes)) {
+        PathStamp stamp;
+        if (!stamp_path(backup_root, include, stamp))
+            return false;
+        record.stamps << stamp;
+    }
+    return true;
+}
+
+QString first_unconfirmed_include(const QString &backup_root, const BackupRecord &record)
+{
+    for (const PathStamp &recorded : record.stamps) {
+        PathStamp held;
+        if (!stamp_path(backup_root, recorded.path, held) || held.entries != recorded.entries || held.bytes != recorded.bytes)
+            return recorded.path;
+    }
+    return QString();
+}
+
+bool is_acceptable_extra_path(const QString &path)
+{
+    if (!path.startsWith(QLatin1Char('/')) || has_control_character(path))
+        return false;
+    const QString clean = QDir::cleanPath(path);
+    return path == clean || path == clean + QLatin1Char('/');
+}
+
+bool is_acceptable_include(const QString &path)
+{
+    return is_acceptable_extra_path(path) && path != QLatin1String("/");
+}
+
+}
+
+bool ZeTask_OsBackup::write_empty_manifest(const QString &backup_root)
+{
+    osbackup::BackupRecord record;
+    record.taken = QDateTime::currentSecsSinceEpoch();
+    record.complete = true;
+    return osbackup::write_manifest(backup_root, record);
 }
 
 }

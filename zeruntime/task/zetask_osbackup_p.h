@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 // Shared by the files of zemo::ZeTask_OsBackup: its private record, the transfer lists and the
 // parsers of the copy tools' output (pure functions, so their tables can be tested alone).
 namespace zemo {
@@ -41,6 +45,9 @@ public:
     QSharedPointer<QTemporaryDir> work_dir;
     // rsync's progress output not yet looked at by the once-a-second sampling.
     QByteArray pending_progress;
+    // What the last restore took back.
+    bool restored_packages = false;
+    bool restored_without_deleting = false;
 };
 
 namespace osbackup {
@@ -54,17 +61,57 @@ struct TransferLists
 
 enum class CopyTool { Rsync, Mksquashfs };
 
-// A backup keeps at its root a record of its transfer lists: a restore that finds it transfers
-// exactly those paths again, deleting only inside them; an older backup without it is restored
-// without deleting anything.
-enum class ManifestState { Missing, Valid, Damaged };
-QString manifest_path(const QString &backup_root);
-QByteArray manifest_text(const TransferLists &lists);
-ManifestState read_manifest(const QString &backup_root, TransferLists &lists);
+// A backup keeps at its root a record of its transfer lists, of when its copy began and of what
+// it held below each source once the copy was done. A restore trusts the record only as far as
+// the backup confirms it: then it transfers exactly those paths, deleting only inside them. A
+// backup without a usable record is restored for everything it holds, without deleting.
+struct PathStamp
+{
+    QString path;
+    quint64 entries = 0; // the path itself and everything below it, links not followed
+    quint64 bytes = 0;   // the sizes of its regular files
+};
 
-// An extra path from a patch is used only when it is absolute and a single line: it then
-// can neither read as an option nor break a list file.
+struct BackupRecord
+{
+    TransferLists lists;
+    // Seconds since the epoch, a little before the copy began: a file whose change time is not
+    // older may differ from its copy whatever its size and modification time say.
+    qint64 taken = 0;
+    // False while the copy runs: such a backup is no way back.
+    bool complete = false;
+    QList<PathStamp> stamps;
+};
+
+// Missing: no record. Legacy: a record of an earlier version, which lists the paths only.
+enum class ManifestState { Missing, Legacy, Incomplete, Valid, Damaged };
+QString manifest_path(const QString &backup_root);
+QByteArray manifest_text(const BackupRecord &record);
+ManifestState read_manifest(const QString &backup_root, BackupRecord &record);
+// Writes the record at the backup's root, readable by all and writable by root alone; false
+// when it could not be written so (a file system that keeps no owners, above all).
+bool write_manifest(const QString &backup_root, const BackupRecord &record);
+// True for a file of root's that no one else may change.
+bool is_root_only(const QString &path);
+
+// Calls visit for the path and, when it is a directory, for everything below it, links not
+// followed; visit returns false to leave a directory out. A path that does not exist is
+// visited not at all. False when something could not be read.
+bool walk_tree(const QString &path, const std::function<bool(const QString &, const struct stat &)> &visit);
+// What the backup at backup_root holds below the path; false when it could not be read.
+bool stamp_path(const QString &backup_root, const QString &path, PathStamp &stamp);
+// The record's stamps, taken afresh of the backup at backup_root.
+bool stamp_includes(const QString &backup_root, BackupRecord &record);
+// The first include of the record that the backup does not hold as recorded; empty when it
+// holds every one.
+QString first_unconfirmed_include(const QString &backup_root, const BackupRecord &record);
+
+// A path from a patch or a record is used only when it is absolute, clean (no "." or ".."
+// segments, no doubled "/", one trailing "/" at most) and free of control characters: it then
+// can neither read as an option nor break a list file, and names what it seems to name.
 bool is_acceptable_extra_path(const QString &path);
+// A source besides: never "/" itself, whose restore would delete whatever the backup lacks.
+bool is_acceptable_include(const QString &path);
 
 // True when path is directory itself or lies below it; both absolute and clean.
 bool is_path_within(const QString &path, const QString &directory);
@@ -76,11 +123,14 @@ QString process_error_text(const ZeTaskProcess &process);
 constexpr int rsync_partial_transfer = 23;
 // rsync counts a partial transfer (23) and files that vanished meanwhile (24) as done.
 bool is_rsync_success(int status);
+// A copy tool's standard error that tells of a full destination (blocks, inodes or quota).
+bool is_out_of_room(const QString &error);
 
 // rsync's dry-run statistics: the bytes of "Total transferred file size:".
 bool parse_rsync_transferred_size(const QByteArray &output, quint64 &bytes);
-// df -k --output=avail: the KiB of the line below the header.
-bool parse_df_available(const QByteArray &output, quint64 &kib);
+// rsync's dry-run statistics: the entries the copy will create, each taking an inode and, at
+// least, a block of its own.
+bool parse_rsync_new_entries(const QByteArray &output, quint64 &entries);
 
 // The log line for rsync's --info=progress2 output, empty when its last record holds no count.
 QString rsync_progress_line(const QByteArray &output, quint64 needed_size);

@@ -48,6 +48,8 @@ bool ZeTask_OsBackup::restore_skip_sensitive_files(QString &message, QString &su
 bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
+    d->restored_packages = false;
+    d->restored_without_deleting = false;
     QString source;
     if (d->path.endsWith(define->image_suffix())) {
         const QFileInfo image(d->path);
@@ -56,6 +58,13 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
             suggestion = tr("The backup data is missing. This could be due to accidental deletion or disk removal. Please check if "
                             "the backup disk is properly connected or if the backup data was accidentally deleted. If you are "
                             "unsure, contact support for assistance.");
+            return false;
+        }
+        // Whoever may change the image may choose what root copies onto the system.
+        if (!osbackup::is_root_only(d->path)) {
+            message = tr("The backup image may have been changed by someone other than root: %1").arg(d->path);
+            suggestion = tr("Nothing was restored. A backup image must belong to root and be writable by root alone. Please "
+                            "contact support for assistance.");
             return false;
         }
         if (!mount_backup_image(message, suggestion))
@@ -76,22 +85,19 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
         source = d->path;
     }
 
-    osbackup::TransferLists lists;
-    const osbackup::ManifestState manifest = osbackup::read_manifest(source, lists);
-    if (manifest == osbackup::ManifestState::Damaged) {
-        message = tr("The backup's record of its contents cannot be read: %1").arg(osbackup::manifest_path(source));
-        suggestion = tr("Nothing was restored. The backup may be damaged or may not have been made by this program. Please "
-                        "contact support for assistance.");
+    // Nothing changes before the backup has shown that it holds what its record says.
+    osbackup::BackupRecord record;
+    const osbackup::ManifestState manifest = osbackup::read_manifest(source, record);
+    if (!is_trusted_record(source, manifest, record, message, suggestion))
         return false;
-    }
+    const bool recorded = manifest == osbackup::ManifestState::Valid;
+    if (manifest == osbackup::ManifestState::Missing && !directory_has_entries(source))
+        return true;
 
     QStringList unpurged;
     if (!restore_package_environment(QDir(source).filePath(define->package_store_name()), unpurged, message, suggestion))
         return false;
-    if (manifest == osbackup::ManifestState::Missing && !directory_has_entries(source))
-        return true;
-    if (!restore_files(source, manifest == osbackup::ManifestState::Valid ? &lists : nullptr, skip_sensitive_files, message,
-                       suggestion))
+    if (!restore_files(source, recorded ? &record : nullptr, skip_sensitive_files, message, suggestion))
         return false;
     if (!run_sync(message, suggestion))
         return false;
@@ -120,20 +126,40 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     return true;
 }
 
-bool ZeTask_OsBackup::restore_files(const QString &source, const osbackup::TransferLists *recorded, bool skip_sensitive_files,
+bool ZeTask_OsBackup::is_trusted_record(const QString &source, osbackup::ManifestState state, const osbackup::BackupRecord &record,
+                                        QString &message, QString &suggestion)
+{
+    const QString manifest = osbackup::manifest_path(source);
+    const QString untouched = tr("Nothing was restored. The backup may be damaged or may not have been made by this program. "
+                                 "Please contact support for assistance.");
+    switch (state) {
+    case osbackup::ManifestState::Damaged:
+        message = tr("The backup's record of its contents cannot be read: %1").arg(manifest);
+        suggestion = untouched;
+        return false;
+    case osbackup::ManifestState::Incomplete:
+        message = tr("The backup was never completed: %1").arg(d->path);
+        suggestion = tr("Nothing was restored. The backup was cut short while it was being made and holds only part of what it "
+                        "was to hold. Please contact support for assistance.");
+        return false;
+    case osbackup::ManifestState::Valid: {
+        const QString unconfirmed = osbackup::first_unconfirmed_include(source, record);
+        if (unconfirmed.isEmpty())
+            return true;
+        // Restoring a path deletes there whatever the backup lacks.
+        message = tr("The backup does not hold all that its record names: %1").arg(unconfirmed);
+        suggestion = untouched;
+        return false;
+    }
+    default:
+        return true;
+    }
+}
+
+bool ZeTask_OsBackup::restore_files(const QString &source, const osbackup::BackupRecord *record, bool skip_sensitive_files,
                                     QString &message, QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
-    if (recorded && recorded->includes.isEmpty())
-        return true;
-    log(ZeMetaType::Info, tr("Begin the restore process for critical system data."));
-
-    const QString temp_suggestion = tr("Unable to write to the temporary cache. This could be due to insufficient disk space or "
-                                       "permission issues. Please ensure that your disk has enough free space and that you have "
-                                       "the necessary permissions. If the problem continues, contact support for further "
-                                       "assistance.");
-    if (work_dir(message, suggestion, temp_suggestion).isEmpty())
-        return false;
     // Patterns are matched from the root of the transfer, which is the backup itself: its
     // package store and its record lie there. The protective excludes hold whatever the backup
     // holds, so a rollback never rewinds the history, the logs or, when asked, the system's
@@ -142,32 +168,101 @@ bool ZeTask_OsBackup::restore_files(const QString &source, const osbackup::Trans
                                                QLatin1Char('/') + define->backup_manifest_name()}
                                    + (skip_sensitive_files ? define->sensitive_exclude_paths() : define->backup_exclude_paths());
     osbackup::TransferLists lists;
-    if (recorded) {
-        lists = *recorded;
-        lists.excludes << protective;
-        exclude_own_places(lists, d->path);
+    if (record) {
+        lists = record->lists;
     } else {
-        log(ZeMetaType::Warning, tr("The backup carries no record of its contents: it is restored without deleting anything."));
-        if (!build_transfer_lists(lists, d->path, protective, QStringList()))
-            return false;
+        // Without a record nothing tells what the backup copied whole: all it holds comes back,
+        // and nothing is deleted.
+        const QStringList held = QDir(source).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                        QDir::Name);
+        for (const QString &name : held) {
+            if (name != define->package_store_name() && name != define->backup_manifest_name())
+                lists.includes << QLatin1Char('/') + name;
+        }
     }
-    QTemporaryFile include_file;
-    QTemporaryFile exclude_file;
-    if (!write_list_files(lists, include_file, exclude_file, message, suggestion, temp_suggestion))
-        return false;
+    if (lists.includes.isEmpty())
+        return true;
+    log(ZeMetaType::Info, tr("Begin the restore process for critical system data."));
+    if (!record) {
+        d->restored_without_deleting = true;
+        log(ZeMetaType::Warning, tr("The backup carries no record of its contents: everything it holds is restored, and nothing "
+                                    "is deleted."));
+    }
+    lists.excludes << protective;
+    exclude_own_places(lists, d->path);
+    // dpkg's database among the paths brings the package set back with it.
+    const QString dpkg_database = QFileInfo(define->dpkg_status_path()).path();
+    if (std::any_of(lists.includes.cbegin(), lists.includes.cend(),
+                    [&](const QString &include) { return osbackup::is_path_within(dpkg_database, QDir::cleanPath(include)); }))
+        d->restored_packages = true;
 
-    // --delete acts only inside the paths the backup copied in full, as its record says.
-    QStringList arguments = {QStringLiteral("-aAHXr"), QStringLiteral("--info=progress2"), QStringLiteral("--ignore-missing-args")};
-    if (recorded)
-        arguments << QStringLiteral("--delete");
-    arguments << QStringLiteral("--files-from=") + include_file.fileName() << QStringLiteral("--exclude-from=") + exclude_file.fileName()
-              << source << define->root_dir();
     QString program;
     if (!provide_tool(osbackup::CopyTool::Rsync, program, message, suggestion))
         return false;
     if (finish_if_interrupted())
         return false;
     log(ZeMetaType::Info, tr("Data restoration in progress..."));
+
+    // rsync takes a file of the same size and modification time for unchanged, which a
+    // reproducible build or a careful tool may well give a changed file. The kernel alone sets
+    // a change time: whatever changed since the copy began is copied back regardless. A backup
+    // that does not say when it was taken is compared by content instead.
+    if (record) {
+        const QStringList changed = changed_files_since(lists, record->taken);
+        if (!changed.isEmpty()) {
+            const osbackup::TransferLists changed_lists{changed, lists.excludes};
+            if (!run_restore_transfer(program, changed_lists, {QStringLiteral("-aAHX"), QStringLiteral("--ignore-times")}, source,
+                                      QLatin1Char('\0'), message, suggestion))
+                return false;
+        }
+        return run_restore_transfer(program, lists, {QStringLiteral("-aAHXr"), QStringLiteral("--delete")}, source,
+                                    QLatin1Char('\n'), message, suggestion);
+    }
+    return run_restore_transfer(program, lists, {QStringLiteral("-aAHXr"), QStringLiteral("--checksum")}, source, QLatin1Char('\n'),
+                                message, suggestion);
+}
+
+QStringList ZeTask_OsBackup::changed_files_since(const osbackup::TransferLists &lists, qint64 taken) const
+{
+    QStringList excluded;
+    for (const QString &exclude : lists.excludes)
+        excluded << QDir::cleanPath(exclude);
+    const auto is_excluded = [&excluded](const QString &path) {
+        return std::any_of(excluded.cbegin(), excluded.cend(),
+                           [&path](const QString &exclude) { return osbackup::is_path_within(path, exclude); });
+    };
+    // rsync names a file of the list even below an excluded directory: the list leaves such
+    // files out itself.
+    QStringList changed;
+    for (const QString &include : lists.includes) {
+        osbackup::walk_tree(include, [&](const QString &path, const struct stat &info) {
+            if (is_excluded(path))
+                return false;
+            if (!S_ISDIR(info.st_mode) && info.st_ctime >= taken)
+                changed << path;
+            return true;
+        });
+    }
+    return changed;
+}
+
+bool ZeTask_OsBackup::run_restore_transfer(const QString &program, const osbackup::TransferLists &lists, const QStringList &mode,
+                                           const QString &source, QChar separator, QString &message, QString &suggestion)
+{
+    const QString temp_suggestion = tr("Unable to write to the temporary cache. This could be due to insufficient disk space or "
+                                       "permission issues. Please ensure that your disk has enough free space and that you have "
+                                       "the necessary permissions. If the problem continues, contact support for further "
+                                       "assistance.");
+    QTemporaryFile include_file;
+    QTemporaryFile exclude_file;
+    if (!write_list_files(lists, include_file, exclude_file, message, suggestion, temp_suggestion, separator))
+        return false;
+    QStringList arguments = mode;
+    arguments << QStringLiteral("--info=progress2") << QStringLiteral("--ignore-missing-args");
+    if (separator == QLatin1Char('\0'))
+        arguments << QStringLiteral("--from0");
+    arguments << QStringLiteral("--files-from=") + include_file.fileName() << QStringLiteral("--exclude-from=") + exclude_file.fileName()
+              << source << ZeDefine::instance()->root_dir();
 
     ZeTaskProcess rsync(this);
     rsync.set_log_output(false);
@@ -191,6 +286,7 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
     const ZeDefine *define = ZeDefine::instance();
     if (!directory_has_entries(directory))
         return true;
+    d->restored_packages = true;
     log(ZeMetaType::Info, tr("Begin restoring the package environment."));
     log(ZeMetaType::Info, tr("Initialize the dpkg process..."));
     const QString store = QFileInfo(directory).absoluteFilePath();
@@ -324,15 +420,16 @@ bool ZeTask_OsBackup::is_snapshot_shaped(const QString &path) const
     // package store and its record. Its own record says what it copied; an older snapshot
     // without one is judged by the built-in sources alone, whatever patch asks now.
     const ZeDefine *define = ZeDefine::instance();
-    osbackup::TransferLists lists;
-    const osbackup::ManifestState manifest = osbackup::read_manifest(path, lists);
+    osbackup::BackupRecord record;
+    const osbackup::ManifestState manifest = osbackup::read_manifest(path, record);
     if (manifest == osbackup::ManifestState::Damaged)
         return false;
-    const QStringList sources = manifest == osbackup::ManifestState::Valid ? lists.includes : define->backup_source_dirs();
+    const bool recorded = manifest != osbackup::ManifestState::Missing;
+    const QStringList sources = recorded ? record.lists.includes : define->backup_source_dirs();
     QStringList known = {define->package_store_name()};
     for (const QString &source : sources)
         known << first_component(source);
-    const QString manifest_name = manifest == osbackup::ManifestState::Valid ? define->backup_manifest_name() : QString();
+    const QString manifest_name = recorded ? define->backup_manifest_name() : QString();
     const QFileInfoList entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     return std::all_of(entries.cbegin(), entries.cend(), [&](const QFileInfo &entry) {
         if (entry.isSymLink())

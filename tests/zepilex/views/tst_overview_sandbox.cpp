@@ -5,6 +5,7 @@
 #include "support/zegoneinstaller.h"
 #include "support/zemodalscript.h"
 #include "task/zetask.h"
+#include "task/zetask_osbackup_p.h"
 #include "views/overview.h"
 #include "zedefine.h"
 #include "zehistory.h"
@@ -169,17 +170,7 @@ void TestOverviewSandbox::initTestCase()
     QVERIFY(!write_fake_tool("/usr/local/bin", zemo::ZeDefine::instance()->gvfs_open_program(),
                              "echo \"$(id -un) $*\" >> " + viewer_record).isEmpty());
     prepend_to_path("/usr/local/bin");
-    const QStringList reboots =
-        QString::fromLocal8Bit([] {
-            QProcess type;
-            type.start("bash", { "-c", "type -ap reboot" });
-            type.waitForFinished();
-            return type.readAllStandardOutput();
-        }()).split('\n', Qt::SkipEmptyParts);
-    for (const QString &reboot : reboots) {
-        QFile::remove(reboot);
-        QVERIFY(write_fake_tool(QFileInfo(reboot).path(), "reboot", "date +%s >> " + reboot_marker) == reboot);
-    }
+    QVERIFY(record_reboots(reboot_marker));
     QVERIFY(QDir().mkpath(QFileInfo(zemo::ZeDefine::instance()->nosign_marker_path()).path()));
 }
 
@@ -554,7 +545,11 @@ void TestOverviewSandbox::write_rollback_fixture()
     const QString snapshot = QStringLiteral("/var/tmp/zeoverview-snapshot");
     QVERIFY(write_file(snapshot + "/srv/zeoverview/change.txt", "before"));
     // The snapshot's record of what it copied: the restore deletes only inside that.
-    QVERIFY(write_file(snapshot + "/.zemo-manifest", R"({"includes": ["/srv/zeoverview/"], "excludes": []})"));
+    zemo::osbackup::BackupRecord copied;
+    copied.lists.includes = QStringList { "/srv/zeoverview/" };
+    copied.taken = QDateTime::currentSecsSinceEpoch();
+    copied.complete = true;
+    QVERIFY(zemo::osbackup::stamp_includes(snapshot, copied) && zemo::osbackup::write_manifest(snapshot, copied));
     QVERIFY(write_file("/srv/zeoverview/change.txt", "after"));
     QVERIFY(write_file("/srv/zeoverview/added.txt", "added"));
     write_history({ own_install("Alpha", alpha_uuid, "2026-01-02 03:04:05.678"),

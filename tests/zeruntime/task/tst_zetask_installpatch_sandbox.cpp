@@ -213,6 +213,9 @@ private slots:
 
     void backupSwitchedOffSkipsAllThree();
     void extraOnlyBackupIsMadeRestoredAndCleaned();
+    void backupUndoKeepsTheBackupOnlyAfterAFailedRestore_data();
+    void backupUndoKeepsTheBackupOnlyAfterAFailedRestore();
+    void failedBackupLeavesNothingBehind();
     void snapshotFillsThePackageList();
 
     void historyRecordFollowsThePatch_data();
@@ -725,6 +728,72 @@ void TestZeTaskInstallPatchSandbox::extraOnlyBackupIsMadeRestoredAndCleaned()
     QVERIFY(QFileInfo::exists(guarded + "/settings.conf"));
 }
 
+void TestZeTaskInstallPatchSandbox::backupUndoKeepsTheBackupOnlyAfterAFailedRestore_data()
+{
+    QTest::addColumn<bool>("restoreRuns");
+    QTest::addColumn<bool>("restoreFails");
+    QTest::addColumn<bool>("kept");
+    // A failure at the snapshot or the pre-configuration script: nothing was restored.
+    QTest::newRow("failure before any change") << false << false << false;
+    QTest::newRow("restore succeeded") << true << false << false;
+    // The backup is then the only way back left.
+    QTest::newRow("restore failed") << true << true << true;
+}
+
+void TestZeTaskInstallPatchSandbox::backupUndoKeepsTheBackupOnlyAfterAFailedRestore()
+{
+    QFETCH(bool, restoreRuns);
+    QFETCH(bool, restoreFails);
+    QFETCH(bool, kept);
+    const QString guarded = "/opt/zemo-undo";
+    QVERIFY(QDir().mkpath(guarded));
+    QVERIFY(QFile(guarded + "/settings.conf").open(QIODevice::WriteOnly));
+    FlowRunner task(make_patch([&](ZeProjectData &project) {
+        project.backup_config.strategy = ZeMetaType::BS_ExtraOnly;
+        project.backup_config.extra_filepath.insert(guarded, true);
+    }));
+    QVERIFY2(task.run_flow(&FlowRunner::execute_os_backup), qPrintable(task.error));
+    const QString base = task.backup_base();
+    // A backup that lost a file is refused by the restore.
+    if (restoreFails)
+        QVERIFY(QFile::remove(base + "/data" + guarded + "/settings.conf"));
+    if (restoreRuns)
+        QCOMPARE(task.run_flow(&FlowRunner::restore_os_backup), !restoreFails);
+    QVERIFY(task.run_flow(&FlowRunner::clean_os_backup));
+    QCOMPARE(QFileInfo::exists(base + "/data" + guarded), kept);
+    QVERIFY(QDir(guarded).removeRecursively());
+    if (kept)
+        QVERIFY(QDir(base).removeRecursively());
+}
+
+void TestZeTaskInstallPatchSandbox::failedBackupLeavesNothingBehind()
+{
+    const QString guarded = "/opt/zemo-partial";
+    QVERIFY(QDir().mkpath(guarded));
+    QVERIFY(QFile(guarded + "/settings.conf").open(QIODevice::WriteOnly));
+    // The copy leaves files out, as it does when the backup disk fills up meanwhile.
+    const QString tools = m_dir.filePath("partial-rsync");
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "rsync", "case \" $* \" in *\" -aAHXrn \"*) exec /usr/bin/rsync \"$@\";; esac\n"
+                                             "/usr/bin/rsync \"$@\"\necho 'rsync: some file: No space left on device (28)' >&2\nexit 23")
+                 .isEmpty());
+    const QByteArray path = qgetenv("PATH");
+    prepend_to_path(tools);
+    FlowRunner task(make_patch([&](ZeProjectData &project) {
+        project.backup_config.strategy = ZeMetaType::BS_ExtraOnly;
+        project.backup_config.extra_filepath.insert(guarded, true);
+    }));
+    const bool made = task.run_flow(&FlowRunner::execute_os_backup);
+    qputenv("PATH", path);
+    QVERIFY(QDir(guarded).removeRecursively());
+    QVERIFY(!made);
+    QCOMPARE(task.error, QStringLiteral("The backup is incomplete: the backup location has run out of free space."));
+    QVERIFY(!QFileInfo::exists(task.backup_base()));
+    // With no backup made, the rollback has nothing to restore from.
+    QVERIFY(task.run_flow(&FlowRunner::restore_os_backup));
+    QVERIFY(texts_at(task, ZeMetaType::Info).contains("No system data is backed up, skip the restore step."));
+}
+
 void TestZeTaskInstallPatchSandbox::snapshotFillsThePackageList()
 {
     FlowRunner task(make_patch());
@@ -1026,9 +1095,36 @@ void TestZeTaskInstallPatchSandbox::cleanUpRemovesEarlierBackupsAndNothingElse()
         QVERIFY(history->commit(ZeHistoryUnitData{ZeMetaType::HAT_InstallByZemo, {{"uuid", "earlier"}, {"backupsavepath", path}}}));
     const QString before_etc = QString::fromUtf8(command_output("find", {"/etc", "/opt", "-xdev"}));
 
-    FlowRunner task(make_patch());
-    QVERIFY2(task.run_flow(&FlowRunner::clean_up_fragmented_data), qPrintable(task.error));
+    // An earlier installation of the present patch itself: same uuid, earlier time. Its backup
+    // goes; the present installation's own stays.
+    const auto same_patch = [&](ZeProjectData &project) {
+        project.uuid = QUuid("{5a3e0c9e-2f4b-4f61-9a57-0d3c1b2a4e6f}");
+        project.backup_config.strategy = ZeMetaType::BS_ExtraOnly;
+        project.backup_config.extra_filepath.insert(earlier_path, true);
+    };
+    FlowRunner again(make_patch(same_patch));
+    QVERIFY2(again.run_flow(&FlowRunner::execute_os_backup), qPrintable(again.error));
+    const QString again_backup = again.backup_base() + "/data/";
+    QVERIFY(history->commit(ZeHistoryUnitData{ZeMetaType::HAT_InstallByZemo,
+                                              {{"uuid", "5a3e0c9e-2f4b-4f61-9a57-0d3c1b2a4e6f"},
+                                               {"installdatetime", "2020-01-01 00:00:00.000"},
+                                               {"backupsavepath", again_backup}}}));
+
+    FlowRunner task(make_patch(same_patch));
+    QVERIFY2(task.run_flow([](FlowRunner *self, QString &error, QString &suggestion) {
+        if (!self->execute_os_backup(error, suggestion))
+            return false;
+        const QString own = self->backup_base() + "/data/";
+        const QString time = self->start_datetime().toString(ZeDefine::instance()->history_time_format());
+        ZeHistory::instance()->commit(ZeHistoryUnitData{ZeMetaType::HAT_InstallByZemo,
+                                                        {{"uuid", "5a3e0c9e-2f4b-4f61-9a57-0d3c1b2a4e6f"},
+                                                         {"installdatetime", time},
+                                                         {"backupsavepath", own}}});
+        return self->clean_up_fragmented_data(error, suggestion);
+    }), qPrintable(task.error));
     QVERIFY(!QFileInfo::exists(earlier.backup_base()));
+    QVERIFY(!QFileInfo::exists(again.backup_base()));
+    QVERIFY(QFileInfo::exists(task.backup_base() + "/data" + earlier_path + "/file"));
     QVERIFY(QFileInfo::exists(not_a_backup + "/notes.txt"));
     QCOMPARE(QString::fromUtf8(command_output("find", {"/etc", "/opt", "-xdev"})), before_etc);
     QVERIFY(QDir(not_a_backup).removeRecursively());

@@ -4,8 +4,8 @@
 
 using namespace zemo::osbackup;
 
-// The parsers of the copy tools' output and the rule for extra paths; everything that runs
-// the tools is in the sandbox test.
+// The parsers of the copy tools' output and the rule for extra paths and record entries;
+// everything that runs the tools is in the sandbox test.
 class TestZeTaskOsBackup : public QObject
 {
     Q_OBJECT
@@ -17,8 +17,8 @@ private slots:
     void mksquashfsProgressLine();
     void dryRunTransferredSize_data();
     void dryRunTransferredSize();
-    void dfAvailableSpace_data();
-    void dfAvailableSpace();
+    void dryRunNewEntries_data();
+    void dryRunNewEntries();
     void extraPathMustBePlainAndAbsolute_data();
     void extraPathMustBePlainAndAbsolute();
 };
@@ -94,25 +94,34 @@ void TestZeTaskOsBackup::dryRunTransferredSize()
         QCOMPARE(value, bytes);
 }
 
-void TestZeTaskOsBackup::dfAvailableSpace_data()
+void TestZeTaskOsBackup::dryRunNewEntries_data()
 {
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<bool>("parsed");
-    QTest::addColumn<quint64>("kib");
-    QTest::newRow("header and value") << QByteArray("  Avail\n51437\n") << true << quint64(51437);
-    QTest::newRow("header only") << QByteArray("  Avail\n") << false << quint64(0);
-    QTest::newRow("not a number") << QByteArray("  Avail\n-\n") << false << quint64(0);
+    QTest::addColumn<quint64>("entries");
+    // Unchanged regular files become hard links into the previous snapshot and take no inode.
+    QTest::newRow("linked against a snapshot")
+        << QByteArray("Number of files: 1,204 (reg: 1,000, dir: 200, link: 4)\nNumber of created files: 0\n"
+                      "Number of regular files transferred: 12\nTotal transferred file size: 1,024 bytes\n")
+        << true << quint64(216);
+    QTest::newRow("first snapshot") << QByteArray("Number of files: 7 (reg: 3, dir: 4)\nNumber of regular files transferred: 3\n")
+                                    << true << quint64(7);
+    QTest::newRow("directories only") << QByteArray("Number of files: 2 (dir: 2)\nNumber of regular files transferred: 0\n")
+                                      << true << quint64(2);
+    QTest::newRow("transfer count missing") << QByteArray("Number of files: 7 (reg: 3, dir: 4)\n") << false << quint64(0);
+    QTest::newRow("more regular files than files") << QByteArray("Number of files: 2 (reg: 3)\nNumber of regular files transferred: 0\n")
+                                                   << false << quint64(0);
 }
 
-void TestZeTaskOsBackup::dfAvailableSpace()
+void TestZeTaskOsBackup::dryRunNewEntries()
 {
     QFETCH(QByteArray, output);
     QFETCH(bool, parsed);
-    QFETCH(quint64, kib);
+    QFETCH(quint64, entries);
     quint64 value = 0;
-    QCOMPARE(parse_df_available(output, value), parsed);
+    QCOMPARE(parse_rsync_new_entries(output, value), parsed);
     if (parsed)
-        QCOMPARE(value, kib);
+        QCOMPARE(value, entries);
 }
 
 void TestZeTaskOsBackup::extraPathMustBePlainAndAbsolute_data()
@@ -128,6 +137,12 @@ void TestZeTaskOsBackup::extraPathMustBePlainAndAbsolute_data()
     QTest::newRow("climbs out") << QStringLiteral("/srv/../etc/shadow") << false;
     QTest::newRow("two lines") << QStringLiteral("/srv/data\n/etc") << false;
     QTest::newRow("dots in a name") << QStringLiteral("/srv/..data") << true;
+    QTest::newRow("line break before a slash") << QStringLiteral("/srv/x\n/") << false;
+    QTest::newRow("tab") << QStringLiteral("/srv/x\ty") << false;
+    QTest::newRow("dot segment") << QStringLiteral("/srv/./data") << false;
+    QTest::newRow("doubled slash") << QStringLiteral("/srv//data") << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("root") << QStringLiteral("/") << true;
 }
 
 void TestZeTaskOsBackup::extraPathMustBePlainAndAbsolute()
@@ -135,6 +150,8 @@ void TestZeTaskOsBackup::extraPathMustBePlainAndAbsolute()
     QFETCH(QString, path);
     QFETCH(bool, accepted);
     QCOMPARE(is_acceptable_extra_path(path), accepted);
+    // The whole system is never a source: its restore would delete whatever the backup lacks.
+    QCOMPARE(is_acceptable_include(path), accepted && path != "/");
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskOsBackup)

@@ -1,11 +1,13 @@
 #include "support/zefaketool.h"
 #include "task/zetask_osbackup.h"
+#include "task/zetask_osbackup_p.h"
 #include "zedefine.h"
 #include "zeutility.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -15,6 +17,8 @@
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 using zemo::ZeMetaType;
 using zemo::ZeTask_OsBackup;
@@ -42,6 +46,8 @@ struct Outcome
     QString message;
     QString suggestion;
     QStringList logs;
+    bool restored_packages = false;
+    bool restored_without_deleting = false;
 };
 
 Outcome run_task(ZeMetaType::BackupAction action, const QString &path, const QMap<QString, bool> &extra,
@@ -63,6 +69,8 @@ Outcome run_task(ZeMetaType::BackupAction action, const QString &path, const QMa
     outcome.suggestion = task.suggestion();
     for (const zemo::ZeTaskLog &entry : task.logs())
         outcome.logs << entry.text;
+    outcome.restored_packages = task.restored_packages();
+    outcome.restored_without_deleting = task.restored_without_deleting();
     return outcome;
 }
 
@@ -122,6 +130,20 @@ quint64 tree_bytes(const QString &root)
         total += quint64(it.fileInfo().size());
     }
     return total;
+}
+
+// What a first snapshot of the tree takes on the file system at path: its bytes, and a block for
+// every entry it creates (the tree itself, everything below it and the directories above it).
+quint64 snapshot_room(const QString &root, const QString &path)
+{
+    quint64 entries = quint64(root.count('/'));
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++entries;
+    }
+    struct statvfs room;
+    return ::statvfs(QFile::encodeName(path).constData(), &room) == 0 ? tree_bytes(root) + entries * room.f_frsize : 0;
 }
 
 bool mounted_below(const QString &prefix)
@@ -191,7 +213,7 @@ private slots:
     void actionOutsideTheTableOpensNothing();
     void missingDefaultPartitionEndsBeforeTheWindow();
     void defaultPartitionIsMountedFromAKeyedFstabSource();
-    void probeMeasuresWithRsyncAndDf();
+    void probeMeasuresWithRsyncAndTheFileSystem();
     void probeComparesSizesExactly();
     void carriedCopyRunsFromAPrivateDirectory();
     void customLocationChecks_data();
@@ -207,6 +229,18 @@ private slots:
     void failedRestoreKeepsTheBackup();
     void restoreEdgeCases_data();
     void restoreEdgeCases();
+    void restoreRefusesAnUntrustedBackup_data();
+    void restoreRefusesAnUntrustedBackup();
+    void restoreWithoutAUsableRecordBringsBackAllItHolds_data();
+    void restoreWithoutAUsableRecordBringsBackAllItHolds();
+    void restoreBringsBackContentWhateverItsSizeAndTime_data();
+    void restoreBringsBackContentWhateverItsSizeAndTime();
+    void symlinkedSourceComesBackAsALink_data();
+    void symlinkedSourceComesBackAsALink();
+    void restoreFailsWhenThePackagesCannotBeTakenBack_data();
+    void restoreFailsWhenThePackagesCannotBeTakenBack();
+    void incompleteBackupNamesTheCause_data();
+    void incompleteBackupNamesTheCause();
     void cleanRemovesOnlyBackups_data();
     void cleanRemovesOnlyBackups();
 
@@ -362,10 +396,10 @@ void TestZeTaskOsBackupSandbox::defaultPartitionIsMountedFromAKeyedFstabSource()
     expect_window_closed();
 }
 
-void TestZeTaskOsBackupSandbox::probeMeasuresWithRsyncAndDf()
+void TestZeTaskOsBackupSandbox::probeMeasuresWithRsyncAndTheFileSystem()
 {
-    const quint64 needed = tree_bytes(tree);
-    QCOMPARE(needed, quint64(53000));
+    QCOMPARE(tree_bytes(tree), quint64(53000));
+    const quint64 needed = snapshot_room(tree, backup_mount);
 
     // A path of the patch's list that is not absolute is passed over, not a reason to fail.
     const Outcome on_partition =
@@ -381,13 +415,13 @@ void TestZeTaskOsBackupSandbox::probeMeasuresWithRsyncAndDf()
     QVERIFY(QDir().mkpath(location));
     const Outcome custom = run_task(ZeMetaType::BA_Probe, location, {{tree, true}});
     QVERIFY2(custom.code == 0, qPrintable(describe(custom)));
-    QVERIFY(custom.logs.contains("The space needed for backup is: " + human(needed)));
+    QVERIFY(custom.logs.contains("The space needed for backup is: " + human(snapshot_room(tree, location))));
     QVERIFY(custom.logs.contains("The space left in the partition is: " + human(available_kib(location), true)));
 }
 
 void TestZeTaskOsBackupSandbox::probeComparesSizesExactly()
 {
-    const quint64 room = available_kib(backup_mount) * 1024 - tree_bytes(tree);
+    const quint64 room = available_kib(backup_mount) * 1024 - snapshot_room(tree, backup_mount);
     const auto reserve = [](quint64 bytes) { return [bytes](ZeTask_OsBackup &task) { task.set_reserved_space(bytes); }; };
 
     const Outcome equal = run_task(ZeMetaType::BA_Probe, "/backup/zemo-snapshots/x", {{tree, true}}, reserve(room));
@@ -490,7 +524,7 @@ void TestZeTaskOsBackupSandbox::customLocationChecks()
 
 void TestZeTaskOsBackupSandbox::squashfsImageAtACustomLocation()
 {
-    // The invoking user of a root instance started through pkexec owns the image's group.
+    // Started through pkexec for a user, the program still keeps the image root's alone.
     qputenv("PKEXEC_UID", "65534");
     const QString image = custom_mount + "/images/system.zeimg";
     QVERIFY(write_file(image, "an older image that must be replaced"));
@@ -510,8 +544,9 @@ void TestZeTaskOsBackupSandbox::squashfsImageAtACustomLocation()
     QVERIFY(manifest.value("excludes").toVariant().toStringList().contains(tree + "/sub/b"));
     struct stat info;
     QCOMPARE(::stat(QFile::encodeName(image).constData(), &info), 0);
-    QCOMPARE(info.st_mode & 07777, mode_t(0660));
-    QCOMPARE(info.st_gid, gid_t(65534));
+    QCOMPARE(info.st_mode & 07777, mode_t(0600));
+    QCOMPARE(info.st_uid, uid_t(0));
+    QCOMPARE(info.st_gid, gid_t(0));
     QVERIFY(outcome.logs.contains("Backup is complete."));
     expect_window_closed();
 }
@@ -788,6 +823,9 @@ void TestZeTaskOsBackupSandbox::restoreEdgeCases_data()
     QTest::newRow("rsync: files vanished meanwhile") << "/backup/zemo-snapshots/vanished" << "24" << 0 << QString() << true << false;
     QTest::newRow("rsync: error") << "/backup/zemo-snapshots/error" << "12" << -6 << "rsync: protocol data stream error" << true
                                   << true;
+    // Some files were not transferred: the system is only half restored.
+    QTest::newRow("rsync: partial transfer") << "/backup/zemo-snapshots/partial" << "23" << -6
+                                             << "rsync: protocol data stream error" << true << true;
 }
 
 void TestZeTaskOsBackupSandbox::restoreEdgeCases()
@@ -816,6 +854,306 @@ void TestZeTaskOsBackupSandbox::restoreEdgeCases()
     if (code == 0 && rsyncRuns)
         QVERIFY(outcome.logs.contains("Restore is complete, please restart the operating system as soon as possible for the changes "
                                       "to take effect."));
+}
+
+void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup_data()
+{
+    QTest::addColumn<bool>("image");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("message");
+    const QString unreadable = "The backup's record of its contents cannot be read: /backup/zemo-snapshots/trust/.zemo-manifest";
+    QTest::newRow("record not JSON") << false << "garbage" << unreadable;
+    QTest::newRow("record widened by hand") << false << "widen" << unreadable;
+    QTest::newRow("exclude dropped by hand") << false << "narrow" << unreadable;
+    QTest::newRow("entry with a line break") << false << "include:/srv/zetree\n/" << unreadable;
+    QTest::newRow("entry climbing out") << false << "include:/srv/zetree/../.." << unreadable;
+    QTest::newRow("empty entry") << false << "include:" << unreadable;
+    QTest::newRow("relative entry") << false << "include:srv/zetree" << unreadable;
+    QTest::newRow("the whole system") << false << "include:/" << unreadable;
+    QTest::newRow("source without its stamp") << false << "unstamped" << unreadable;
+    QTest::newRow("record writable by its group") << false << "chmod" << unreadable;
+    QTest::newRow("record owned by a user") << false << "chown" << unreadable;
+    QTest::newRow("copy never completed") << false << "incomplete" << "The backup was never completed: /backup/zemo-snapshots/trust";
+    QTest::newRow("file lost from the backup") << false << "lose"
+                                               << "The backup does not hold all that its record names: /srv/zetree";
+    const QString image = "The backup image may have been changed by someone other than root: /backup/images/trust.zeimg";
+    QTest::newRow("image writable by its group") << true << "chmod" << image;
+    QTest::newRow("image owned by a user") << true << "chown" << image;
+}
+
+void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup()
+{
+    QFETCH(bool, image);
+    QFETCH(QString, damage);
+    QFETCH(QString, message);
+    const QString path = image ? QStringLiteral("/backup/images/trust.zeimg") : QStringLiteral("/backup/zemo-snapshots/trust");
+    const Outcome backup =
+        run_task(image ? ZeMetaType::BA_CustomBackup : ZeMetaType::BA_Backup, path, {{tree, true}, {tree + "/sub/b", false}});
+    QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
+    const QString damaged = image ? path : path + "/.zemo-manifest";
+    if (!image)
+        QVERIFY(write_file(path + "/.zemo-package/newpackage.list", "zefixture\n"));
+
+    zemo::osbackup::BackupRecord record;
+    record.lists.includes = QStringList{tree};
+    record.taken = QDateTime::currentSecsSinceEpoch();
+    record.complete = true;
+    record.stamps = {{tree, 7, 53000}};
+    if (damage == "garbage") {
+        QVERIFY(write_file(damaged, "{ not a record"));
+    } else if (damage == "widen" || damage == "narrow") {
+        // Dropping the exclude would have the restore delete the file the backup left out.
+        QJsonObject object = QJsonDocument::fromJson(file_content(damaged)).object();
+        object.insert(damage == "widen" ? "includes" : "excludes", damage == "widen" ? QJsonArray{tree, "/srv"} : QJsonArray{});
+        QVERIFY(write_file(damaged, QJsonDocument(object).toJson()));
+    } else if (damage.startsWith("include:")) {
+        record.lists.includes = QStringList{damage.mid(8)};
+        record.stamps = {{damage.mid(8), 0, 0}};
+        QVERIFY(write_file(damaged, zemo::osbackup::manifest_text(record)));
+    } else if (damage == "unstamped") {
+        record.lists.includes << "/srv";
+        QVERIFY(write_file(damaged, zemo::osbackup::manifest_text(record)));
+    } else if (damage == "chmod") {
+        QVERIFY(QFile::setPermissions(damaged, QFile::permissions(damaged) | QFile::WriteGroup));
+    } else if (damage == "chown") {
+        QCOMPARE(::chown(QFile::encodeName(damaged).constData(), 65534, 65534), 0);
+    } else if (damage == "incomplete") {
+        record.complete = false;
+        record.stamps.clear();
+        QVERIFY(write_file(damaged, zemo::osbackup::manifest_text(record)));
+    } else if (damage == "lose") {
+        QVERIFY(QFile::remove(path + tree + "/sub/.c"));
+    }
+    QVERIFY(write_file(tree + "/a", "changed"));
+    QVERIFY(write_file(tree + "/added", "added"));
+
+    // Nothing may run that changes the system: no copy, no package purged.
+    const QString tools = m_work.filePath("refusing");
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "rsync", recorder).isEmpty());
+    QVERIFY(!write_fake_tool(tools, "dpkg", recorder).isEmpty());
+    const QByteArray path_before = qgetenv("PATH");
+    prepend_to_path(tools);
+    QFile::remove(m_record);
+    const Outcome outcome = run_task(ZeMetaType::BA_Restore, path, {});
+    qputenv("PATH", path_before);
+
+    QVERIFY2(outcome.code == -6, qPrintable(describe(outcome)));
+    QCOMPARE(outcome.message, message);
+    QCOMPARE(read_lines(m_record).filter(QRegularExpression("^(rsync|dpkg) ")), QStringList());
+    QCOMPARE(file_content(tree + "/a"), QByteArray("changed"));
+    QVERIFY(QFileInfo::exists(tree + "/added"));
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(!mounted_below(QStringLiteral("zemo-osbackup-")));
+}
+
+void TestZeTaskOsBackupSandbox::restoreWithoutAUsableRecordBringsBackAllItHolds_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::newRow("no record") << QByteArray();
+    QTest::newRow("record of an earlier version") << QByteArray("{\"includes\": [\"/srv/zetree\"], \"excludes\": []}");
+}
+
+void TestZeTaskOsBackupSandbox::restoreWithoutAUsableRecordBringsBackAllItHolds()
+{
+    QFETCH(QByteArray, record);
+    // A path outside the built-in sources, which a restore by those would pass over.
+    const QString extra = QStringLiteral("/root/zeextra");
+    QVERIFY(write_file(extra + "/file", "original"));
+    const QString snapshot = QStringLiteral("/backup/zemo-snapshots/unrecorded");
+    const Outcome backup = run_task(ZeMetaType::BA_Backup, snapshot, {{tree, true}, {extra, true}});
+    QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
+    QVERIFY(QFile::remove(snapshot + "/.zemo-manifest"));
+    if (!record.isEmpty())
+        QVERIFY(write_file(snapshot + "/.zemo-manifest", record));
+    QVERIFY(write_file(extra + "/file", "modified"));
+    QVERIFY(write_file(tree + "/sub/b", QByteArray(2000, 'x')));
+    QVERIFY(write_file(tree + "/added", "added"));
+
+    const Outcome restore = run_task(ZeMetaType::BA_RestoreSkipSensitiveFiles, snapshot, {});
+    const QByteArray extra_content = file_content(extra + "/file");
+    QDir(extra).removeRecursively();
+    QVERIFY2(restore.code == 0, qPrintable(describe(restore)));
+    QCOMPARE(file_content(tree + "/sub/b"), QByteArray(2000, 'b'));
+    QVERIFY(QFileInfo::exists(tree + "/added"));
+    QVERIFY(restore.restored_without_deleting);
+    QVERIFY(!restore.restored_packages);
+    QVERIFY(restore.logs.contains("The backup carries no record of its contents: everything it holds is restored, and nothing is "
+                                  "deleted."));
+    QCOMPARE(extra_content, QByteArray("original"));
+}
+
+void TestZeTaskOsBackupSandbox::restoreBringsBackContentWhateverItsSizeAndTime_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("snapshot") << "/backup/zemo-snapshots/content";
+    QTest::newRow("image") << "/backup/images/content.zeimg";
+}
+
+void TestZeTaskOsBackupSandbox::restoreBringsBackContentWhateverItsSizeAndTime()
+{
+    QFETCH(QString, path);
+    const QString file = tree + "/sub/b";
+    const QDateTime modified = QFileInfo(file).lastModified();
+    const bool image = path.endsWith(".zeimg");
+    const Outcome backup = run_task(image ? ZeMetaType::BA_CustomBackup : ZeMetaType::BA_Backup, path, {{tree, true}});
+    QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
+
+    // A reproducible build, say: new content of the same size, dated as the old.
+    QVERIFY(write_file(file, QByteArray(2000, 'n')));
+    QFile changed(file);
+    QVERIFY(changed.open(QIODevice::ReadWrite) && changed.setFileTime(modified, QFileDevice::FileModificationTime));
+    changed.close();
+
+    const Outcome restore = run_task(ZeMetaType::BA_Restore, path, {});
+    QVERIFY2(restore.code == 0, qPrintable(describe(restore)));
+    QCOMPARE(file_content(file), QByteArray(2000, 'b'));
+    QCOMPARE(file_content(tree + "/a"), QByteArray(1000, 'a'));
+}
+
+void TestZeTaskOsBackupSandbox::symlinkedSourceComesBackAsALink_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("without a trailing slash") << "/srv/zelink";
+    QTest::newRow("with a trailing slash") << "/srv/zelink/";
+}
+
+void TestZeTaskOsBackupSandbox::symlinkedSourceComesBackAsALink()
+{
+    QFETCH(QString, source);
+    const QString link = QStringLiteral("/srv/zelink");
+    const QString target = QStringLiteral("/srv/zetarget");
+    QVERIFY(write_file(target + "/settings.conf", "original"));
+    QVERIFY(QFile::link(target, link));
+    const QString snapshot = QStringLiteral("/backup/zemo-snapshots/linked");
+    const Outcome backup = run_task(ZeMetaType::BA_Backup, snapshot, {{source, true}});
+    QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
+    QVERIFY(write_file(link + "/settings.conf", "changed"));
+    QVERIFY(write_file(link + "/added.conf", "added"));
+
+    const Outcome restore = run_task(ZeMetaType::BA_Restore, snapshot, {});
+    const QString restored = QFile::symLinkTarget(link);
+    const QByteArray settings = file_content(target + "/settings.conf");
+    const bool added = QFileInfo::exists(target + "/added.conf");
+    QFile::remove(link);
+    QDir(link).removeRecursively();
+    QDir(target).removeRecursively();
+    QVERIFY2(restore.code == 0, qPrintable(describe(restore)));
+    QCOMPARE(restored, target);
+    QCOMPARE(settings, QByteArray("original"));
+    QVERIFY(!added);
+}
+
+void TestZeTaskOsBackupSandbox::restoreFailsWhenThePackagesCannotBeTakenBack_data()
+{
+    QTest::addColumn<bool>("purge");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("filesRestored");
+    QTest::newRow("an added package cannot be purged") << true << "These packages added by the installation could not be removed: "
+                                                                  "zestubborn"
+                                                       << true;
+    QTest::newRow("a changed package cannot be reinstalled") << false << "An error occurred in the dpkg program." << false;
+}
+
+void TestZeTaskOsBackupSandbox::restoreFailsWhenThePackagesCannotBeTakenBack()
+{
+    QFETCH(bool, purge);
+    QFETCH(QString, message);
+    QFETCH(bool, filesRestored);
+    const QString directory = m_work.filePath("failing");
+    const QString failing = QStringLiteral("#!/bin/sh\nexit 1\n");
+    const QString deb = purge ? build_package(directory, "zestubborn", "1.0", {{"DEBIAN/prerm", failing.toUtf8()}})
+                              : build_package(directory, "zestubborn", "0.9", {{"DEBIAN/preinst", failing.toUtf8()}});
+    QVERIFY(!deb.isEmpty());
+    const QString snapshot = QStringLiteral("/backup/zemo-snapshots/packages");
+    const Outcome backup = run_task(ZeMetaType::BA_Backup, snapshot, {{tree, true}});
+    QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
+    QVERIFY(write_file(snapshot + "/.zemo-package/newpackage.list", purge ? "zestubborn\n" : ""));
+    if (purge)
+        QVERIFY(run_dpkg({"-i", deb}));
+    else
+        QVERIFY(QFile::copy(deb, snapshot + "/.zemo-package/zestubborn_0.9_all.deb"));
+    QVERIFY(write_file(tree + "/a", "changed"));
+
+    const Outcome restore = run_task(ZeMetaType::BA_Restore, snapshot, {});
+    const QString left = installed_version("zestubborn");
+    QFile::remove("/var/lib/dpkg/info/zestubborn.prerm");
+    run_dpkg({"-P", "--force-all", "zestubborn"});
+
+    QVERIFY2(restore.code == -6, qPrintable(describe(restore)));
+    QCOMPARE(restore.message, message);
+    QCOMPARE(left, purge ? QStringLiteral("1.0") : QString());
+    QCOMPARE(file_content(tree + "/a"), filesRestored ? QByteArray(1000, 'a') : QByteArray("changed"));
+    // The backup stays for another try.
+    QVERIFY(QFileInfo::exists(snapshot + tree + "/a"));
+}
+
+void TestZeTaskOsBackupSandbox::incompleteBackupNamesTheCause_data()
+{
+    QTest::addColumn<QString>("filler");
+    QTest::addColumn<bool>("duringCopy");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("too few inodes before the copy") << "inodes" << false
+                                                    << "The backup location cannot hold as many files as the backup needs (too "
+                                                       "few free inodes), please select another backup location";
+    QTest::newRow("inodes run out during the copy")
+        << "inodes" << true << "The backup is incomplete: the backup location has run out of inodes and can hold no more files.";
+    QTest::newRow("space runs out during the copy") << "space" << true
+                                                    << "The backup is incomplete: the backup location has run out of free space.";
+}
+
+void TestZeTaskOsBackupSandbox::incompleteBackupNamesTheCause()
+{
+    QFETCH(QString, filler);
+    QFETCH(bool, duringCopy);
+    QFETCH(QString, message);
+    // A small partition with few inodes, laid over /backup for this test alone.
+    const QString image = m_work.filePath("small.ext4");
+    int status = 0;
+    command("truncate", {"-s", "16M", image}, &status);
+    QCOMPARE(status, 0);
+    command("mkfs.ext4", {"-q", "-F", "-N", "64", image}, &status);
+    QCOMPARE(status, 0);
+    command("mount", {"-o", "loop", image, backup_mount}, &status);
+    QCOMPARE(status, 0);
+    const QString snapshot = QStringLiteral("/backup/zemo-snapshots/partial");
+    QVERIFY(QDir().mkpath(snapshot));
+    const QString fill = filler == "inodes" ? QStringLiteral("mkdir -p /backup/zefill && cd /backup/zefill && seq 1 1000 | xargs touch")
+                                            : QStringLiteral("dd if=/dev/zero of=/backup/zefill bs=64k");
+    // Either the partition is full before the backup begins (but for the few inodes the probe
+    // must count), or something else fills it while the copy runs.
+    const QString tools = m_work.filePath("filling");
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "rsync",
+                             QStringLiteral("case \" $* \" in *\" -aAHXrn \"*) ;; *) { %1; } >/dev/null 2>&1;; esac\n"
+                                            "exec /usr/bin/rsync \"$@\"")
+                                 .arg(fill))
+                 .isEmpty());
+    const QByteArray path_before = qgetenv("PATH");
+    if (duringCopy) {
+        prepend_to_path(tools);
+    } else {
+        command("bash", {"-c", fill + " >/dev/null 2>&1; rm -f /backup/zefill/1 /backup/zefill/2"});
+    }
+    const Outcome backup = run_task(ZeMetaType::BA_Backup, snapshot, {{tree, true}});
+    qputenv("PATH", path_before);
+    // What the copy left is no way back.
+    const Outcome restore = run_task(ZeMetaType::BA_Restore, snapshot, {});
+    // The copy tool's own children may still be letting go of the partition.
+    QElapsedTimer clock;
+    clock.start();
+    QString unmounted;
+    do {
+        unmounted = QString::fromLocal8Bit(command("bash", {"-c", "umount /backup 2>&1"}, &status));
+    } while (status != 0 && clock.elapsed() < 10000 && (QTest::qWait(100), true));
+    QVERIFY2(status == 0, qPrintable(unmounted));
+
+    QVERIFY2(backup.code == -4, qPrintable(describe(backup)));
+    QCOMPARE(backup.message, message);
+    if (duringCopy) {
+        QCOMPARE(restore.code, -6);
+        QCOMPARE(restore.message, "The backup was never completed: " + snapshot);
+    }
 }
 
 void TestZeTaskOsBackupSandbox::cleanRemovesOnlyBackups_data()
