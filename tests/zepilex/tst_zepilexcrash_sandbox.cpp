@@ -22,6 +22,7 @@ namespace {
 
 const QString backup_mount = QStringLiteral("/backup");
 const QString patch_uuid = QStringLiteral("7c4e2f10-5a3b-4d6e-9f81-2b3c4d5e6f70");
+const QString later_uuid = QStringLiteral("8d5f3021-6b4c-4e7f-8a92-3c4d5e6f7081");
 const QString extra_etc = QStringLiteral("/etc/zcr-extra");
 const QString extra_root = QStringLiteral("/root/zcr-extra");
 const QString reboot_marker = QStringLiteral("/var/tmp/zecrash-rebooted");
@@ -188,11 +189,13 @@ private slots:
     void restoreAfterAKillBringsTheSystemBack_data();
     void restoreAfterAKillBringsTheSystemBack();
     void installingAgainAfterAKillKeepsTheWayBack();
+    void laterPatchIsRolledBackFirst();
     void secondConsoleInstallIsRefused();
     void startRemovesWhatKilledRunsLeft();
 
 private:
     QString m_patch;
+    QString m_later_patch;
     QString m_old_v1;
     QString m_snapshots;
     QTemporaryDir m_dir;
@@ -242,6 +245,15 @@ void TestZePilexCrashSandbox::initTestCase()
     QVERIFY(builder.add_package(old_v2) && builder.add_package(added));
     m_patch = m_dir.filePath("patch");
     QVERIFY(builder.build(m_patch));
+    // Another patch, without packages or backup, installed after the first one was killed.
+    ZePatchBuilder later;
+    later.project().name = "Later fixture";
+    later.project().uuid = QUuid(later_uuid);
+    later.project().need_os_reboot = false;
+    later.project().need_os_backup = false;
+    later.project().generate_patchinfo_content = true;
+    m_later_patch = m_dir.filePath("later-patch");
+    QVERIFY(later.build(m_later_patch));
 
     // The reboot a console restore schedules becomes a recorder, for as long as this root lives.
     QVERIFY(record_reboots(reboot_marker));
@@ -322,6 +334,24 @@ void TestZePilexCrashSandbox::installingAgainAfterAKillKeepsTheWayBack()
     QVERIFY2(restore.status == 0, qPrintable(restore.output));
     const QString differences = before.differences(State::capture());
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + again.output + '\n' + restore.output));
+}
+
+// A patch installed after the killed installation stands on what its rollback would take away:
+// it is rolled back first, as under any other rollback.
+void TestZePilexCrashSandbox::laterPatchIsRolledBackFirst()
+{
+    const Run killed = run_program({"--skip-env-check", "--install", m_patch},
+                                   {{"ZEPILEX_TEST_KILL_AT_FLOW", QString::number(ZeMetaType::IF_ExecutingPostConfigurationScript)}});
+    QVERIFY2(killed.killed, qPrintable(killed.output));
+    const Run later = run_program({"--skip-env-check", "--install", m_later_patch});
+    QVERIFY2(later.status == 0, qPrintable(later.output));
+    const State crashed = State::capture();
+
+    const Run restore = run_program({"--restore", patch_uuid});
+    QVERIFY2(restore.status == 1 && restore.output.contains("Please roll back \"Later fixture\" (" + later_uuid + ") first"),
+             qPrintable(restore.output));
+    QCOMPARE(crashed.differences(State::capture()), QString());
+    QCOMPARE(entries_of(ZeInstallJournal().directory()).size(), 1);
 }
 
 // The first installation holds the guard while it waits for the disk's description; the second,
