@@ -11,6 +11,8 @@
 #include "task/zetask_testmatches.h"
 #include "zedefine.h"
 #include "zehistory.h"
+#include "zeinstalljournal.h"
+#include "zeleftovers.h"
 #include "zepatch.h"
 #include "zepilexcommandline.h"
 #include "zepilexentry.h"
@@ -27,6 +29,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -47,6 +50,32 @@ const char *const notice_pause_variable = "ZEPILEX_TEST_NOTICE_PAUSE_MSECS";
 void pause_after_notice()
 {
     QThread::msleep(pause_msecs(notice_pause_variable, notice_pause_msecs));
+}
+
+// Only the tests set this: the installer's whole process group is killed at the start of the
+// flow of that number, where a power loss or the kernel's OOM killer might end it.
+const char *const kill_at_flow_variable = "ZEPILEX_TEST_KILL_AT_FLOW";
+
+void kill_at_test_flow(bool rollback, ZeMetaType::InstallFlow flow)
+{
+    bool ok = false;
+    const int target = qEnvironmentVariable(kill_at_flow_variable).toInt(&ok);
+    if (ok && !rollback && flow == target)
+        ::kill(0, SIGKILL);
+}
+
+// Installs and restores run one at a time, whichever front end started them: the guard is held
+// until the process ends. False, with the refusal printed, while another one holds it.
+bool hold_installation_guard()
+{
+    // Holding it, nothing else runs that might still need what killed runs left.
+    if (ZeRuntime::instance()->acquire_single_instance()) {
+        ZeLeftovers::remove_all();
+        return true;
+    }
+    print_err(error_prefix + ZePilex_NoGUI::tr("Another installation or restore is running."));
+    print_err(ZePilex_NoGUI::tr("Nothing was changed. Please wait until it has finished and try again."));
+    return false;
 }
 
 // The labels of the history listing and the record keys they show, in print order.
@@ -270,7 +299,7 @@ int ZePilex_NoGUI::print_history()
 
 int ZePilex_NoGUI::install_patch(const QString &backup_path)
 {
-    if (!require_patch())
+    if (!require_patch() || !hold_installation_guard())
         return 1;
     const ZeDefine *define = ZeDefine::instance();
     const QSharedPointer<ZePatch> patch = d->patch;
@@ -397,6 +426,7 @@ int ZePilex_NoGUI::install_patch(const QString &backup_path)
         const QString line = QStringLiteral("--- ") + define->install_step_text(define->install_step_of_flow(flow)) + QStringLiteral(" | ")
                              + define->install_flow_text(flow) + QStringLiteral(" ---");
         print_out(rollback ? tr("[ROLLBACK] ") + line : line);
+        kill_at_test_flow(rollback, flow);
     }, Qt::BlockingQueuedConnection);
     print_out(tr("Dravi Zemo Patch Installer Engine ") + define->app_version());
     run_task(install.data());
@@ -441,6 +471,39 @@ int ZePilex_NoGUI::extract_internal_data(const QString &save_path, ZeMetaType::E
 
 int ZePilex_NoGUI::restore_system(const QString &uuid)
 {
+    if (!hold_installation_guard())
+        return 1;
+    // An interrupted installation of the patch is newer than any record of it: it is the one
+    // whose way back the user asks for.
+    const ZeInstallJournal journal;
+    const QList<ZeInstallJournal::Entry> interrupted = journal.interrupted();
+    const auto unfinished = std::find_if(interrupted.crbegin(), interrupted.crend(), [&uuid](const ZeInstallJournal::Entry &entry) {
+        return entry.has_way_back() && entry.record.values.value(QStringLiteral("uuid")) == uuid;
+    });
+    if (unfinished != interrupted.crend()) {
+        // A patch installed after it is rolled back first, as under any other rollback.
+        ZeHistory *history = ZeHistory::instance();
+        history->update();
+        const QString since = unfinished->record.values.value(QStringLiteral("installdatetime"));
+        const ZeHistoryMimeData installed = history->installed_patches();
+        const auto later = std::find_if(installed.crbegin(), installed.crend(), [&since](const ZeHistoryUnitData &unit) {
+            return unit.values.value(QStringLiteral("installdatetime")) > since;
+        });
+        if (later != installed.crend())
+            return refuse_rollback_under(*later);
+        print_out(tr("The installation of this update was interrupted before it finished."));
+        // The record goes before the backup: none may point to a backup half deleted.
+        if (restore_from(unfinished->record, unfinished->backup, false) != 0)
+            return 1;
+        if (!journal.remove(unfinished->id)) {
+            print_err(tr("Warning: the record of the interrupted installation could not be removed from %1.").arg(journal.directory()));
+        } else {
+            QScopedPointer<ZeTask_OsBackup> clean(new ZeTask_OsBackup(ZeMetaType::BA_Clean, unfinished->backup, this));
+            run_task(clean.data());
+        }
+        return schedule_reboot();
+    }
+
     ZeHistory *history = ZeHistory::instance();
     history->update();
     const ZeHistoryMimeData units = history->units();
@@ -465,14 +528,14 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
     const ZeHistoryMimeData installed = history->installed_patches();
     const auto position = std::find_if(installed.cbegin(), installed.cend(),
                                        [&uuid](const ZeHistoryUnitData &unit) { return unit.values.value(QStringLiteral("uuid")) == uuid; });
-    if (position != installed.cend() && position + 1 != installed.cend()) {
-        const ZeHistoryUnitData &newest = installed.last();
-        print_err(error_prefix + tr("Please roll back \"%1\" (%2) first: it was installed after this update.")
-                                     .arg(newest.values.value(QStringLiteral("name")), newest.values.value(QStringLiteral("uuid"))));
-        return 1;
-    }
+    if (position != installed.cend() && position + 1 != installed.cend())
+        return refuse_rollback_under(installed.last());
+    return restore_from(*record, backup, true) == 0 ? schedule_reboot() : 1;
+}
 
-    print_out(QLatin1Char('\n') + history_record_text(*record) + QLatin1Char('\n'));
+int ZePilex_NoGUI::restore_from(const ZeHistoryUnitData &record, const QString &backup, bool clean_after_restore)
+{
+    print_out(QLatin1Char('\n') + history_record_text(record) + QLatin1Char('\n'));
     print_out(tr("\n--- It is very important that you read and understand the following. ---"));
     print_out(tr("Before restoring, please make sure to close all applications running in the background to avoid potential "
                  "conflicts or interference. Please also check and make sure that all files, workspaces, etc. that you are "
@@ -484,6 +547,7 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
     print_out(tr("Restoring, Just a moment..."));
 
     QSharedPointer<ZeTask_OsBackup> task(new ZeTask_OsBackup(ZeMetaType::BA_RestoreSkipSensitiveFiles, backup, this));
+    task->set_clean_after_restore(clean_after_restore);
     run_task(task.data());
     if (task->code() != 0) {
         print_err(error_prefix + task->message());
@@ -495,6 +559,18 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
     if (task->restored_without_deleting())
         print_out(tr("The backup carries no record of what it copied: everything it holds was brought back, but files added "
                      "since it was taken were kept."));
+    return 0;
+}
+
+int ZePilex_NoGUI::refuse_rollback_under(const ZeHistoryUnitData &newest)
+{
+    print_err(error_prefix + tr("Please roll back \"%1\" (%2) first: it was installed after this update.")
+                                 .arg(newest.values.value(QStringLiteral("name")), newest.values.value(QStringLiteral("uuid"))));
+    return 1;
+}
+
+int ZePilex_NoGUI::schedule_reboot()
+{
     print_out(QStringLiteral("Successful, System will reboot in 5 seconds."));
     pause_after_notice();
     // Detached: the program exits (and cleans up) while the shell waits its own seconds.

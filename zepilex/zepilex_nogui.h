@@ -1,6 +1,7 @@
 #ifndef ZEPILEX_NOGUI_H
 #define ZEPILEX_NOGUI_H
 
+#include "zehistoryunitdata.h"
 #include "zemetatype.h"
 
 #include <QObject>
@@ -45,6 +46,13 @@ private:
     void run_task(ZeTask *task);
     // Prints the missing-patch error; true when there is a patch.
     bool require_patch();
+    // Shows the record and restores the system from the backup (deleting the backup then, when
+    // asked); 0 when it was restored.
+    int restore_from(const ZeHistoryUnitData &record, const QString &backup, bool clean_after_restore);
+    // The refusal of a rollback under a patch installed later, naming that patch.
+    int refuse_rollback_under(const ZeHistoryUnitData &newest);
+    // The end of a successful restore.
+    int schedule_reboot();
 
     struct Private;
     QScopedPointer<Private> d;

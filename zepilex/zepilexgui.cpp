@@ -4,6 +4,7 @@
 #include "gvfsserver.h"
 #include "views/installer.h"
 #include "zedefine.h"
+#include "zeleftovers.h"
 #include "zemetatype.h"
 #include "zepilex.h"
 #include "zepilexcommandline.h"
@@ -179,6 +180,12 @@ int run_gui(int argc, char **argv)
 
     if (parent_is_same_program())
         signal_process(parent_pid(), SIGUSR2);
+    // What killed runs left goes before anything else starts; not while another installation
+    // or restore runs, which may still need it.
+    if (runtime->acquire_single_instance()) {
+        ZeLeftovers::remove_all();
+        runtime->release_single_instance();
+    }
     GVFSServer::instance()->start();
 
     if (!ZePilex::instance()->open(patch_path(command_line)))

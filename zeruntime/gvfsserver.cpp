@@ -44,7 +44,7 @@ QString bus_address(const QString &runtime_dir)
 // removes a path in the shared temporary directory that someone else could have prepared.
 QString make_runtime_dir()
 {
-    QByteArray name = QFile::encodeName(zemo::temp_dir().absoluteFilePath(QStringLiteral("zemo-gvfs-root-XXXXXX")));
+    QByteArray name = QFile::encodeName(zemo::private_temp_template(QStringLiteral("zemo-gvfs-root")));
     if (!mkdtemp(name.data()))
         return {};
     return QFile::decodeName(name);

@@ -106,9 +106,11 @@ QString ZeDefine::engine_lock_path() const { return d->engine_lock_path; }
 QString ZeDefine::cache_dir() const { return d->cache_dir; }
 QString ZeDefine::report_dir() const { return d->report_dir; }
 QString ZeDefine::patchinfo_path() const { return d->patchinfo_path; }
+QString ZeDefine::install_journal_dir() const { return d->install_journal_dir; }
 QString ZeDefine::default_backup_savepath() const { return d->default_backup_savepath; }
 QString ZeDefine::alternate_backup_savepath() const { return d->alternate_backup_savepath; }
 QString ZeDefine::package_store_name() const { return d->package_store_name; }
+QString ZeDefine::package_store_staging_name() const { return d->package_store_staging_name; }
 QString ZeDefine::new_package_list_name() const { return d->new_package_list_name; }
 QString ZeDefine::backup_manifest_name() const { return d->backup_manifest_name; }
 QString ZeDefine::data_root() const { return d->data_root; }

@@ -102,9 +102,14 @@ public:
     QString cache_dir() const;
     QString report_dir() const;
     QString patchinfo_path() const;
+    // The unfinished installations, one root-only entry each, where a rollback after a crash
+    // finds its way back.
+    QString install_journal_dir() const;
     QString default_backup_savepath() const;
     QString alternate_backup_savepath() const;
     QString package_store_name() const;
+    // Where the package store is built beside a snapshot tree before it is moved into it whole.
+    QString package_store_staging_name() const;
     QString new_package_list_name() const;
     // The record a backup keeps at its root of what it copied (the restore reads it).
     QString backup_manifest_name() const;

@@ -100,13 +100,17 @@ ZeDefineData::ZeDefineData(QObject *parent)
     installer_desktop_file_path = QStringLiteral("/usr/share/applications/zepilex-installer.desktop");
     pp_mime_file_path = QStringLiteral("/usr/share/mime/packages/application-zemo-pp.xml");
     pprom_mime_file_path = QStringLiteral("/usr/share/mime/packages/application-zemo-pprom.xml");
-    engine_lock_path = QDir(QDir::tempPath()).absoluteFilePath(QStringLiteral("zemo-pilex-engine-running.lock"));
+    // In a directory only root writes: a lock file planted in the shared temporary directory
+    // could keep every installation out.
+    engine_lock_path = QStringLiteral("/run/zemo/zemo-pilex-engine-running.lock");
     cache_dir = QStringLiteral("/var/cache/zemo/cache");
     report_dir = QStringLiteral("/var/cache/zemo/report");
     patchinfo_path = QStringLiteral("/etc/.patchinfo");
+    install_journal_dir = QStringLiteral("/var/lib/zemo/unfinished");
     default_backup_savepath = QStringLiteral("/backup/zemo-snapshots/");
     alternate_backup_savepath = QStringLiteral("/zemo-snapshots/");
     package_store_name = QStringLiteral(".zemo-package");
+    package_store_staging_name = package_store_name + QStringLiteral(".partial");
     new_package_list_name = QStringLiteral("newpackage.list");
     backup_manifest_name = QStringLiteral(".zemo-manifest");
     data_root = QStringLiteral("/data/");
@@ -210,7 +214,7 @@ ZeDefineData::ZeDefineData(QObject *parent)
     backup_source_dirs = QStringList{QStringLiteral("/etc/"), QStringLiteral("/var/"), QStringLiteral("/boot/"),
                           QStringLiteral("/opt/"), QStringLiteral("/srv/"), QStringLiteral("/usr/")};
     backup_exclude_paths = QStringList{app_binary_path, cache_dir, patchinfo_path, package_store_dir,
-                            QStringLiteral("/var/log"), QStringLiteral("/backup/snapshots")};
+                            QStringLiteral("/var/log"), QStringLiteral("/backup/snapshots"), install_journal_dir};
     // Paths a rollback leaves as the running system has them. No catch-all pattern such as
     // "/*" belongs here: rsync matches it against every top-level entry of the transfer, and
     // the restore would copy nothing while reporting success.
@@ -251,7 +255,8 @@ ZeDefineData::ZeDefineData(QObject *parent)
                                QStringLiteral("/var/lib/biometric-auth"),
                                QStringLiteral("/var/lib/ipa-client"),
                                QStringLiteral("/var/lib/pam"),
-                               QStringLiteral("/var/lib/sss")};
+                               QStringLiteral("/var/lib/sss"),
+                               install_journal_dir};
     debconf_preset_answers.insert(QStringLiteral("linux-base/removing-running-kernel"), QStringLiteral("false"));
     // C.UTF-8 is built into the C library: always there, and its messages are English too.
     child_locales = QStringList{QStringLiteral("en_US.UTF-8"), QStringLiteral("C.UTF-8")};

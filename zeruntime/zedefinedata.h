@@ -88,9 +88,11 @@ public:
     QString cache_dir;
     QString report_dir;
     QString patchinfo_path;
+    QString install_journal_dir;
     QString default_backup_savepath;
     QString alternate_backup_savepath;
     QString package_store_name;
+    QString package_store_staging_name;
     QString new_package_list_name;
     QString backup_manifest_name;
     QString data_root;

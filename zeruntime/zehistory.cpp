@@ -13,6 +13,7 @@
 #include <QMutexLocker>
 #include <QRecursiveMutex>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -76,6 +77,36 @@ const int lock_timeout_ms = 10000;
 const QString key_type = QStringLiteral("type");
 const QString key_uuid = QStringLiteral("uuid");
 const QString key_md5sum = QStringLiteral("md5sum");
+
+// The values that name one record whatever else it says: the patch, and when it was installed
+// (and rolled back). Every other value may change its text on the way through the file.
+const QMap<int, QStringList> identity_keys = {
+    {ZeMetaType::HAT_InstallByZemo, {key_uuid, QStringLiteral("installdatetime")}},
+    {ZeMetaType::HAT_RestoreByZemo, {key_uuid, QStringLiteral("installdatetime"), QStringLiteral("rollbackdatetime")}},
+    {ZeMetaType::HAT_InstallByZaredaver, {QStringLiteral("patch"), key_md5sum, QStringLiteral("datetime")}},
+    {ZeMetaType::HAT_RestoreByZaredaver,
+     {QStringLiteral("patch"), key_md5sum, QStringLiteral("datetime_install"), QStringLiteral("datetime_restore")}},
+};
+
+// The unit as the file gives it back once written, so its values compare with records read.
+ZeHistoryUnitData as_read_back(const ZeHistoryUnitData &unit)
+{
+    ZeHistoryUnitData read;
+    history_unit_from_text(read, history_unit_to_text(unit));
+    return read;
+}
+
+// The record's identity, or an empty list when it has none of these values: such a unit names
+// no record at all.
+QStringList identity_of(const ZeHistoryUnitData &unit)
+{
+    QStringList identity;
+    for (const QString &key : identity_keys.value(unit.action))
+        identity << unit.values.value(key);
+    if (identity.join(QString()).isEmpty())
+        return {};
+    return identity << QString::number(unit.action);
+}
 
 }
 
@@ -192,19 +223,40 @@ QPair<QString, QString> ZeHistory::last_error() const
 bool ZeHistory::commit(const ZeHistoryUnitData &unit)
 {
     const QByteArray text = history_unit_to_text(unit).toUtf8();
-    return rewrite([&text](QByteArrayList &records) { records.append(text); });
+    return rewrite([&text](QByteArrayList &records) {
+        records.append(text);
+        return true;
+    });
 }
 
 bool ZeHistory::remove(const ZeHistoryUnitData &unit)
 {
-    // The form in which records read from the file are held.
-    const QByteArray text = (history_unit_to_text(unit) + QLatin1Char('\n')).toUtf8();
-    return rewrite([&text](QByteArrayList &records) { records.removeAll(text); });
+    const QStringList identity = identity_of(as_read_back(unit));
+    int removed = 0;
+    const bool written = rewrite([&](QByteArrayList &records) {
+        const auto same = [&identity](const QByteArray &record) {
+            ZeHistoryUnitData read;
+            history_unit_from_text(read, QString::fromUtf8(record));
+            return !identity.isEmpty() && identity_of(read) == identity;
+        };
+        const auto kept = std::remove_if(records.begin(), records.end(), same);
+        removed = int(records.end() - kept);
+        records.erase(kept, records.end());
+        return removed > 0;
+    });
+    if (written && removed == 0) {
+        QMutexLocker locker(&d->data_mutex);
+        d->error_text = tr("No such record.");
+        d->error_message = tr("The installed-patch history holds no record of this installation: nothing was removed.");
+        return false;
+    }
+    return written;
 }
 
 // Re-reads the file right before changing it, so records that another program wrote since the
-// last read are kept; the lock beside the file keeps two writers of this system apart.
-bool ZeHistory::rewrite(const std::function<void(QByteArrayList &)> &change)
+// last read are kept; the lock beside the file keeps two writers of this system apart. A change
+// that changed nothing writes nothing.
+bool ZeHistory::rewrite(const std::function<bool(QByteArrayList &)> &change)
 {
     QMutexLocker writing(&d->write_mutex);
     QLockFile lock(d->path + QStringLiteral(".lock"));
@@ -217,7 +269,8 @@ bool ZeHistory::rewrite(const std::function<void(QByteArrayList &)> &change)
         QMutexLocker locker(&d->data_mutex);
         records = d->records;
     }
-    change(records);
+    if (!change(records))
+        return locked || fail(lock_errno);
     const bool written = locked ? write_file(records) : fail(lock_errno);
     update();
     return written;

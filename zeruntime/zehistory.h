@@ -50,10 +50,13 @@ public slots:
     // Both re-read the file, change it and write it back whole; false when it could not be
     // written, and then the file keeps its old content and last_error() says why.
     bool commit(const zemo::ZeHistoryUnitData &unit);
+    // Removes every record of the same installation (or restore) as the unit, judged by the
+    // patch and its times, not by the other texts. False, with last_error() saying so, also when
+    // no record matched.
     bool remove(const zemo::ZeHistoryUnitData &unit);
 
 private:
-    bool rewrite(const std::function<void(QByteArrayList &)> &change);
+    bool rewrite(const std::function<bool(QByteArrayList &)> &change);
     bool write_file(const QByteArrayList &records);
     bool fail(int error);
     void watch();

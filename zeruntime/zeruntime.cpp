@@ -20,6 +20,7 @@
 #include <QDBusInterface>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -124,11 +125,28 @@ void register_meta_types()
     register_alias<ZeMetaType::AptComponent>("AptComponent");
 }
 
+// Only a holder running as root (or as this user) counts: anyone may listen on a name.
 bool name_answers(const QString &name)
 {
     QLocalSocket socket;
     socket.connectToServer(name, QIODevice::ReadWrite);
-    return socket.waitForConnected(guard_wait_ms);
+    return socket.waitForConnected(guard_wait_ms) && is_trusted_local_peer(socket);
+}
+
+// The lock's holder runs no more: the process it names is gone, or its number now belongs to
+// another program. Only root writes the lock's directory, so the host the file names does not
+// matter; it may have been renamed, or the file may come from a copy of this system.
+bool holder_is_gone(const QLockFile &lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    if (!lock.getLockInfo(&pid, &host, &program))
+        return false;
+    if (process_start_time(pid) == 0)
+        return true;
+    const QString running = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid))).fileName();
+    return !running.isEmpty() && !program.isEmpty() && running != program;
 }
 
 }
@@ -348,7 +366,12 @@ bool ZeRuntime::acquire_single_instance()
     // Taking the lock again from this process must not drop the hold it already has.
     if (d->engine_lock->isLocked())
         return false;
-    const bool locked = d->engine_lock->tryLock(guard_wait_ms);
+    if (!ensure_private_directory(QFileInfo(ZeDefine::instance()->engine_lock_path()).path()))
+        return false;
+    bool locked = d->engine_lock->tryLock(guard_wait_ms);
+    if (!locked && d->engine_lock->error() == QLockFile::LockFailedError && holder_is_gone(*d->engine_lock)
+        && d->engine_lock->removeStaleLockFile())
+        locked = d->engine_lock->tryLock(guard_wait_ms);
     const ZeDefine *define = ZeDefine::instance();
     const QString name = define->single_instance_name();
     const QString name_2 = define->single_instance_name_2();
@@ -368,12 +391,13 @@ bool ZeRuntime::acquire_single_instance()
 
 void ZeRuntime::release_single_instance()
 {
-    if (d->engine_lock->isLocked())
-        d->engine_lock->unlock();
+    // The names go first: a process that finds the lock free must not still find them answering.
     if (d->guard_server->isListening())
         d->guard_server->close();
     if (d->guard_server_2->isListening())
         d->guard_server_2->close();
+    if (d->engine_lock->isLocked())
+        d->engine_lock->unlock();
 }
 
 void ZeRuntime::simulate_user_activity()

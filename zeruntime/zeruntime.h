@@ -41,6 +41,9 @@ public:
     // nothing mounted inside a declared directory is ever deleted.
     void clean_temporary_resources();
 
+    // The single-installation guard: a lock file in a directory only root writes, and two
+    // local names. A lock whose holder is gone is taken over; a name counts only when root
+    // answers on it. False, holding nothing, while another process holds the guard.
     bool acquire_single_instance();
     void release_single_instance();
 

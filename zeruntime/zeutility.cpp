@@ -5,6 +5,7 @@
 #include "zedefine.h"
 
 #include <QCommandLineOption>
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QDBusConnection>
 #include <QDBusInterface>
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QHash>
+#include <QLocalSocket>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 #include <QTextDocument>
@@ -20,6 +23,11 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zemo {
 
@@ -116,6 +124,58 @@ QString option_value(const QCommandLineParser &parser, const QCommandLineOption 
 QDir temp_dir()
 {
     return QDir(QDir::tempPath());
+}
+
+QString private_temp_template(const QString &prefix)
+{
+    return temp_dir().filePath(QStringLiteral("%1-%2-XXXXXX").arg(prefix).arg(QCoreApplication::applicationPid()));
+}
+
+qint64 private_temp_owner(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^zemo-[a-z0-9-]+-([1-9][0-9]*)-[A-Za-z0-9]{6}$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
+}
+
+quint64 process_start_time(qint64 pid)
+{
+    if (pid <= 0)
+        return 0;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The command name may hold blanks and parentheses: the fields start after its last ")".
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 1).simplified().split(' ');
+    // The start time is the 22nd field, the 20th after the name.
+    constexpr int start_time_index = 19;
+    return fields.size() > start_time_index ? fields.at(start_time_index).toULongLong() : 0;
+}
+
+bool is_private_directory(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid()
+           && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool ensure_private_directory(const QString &path)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return is_private_directory(path);
+}
+
+bool is_trusted_local_peer(const QLocalSocket &socket)
+{
+    struct ucred credentials {};
+    socklen_t size = sizeof credentials;
+    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return false;
+    return credentials.uid == 0 || credentials.uid == geteuid();
 }
 
 QString processor_architecture()

@@ -14,6 +14,7 @@
 
 class QCommandLineOption;
 class QCommandLineParser;
+class QLocalSocket;
 class QSaveFile;
 class QWidget;
 
@@ -39,6 +40,27 @@ QString working_directory_option_name();
 
 // The system temporary directory ($TMPDIR, else /tmp).
 QDir temp_dir();
+
+// Private directories of one run in the temporary directory. Their names carry the process
+// that made them, so that a later start removes those of a run that was killed:
+// "<prefix>-<pid>-XXXXXX", a template for QTemporaryDir and mkdtemp.
+QString private_temp_template(const QString &prefix);
+// The process named by a directory name of that form, else 0.
+qint64 private_temp_owner(const QString &name);
+
+// When the process started, in clock ticks since boot (with the boot, the pid's identity);
+// 0 when there is no such process.
+quint64 process_start_time(qint64 pid);
+
+// True for a directory of this user, no link, that nobody else may write to: what root keeps
+// there no other user can plant.
+bool is_private_directory(const QString &path);
+// Makes the directory (its parents as usual, itself 0700) when missing; then as above.
+bool ensure_private_directory(const QString &path);
+
+// True when the process at the other end of the connected socket runs as root or as this
+// process's user; the kernel vouches for the peer at connect time.
+bool is_trusted_local_peer(const QLocalSocket &socket);
 
 // The processor name as `uname -p` prints it; where that is "unknown" (as on Debian) the
 // machine name of `uname -m`. Empty when uname fails or cannot start.

@@ -18,15 +18,19 @@ bool write_file(const QString &path, const QByteArray &content)
 }
 
 QString build_deb(const QString &directory, const QString &name, const QMap<QString, QByteArray> &files,
-                  const QMap<QString, QByteArray> &control_files, const QMap<QString, QString> &links)
+                  const QMap<QString, QByteArray> &control_files, const QMap<QString, QString> &links, const QString &version)
 {
+    static const QStringList scripts = {QStringLiteral("preinst"), QStringLiteral("postinst"), QStringLiteral("prerm"),
+                                        QStringLiteral("postrm"), QStringLiteral("config")};
     const QString tree = QDir(directory).filePath(name);
-    const QByteArray control = "Package: " + name.toUtf8() + "\nVersion: 1.0\nArchitecture: all\n"
-                               "Maintainer: Ann <ann@example.org>\nDescription: fixture\n";
+    const QByteArray control = "Package: " + name.toUtf8() + "\nVersion: " + version.toUtf8()
+                               + "\nArchitecture: all\nMaintainer: Ann <ann@example.org>\nDescription: fixture\n";
     if (!write_file(tree + QStringLiteral("/DEBIAN/control"), control))
         return QString();
     for (auto file = control_files.cbegin(); file != control_files.cend(); ++file) {
-        if (!write_file(tree + QStringLiteral("/DEBIAN/") + file.key(), file.value()))
+        const QString path = tree + QStringLiteral("/DEBIAN/") + file.key();
+        const QFile::Permissions executable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        if (!write_file(path, file.value()) || (scripts.contains(file.key()) && !QFile::setPermissions(path, QFile::permissions(path) | executable)))
             return QString();
     }
     for (auto file = files.cbegin(); file != files.cend(); ++file) {

@@ -13,13 +13,14 @@
 //         {{"templates", "Template: pkg/question\nType: boolean\n"}});
 //
 // files are paths below the package root (a path ending in "/" is an empty directory),
-// control_files are members next to DEBIAN/control, links are path -> link target below the
-// package root or, with a "DEBIAN/" path, in the control data. The package is "Version: 1.0",
-// "Architecture: all". Empty on failure.
+// control_files are members next to DEBIAN/control (maintainer scripts made executable), links
+// are path -> link target below the package root or, with a "DEBIAN/" path, in the control
+// data. The package is "Architecture: all" of the version. Empty on failure.
 namespace zefixture {
 
 QString build_deb(const QString &directory, const QString &name, const QMap<QString, QByteArray> &files,
-                  const QMap<QString, QByteArray> &control_files = {}, const QMap<QString, QString> &links = {});
+                  const QMap<QString, QByteArray> &control_files = {}, const QMap<QString, QString> &links = {},
+                  const QString &version = QStringLiteral("1.0"));
 QByteArray gzip(const QByteArray &data);
 
 }

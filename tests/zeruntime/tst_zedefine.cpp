@@ -24,7 +24,7 @@ private slots:
     void digestSaltIsTenPrintableCharacters();
     void desktopEntriesAreValidAndCarryTheInstalledPaths();
     void mimeDefinitionsMapBothSuffixesToTheCompatibilityType();
-    void engineLockPathFollowsTmpdirOnlyAtReload();
+    void upgradeLockPathFollowsTmpdirOnlyAtReload();
     void installStepOfFlow_data();
     void installStepOfFlow();
     void markdownTemplates_data();
@@ -82,10 +82,13 @@ void TestZeDefine::packageStorePathsHaveSingleSlashes()
 void TestZeDefine::excludeListsNameTheStoreOwnPaths()
 {
     const QStringList excludes = store()->backup_exclude_paths();
-    QCOMPARE(excludes.size(), 6);
+    QCOMPARE(excludes.size(), 7);
     QCOMPARE(excludes.mid(1, 3), (QStringList{store()->cache_dir(), store()->patchinfo_path(), store()->package_store_dir()}));
+    // A restore never rewinds the record of unfinished installations, as it never rewinds the history.
+    QCOMPARE(excludes.last(), store()->install_journal_dir());
     const QStringList sensitive = store()->sensitive_exclude_paths();
-    QCOMPARE(sensitive.size(), 38);
+    QCOMPARE(sensitive.size(), 39);
+    QCOMPARE(sensitive.last(), store()->install_journal_dir());
     QVERIFY(!sensitive.contains(QStringLiteral("/*")));
     QCOMPARE(sensitive.at(1), store()->cache_dir());
     QCOMPARE(sensitive.at(2), store()->patchinfo_path());
@@ -172,7 +175,7 @@ void TestZeDefine::mimeDefinitionsMapBothSuffixesToTheCompatibilityType()
     QVERIFY(type.readAll().contains("<comment>Zemo Compatibility Layer</comment>"));
 }
 
-void TestZeDefine::engineLockPathFollowsTmpdirOnlyAtReload()
+void TestZeDefine::upgradeLockPathFollowsTmpdirOnlyAtReload()
 {
     const QByteArray saved = qgetenv("TMPDIR");
     QTemporaryDir first;
@@ -181,14 +184,15 @@ void TestZeDefine::engineLockPathFollowsTmpdirOnlyAtReload()
 
     qputenv("TMPDIR", first.path().toLocal8Bit());
     store()->reload();
-    const QString lock = store()->engine_lock_path();
-    QCOMPARE(lock, QDir(first.path()).absoluteFilePath(QStringLiteral("zemo-pilex-engine-running.lock")));
+    const QString lock = store()->upgrade_lock_path();
+    QCOMPARE(lock, QDir(first.path()).absoluteFilePath(QStringLiteral("zemo-upgrade-running.lock")));
 
     qputenv("TMPDIR", second.path().toLocal8Bit());
-    QCOMPARE(store()->engine_lock_path(), lock);
+    QCOMPARE(store()->upgrade_lock_path(), lock);
     store()->reload();
-    QCOMPARE(store()->engine_lock_path(), QDir(second.path()).absoluteFilePath(QStringLiteral("zemo-pilex-engine-running.lock")));
     QCOMPARE(store()->upgrade_lock_path(), QDir(second.path()).absoluteFilePath(QStringLiteral("zemo-upgrade-running.lock")));
+    // The installer's own lock never lies where any user may write.
+    QCOMPARE(store()->engine_lock_path(), QStringLiteral("/run/zemo/zemo-pilex-engine-running.lock"));
 
     if (saved.isNull())
         qunsetenv("TMPDIR");

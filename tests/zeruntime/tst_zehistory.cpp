@@ -1,6 +1,8 @@
 #include "zehistory.h"
 
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -30,7 +32,10 @@ private slots:
     void installedPatches_data();
     void installedPatches();
     void commitKeepsOlderRecordsUnchanged();
+    void removeFindsTheRecordOfTheSameInstallation_data();
+    void removeFindsTheRecordOfTheSameInstallation();
     void failedWriteKeepsTheFile();
+    void rewriteWaitsForNoOtherWriter();
     void nulInAValueCostsNoRecord();
     void concurrentCommitsAllLand();
     void watcherSeesChangesAndRemoval();
@@ -52,12 +57,21 @@ ZeHistoryUnitData unit(ZeMetaType::HistoryAction action, const Values &values)
     return unit;
 }
 
+Values changed(Values values, const Values &changes)
+{
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        values.insert(it.key(), it.value());
+    return values;
+}
+
 ZeHistoryUnitData parsed(const QString &record)
 {
     ZeHistoryUnitData unit;
     history_unit_from_text(unit, record);
     return unit;
 }
+
+const char *const lock_holder_variable = "ZE_TEST_HOLD_HISTORY_LOCK";
 
 // Two records of the older patcher around one of this system's.
 const QByteArray mixed_file = "[update]\n"
@@ -275,6 +289,10 @@ void TestZeHistory::installedPatches_data()
         << QByteArray("[update]\npatch=p\nmd5sum=m1\n[rollback]\npatch=p\nmd5sum=m1\n") << QStringList{"p"};
     QTest::newRow("older records: update, then rollback typed by the restore")
         << mixed_file << QStringList{"kernel-fix", "zemo-patch"};
+    QTest::newRow("older update rolled back by this system, same md5sum")
+        << QByteArray("[update]\npatch=p\nmd5sum=m1\ndatetime=d\n"
+                      "name=p\nmd5sum=m1\ntype=BAT_SecurityFixPatch\ninstalldatetime=d\nrollbackdatetime=r\n")
+        << QStringList();
     QTest::newRow("extensions are not listed")
         << QByteArray("[extension]\npatch=e\nmd5sum=m2\nname=c\ntype=BAT_FeatureExtensionPacks\ninstalldatetime=t\n") << QStringList();
 }
@@ -320,10 +338,52 @@ void TestZeHistory::commitKeepsOlderRecordsUnchanged()
 
     QVERIFY(history.remove(after.last()));
     QCOMPARE(history.units(), before);
-    QVERIFY(history.remove(after.last())); // nothing matches: the same records are written again
-    QCOMPARE(history.units(), before);
     ZeHistory reread(path);
     QCOMPARE(reread.units(), before);
+}
+
+void TestZeHistory::removeFindsTheRecordOfTheSameInstallation_data()
+{
+    const Values installed{{"name", "n"}, {"uuid", "u1"}, {"type", "BAT_SecurityFixPatch"}, {"installdatetime", "t1"}};
+    QTest::addColumn<Values>("committed");
+    QTest::addColumn<Values>("removed");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("what's new ending in a blank, last in the file")
+        << changed(installed, {{"whatsnew", "Fixes "}}) << changed(installed, {{"whatsnew", "Fixes "}}) << true;
+    QTest::newRow("the same installation with other texts")
+        << installed << changed(installed, {{"name", "renamed"}, {"whatsnew", "other"}}) << true;
+    QTest::newRow("another installation of the same patch")
+        << installed << changed(installed, {{"installdatetime", "t2"}}) << false;
+    QTest::newRow("a unit without identity") << installed << Values{{"name", "n"}} << false;
+}
+
+// A record is removed when it is the unit's installation, however the file gave its texts back;
+// a removal that finds nothing says so and leaves the file as it was.
+void TestZeHistory::removeFindsTheRecordOfTheSameInstallation()
+{
+    QFETCH(Values, committed);
+    QFETCH(Values, removed);
+    QFETCH(bool, found);
+    const QString path = write_history(mixed_file);
+    ZeHistory history(path);
+    const ZeHistoryMimeData before = history.units();
+    QVERIFY(history.commit(unit(ZeMetaType::HAT_InstallByZemo, committed)));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+
+    QCOMPARE(history.remove(unit(ZeMetaType::HAT_InstallByZemo, removed)), found);
+    ZeHistory reread(path);
+    if (found) {
+        QCOMPARE(reread.units(), before);
+        return;
+    }
+    QCOMPARE(reread.units().size(), before.size() + 1);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), written);
+    QVERIFY(!history.last_error().first.isEmpty());
+    QVERIFY(history.last_error().second.contains(QLatin1String("nothing was removed")));
 }
 
 void TestZeHistory::failedWriteKeepsTheFile()
@@ -338,6 +398,31 @@ void TestZeHistory::failedWriteKeepsTheFile()
 
 // Readers of the file stop at its first NUL byte, so one that came with a patch's text would
 // hide every line after it from the next rewrite.
+// Another writer holds the file's lock for as long as it takes: writing anyway would lose its
+// records, so the rewrite gives up and the file keeps every byte.
+void TestZeHistory::rewriteWaitsForNoOtherWriter()
+{
+    const QString path = write_history(mixed_file);
+    ZeHistory history(path);
+    QProcess holder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(lock_holder_variable), path + QStringLiteral(".lock"));
+    holder.setProcessEnvironment(environment);
+    holder.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+
+    const bool committed = history.commit(unit(ZeMetaType::HAT_InstallByZemo, {{"name", "late"}, {"uuid", "u5"}}));
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(10000));
+    QVERIFY(!committed);
+    QVERIFY(!history.last_error().second.isEmpty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), mixed_file);
+    QCOMPARE(history.units().size(), 3);
+}
+
 void TestZeHistory::nulInAValueCostsNoRecord()
 {
     const QString path = write_history(mixed_file);
@@ -409,5 +494,24 @@ void TestZeHistory::watcherSeesChangesAndRemoval()
     QVERIFY(history.units().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestZeHistory)
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    // The other writer: holds the lock until its standard input closes.
+    if (qEnvironmentVariableIsSet(lock_holder_variable)) {
+        QLockFile lock(qEnvironmentVariable(lock_holder_variable));
+        if (!lock.tryLock(10000))
+            return 1;
+        QFile out;
+        QFile in;
+        if (!out.open(stdout, QIODevice::WriteOnly) || !in.open(stdin, QIODevice::ReadOnly))
+            return 1;
+        out.write("held\n");
+        out.flush();
+        in.readAll();
+        return 0;
+    }
+    TestZeHistory test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_zehistory.moc"

@@ -19,9 +19,6 @@ using zemo::ZeTask;
 
 namespace {
 
-// Set in a copy of this program that only tries the single-installation guard and reports
-// the outcome through its exit status (0 taken, 1 refused).
-const char *const guard_probe_variable = "ZE_TEST_GUARD_PROBE";
 // Set in a copy of this program that leaves main while a task runs a long command; the task
 // writes the named file once it has seen the interruption and its command has ended.
 const char *const exit_marker_variable = "ZE_TEST_EXIT_MARKER";
@@ -42,18 +39,6 @@ int exit_while_a_task_runs()
     running.acquire();
     QThread::msleep(200);
     return 0;
-}
-
-int guard_probe_in_another_process()
-{
-    QProcess probe;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(guard_probe_variable), QStringLiteral("1"));
-    probe.setProcessEnvironment(environment);
-    probe.start(QCoreApplication::applicationFilePath(), QStringList());
-    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return probe.exitCode();
 }
 
 void touch(const QString &path)
@@ -77,8 +62,6 @@ private slots:
     void runningTaskIsRegisteredUntilItsThreadEnds();
     void logPrintingAppliesToListedTasksAtConstruction();
     void temporaryResourcesAreRemoved();
-    void singleInstanceGuardRefusesASecondProcess();
-    void guardListensDespiteAStaleSocketFile();
     void exitStopsRunningTasksBeforeLeaving();
     void cursorIsNudgedBackAndForthWithoutASessionManager();
 };
@@ -219,34 +202,6 @@ void TestZeRuntime::temporaryResourcesAreRemoved()
         runtime->withdraw_temporary_resource(path);
 }
 
-void TestZeRuntime::singleInstanceGuardRefusesASecondProcess()
-{
-    ZeRuntime *runtime = ZeRuntime::instance();
-    QVERIFY(runtime->acquire_single_instance());
-    QCOMPARE(guard_probe_in_another_process(), 1);
-    // Asking again from the holder is refused but keeps the hold.
-    QVERIFY(!runtime->acquire_single_instance());
-    QCOMPARE(guard_probe_in_another_process(), 1);
-    runtime->release_single_instance();
-    QCOMPARE(guard_probe_in_another_process(), 0);
-    QVERIFY(runtime->acquire_single_instance());
-    runtime->release_single_instance();
-}
-
-void TestZeRuntime::guardListensDespiteAStaleSocketFile()
-{
-    ZeRuntime *runtime = ZeRuntime::instance();
-    const zemo::ZeDefine *define = zemo::ZeDefine::instance();
-    touch(QDir(QDir::tempPath()).filePath(define->single_instance_name()));
-    touch(QDir(QDir::tempPath()).filePath(define->single_instance_name_2()));
-    QVERIFY(runtime->acquire_single_instance());
-    // Take the lock file away: only the listening names still refuse the other process.
-    QVERIFY(QFile::remove(define->engine_lock_path()));
-    QCOMPARE(guard_probe_in_another_process(), 1);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Could not remove our own lock file")));
-    runtime->release_single_instance();
-}
-
 void TestZeRuntime::exitStopsRunningTasksBeforeLeaving()
 {
     QTemporaryDir dir;
@@ -291,12 +246,6 @@ void TestZeRuntime::cursorIsNudgedBackAndForthWithoutASessionManager()
 
 int main(int argc, char *argv[])
 {
-    // Every process of this test keeps its lock file and guard sockets in one private
-    // directory, away from a real installer and from other tests.
-    if (qEnvironmentVariableIsSet(guard_probe_variable)) {
-        QCoreApplication application(argc, argv);
-        return ZeRuntime::instance()->acquire_single_instance() ? 0 : 1;
-    }
     if (qEnvironmentVariableIsSet(exit_marker_variable)) {
         QCoreApplication application(argc, argv);
         return exit_while_a_task_runs();

@@ -8,6 +8,7 @@
 #include "controls/raisedbutton.h"
 #include "zedefine.h"
 #include "zehistory.h"
+#include "zeinstalljournal.h"
 #include "zepilex.h"
 #include "zeutility.h"
 
@@ -307,13 +308,23 @@ void Overview::update_installed_patches()
     ZeHistoryMimeData units = history->installed_patches();
     std::reverse(units.begin(), units.end());
 
-    for (QWidget *widget : qAsConst(d->detail_widgets))
-        widget->setVisible(!units.isEmpty());
     installed_list->clear();
     for (const ZeHistoryUnitData &unit : qAsConst(units)) {
         const QString text = unit.values.value(is_own(unit) ? QStringLiteral("name") : QStringLiteral("patch"));
         installed_list->addItem(make_entry(unit, text));
     }
+    // Its packages and files may be half changed: what the user most needs to roll back.
+    const QList<zemo::ZeInstallJournal::Entry> interrupted = zemo::ZeInstallJournal().interrupted();
+    for (const zemo::ZeInstallJournal::Entry &entry : interrupted) {
+        if (!entry.has_way_back())
+            continue;
+        const QString name = entry.record.values.value(QStringLiteral("name"));
+        QListWidgetItem *item = make_entry(entry.record, tr("%1 (installation interrupted)").arg(name));
+        item->setData(interrupted_installation_role, entry.id);
+        installed_list->insertItem(0, item);
+    }
+    for (QWidget *widget : qAsConst(d->detail_widgets))
+        widget->setVisible(installed_list->count() > 0);
     if (installed_list->count() > 0)
         installed_list->setCurrentRow(0);
 }

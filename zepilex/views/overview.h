@@ -14,9 +14,15 @@ class NavBar;
 class RaisedButton;
 class OverviewData;
 
+namespace zemo {
+class ZeTask;
+struct ZeHistoryUnitData;
+}
+
 // The view the main window shows when it opens without a patch: the installed patches, newest
-// first, with their details, report and rollback, and every operation of the installed-patch
-// history, where a double click opens the operation's log. Both lists are read from the
+// first (an installation that was interrupted and waits for its rollback above them all), with
+// their details, report and rollback, and every operation of the installed-patch history, where
+// a double click opens the operation's log. Both lists are read from the
 // history when the view is built, and again after a rollback. instance() builds the one view of the program and puts
 // it on the main window's view stack; activate() makes it the current page.
 class Overview : public QWidget
@@ -43,9 +49,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The item data of an entry of an interrupted installation: its id among the unfinished
+    // installations; none for the history's entries.
+    static constexpr int interrupted_installation_role = Qt::UserRole + 1;
+
     void setup_ui();
     void setup_connections();
     void show_details(QListWidgetItem *item);
+    // After a successful rollback: the history's record of it, or the end of the interrupted
+    // installation's record and then of its backup. What could not be done, as text for the
+    // result box.
+    QString record_rollback(const zemo::ZeHistoryUnitData &installed, const zemo::ZeTask &task);
+    QString close_interrupted_installation(const QString &id, const QString &backup);
 
     QSharedDataPointer<OverviewData> d;
     QLabel *heading = nullptr;

@@ -4,12 +4,15 @@
 #include "task/zetask_osbackup.h"
 #include "zedefine.h"
 #include "zehistory.h"
+#include "zeinstalljournal.h"
+#include "zeruntime.h"
 
 #include <QClipboard>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QProcess>
+#include <QScopedPointer>
 #include <QTimer>
 
 using zemo::ZeDefine;
@@ -17,6 +20,11 @@ using zemo::ZeHistoryUnitData;
 using zemo::ZeMetaType;
 
 namespace {
+
+struct GuardRelease
+{
+    static void cleanup(zemo::ZeRuntime *runtime) { runtime->release_single_instance(); }
+};
 
 // The history's record of the rollback: the installation's record turned into a restore.
 ZeHistoryUnitData restore_record(const ZeHistoryUnitData &installed, const zemo::ZeTask &task)
@@ -32,12 +40,38 @@ ZeHistoryUnitData restore_record(const ZeHistoryUnitData &installed, const zemo:
 
 }
 
+QString Overview::record_rollback(const ZeHistoryUnitData &installed, const zemo::ZeTask &task)
+{
+    zemo::ZeHistory *history = zemo::ZeHistory::instance();
+    if (history->commit(restore_record(installed, task)))
+        return QString();
+    const QPair<QString, QString> error = history->last_error();
+    return tr("The rollback could not be recorded in the installed-patch history: %1 (%2)")
+        .arg(error.second.toHtmlEscaped(), error.first.toHtmlEscaped());
+}
+
+QString Overview::close_interrupted_installation(const QString &id, const QString &backup)
+{
+    // The installation never reached the history: only its own record goes, and before its
+    // backup, so that none points to a backup half deleted.
+    const zemo::ZeInstallJournal journal;
+    if (!journal.remove(id))
+        return tr("The record of the interrupted installation could not be removed from %1.").arg(journal.directory().toHtmlEscaped());
+    QSharedPointer<zemo::ZeTask_OsBackup> clean(new zemo::ZeTask_OsBackup(ZeMetaType::BA_Clean, backup, this));
+    QEventLoop loop;
+    connect(clean.data(), &zemo::ZeTask::finished, &loop, &QEventLoop::quit);
+    clean->start(QThread::InheritPriority);
+    loop.exec();
+    return QString();
+}
+
 void Overview::restore()
 {
     QListWidgetItem *item = installed_list->currentItem();
     if (!item)
         return;
     const ZeHistoryUnitData unit = item->data(Qt::UserRole).value<ZeHistoryUnitData>();
+    const QString interrupted_id = item->data(interrupted_installation_role).toString();
     const QString backup = unit.values.value(QStringLiteral("backupsavepath"));
     if (installed_list->row(item) != 0 || backup.isEmpty()) {
         MessageBox box(MessageBox::Info, tr("This update does not support rollback."), QString(), QString(),
@@ -61,10 +95,23 @@ void Overview::restore()
             return;
     }
 
+    // A rollback changes the system as an installation does: never two at a time.
+    zemo::ZeRuntime *runtime = zemo::ZeRuntime::instance();
+    if (!runtime->acquire_single_instance()) {
+        MessageBox busy(MessageBox::Info, tr("Detection of other processes performing system update installation actions"),
+                        tr("There is another system update task currently in progress, to avoid inconsistent system status "
+                           "or file corruption, please wait for its completion first."),
+                        QString(), { { tr("Back"), 0, true } }, this);
+        busy.exec();
+        return;
+    }
+    const QScopedPointer<zemo::ZeRuntime, GuardRelease> guard(runtime);
+
     MessageBox box(MessageBox::Waiting, tr("Restoring"), tr("Just a moment..."), QString(), {}, this);
     box.open();
 
     QSharedPointer<zemo::ZeTask_OsBackup> task(new zemo::ZeTask_OsBackup(ZeMetaType::BA_RestoreSkipSensitiveFiles, backup, this));
+    task->set_clean_after_restore(interrupted_id.isEmpty());
     task->set_log_printing(ZeMetaType::TLPPT_LogFile);
     qRegisterMetaType<zemo::ZeTaskLog>("zemo::ZeTaskLog");
     QEventLoop loop;
@@ -78,17 +125,14 @@ void Overview::restore()
 
     const bool succeeded = task->code() == 0;
     if (succeeded) {
-        zemo::ZeHistory *history = zemo::ZeHistory::instance();
-        const bool recorded = history->commit(restore_record(unit, *task));
-        box.set_message_type(MessageBox::Success);
-        box.set_message(tr("Rollback Successful"));
         // The system is restored either way and needs its reboot; what did not work out is
         // told in the box rather than passed over.
-        const QPair<QString, QString> error = history->last_error();
-        box.set_detail(recorded ? QString()
-                                : tr("The rollback could not be recorded in the installed-patch history: %1 (%2)")
-                                      .arg(error.second.toHtmlEscaped(), error.first.toHtmlEscaped()));
-        box.set_detail_visiable(!recorded);
+        const QString trouble =
+            interrupted_id.isEmpty() ? record_rollback(unit, *task) : close_interrupted_installation(interrupted_id, backup);
+        box.set_message_type(MessageBox::Success);
+        box.set_message(tr("Rollback Successful"));
+        box.set_detail(trouble);
+        box.set_detail_visiable(!trouble.isEmpty());
         if (QProcess::startDetached(ZeDefine::instance()->bash_program(), { QStringLiteral("-c"), QStringLiteral("sleep 5 && reboot") })) {
             box.set_submessage(tr("System will reboot in 5 seconds."));
             // A reboot that never comes (refused, or a system that ignores it) must not leave

@@ -16,14 +16,11 @@
 #include <atomic>
 #include <functional>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace zemo {
 
 namespace {
 
-const char socket_dir_template[] = "zemo-debconf-XXXXXX";
+const QString socket_dir_prefix = QStringLiteral("zemo-debconf");
 
 const QString reply_ok = QStringLiteral("0 ok");
 const QString reply_got_answers = QStringLiteral("0 ok, got the answers");
@@ -197,7 +194,7 @@ Deb822ConfigPrivate::Deb822ConfigPrivate(Deb822Config *q)
       })
     // Root runs the scripts that talk to this socket: a private 0700 directory keeps every
     // other user from reaching it, and from planting a socket of their own in its place.
-    , socket_dir(temp_dir().filePath(QLatin1String(socket_dir_template)))
+    , socket_dir(private_temp_template(socket_dir_prefix))
     , path(socket_dir.filePath(uuid_text(uuid)))
     , thread(this)
 {
@@ -259,11 +256,7 @@ void Deb822ConfigPrivate::serve_new_clients()
 // answers; the kernel vouches for the peer's identity at connect time.
 bool Deb822ConfigPrivate::peer_is_trusted(QLocalSocket *socket) const
 {
-    struct ucred credentials {};
-    socklen_t size = sizeof credentials;
-    if (getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-        return false;
-    return credentials.uid == 0 || credentials.uid == geteuid();
+    return is_trusted_local_peer(*socket);
 }
 
 // Lines may arrive in pieces: only a line complete up to its line feed is a command.

@@ -51,7 +51,7 @@ ZeControllerScript::WriteResult ZeControllerScript::write(const QString &name, c
 {
     if (!d->directory) {
         // mkdtemp: a random name and mode 0700, so no other user can swap or read the script.
-        d->directory.reset(new QTemporaryDir(temp_dir().filePath(QStringLiteral("zemo-check-XXXXXX"))));
+        d->directory.reset(new QTemporaryDir(private_temp_template(QStringLiteral("zemo-check"))));
         if (!d->directory->isValid()) {
             error = d->directory->errorString();
             suggestion = open_suggestion();

@@ -8,8 +8,10 @@ namespace zemo {
 
 struct ZePrivateDirectory::Private
 {
+    // In the temporary directory the name carries this process, so that a later start
+    // removes it should the process be killed.
     Private(const QString &prefix, const QString &parent)
-        : directory((parent.isEmpty() ? temp_dir() : QDir(parent)).filePath(prefix + QStringLiteral("-XXXXXX")))
+        : directory(parent.isEmpty() ? private_temp_template(prefix) : QDir(parent).filePath(prefix + QStringLiteral("-XXXXXX")))
     {
         directory.setAutoRemove(false);
     }

@@ -522,7 +522,7 @@ bool ZeTask_ExtractInternalData::provide_rsync(QString &program, QString &error,
     const QString copy_suggestion = tr("Please check if you have the necessary permissions to write to the target location. If "
                                        "the problem persists, please contact support for assistance.");
     // A private 0700 directory: root runs this copy, so nobody else may plant or swap it.
-    d->tool_directory.reset(new QTemporaryDir(temp_dir().filePath(QStringLiteral("zemo-extract-XXXXXX"))));
+    d->tool_directory.reset(new QTemporaryDir(private_temp_template(QStringLiteral("zemo-extract"))));
     const QString copy = d->tool_directory->isValid() ? d->tool_directory->filePath(rsync_copy_name) : QString();
     if (copy.isEmpty() || !QFile::copy(resource, copy)) {
         error = tr("rsync backup tool fails to copy to target location.");

@@ -217,7 +217,31 @@ void ZeTask_InstallPatch::run()
                tr("Please provide the correct patch key and try the installation again."));
         return;
     }
+    if (refuse_over_interrupted_installation())
+        return;
     run_flows(ZeSecurityWindow::SWS_Installation);
+}
+
+bool ZeTask_InstallPatch::refuse_over_interrupted_installation()
+{
+    // Installing again would back up the half-changed system and drop the way back to the one
+    // before: that installation is rolled back first.
+    const QString patch_uuid = uuid_text(d->patch->uuid());
+    const QList<ZeInstallJournal::Entry> interrupted = ZeInstallJournal().interrupted();
+    for (const ZeInstallJournal::Entry &entry : interrupted) {
+        if (!entry.has_way_back() || entry.record.values.value(QStringLiteral("uuid")) != patch_uuid)
+            continue;
+        const QString reason = tr("An earlier installation of this patch, started %1, was interrupted and the system has not "
+                                  "been rolled back yet. Roll it back first: %2 --nogui --restore %3")
+                                   .arg(entry.record.values.value(QStringLiteral("installdatetime")),
+                                        ZeDefine::instance()->app_binary_path(), patch_uuid);
+        log(ZeMetaType::Error, reason);
+        finish(-(ZeMetaType::IF_DeployingEngineEnvironment + 1), tr("The patch install fails to be installed because: ") + reason,
+               tr("Nothing was changed. Roll the system back to the state before that installation first (or use \"Rollback "
+                  "this update\" in the overview), then install the patch again."));
+        return true;
+    }
+    return false;
 }
 
 void ZeTask_InstallPatch::announce_flow(bool rollback, int flow)
@@ -310,14 +334,17 @@ void ZeTask_InstallPatch::run_flows(ZeSecurityWindow::Scope scope)
     if (finish_if_interrupted())
         return;
 
-    // With a custom location the minimum backup's tree was only the source of the image.
-    if (d->patch && d->patch->backup_strategy() == ZeMetaType::BS_Minimum && !d->backup_savepath.isEmpty()) {
+    // With a custom location the minimum backup's tree was only the source of the image; after
+    // a failed restore it is the way back that stays.
+    if (d->patch && d->patch->backup_strategy() == ZeMetaType::BS_Minimum && !d->backup_savepath.isEmpty()
+        && d->rollback_outcome != RollbackOutcome::RestoreFailed) {
         log(ZeMetaType::Info, tr("Cleaning up residual files generated during the backup process..."));
         force_remove_path_interruptible(backup_base(), this);
         if (finish_if_interrupted())
             return;
     }
 
+    settle_journal(rollback);
     if (!rollback) {
         log(ZeMetaType::Info, tr("Installation of the patch has been completed."));
         finish(0, QString(), QString());

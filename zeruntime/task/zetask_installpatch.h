@@ -3,9 +3,11 @@
 
 #include "zeanchordata.h"
 #include "zehistoryunitdata.h"
+#include "zeinstalljournal.h"
 #include "zesecuritywindow.h"
 #include "task/zetask.h"
 
+#include <QSet>
 #include <QSharedDataPointer>
 #include <QSharedPointer>
 #include <QString>
@@ -129,6 +131,9 @@ protected:
     bool pack_backup_image(const QString &base, QString &error, QString &suggestion);
     // Makes the package store below base this run's backup when the backup flow made none.
     bool record_store_as_backup(const QString &base, QString &error, QString &suggestion);
+    // Rebuilds the replaced packages into the store directory and lists the added ones there.
+    bool build_package_store(const QString &store, const QSet<QString> &replaced, const QSet<QString> &added, QString &error,
+                             QString &suggestion);
     // This run's entry of the installed-patch history, and its commit (false with the
     // history's own texts when the file cannot be written), which withdraw_history_record()
     // takes back.
@@ -155,8 +160,22 @@ protected:
     // The closing line of a rolled-back run: what the rollback really brought back.
     void log_rollback_outcome(bool undo_failed, const QString &undo_error);
 
+    // Records (again) this run among the unfinished installations, its backup at the stage:
+    // from here on a crash leaves the way back on disk. False with the texts set when it
+    // cannot be written.
+    bool journal_installation(ZeInstallJournal::Stage stage, QString &error, QString &suggestion);
+    // Takes the record back once the history holds the installation or it was rolled back;
+    // the stage stays known for a record written again.
+    void close_journal_entry();
+    // The end of a run: a rolled-back run keeps its record only when its restore failed, so that
+    // the system can still be rolled back later.
+    void settle_journal(bool rolled_back);
+
 private:
     static InstallFlowTable native_flow_table();
+    // Finishes the task, true, when an interrupted installation of the patch still waits for
+    // its rollback.
+    bool refuse_over_interrupted_installation();
     void init_debconf_frontend();
     // Emits the flow's signals for the way the engine walks.
     void announce_flow(bool rollback, int flow);

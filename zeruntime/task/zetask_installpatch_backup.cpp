@@ -2,6 +2,7 @@
 
 #include "zedefine.h"
 #include "zepatch.h"
+#include "zeutility.h"
 #include "task/zetask_makeanchor.h"
 #include "task/zetask_osbackup.h"
 
@@ -36,6 +37,9 @@ bool ZeTask_InstallPatch::execute_os_backup(QString &error, QString &suggestion)
         log(ZeMetaType::Info, tr("No need to backup system data"));
         return true;
     }
+    // From here on the system changes: should the run be killed, the way back must be on disk.
+    if (!journal_installation(ZeInstallJournal::Stage::BackingUp, error, suggestion))
+        return false;
     const ZeMetaType::BackupStrategy strategy = d->patch->backup_strategy();
     const QMap<QString, bool> extra_paths = d->patch->backup_extra_filepath();
     // Nothing to copy: a minimum backup then consists of the package store alone, which the
@@ -58,12 +62,52 @@ bool ZeTask_InstallPatch::execute_os_backup(QString &error, QString &suggestion)
         return false;
     error = backup->message();
     suggestion = backup->suggestion();
-    if (code == 0)
-        d->backup_restore_path = path;
-    // What a failed backup left is no way back, only room taken on the backup disk.
-    else if (!clean_backup_at(path, false))
+    if (code != 0) {
+        // What a failed backup left is no way back, only room taken on the backup disk.
+        clean_backup_at(path, false);
         return false;
-    return code == 0;
+    }
+    d->backup_restore_path = path;
+    return journal_installation(ZeInstallJournal::Stage::BackedUp, error, suggestion);
+}
+
+bool ZeTask_InstallPatch::journal_installation(ZeInstallJournal::Stage stage, QString &error, QString &suggestion)
+{
+    ZeInstallJournal::Entry entry;
+    entry.id = uuid_text(uuid());
+    entry.stage = stage;
+    entry.backup = d->backup_restore_path.isEmpty() ? backup_restore_path() : d->backup_restore_path;
+    entry.record = history_record();
+    entry.record.values.insert(QStringLiteral("backupsavepath"), entry.backup);
+    const ZeInstallJournal journal;
+    if (!journal.write(entry)) {
+        error = tr("Unable to record the unfinished installation in %1.").arg(journal.directory());
+        suggestion = tr("Nothing of the system was changed. Please check that the directory belongs to root and the disk is "
+                        "writable, then try the installation again.");
+        return false;
+    }
+    d->journaled = true;
+    d->journal_stage = stage;
+    return true;
+}
+
+void ZeTask_InstallPatch::close_journal_entry()
+{
+    const ZeInstallJournal journal;
+    if (d->journaled && !journal.remove(uuid_text(uuid())))
+        log(ZeMetaType::Warning, tr("Unable to remove the record of the unfinished installation from %1.").arg(journal.directory()));
+}
+
+void ZeTask_InstallPatch::settle_journal(bool rolled_back)
+{
+    if (!d->journaled)
+        return;
+    if (rolled_back && d->rollback_outcome == RollbackOutcome::RestoreFailed) {
+        log(ZeMetaType::Warning, tr("The system can still be rolled back from its backup: %1 --nogui --restore %2")
+                                     .arg(ZeDefine::instance()->app_binary_path(), uuid_text(d->patch->uuid())));
+        return;
+    }
+    close_journal_entry();
 }
 
 QString ZeTask_InstallPatch::backup_restore_path() const
@@ -85,6 +129,8 @@ bool ZeTask_InstallPatch::clean_os_backup(QString &, QString &)
         log(ZeMetaType::Warning, tr("The backup is kept, as the system could not be restored from it: %1").arg(d->backup_restore_path));
         return true;
     }
+    // No record may point to a backup half deleted: a restore from it would delete what it lacks.
+    close_journal_entry();
     // A backup that cannot be removed does not fail the rollback.
     return clean_backup_at(path, true);
 }
@@ -94,13 +140,7 @@ bool ZeTask_InstallPatch::clean_backup_at(const QString &path, bool relay_log)
     // The backup task removes only what its own record, or its shape, shows to be a backup.
     QSharedPointer<ZeTask_OsBackup> clean(new ZeTask_OsBackup(ZeMetaType::BA_Clean, path));
     run_child_task(clean.data(), relay_log);
-    if (finish_if_interrupted())
-        return false;
-    const QString data_root = ZeDefine::instance()->data_root();
-    // rmdir leaves a directory that still holds anything.
-    if (path.endsWith(data_root))
-        QDir().rmdir(path.left(path.size() - data_root.size()));
-    return true;
+    return !finish_if_interrupted();
 }
 
 bool ZeTask_InstallPatch::restore_os_backup(QString &error, QString &suggestion)

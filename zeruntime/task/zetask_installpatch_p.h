@@ -2,6 +2,7 @@
 #define ZETASK_INSTALLPATCH_P_H
 
 #include "zeanchordata.h"
+#include "zeinstalljournal.h"
 #include "zeinstallqueue.h"
 #include "zetask_installpatch.h"
 #include "zeutility.h"
@@ -74,6 +75,10 @@ public:
     // The history record flow 13 wrote, taken back when a later flow fails.
     ZeHistoryUnitData committed_record;
     bool record_committed = false;
+    // This run's entry among the unfinished installations: written by the backup flow, and
+    // how far its backup got.
+    bool journaled = false;
+    ZeInstallJournal::Stage journal_stage = ZeInstallJournal::Stage::BackingUp;
 };
 
 }

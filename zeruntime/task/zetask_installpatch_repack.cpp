@@ -47,17 +47,36 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
 
     log(ZeMetaType::Info, tr("Build save location..."));
     const QString base = backup_base();
-    const QString store = base + define->package_store_dir();
-    if (!QDir().mkpath(store)) {
+    // The store is built beside the tree and moved into it whole: a backup never holds half a
+    // store, so a restore after a crash in this flow finds no package changed and changes none.
+    const QString staging = QDir(base).filePath(define->package_store_staging_name());
+    const auto directory_failed = [&error, &suggestion] {
         error = tr("Failed to create a backup save directory.");
         suggestion = tr("Please check the provided backup path and ensure it is correct and writable. If the directory cannot be "
                         "created, contact support for further assistance.");
         return false;
-    }
+    };
+    if (!QDir().mkpath(base + define->data_root()) || (QFileInfo::exists(staging) && !force_remove_path(staging))
+        || !QDir().mkpath(staging))
+        return directory_failed();
 
-    if (!record_store_as_backup(base, error, suggestion))
+    if (!record_store_as_backup(base, error, suggestion) || !build_package_store(staging, replaced, added, error, suggestion)) {
+        force_remove_path(staging);
         return false;
+    }
+    if (!QDir().rename(staging, QDir::cleanPath(base + define->package_store_dir()))) {
+        force_remove_path(staging);
+        return directory_failed();
+    }
+    if (d->journaled && !journal_installation(ZeInstallJournal::Stage::BackedUp, error, suggestion))
+        return false;
+    return pack_backup_image(base, error, suggestion);
+}
 
+bool ZeTask_InstallPatch::build_package_store(const QString &store, const QSet<QString> &replaced, const QSet<QString> &added,
+                                              QString &error, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
     log(ZeMetaType::Info, tr("Initialize the deb-repack process..."));
     ZeTaskProcess builder(this);
     builder.set_working_directory(store);
@@ -112,7 +131,7 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
     }
 
     log(ZeMetaType::Info, tr("Recording new software packages..."));
-    const QString list_path = base + define->new_package_list_path();
+    const QString list_path = QDir(store).filePath(define->new_package_list_name());
     QSaveFile list(list_path);
     if (!list.open(QIODevice::WriteOnly)) {
         error = tr("File cannot be opened: ") + list_path;
@@ -126,8 +145,7 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
         suggestion = tr("Unable to refresh file contents. Please check if the disk is full or write-protected.");
         return false;
     }
-
-    return pack_backup_image(base, error, suggestion);
+    return true;
 }
 
 bool ZeTask_InstallPatch::record_store_as_backup(const QString &base, QString &error, QString &suggestion)

@@ -83,9 +83,11 @@ bool ZeTask_InstallPatch::commit_system_version(QString &, QString &)
 
 bool ZeTask_InstallPatch::generate_report(QString &error, QString &suggestion)
 {
-    if (!d->patch->generate_patchinfo_content())
-        return true;
-    return commit_history_record(history_record(), error, suggestion);
+    if (d->patch->generate_patchinfo_content() && !commit_history_record(history_record(), error, suggestion))
+        return false;
+    // The history now holds the installation: its way back is found there.
+    close_journal_entry();
+    return true;
 }
 
 bool ZeTask_InstallPatch::withdraw_history_record(QString &error, QString &suggestion)
@@ -102,7 +104,8 @@ bool ZeTask_InstallPatch::withdraw_history_record(QString &error, QString &sugge
         return false;
     }
     d->record_committed = false;
-    return true;
+    // Until the rollback is done, the way back is the unfinished installation's again.
+    return !d->journaled || journal_installation(d->journal_stage, error, suggestion);
 }
 
 ZeHistoryUnitData ZeTask_InstallPatch::history_record() const

@@ -209,7 +209,7 @@ void ZeTask_OsBackup::run()
 QString ZeTask_OsBackup::work_dir(QString &message, QString &suggestion, const QString &failure_suggestion)
 {
     if (!d->work_dir) {
-        QSharedPointer<QTemporaryDir> dir(new QTemporaryDir(temp_dir().filePath(QStringLiteral("zemo-osbackup-XXXXXX"))));
+        QSharedPointer<QTemporaryDir> dir(new QTemporaryDir(private_temp_template(QStringLiteral("zemo-osbackup"))));
         if (!dir->isValid()) {
             message = tr("Unable to write to temporary cache.");
             suggestion = failure_suggestion;

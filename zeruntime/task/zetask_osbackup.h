@@ -100,6 +100,9 @@ private:
                               const QString &source, QChar separator, QString &message, QString &suggestion);
     // Only a ".zeimg" file or a directory shaped like a snapshot of this task is ever deleted.
     bool is_removable_backup(const QString &path, QString &message, QString &suggestion) const;
+    // After a snapshot tree was deleted: the directory of the installation it lay in, when
+    // nothing else is left there.
+    void remove_run_directory(const QString &tree);
     bool is_snapshot_shaped(const QString &path) const;
     // Purges the packages an installation added and reinstalls the ones it changed; the names
     // dpkg could not purge are added to unpurged.

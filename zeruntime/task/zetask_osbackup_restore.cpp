@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -457,7 +458,25 @@ bool ZeTask_OsBackup::clean_backup(QString &message, QString &suggestion)
                         "contact support for assistance.");
         return false;
     }
+    remove_run_directory(d->path);
     return true;
+}
+
+void ZeTask_OsBackup::remove_run_directory(const QString &tree)
+{
+    // A snapshot tree lies in a directory of the installation that made it, named after its
+    // task; with the tree gone, that directory holds nothing of worth: at most a package store
+    // left half-built when the installation was killed.
+    const ZeDefine *define = ZeDefine::instance();
+    const QFileInfo info(tree);
+    const QString run_directory = info.path();
+    if (info.fileName() != QDir(define->data_root()).dirName() || QUuid(QFileInfo(run_directory).fileName()).isNull())
+        return;
+    const QString staging = QDir(run_directory).filePath(define->package_store_staging_name());
+    if (QFileInfo::exists(staging))
+        force_remove_path_interruptible(staging, this);
+    // rmdir leaves a directory that still holds anything.
+    QDir().rmdir(run_directory);
 }
 
 }

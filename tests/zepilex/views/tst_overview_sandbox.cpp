@@ -2,12 +2,14 @@
 #include "controls/navbar.h"
 #include "controls/raisedbutton.h"
 #include "support/zefaketool.h"
+#include "support/zegoneinstaller.h"
 #include "support/zemodalscript.h"
 #include "task/zetask.h"
 #include "task/zetask_osbackup_p.h"
 #include "views/overview.h"
 #include "zedefine.h"
 #include "zehistory.h"
+#include "zeinstalljournal.h"
 #include "zepilex.h"
 
 #include <QApplication>
@@ -103,6 +105,19 @@ RaisedButton *button_of(Overview &view, const QString &text)
     return nullptr;
 }
 
+// The box a successful rollback ends with has no buttons: it is recorded and closed.
+ModalScript::Step closing_success_box(QList<SeenBox> *seen)
+{
+    return [seen](QWidget *modal) {
+        auto *box = qobject_cast<MessageBox *>(modal);
+        if (!box || box->message() != QLatin1String("Rollback Successful"))
+            return false;
+        *seen << seen_box(box);
+        box->close();
+        return true;
+    };
+}
+
 void set_invoking_user(const QByteArray &name)
 {
     qunsetenv("PKEXEC_UID");
@@ -141,6 +156,7 @@ private slots:
     void rollbackRestoresRecordsAndReboots();
     void rebootThatDoesNotComeIsToldAndTheBoxCloses();
     void failedRollbackKeepsHistoryAndCopiesTheLog();
+    void interruptedInstallationIsRolledBackFirst();
 
 private:
     void write_rollback_fixture();
@@ -560,14 +576,7 @@ void TestOverviewSandbox::rollbackRestoresRecordsAndReboots()
             box->close();
             return true;
         })
-        .then([&](QWidget *modal) {
-            auto *box = qobject_cast<MessageBox *>(modal);
-            if (!box || box->message() != QLatin1String("Rollback Successful"))
-                return false;
-            seen << seen_box(box);
-            box->close();
-            return true;
-        });
+        .then(closing_success_box(&seen));
     button_of(view, "Rollback this update")->click();
     QCOMPARE(script.pending(), 0);
     QVERIFY(busy_seen);
@@ -677,5 +686,47 @@ void TestOverviewSandbox::failedRollbackKeepsHistoryAndCopiesTheLog()
     QVERIFY(!QFileInfo::exists(reboot_marker));
 }
 
-QTEST_MAIN(TestOverviewSandbox)
+// An installation killed after its backup is listed above the history's patches, and its
+// rollback restores its backup and closes its record without writing one into the history.
+void TestOverviewSandbox::interruptedInstallationIsRolledBackFirst()
+{
+    const QString snapshot = QStringLiteral("/var/tmp/zeoverview-interrupted");
+    QVERIFY(write_file(snapshot + "/srv/zeoverview/change.txt", "before"));
+    QVERIFY(write_file(snapshot + "/.zemo-manifest", R"({"includes": ["/srv/zeoverview/"], "excludes": []})"));
+    QVERIFY(write_file("/srv/zeoverview/change.txt", "after"));
+    write_history({ own_install("Alpha", alpha_uuid, "2026-01-02 03:04:05.678", { { "backupsavepath", "/var/tmp/zeoverview-none" } }) });
+    const QByteArray history = file_content(zemo::ZeDefine::instance()->patchinfo_path());
+    zemo::ZeInstallJournal::Entry entry;
+    entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    entry.stage = zemo::ZeInstallJournal::Stage::BackedUp;
+    entry.backup = snapshot;
+    entry.record = own_install("Beta", beta_uuid, "2026-02-01 00:00:00.000", { { "backupsavepath", snapshot } });
+    QVERIFY(zegone::write_entry_of_a_gone_installer(entry));
+
+    Overview view;
+    QCOMPARE(texts_of(list_of(view, "Overview__installed_list")), (QStringList { "Beta (installation interrupted)", "Alpha" }));
+    QCOMPARE(label_text(view, "Overview__name"), QStringLiteral("Beta"));
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(1, &seen).then(closing_success_box(&seen));
+    button_of(view, "Rollback this update")->click();
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(messages_of(seen), (QStringList { "Attention please", "Rollback Successful" }));
+    QCOMPARE(file_content("/srv/zeoverview/change.txt"), QByteArray("before"));
+    QCOMPARE(zemo::ZeInstallJournal().entries().size(), 0);
+    QVERIFY(!QFileInfo::exists(snapshot));
+    QCOMPARE(file_content(zemo::ZeDefine::instance()->patchinfo_path()), history);
+    QCOMPARE(texts_of(list_of(view, "Overview__installed_list")), QStringList { "Alpha" });
+    QDir("/srv/zeoverview").removeRecursively();
+}
+
+int main(int argc, char *argv[])
+{
+    if (zegone::is_writer())
+        return zegone::write_entry(argc, argv);
+    QApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    TestOverviewSandbox test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_overview_sandbox.moc"
