@@ -253,9 +253,10 @@ int ZeArchiveExtractor::Private::unpack(archive *reader, archive *writer, const 
         } else if (type != AE_IFREG && type != AE_IFDIR) {
             return fail(UnsafeMember, tr("The archive member %1 is neither a file, a directory nor a link.").arg(name));
         }
-        // Directories, links and empty files carry no data to encrypt; anything else of an
-        // archive with a password must be encrypted.
-        const bool in_clear = !password.isEmpty() && !hardlink && type == AE_IFREG && !archive_entry_is_data_encrypted(entry);
+        // Directories, symbolic links and empty files carry no data to encrypt; anything else
+        // of an archive with a password must be encrypted. A hard link may carry the data of
+        // the file it joins (cpio and pax give it to the last link), written through the link.
+        const bool in_clear = !password.isEmpty() && (hardlink || type == AE_IFREG) && !archive_entry_is_data_encrypted(entry);
         if (in_clear && (!archive_entry_size_is_set(entry) || archive_entry_size(entry) > 0))
             return fail(NotEncrypted, tr("The archive member %1 is not encrypted.").arg(name));
         // A member that announces more than the budget allows is refused before it is written.

@@ -88,6 +88,30 @@ bool write_archive(const QString &path, const QList<Member> &members, const char
     return ok;
 }
 
+// A newc cpio whose members are all links of one file: cpio carries the data with the last.
+bool write_linked_cpio(const QString &path, const QList<Member> &members)
+{
+    archive *writer = archive_write_new();
+    bool ok = archive_write_set_format_cpio_newc(writer) == ARCHIVE_OK
+              && archive_write_open_filename(writer, QFile::encodeName(path).constData()) == ARCHIVE_OK;
+    for (const Member &member : members) {
+        archive_entry *entry = archive_entry_new();
+        archive_entry_copy_pathname(entry, QFile::encodeName(member.path).constData());
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, member.perm);
+        archive_entry_set_ino(entry, 7);
+        archive_entry_set_nlink(entry, members.size());
+        archive_entry_set_size(entry, member.data.size());
+        ok = ok && archive_write_header(writer, entry) == ARCHIVE_OK;
+        if (!member.data.isEmpty())
+            ok = ok && archive_write_data(writer, member.data.constData(), size_t(member.data.size())) == member.data.size();
+        archive_entry_free(entry);
+    }
+    ok = ok && archive_write_close(writer) == ARCHIVE_OK;
+    archive_write_free(writer);
+    return ok;
+}
+
 bool write_tar(const QString &path, const QList<Member> &members)
 {
     return write_archive(path, members);
@@ -306,6 +330,11 @@ void TestZeArchiveExtractor::membersInTheClearAreRefusedWithAPassword_data()
     const Member deb = file("hello_1.0_all.deb", "someone else's package");
     QTest::newRow("plain tar") << "tar" << QList<Member> { deb } << int(ZeArchiveExtractor::NotEncrypted);
     QTest::newRow("zip without encryption") << "zip" << QList<Member> { deb } << int(ZeArchiveExtractor::NotEncrypted);
+    // cpio gives the data of linked files to their last link: the first one is an empty file,
+    // the second a hard link to it that carries the data.
+    QTest::newRow("cpio of two links, the last carrying data")
+        << "cpio" << QList<Member> { file("empty", QByteArray()), file("hello_1.0_all.deb", "someone else's package") }
+        << int(ZeArchiveExtractor::NotEncrypted);
     // The encrypted zips of patches carry directories and empty files in the clear: they
     // hold no data.
     QTest::newRow("encrypted zip with a directory and an empty file")
@@ -323,7 +352,8 @@ void TestZeArchiveExtractor::membersInTheClearAreRefusedWithAPassword()
     const QString password = "pass word";
     const QString archive = m_dir->filePath("archive.zedata");
     const char *options = format == "zip" ? "zip:compression=store" : format == "aes" ? "zip:encryption=aes256" : nullptr;
-    QVERIFY(write_archive(archive, members, options, format == "aes" ? password : QString()));
+    QVERIFY(format == "cpio" ? write_linked_cpio(archive, members)
+                             : write_archive(archive, members, options, format == "aes" ? password : QString()));
     ZeArchiveExtractor extractor;
     extractor.set_archive(archive, m_target);
     extractor.set_password(password);
