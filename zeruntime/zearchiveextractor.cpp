@@ -52,8 +52,7 @@ struct ExpansionBudget
         struct statvfs status;
         if (statvfs(QFile::encodeName(target).constData(), &status) != 0)
             return budget;
-        const qint64 total = qint64(status.f_blocks) * qint64(status.f_frsize);
-        budget.bytes = qint64(status.f_bavail) * qint64(status.f_frsize) - qBound(min_reserved_bytes, total / 50, max_reserved_bytes);
+        budget.bytes = ZeArchiveExtractor::spare_bytes(target);
         budget.members = status.f_files == 0 ? -1
                                              : qint64(status.f_favail) - qMax(min_reserved_inodes, qint64(status.f_files) / 100);
         return budget;
@@ -156,6 +155,15 @@ void ZeArchiveExtractor::set_archive(const QString &archive_path, const QString 
 void ZeArchiveExtractor::set_password(const QString &password)
 {
     d->password = password;
+}
+
+qint64 ZeArchiveExtractor::spare_bytes(const QString &directory)
+{
+    struct statvfs status;
+    if (statvfs(QFile::encodeName(directory).constData(), &status) != 0)
+        return 0;
+    const qint64 total = qint64(status.f_blocks) * qint64(status.f_frsize);
+    return qint64(status.f_bavail) * qint64(status.f_frsize) - qBound(min_reserved_bytes, total / 50, max_reserved_bytes);
 }
 
 QString ZeArchiveExtractor::error_text() const

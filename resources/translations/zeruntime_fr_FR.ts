@@ -2764,6 +2764,10 @@
         <source>The package file does not match its record: </source>
         <translation>Le fichier de paquet ne correspond pas à son enregistrement : </translation>
     </message>
+    <message>
+        <source>%1 does not fit into the free space of the patch cache.</source>
+        <translation>%1 ne tient pas dans l’espace libre du cache du correctif.</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_LoadPackageChangeLog</name>

@@ -2764,6 +2764,10 @@
         <source>The package file does not match its record: </source>
         <translation>软件包文件与其记录不符：</translation>
     </message>
+    <message>
+        <source>%1 does not fit into the free space of the patch cache.</source>
+        <translation>%1 超出补丁缓存的可用空间。</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_LoadPackageChangeLog</name>

@@ -239,6 +239,10 @@ void TestZeTaskInstallPatchUnpackSandbox::tamperedPatchChangesNothing_data()
     QTest::addColumn<QString>("tampering");
     QTest::addColumn<QString>("error");
     QTest::newRow("archive swapped by another user after loading") << "swap" << "The patch data changed after it was verified: zt-swap";
+    // Their copies would fill the cache's file system, root's reserve included.
+    QTest::newRow("archive swapped for a sparse terabyte after loading") << "sparse" << "The patch data changed after it was verified: zt-swap";
+    QTest::newRow("configuration archive swapped for a sparse terabyte")
+        << "config sparse" << "Unable to copy the patch data into its cache: config.zeconfig does not fit into the free space of the patch cache.";
     QTest::newRow("archive of members in the clear, digest matching") << "clear" << "Failed to decode patch metadata";
     QTest::newRow("package differing from its record") << "record" << "The package file does not match its record: " + package_file;
     // No digest covers the configuration archive: only its encryption keeps it the author's.
@@ -250,7 +254,7 @@ void TestZeTaskInstallPatchUnpackSandbox::tamperedPatchChangesNothing()
     QFETCH(QString, tampering);
     QFETCH(QString, error);
     ZePatchBuilder builder;
-    builder.set_barrier(tampering == "config");
+    builder.set_barrier(tampering.startsWith("config"));
     builder.add_config_file("app.conf", "genuine\n");
     const QString root = build_patch(tampering, builder, m_genuine);
     QVERIFY(!root.isEmpty());
@@ -285,6 +289,23 @@ void TestZeTaskInstallPatchUnpackSandbox::tamperedPatchChangesNothing()
         QVERIFY2(status == 0, qPrintable(output));
         QCOMPARE(read_file(archive), read_file(plain));
     }
+    // A small cache of its own, so that a copy that does not stop ends soon, without the disk.
+    const bool small_cache = tampering.endsWith("sparse");
+    if (small_cache) {
+        QVERIFY(QDir().mkpath(cache_root));
+        const QString output = run("mount", { "-t", "tmpfs", "-o", "size=256m", "zetamper", cache_root }, &status);
+        QVERIFY2(status == 0, qPrintable(output));
+        run("chown", { "-R", "nobody:nogroup", "--", root });
+        const QString swapped = tampering == "sparse" ? archive : root + "/config.zeconfig";
+        run("setpriv", { "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", "sh", "-c",
+                         "truncate -s 1T -- \"$1.new\" && mv -- \"$1.new\" \"$1\"", "sh", swapped },
+            &status);
+        QCOMPARE(status, 0);
+    }
+    const auto unmount = qScopeGuard([small_cache] {
+        if (small_cache)
+            run("umount", { "--", cache_root });
+    });
 
     const QString packages_before = package_set();
     const QMap<QString, QByteArray> files_before = tree_state({ "/etc", "/opt" });
