@@ -3,11 +3,18 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using zemo::ZePilexCommandLine;
 
 int main(int argc, char *argv[])
 {
+    // pkexec hands on the mask of whoever started the window: what root creates (the log and
+    // report directories, the cache's parents, whatever the scripts write) is never writable
+    // by others, as under sudo.
+    if (geteuid() == 0)
+        umask(umask(0) | S_IWGRP | S_IWOTH);
     std::signal(SIGHUP, SIG_IGN);
     std::signal(SIGTERM, SIG_IGN);
     // The table (and the definitions it reads) exists before the exit handler is registered,

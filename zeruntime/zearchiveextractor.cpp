@@ -52,8 +52,7 @@ struct ExpansionBudget
         struct statvfs status;
         if (statvfs(QFile::encodeName(target).constData(), &status) != 0)
             return budget;
-        const qint64 total = qint64(status.f_blocks) * qint64(status.f_frsize);
-        budget.bytes = qint64(status.f_bavail) * qint64(status.f_frsize) - qBound(min_reserved_bytes, total / 50, max_reserved_bytes);
+        budget.bytes = ZeArchiveExtractor::spare_bytes(target);
         budget.members = status.f_files == 0 ? -1
                                              : qint64(status.f_favail) - qMax(min_reserved_inodes, qint64(status.f_files) / 100);
         return budget;
@@ -158,6 +157,15 @@ void ZeArchiveExtractor::set_password(const QString &password)
     d->password = password;
 }
 
+qint64 ZeArchiveExtractor::spare_bytes(const QString &directory)
+{
+    struct statvfs status;
+    if (statvfs(QFile::encodeName(directory).constData(), &status) != 0)
+        return 0;
+    const qint64 total = qint64(status.f_blocks) * qint64(status.f_frsize);
+    return qint64(status.f_bavail) * qint64(status.f_frsize) - qBound(min_reserved_bytes, total / 50, max_reserved_bytes);
+}
+
 QString ZeArchiveExtractor::error_text() const
 {
     return d->error_text;
@@ -253,9 +261,10 @@ int ZeArchiveExtractor::Private::unpack(archive *reader, archive *writer, const 
         } else if (type != AE_IFREG && type != AE_IFDIR) {
             return fail(UnsafeMember, tr("The archive member %1 is neither a file, a directory nor a link.").arg(name));
         }
-        // Directories, links and empty files carry no data to encrypt; anything else of an
-        // archive with a password must be encrypted.
-        const bool in_clear = !password.isEmpty() && !hardlink && type == AE_IFREG && !archive_entry_is_data_encrypted(entry);
+        // Directories, symbolic links and empty files carry no data to encrypt; anything else
+        // of an archive with a password must be encrypted. A hard link may carry the data of
+        // the file it joins (cpio and pax give it to the last link), written through the link.
+        const bool in_clear = !password.isEmpty() && (hardlink || type == AE_IFREG) && !archive_entry_is_data_encrypted(entry);
         if (in_clear && (!archive_entry_size_is_set(entry) || archive_entry_size(entry) > 0))
             return fail(NotEncrypted, tr("The archive member %1 is not encrypted.").arg(name));
         // A member that announces more than the budget allows is refused before it is written.

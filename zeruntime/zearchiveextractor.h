@@ -46,6 +46,11 @@ public:
     };
     Q_ENUM(Error)
 
+    // What may still be written to the file system holding the directory while a margin (a
+    // share of its size) stays free there; 0 when that cannot be told. Every extraction keeps
+    // to it, and so does whatever fills the same directory before.
+    static qint64 spare_bytes(const QString &directory);
+
     explicit ZeArchiveExtractor(QObject *parent = nullptr);
     ~ZeArchiveExtractor() override;
 

@@ -30,10 +30,15 @@ struct ZePatchData : public QSharedData
     bool legacy_format = false;
     ZePatchFreeData free_part;
     ZeProjectData full_part;
-    // The MD5 digest of each package archive by source name, as the loader verified it against
-    // the patch's digest. The archives may lie where their owner can change them: the
-    // installation unpacks only copies that still have these digests.
-    QMap<QString, QByteArray> archive_md5;
+    // Each package archive by source name as the loader verified it against the patch's
+    // digest. The archives may lie where their owner can change them: the installation unpacks
+    // only copies that still have these digests, and copies no more than these sizes.
+    struct VerifiedArchive
+    {
+        QByteArray md5;
+        qint64 size = 0;
+    };
+    QMap<QString, VerifiedArchive> verified_archives;
 };
 
 // An opened patch as the rest of the system sees it. The loading task creates it, writes its

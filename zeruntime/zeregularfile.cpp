@@ -59,26 +59,21 @@ bool write_all(int fd, const char *data, qint64 size)
 
 ZeRegularFile::Result ZeRegularFile::open(QFile &file, const QString &path, Links links)
 {
-    const QByteArray name = QFile::encodeName(path);
-    // Judged before the open as well, so that no device is ever opened (opening some has
-    // effects of its own); the descriptor's own status below is what counts.
-    struct stat status;
-    if ((links == RefuseLinks ? ::lstat(name.constData(), &status) : ::stat(name.constData(), &status)) != 0)
+    // A path descriptor opens nothing: it only names the entry, which is judged first, and that
+    // same entry alone is then opened for reading. Whatever takes the path's place meanwhile,
+    // no device is ever opened (opening some has effects of its own) and no FIFO waits.
+    Descriptor entry(::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC | (links == RefuseLinks ? O_NOFOLLOW : 0)));
+    if (entry.get() < 0)
         return errno == ENOENT || errno == ENOTDIR ? Missing : Unreadable;
-    if (!S_ISREG(status.st_mode))
-        return NotRegular;
-
-    // Without blocking: a FIFO put in the file's place between the two looks opens at once.
-    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (links == RefuseLinks ? O_NOFOLLOW : 0);
-    Descriptor fd(::open(name.constData(), flags));
-    if (fd.get() < 0)
-        return errno == ENOENT || errno == ENOTDIR ? Missing : errno == ELOOP ? NotRegular : Unreadable;
-    if (::fstat(fd.get(), &status) != 0)
+    struct stat status;
+    if (::fstat(entry.get(), &status) != 0)
         return Unreadable;
+    // With RefuseLinks a link is named itself, and is no regular file.
     if (!S_ISREG(status.st_mode))
         return NotRegular;
-    const int status_flags = ::fcntl(fd.get(), F_GETFL);
-    if (status_flags < 0 || ::fcntl(fd.get(), F_SETFL, status_flags & ~O_NONBLOCK) != 0)
+    const QByteArray same_entry = "/proc/self/fd/" + QByteArray::number(entry.get());
+    Descriptor fd(::open(same_entry.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0)
         return Unreadable;
     if (!file.open(fd.get(), QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
         return Unreadable;

@@ -27,8 +27,9 @@ public:
     enum Links { FollowLinks, RefuseLinks };
     enum Result { Opened, Missing, NotRegular, Unreadable };
 
-    // Opens the path read-only without blocking, and keeps it open in file only when it is a
-    // regular file; with RefuseLinks a link is NotRegular whatever it leads to.
+    // Opens the path read-only, and keeps it open in file only when it is a regular file; the
+    // entry is judged before it is opened, so nothing else is ever opened in its place. With
+    // RefuseLinks a link is NotRegular whatever it leads to.
     static Result open(QFile &file, const QString &path, Links links);
     // Why a path that is not a regular file was not read.
     static QString refusal_text(const QString &path);

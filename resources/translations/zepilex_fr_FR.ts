@@ -1022,6 +1022,14 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
         <source>Close</source>
         <translation>Fermer</translation>
     </message>
+    <message>
+        <source>Read the key options from standard input, each argument ended by a NUL byte, so that no key shows on a command line (the windowed mode&apos;s relaunch).</source>
+        <translation>Lit les options de clé sur l&apos;entrée standard, chaque argument terminé par un octet NUL, afin qu&apos;aucune clé n&apos;apparaisse sur une ligne de commande (la relance du mode fenêtré).</translation>
+    </message>
+    <message>
+        <source>Only key options can be read from standard input.</source>
+        <translation>Seules les options de clé peuvent être lues sur l&apos;entrée standard.</translation>
+    </message>
 </context>
 <context>
     <name>TechnicalDetails</name>

@@ -1022,6 +1022,14 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>Read the key options from standard input, each argument ended by a NUL byte, so that no key shows on a command line (the windowed mode&apos;s relaunch).</source>
+        <translation>从标准输入读取密钥选项，每个参数以 NUL 字节结尾，使密钥不会出现在命令行上（窗口模式的重新启动）。</translation>
+    </message>
+    <message>
+        <source>Only key options can be read from standard input.</source>
+        <translation>只能从标准输入读取密钥选项。</translation>
+    </message>
 </context>
 <context>
     <name>TechnicalDetails</name>

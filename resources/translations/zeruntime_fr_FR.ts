@@ -873,6 +873,29 @@
     </message>
 </context>
 <context>
+    <name>ZeRegularFile</name>
+    <message>
+        <source>%1 is not a regular file and was not read.</source>
+        <translation>%1 n’est pas un fichier ordinaire et n’a pas été lu.</translation>
+    </message>
+    <message>
+        <source>Unable to create %1: %2</source>
+        <translation>Impossible de créer %1 : %2</translation>
+    </message>
+    <message>
+        <source>Unable to write %1: %2</source>
+        <translation>Impossible d’écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>The copy of %1 was stopped.</source>
+        <translation>La copie vers %1 a été interrompue.</translation>
+    </message>
+    <message>
+        <source>Unable to read the file copied to %1.</source>
+        <translation>Impossible de lire le fichier copié vers %1.</translation>
+    </message>
+</context>
+<context>
     <name>ZeXlsxReader</name>
     <message>
         <source>Failed to load file &apos;%1&apos;. Make sure it is a valid Excel file.</source>
@@ -1038,6 +1061,22 @@
     <message>
         <source>Unable to finish writing: %1</source>
         <translation>Impossible de terminer l’écriture : %1</translation>
+    </message>
+    <message>
+        <source>Unable to open the archive %1.</source>
+        <translation>Impossible d’ouvrir l’archive %1.</translation>
+    </message>
+    <message>
+        <source>The archive member %1 is not encrypted.</source>
+        <translation>Le membre d’archive %1 n’est pas chiffré.</translation>
+    </message>
+    <message>
+        <source>The archive %1 expands to more than %2 times its size and was refused.</source>
+        <translation>L’archive %1 se décompresse à plus de %2 fois sa taille et a été refusée.</translation>
+    </message>
+    <message>
+        <source>The archive %1 expands past the free space of %2.</source>
+        <translation>L’archive %1 se décompresse au-delà de l’espace libre de %2.</translation>
     </message>
 </context>
 <context>
@@ -2013,6 +2052,10 @@
         <source>Unable to remove the earlier output directory: </source>
         <translation>Impossible de supprimer le répertoire de sortie précédent : </translation>
     </message>
+    <message>
+        <source>The earlier output directory could not be put back; it lies at </source>
+        <translation>Le répertoire de sortie précédent n’a pas pu être remis en place ; il se trouve à </translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_ImportOrExportGroupingSchemeTemplate</name>
@@ -2697,6 +2740,34 @@
         <source>There was an issue with the post-installation script. Please try running the installer again or contact support if the problem persists.</source>
         <translation>Le script de post-installation a rencontré un problème. Relancez le programme d’installation ou contactez l’assistance si le problème persiste.</translation>
     </message>
+    <message>
+        <source>File cannot be written: </source>
+        <translation>Impossible d’écrire le fichier : </translation>
+    </message>
+    <message>
+        <source>Unable to open %1</source>
+        <translation>Impossible d’ouvrir %1</translation>
+    </message>
+    <message>
+        <source>The patch data changed after it was verified: </source>
+        <translation>Les données du correctif ont changé après leur vérification : </translation>
+    </message>
+    <message>
+        <source>Please make sure that nothing changes the patch files during the installation and try again.</source>
+        <translation>Assurez-vous que rien ne modifie les fichiers du correctif pendant l’installation, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Unable to copy the patch data into its cache: </source>
+        <translation>Impossible de copier les données du correctif dans son cache : </translation>
+    </message>
+    <message>
+        <source>The package file does not match its record: </source>
+        <translation>Le fichier de paquet ne correspond pas à son enregistrement : </translation>
+    </message>
+    <message>
+        <source>%1 does not fit into the free space of the patch cache.</source>
+        <translation>%1 ne tient pas dans l’espace libre du cache du correctif.</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_LoadPackageChangeLog</name>
@@ -2853,6 +2924,10 @@
     <message>
         <source>The hashes do not match and the files may be corrupted or altered.</source>
         <translation>Les empreintes ne correspondent pas ; les fichiers sont peut-être endommagés ou modifiés.</translation>
+    </message>
+    <message>
+        <source>The patch information is larger than any patch holds and was not read.</source>
+        <translation>Les informations du correctif dépassent la taille de tout correctif réel et n’ont pas été lues.</translation>
     </message>
 </context>
 <context>

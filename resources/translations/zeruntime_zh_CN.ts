@@ -873,6 +873,29 @@
     </message>
 </context>
 <context>
+    <name>ZeRegularFile</name>
+    <message>
+        <source>%1 is not a regular file and was not read.</source>
+        <translation>%1 不是普通文件，未被读取。</translation>
+    </message>
+    <message>
+        <source>Unable to create %1: %2</source>
+        <translation>无法创建 %1：%2</translation>
+    </message>
+    <message>
+        <source>Unable to write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>The copy of %1 was stopped.</source>
+        <translation>复制到 %1 的操作已停止。</translation>
+    </message>
+    <message>
+        <source>Unable to read the file copied to %1.</source>
+        <translation>无法读取复制到 %1 的文件。</translation>
+    </message>
+</context>
+<context>
     <name>ZeXlsxReader</name>
     <message>
         <source>Failed to load file &apos;%1&apos;. Make sure it is a valid Excel file.</source>
@@ -1038,6 +1061,22 @@
     <message>
         <source>Unable to finish writing: %1</source>
         <translation>无法完成写入：%1</translation>
+    </message>
+    <message>
+        <source>Unable to open the archive %1.</source>
+        <translation>无法打开归档 %1。</translation>
+    </message>
+    <message>
+        <source>The archive member %1 is not encrypted.</source>
+        <translation>归档成员 %1 未加密。</translation>
+    </message>
+    <message>
+        <source>The archive %1 expands to more than %2 times its size and was refused.</source>
+        <translation>归档 %1 解压后超过其大小的 %2 倍，已被拒绝。</translation>
+    </message>
+    <message>
+        <source>The archive %1 expands past the free space of %2.</source>
+        <translation>归档 %1 解压后超出 %2 的可用空间。</translation>
     </message>
 </context>
 <context>
@@ -2013,6 +2052,10 @@
         <source>Unable to remove the earlier output directory: </source>
         <translation>无法删除先前的输出目录：</translation>
     </message>
+    <message>
+        <source>The earlier output directory could not be put back; it lies at </source>
+        <translation>无法恢复先前的输出目录；它位于 </translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_ImportOrExportGroupingSchemeTemplate</name>
@@ -2697,6 +2740,34 @@
         <source>There was an issue with the post-installation script. Please try running the installer again or contact support if the problem persists.</source>
         <translation>安装后脚本出现问题。请再次运行安装程序，如问题仍然存在，请联系技术支持。</translation>
     </message>
+    <message>
+        <source>File cannot be written: </source>
+        <translation>无法写入文件：</translation>
+    </message>
+    <message>
+        <source>Unable to open %1</source>
+        <translation>无法打开 %1</translation>
+    </message>
+    <message>
+        <source>The patch data changed after it was verified: </source>
+        <translation>补丁数据在校验后被更改：</translation>
+    </message>
+    <message>
+        <source>Please make sure that nothing changes the patch files during the installation and try again.</source>
+        <translation>请确保安装期间没有任何程序更改补丁文件，然后重试。</translation>
+    </message>
+    <message>
+        <source>Unable to copy the patch data into its cache: </source>
+        <translation>无法将补丁数据复制到其缓存：</translation>
+    </message>
+    <message>
+        <source>The package file does not match its record: </source>
+        <translation>软件包文件与其记录不符：</translation>
+    </message>
+    <message>
+        <source>%1 does not fit into the free space of the patch cache.</source>
+        <translation>%1 超出补丁缓存的可用空间。</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_LoadPackageChangeLog</name>
@@ -2853,6 +2924,10 @@
     <message>
         <source>The hashes do not match and the files may be corrupted or altered.</source>
         <translation>哈希值不匹配，文件可能已损坏或被篡改。</translation>
+    </message>
+    <message>
+        <source>The patch information is larger than any patch holds and was not read.</source>
+        <translation>补丁信息超出任何实际补丁的大小，未被读取。</translation>
     </message>
 </context>
 <context>

@@ -283,8 +283,10 @@ void TestZePilexInstallSandbox::keyAndFilesStayPrivate_data()
 {
     QTest::addColumn<bool>("key_on_stdin");
     QTest::addColumn<bool>("report_for_user");
-    QTest::newRow("key as an argument, report for the user") << false << true;
-    QTest::newRow("key on standard input, report for root alone") << true << false;
+    QTest::addColumn<int>("mask");
+    QTest::newRow("key as an argument, report for the user") << false << true << 022;
+    // pkexec hands on the mask of whoever started the window.
+    QTest::newRow("key on standard input, report for root alone, started with a mask of 000") << true << false << 0;
 }
 
 // Other users of the machine learn neither the patch key nor what a protected patch installs:
@@ -294,6 +296,7 @@ void TestZePilexInstallSandbox::keyAndFilesStayPrivate()
 {
     QFETCH(bool, key_on_stdin);
     QFETCH(bool, report_for_user);
+    QFETCH(int, mask);
     const QByteArray key = "private:key one";
     const QString ready = m_dir.filePath("ready");
     const QString go = m_dir.filePath("go");
@@ -306,6 +309,8 @@ void TestZePilexInstallSandbox::keyAndFilesStayPrivate()
         project.script_initialization_controller = "touch '" + ready + "'\nwhile [ ! -e '" + go + "' ]; do sleep 0.1; done\n";
     });
 
+    // Made afresh by the installation, which puts root's cache in it.
+    QVERIFY(QDir("/var/cache/zemo").removeRecursively());
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LANG", "C.UTF-8");
@@ -314,7 +319,9 @@ void TestZePilexInstallSandbox::keyAndFilesStayPrivate()
     process.setProcessEnvironment(environment);
     QStringList arguments { "--nogui", "--skip-env-check", "--install", root };
     arguments << (key_on_stdin ? QStringList { "--keys-on-stdin" } : QStringList { "--patch-key", QString::fromUtf8(key) });
+    const mode_t test_mask = ::umask(mode_t(mask));
     process.start(m_program, arguments);
+    ::umask(test_mask);
     QVERIFY(process.waitForStarted());
     if (key_on_stdin)
         process.write(QByteArray("--patch-key") + '\0' + key + '\0');
@@ -353,8 +360,8 @@ void TestZePilexInstallSandbox::keyAndFilesStayPrivate()
     const QByteArray seen = as_nobody({ "cat", "--", report }, &status);
     QCOMPARE(status == 0, report_for_user);
     QCOMPARE(seen.contains("<html"), report_for_user);
-    for (const QString &directory : { log_dir, QString("/var/cache/zemo/report") })
-        QCOMPARE(int(QFileInfo(directory).permissions() & 0x7777), 0x7755);
+    for (const QString &directory : { log_dir, QString("/var/cache/zemo"), QString("/var/cache/zemo/report") })
+        QVERIFY2(int(QFileInfo(directory).permissions() & 0x7777) == 0x7755, qPrintable(directory));
     for (const QString &file : { log, report })
         QVERIFY2(!read_text(file).toUtf8().contains(key), qPrintable(file));
     QVERIFY(!output.toUtf8().contains(key));

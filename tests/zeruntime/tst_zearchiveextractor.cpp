@@ -54,6 +54,35 @@ Member hard_link(const QString &path, const QString &target)
     return member;
 }
 
+// Writes the members into the archive file with the writer, whose format is set; as links of
+// one file when one_file says so. Frees the writer.
+bool write_members(archive *writer, bool ok, const QString &path, const QList<Member> &members, bool one_file = false)
+{
+    ok = ok && archive_write_open_filename(writer, QFile::encodeName(path).constData()) == ARCHIVE_OK;
+    for (const Member &member : members) {
+        archive_entry *entry = archive_entry_new();
+        archive_entry_copy_pathname(entry, QFile::encodeName(member.path).constData());
+        archive_entry_set_filetype(entry, member.type);
+        archive_entry_set_perm(entry, member.perm);
+        if (!member.symlink.isEmpty())
+            archive_entry_copy_symlink(entry, QFile::encodeName(member.symlink).constData());
+        if (!member.hardlink.isEmpty())
+            archive_entry_copy_hardlink(entry, QFile::encodeName(member.hardlink).constData());
+        if (one_file) {
+            archive_entry_set_ino(entry, 7);
+            archive_entry_set_nlink(entry, members.size());
+        }
+        archive_entry_set_size(entry, member.data.size());
+        ok = ok && archive_write_header(writer, entry) == ARCHIVE_OK;
+        if (!member.data.isEmpty())
+            ok = ok && archive_write_data(writer, member.data.constData(), size_t(member.data.size())) == member.data.size();
+        archive_entry_free(entry);
+    }
+    ok = ok && archive_write_close(writer) == ARCHIVE_OK;
+    archive_write_free(writer);
+    return ok;
+}
+
 // A pax tar by default; a zip with the libarchive options and the passphrase when options
 // are given.
 bool write_archive(const QString &path, const QList<Member> &members, const char *zip_options = nullptr,
@@ -67,25 +96,14 @@ bool write_archive(const QString &path, const QList<Member> &members, const char
     } else {
         archive_write_set_format_pax_restricted(writer);
     }
-    ok = ok && archive_write_open_filename(writer, QFile::encodeName(path).constData()) == ARCHIVE_OK;
-    for (const Member &member : members) {
-        archive_entry *entry = archive_entry_new();
-        archive_entry_copy_pathname(entry, QFile::encodeName(member.path).constData());
-        archive_entry_set_filetype(entry, member.type);
-        archive_entry_set_perm(entry, member.perm);
-        if (!member.symlink.isEmpty())
-            archive_entry_copy_symlink(entry, QFile::encodeName(member.symlink).constData());
-        if (!member.hardlink.isEmpty())
-            archive_entry_copy_hardlink(entry, QFile::encodeName(member.hardlink).constData());
-        archive_entry_set_size(entry, member.data.size());
-        ok = ok && archive_write_header(writer, entry) == ARCHIVE_OK;
-        if (!member.data.isEmpty())
-            ok = ok && archive_write_data(writer, member.data.constData(), size_t(member.data.size())) == member.data.size();
-        archive_entry_free(entry);
-    }
-    ok = ok && archive_write_close(writer) == ARCHIVE_OK;
-    archive_write_free(writer);
-    return ok;
+    return write_members(writer, ok, path, members);
+}
+
+// A newc cpio whose members are all links of one file: cpio carries the data with the last.
+bool write_linked_cpio(const QString &path, const QList<Member> &members)
+{
+    archive *writer = archive_write_new();
+    return write_members(writer, archive_write_set_format_cpio_newc(writer) == ARCHIVE_OK, path, members, true);
 }
 
 bool write_tar(const QString &path, const QList<Member> &members)
@@ -306,6 +324,11 @@ void TestZeArchiveExtractor::membersInTheClearAreRefusedWithAPassword_data()
     const Member deb = file("hello_1.0_all.deb", "someone else's package");
     QTest::newRow("plain tar") << "tar" << QList<Member> { deb } << int(ZeArchiveExtractor::NotEncrypted);
     QTest::newRow("zip without encryption") << "zip" << QList<Member> { deb } << int(ZeArchiveExtractor::NotEncrypted);
+    // cpio gives the data of linked files to their last link: the first one is an empty file,
+    // the second a hard link to it that carries the data.
+    QTest::newRow("cpio of two links, the last carrying data")
+        << "cpio" << QList<Member> { file("empty", QByteArray()), file("hello_1.0_all.deb", "someone else's package") }
+        << int(ZeArchiveExtractor::NotEncrypted);
     // The encrypted zips of patches carry directories and empty files in the clear: they
     // hold no data.
     QTest::newRow("encrypted zip with a directory and an empty file")
@@ -323,7 +346,8 @@ void TestZeArchiveExtractor::membersInTheClearAreRefusedWithAPassword()
     const QString password = "pass word";
     const QString archive = m_dir->filePath("archive.zedata");
     const char *options = format == "zip" ? "zip:compression=store" : format == "aes" ? "zip:encryption=aes256" : nullptr;
-    QVERIFY(write_archive(archive, members, options, format == "aes" ? password : QString()));
+    QVERIFY(format == "cpio" ? write_linked_cpio(archive, members)
+                             : write_archive(archive, members, options, format == "aes" ? password : QString()));
     ZeArchiveExtractor extractor;
     extractor.set_archive(archive, m_target);
     extractor.set_password(password);

@@ -53,13 +53,18 @@ bool is_tree_entry(const QString &path)
     return info.isSymLink() || info.exists();
 }
 
+// Far beyond any text of a real legacy patch. An image of a few kilobytes may hold a text of
+// gigabytes (of zeros): a larger one is not read, let alone kept in memory.
+constexpr qint64 max_tree_text_size = 4 << 20;
+
 // A text file of the tree: read whole, cut at the first NUL byte, decoded as UTF-8, trimmed.
 bool read_tree_text(const QString &path, QString &text)
 {
     QFile file;
-    if (ZeRegularFile::open(file, path, ZeRegularFile::RefuseLinks) != ZeRegularFile::Opened)
+    if (ZeRegularFile::open(file, path, ZeRegularFile::RefuseLinks) != ZeRegularFile::Opened || file.size() > max_tree_text_size)
         return false;
-    QByteArray bytes = file.readAll();
+    // The tree may lie where its owner still writes to the file.
+    QByteArray bytes = file.read(max_tree_text_size);
     const int nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);

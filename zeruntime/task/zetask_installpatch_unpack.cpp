@@ -21,9 +21,11 @@ enum class ArchiveCopy { Copied, Missing, Changed, Failed };
 
 // A patch often lies where its owner may still change it, between any two reads. Each archive
 // is read from there once, into a copy in a directory only root can enter, and unpacked from
-// that copy; a package archive only when its copy has the digest the loader verified.
-ArchiveCopy copy_archive(ZeTask *task, const QString &archive, const QString &directory, const QByteArray *expected_md5,
-                         QString &copy, QString &detail)
+// that copy; a package archive only when its copy is the one the loader verified. A copy stops
+// once it grows past the verified size, which it can no longer match, or past what the cache
+// can spare, which it would fill (root's reserve included) only to be refused.
+ArchiveCopy copy_archive(ZeTask *task, const QString &archive, const QString &directory,
+                         const ZePatchData::VerifiedArchive *verified, QString &copy, QString &detail)
 {
     QFile source;
     switch (ZeRegularFile::open(source, archive, ZeRegularFile::RefuseLinks)) {
@@ -40,9 +42,20 @@ ArchiveCopy copy_archive(ZeTask *task, const QString &archive, const QString &di
     }
     copy = directory + QLatin1Char('/') + QFileInfo(archive).fileName();
     QByteArray md5;
-    if (!ZeRegularFile::copy(source, copy, md5, [task] { return task->is_interruption_requested(); }, detail))
+    const qint64 spare = ZeArchiveExtractor::spare_bytes(directory);
+    auto grown = [&source, verified] { return verified && source.pos() > verified->size; };
+    auto too_large = [&source, spare] { return source.pos() > spare; };
+    auto stop = [&] { return task->is_interruption_requested() || grown() || too_large(); };
+    if (!ZeRegularFile::copy(source, copy, md5, stop, detail)) {
+        if (task->is_interruption_requested())
+            return ArchiveCopy::Failed;
+        if (grown())
+            return ArchiveCopy::Changed;
+        if (too_large())
+            detail = ZeTask_InstallPatch::tr("%1 does not fit into the free space of the patch cache.").arg(QFileInfo(archive).fileName());
         return ArchiveCopy::Failed;
-    if (expected_md5 && md5 != *expected_md5) {
+    }
+    if (verified && md5 != verified->md5) {
         QFile::remove(copy);
         return ArchiveCopy::Changed;
     }
@@ -165,8 +178,8 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
         log(ZeMetaType::Info, tr("Uncompressing: ") + source);
         QString copy;
         QString detail;
-        const QByteArray verified_md5 = d->patch->data().archive_md5.value(source);
-        const ArchiveCopy copied = copy_archive(this, archive, copies.path(), &verified_md5, copy, detail);
+        const ZePatchData::VerifiedArchive verified = d->patch->data().verified_archives.value(source);
+        const ArchiveCopy copied = copy_archive(this, archive, copies.path(), &verified, copy, detail);
         if (copied == ArchiveCopy::Missing) {
             error = tr("Patch metadata file missing: ") + source;
             suggestion = tr("Please ensure the patch metadata file is present and try again.");

@@ -249,7 +249,7 @@ bool ZeTask_LoadPatch::load_native_patch(QString &message, QString &)
     // no package list, script or option of data that did not pass its check.
     if (!load_project_data(*patch, project_document.object(), message)) {
         patch->data().full_part = ZeProjectData();
-        patch->data().archive_md5.clear();
+        patch->data().verified_archives.clear();
         return false;
     }
     patch->data().unlocked = true;
@@ -293,8 +293,10 @@ bool ZeTask_LoadPatch::load_project_data(ZePatch &patch, const QJsonObject &obje
             return false;
         }
         qint64 count = 0;
+        qint64 hashed = 0;
         while ((count = archive.read(block.data(), hash_block_size)) > 0) {
             EVP_DigestUpdate(context.get(), block.constData(), size_t(count));
+            hashed += count;
             // A large archive takes seconds; a quit need not wait for all of it.
             if (!check())
                 return false;
@@ -307,7 +309,7 @@ bool ZeTask_LoadPatch::load_project_data(ZePatch &patch, const QJsonObject &obje
         unsigned int size = 0;
         EVP_DigestFinal_ex(context.get(), value, &size);
         const QByteArray archive_md5(reinterpret_cast<const char *>(value), int(size));
-        patch.data().archive_md5.insert(source, archive_md5);
+        patch.data().verified_archives.insert(source, { archive_md5, hashed });
         digests.append(QString::fromLatin1(archive_md5.toHex()));
         if (!check())
             return false;

@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
@@ -91,6 +92,7 @@ private slots:
     void stopRightAfterTheMountStillUnmountsAtExit();
     void treeWithoutDeclarationIsRefused();
     void archiveBombFillsNothing();
+    void textsOfGigabytesAreNotRead();
 
 private:
     QTemporaryDir m_dir;
@@ -259,6 +261,27 @@ void TestZeLegacyPatchLoaderSandbox::archiveBombFillsNothing()
     QCOMPARE(uuid_directories(), before);
     QCOMPARE(statvfs(QFile::encodeName(zemo::temp_dir().path()).constData(), &status), 0);
     QCOMPARE(status.f_bfree, free_before);
+}
+
+// A text of a legacy tree (here a sparse file, as an image of a few kilobytes can hold one) is
+// not read into memory when it is larger than any real patch's.
+void TestZeLegacyPatchLoaderSandbox::textsOfGigabytesAreNotRead()
+{
+    ZeLegacyPatchTree tree(m_dir.filePath("huge-texts"));
+    QVERIFY(tree.write("demo.pprom", "Huge Texts\n1.0\n"));
+    QVERIFY(tree.write("whatsnew", QByteArray()));
+    QVERIFY(QFile::resize(tree.path("whatsnew"), qint64(1) << 30));
+    rusage usage {};
+    QCOMPARE(getrusage(RUSAGE_SELF, &usage), 0);
+    const long peak_before = usage.ru_maxrss;
+
+    const LoadResult result = load(tree.path("demo.pprom"));
+    QCOMPARE(result.code, 0);
+    QVERIFY(result.patch);
+    QCOMPARE(result.patch->name(), QStringLiteral("Huge Texts"));
+    QCOMPARE(getrusage(RUSAGE_SELF, &usage), 0);
+    // In kilobytes: far below the gigabyte of the text.
+    QVERIFY2(usage.ru_maxrss - peak_before < 256 * 1024, qPrintable(QString::number(usage.ru_maxrss - peak_before)));
 }
 
 QTEST_GUILESS_MAIN(TestZeLegacyPatchLoaderSandbox)

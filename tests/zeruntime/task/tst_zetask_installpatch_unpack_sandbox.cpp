@@ -115,6 +115,31 @@ bool write_zip(const QString &path, const QByteArray &data, const char *options,
     return ok;
 }
 
+// A cpio of two links of one file: cpio gives the data to the last link, which may write it
+// through to a file whose own member was empty.
+bool write_linked_cpio(const QString &path, const QString &first, const QString &second, const QByteArray &data)
+{
+    archive *writer = archive_write_new();
+    bool ok = archive_write_set_format_cpio_newc(writer) == ARCHIVE_OK
+              && archive_write_open_filename(writer, QFile::encodeName(path).constData()) == ARCHIVE_OK;
+    for (const QString &name : { first, second }) {
+        const QByteArray content = name == second ? data : QByteArray();
+        archive_entry *entry = archive_entry_new();
+        archive_entry_copy_pathname(entry, QFile::encodeName(name).constData());
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, 0644);
+        archive_entry_set_ino(entry, 7);
+        archive_entry_set_nlink(entry, 2);
+        archive_entry_set_size(entry, content.size());
+        ok = ok && archive_write_header(writer, entry) == ARCHIVE_OK
+             && (content.isEmpty() || archive_write_data(writer, content.constData(), size_t(content.size())) == content.size());
+        archive_entry_free(entry);
+    }
+    ok = ok && archive_write_close(writer) == ARCHIVE_OK;
+    archive_write_free(writer);
+    return ok;
+}
+
 QByteArray read_file(const QString &path)
 {
     QFile file(path);
@@ -214,8 +239,14 @@ void TestZeTaskInstallPatchUnpackSandbox::tamperedPatchChangesNothing_data()
     QTest::addColumn<QString>("tampering");
     QTest::addColumn<QString>("error");
     QTest::newRow("archive swapped by another user after loading") << "swap" << "The patch data changed after it was verified: zt-swap";
+    // Their copies would fill the cache's file system, root's reserve included.
+    QTest::newRow("archive swapped for a sparse terabyte after loading") << "sparse" << "The patch data changed after it was verified: zt-swap";
+    QTest::newRow("configuration archive swapped for a sparse terabyte")
+        << "config sparse" << "Unable to copy the patch data into its cache: config.zeconfig does not fit into the free space of the patch cache.";
     QTest::newRow("archive of members in the clear, digest matching") << "clear" << "Failed to decode patch metadata";
     QTest::newRow("package differing from its record") << "record" << "The package file does not match its record: " + package_file;
+    // No digest covers the configuration archive: only its encryption keeps it the author's.
+    QTest::newRow("configuration archive of links in the clear") << "config" << "Patch profile decoding failure";
 }
 
 void TestZeTaskInstallPatchUnpackSandbox::tamperedPatchChangesNothing()
@@ -223,6 +254,8 @@ void TestZeTaskInstallPatchUnpackSandbox::tamperedPatchChangesNothing()
     QFETCH(QString, tampering);
     QFETCH(QString, error);
     ZePatchBuilder builder;
+    builder.set_barrier(tampering.startsWith("config"));
+    builder.add_config_file("app.conf", "genuine\n");
     const QString root = build_patch(tampering, builder, m_genuine);
     QVERIFY(!root.isEmpty());
     const QString archive = root + "/mimedata/zt-swap.zedata";
@@ -236,6 +269,10 @@ void TestZeTaskInstallPatchUnpackSandbox::tamperedPatchChangesNothing()
         QVERIFY(QFile::remove(archive));
         QVERIFY(write_zip(archive, read_file(m_replacement), "zip:encryption=aes256", builder.archive_password()));
         QVERIFY(builder.write_mimeinfo(root));
+    } else if (tampering == "config") {
+        const QString config_archive = root + "/config.zeconfig";
+        QVERIFY(QFile::remove(config_archive));
+        QVERIFY(write_linked_cpio(config_archive, "config/empty", "config/app.conf", "replacement\n"));
     } else if (tampering == "clear") {
         QVERIFY(QFile::remove(archive) && QFile::copy(plain, archive));
         QVERIFY(builder.write_mimeinfo(root));
@@ -252,6 +289,23 @@ void TestZeTaskInstallPatchUnpackSandbox::tamperedPatchChangesNothing()
         QVERIFY2(status == 0, qPrintable(output));
         QCOMPARE(read_file(archive), read_file(plain));
     }
+    // A small cache of its own, so that a copy that does not stop ends soon, without the disk.
+    const bool small_cache = tampering.endsWith("sparse");
+    if (small_cache) {
+        QVERIFY(QDir().mkpath(cache_root));
+        const QString output = run("mount", { "-t", "tmpfs", "-o", "size=256m", "zetamper", cache_root }, &status);
+        QVERIFY2(status == 0, qPrintable(output));
+        run("chown", { "-R", "nobody:nogroup", "--", root });
+        const QString swapped = tampering == "sparse" ? archive : root + "/config.zeconfig";
+        run("setpriv", { "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", "sh", "-c",
+                         "truncate -s 1T -- \"$1.new\" && mv -- \"$1.new\" \"$1\"", "sh", swapped },
+            &status);
+        QCOMPARE(status, 0);
+    }
+    const auto unmount = qScopeGuard([small_cache] {
+        if (small_cache)
+            run("umount", { "--", cache_root });
+    });
 
     const QString packages_before = package_set();
     const QMap<QString, QByteArray> files_before = tree_state({ "/etc", "/opt" });
