@@ -879,6 +879,22 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
         <source>The information has been copied to the clipboard</source>
         <translation>Les informations ont été copiées dans le presse-papiers</translation>
     </message>
+    <message>
+        <source>%1 (installation interrupted)</source>
+        <translation>%1 (installation interrompue)</translation>
+    </message>
+    <message>
+        <source>The record of the interrupted installation could not be removed from %1.</source>
+        <translation>L’enregistrement de l’installation interrompue n’a pas pu être supprimé de %1.</translation>
+    </message>
+    <message>
+        <source>Detection of other processes performing system update installation actions</source>
+        <translation>Un autre processus installe déjà une mise à jour du système</translation>
+    </message>
+    <message>
+        <source>There is another system update task currently in progress, to avoid inconsistent system status or file corruption, please wait for its completion first.</source>
+        <translation>Une autre mise à jour du système est en cours ; pour éviter un état incohérent du système ou des fichiers endommagés, attendez d’abord qu’elle se termine.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1420,6 +1436,34 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
     <message>
         <source>The reboot could not be scheduled: please restart the system yourself.</source>
         <translation>Le redémarrage n’a pas pu être programmé : redémarrez le système vous-même.</translation>
+    </message>
+    <message>
+        <source>Another installation or restore is running.</source>
+        <translation>Une autre installation ou restauration est en cours.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Please wait until it has finished and try again.</source>
+        <translation>Rien n’a été modifié. Attendez qu’elle se termine, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>The installation of this update was interrupted before it finished.</source>
+        <translation>L’installation de cette mise à jour a été interrompue avant la fin.</translation>
+    </message>
+    <message>
+        <source>Warning: the record of the interrupted installation could not be removed from %1.</source>
+        <translation>Avertissement : l’enregistrement de l’installation interrompue n’a pas pu être supprimé de %1.</translation>
+    </message>
+    <message>
+        <source>The backup holds no software packages: the packages installed or changed by this update stay as they are.</source>
+        <translation>La sauvegarde ne contient aucun paquet logiciel : les paquets installés ou modifiés par cette mise à jour restent en l’état.</translation>
+    </message>
+    <message>
+        <source>The backup carries no record of what it copied: everything it holds was brought back, but files added since it was taken were kept.</source>
+        <translation>La sauvegarde ne contient aucun inventaire de ce qu’elle a copié : tout ce qu’elle contient a été restauré, mais les fichiers ajoutés depuis sa création ont été conservés.</translation>
+    </message>
+    <message>
+        <source>Please roll back &quot;%1&quot; (%2) first: it was installed after this update.</source>
+        <translation>Annulez d’abord « %1 » (%2) : elle a été installée après cette mise à jour.</translation>
     </message>
 </context>
 </TS>

@@ -879,6 +879,22 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
         <source>The information has been copied to the clipboard</source>
         <translation>信息已复制到剪贴板</translation>
     </message>
+    <message>
+        <source>%1 (installation interrupted)</source>
+        <translation>%1（安装已中断）</translation>
+    </message>
+    <message>
+        <source>The record of the interrupted installation could not be removed from %1.</source>
+        <translation>无法从 %1 中删除已中断安装的记录。</translation>
+    </message>
+    <message>
+        <source>Detection of other processes performing system update installation actions</source>
+        <translation>检测到其他进程正在执行系统更新安装操作</translation>
+    </message>
+    <message>
+        <source>There is another system update task currently in progress, to avoid inconsistent system status or file corruption, please wait for its completion first.</source>
+        <translation>当前有另一个系统更新任务正在进行，为避免系统状态不一致或文件损坏，请先等待其完成。</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1420,6 +1436,34 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
     <message>
         <source>The reboot could not be scheduled: please restart the system yourself.</source>
         <translation>无法安排重启：请自行重新启动系统。</translation>
+    </message>
+    <message>
+        <source>Another installation or restore is running.</source>
+        <translation>另一个安装或恢复操作正在进行。</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Please wait until it has finished and try again.</source>
+        <translation>未做任何更改。请等待其完成后重试。</translation>
+    </message>
+    <message>
+        <source>The installation of this update was interrupted before it finished.</source>
+        <translation>此更新的安装在完成前被中断。</translation>
+    </message>
+    <message>
+        <source>Warning: the record of the interrupted installation could not be removed from %1.</source>
+        <translation>警告：无法从 %1 中删除已中断安装的记录。</translation>
+    </message>
+    <message>
+        <source>The backup holds no software packages: the packages installed or changed by this update stay as they are.</source>
+        <translation>备份不包含软件包：此更新所安装或更改的软件包保持原样。</translation>
+    </message>
+    <message>
+        <source>The backup carries no record of what it copied: everything it holds was brought back, but files added since it was taken were kept.</source>
+        <translation>备份没有其所复制内容的记录：其中的全部内容均已恢复，但备份之后新增的文件被保留。</translation>
+    </message>
+    <message>
+        <source>Please roll back &quot;%1&quot; (%2) first: it was installed after this update.</source>
+        <translation>请先回滚“%1”（%2）：它是在此更新之后安装的。</translation>
     </message>
 </context>
 </TS>

@@ -935,13 +935,6 @@
     </message>
 </context>
 <context>
-    <name>zemo</name>
-    <message>
-        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
-        <translation>Impossible d’ouvrir le fichier de script en écriture. Vérifiez que le chemin du fichier est correct et que vous avez les droits d’écriture.</translation>
-    </message>
-</context>
-<context>
     <name>zemo::Deb822</name>
     <message>
         <source>Empty file path.</source>
@@ -1101,12 +1094,24 @@
         <source>The script was killed or crashed.</source>
         <translation>Le script a été tué ou s’est arrêté brutalement.</translation>
     </message>
+    <message>
+        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
+        <translation>Impossible d’ouvrir le fichier de script en écriture. Vérifiez que le chemin du fichier est correct et que vous avez les droits d’écriture.</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeHistory</name>
     <message>
         <source>Unable to open the .patchinfo file for writing. Please check if the file path is correct and you have write permissions.</source>
         <translation>Impossible d’ouvrir le fichier .patchinfo en écriture. Vérifiez que le chemin du fichier est correct et que vous avez les droits d’écriture.</translation>
+    </message>
+    <message>
+        <source>No such record.</source>
+        <translation>Enregistrement introuvable.</translation>
+    </message>
+    <message>
+        <source>The installed-patch history holds no record of this installation: nothing was removed.</source>
+        <translation>L’historique des correctifs installés ne contient aucun enregistrement de cette installation : rien n’a été supprimé.</translation>
     </message>
 </context>
 <context>
@@ -2768,6 +2773,58 @@
         <source>%1 does not fit into the free space of the patch cache.</source>
         <translation>%1 ne tient pas dans l’espace libre du cache du correctif.</translation>
     </message>
+    <message>
+        <source>An earlier installation of this patch, started %1, was interrupted and the system has not been rolled back yet. Roll it back first: %2 --nogui --restore %3</source>
+        <translation>Une installation précédente de ce correctif, commencée le %1, a été interrompue et le système n’a pas encore été ramené à son état antérieur. Annulez-la d’abord : %2 --nogui --restore %3</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Roll the system back to the state before that installation first (or use &quot;Rollback this update&quot; in the overview), then install the patch again.</source>
+        <translation>Rien n’a été modifié. Ramenez d’abord le système à son état d’avant cette installation (ou utilisez « Annuler cette mise à jour » dans la vue d’ensemble), puis réinstallez le correctif.</translation>
+    </message>
+    <message>
+        <source>Unable to record the unfinished installation in %1.</source>
+        <translation>Impossible d’inscrire l’installation inachevée dans %1.</translation>
+    </message>
+    <message>
+        <source>Nothing of the system was changed. Please check that the directory belongs to root and the disk is writable, then try the installation again.</source>
+        <translation>Rien n’a été modifié sur le système. Vérifiez que le répertoire appartient à root et que le disque est accessible en écriture, puis relancez l’installation.</translation>
+    </message>
+    <message>
+        <source>Unable to remove the record of the unfinished installation from %1.</source>
+        <translation>Impossible de supprimer de %1 l’enregistrement de l’installation inachevée.</translation>
+    </message>
+    <message>
+        <source>The system can still be rolled back from its backup: %1 --nogui --restore %2</source>
+        <translation>Le système peut encore être ramené à son état antérieur à partir de sa sauvegarde : %1 --nogui --restore %2</translation>
+    </message>
+    <message>
+        <source>Storing the debconf answers of the packages...</source>
+        <translation>Enregistrement des réponses debconf des paquets…</translation>
+    </message>
+    <message>
+        <source>The debconf answers of the patch could not be stored.</source>
+        <translation>Les réponses debconf du correctif n’ont pas pu être enregistrées.</translation>
+    </message>
+    <message>
+        <source>Package %1(%2) of %3 failed to unpack.</source>
+        <translation>Le paquet %1 (%2) de %3 n’a pas pu être dépaqueté.</translation>
+    </message>
+    <message>
+        <source>Package %1(%2) of %3 failed to configure.</source>
+        <translation>Le paquet %1 (%2) de %3 n’a pas pu être configuré.</translation>
+    </message>
+    <message>
+        <source>Unpacking failed</source>
+        <translation>Échec du dépaquetage</translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation>Échec de la configuration</translation>
+    </message>
+    <message>
+        <source>Failed packages</source>
+        <translation>Paquets en échec</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_LoadPackageChangeLog</name>
@@ -3260,14 +3317,6 @@
         <translation>Calcul de l’espace restant sur la partition cible.</translation>
     </message>
     <message>
-        <source>The &apos;df&apos; command encountered an error. Please ensure that the command is supported on your system and that the path provided is valid. If the problem continues, contact support for assistance.</source>
-        <translation>La commande « df » a rencontré une erreur. Vérifiez que la commande est disponible sur votre système et que le chemin indiqué est valide. Si le problème persiste, contactez l’assistance.</translation>
-    </message>
-    <message>
-        <source>df returned unexpected results.</source>
-        <translation>df a renvoyé un résultat inattendu.</translation>
-    </message>
-    <message>
         <source>Please try the operation again. If the issue persists, it may be due to a system configuration issue. Contact support for further assistance.</source>
         <translation>Réessayez l’opération. Si le problème persiste, il vient peut-être de la configuration du système : contactez l’assistance pour obtenir de l’aide.</translation>
     </message>
@@ -3330,10 +3379,6 @@
     <message>
         <source>Please remove the file or choose another backup location, and then retry this procedure.</source>
         <translation>Supprimez le fichier ou choisissez un autre emplacement de sauvegarde, puis recommencez.</translation>
-    </message>
-    <message>
-        <source>Unable to modify file permissions.</source>
-        <translation>Impossible de modifier les permissions du fichier.</translation>
     </message>
     <message>
         <source>Unable to remove the incomplete backup image: %1</source>
@@ -3464,10 +3509,6 @@
         <translation>Impossible d&apos;écrire l&apos;inventaire du contenu de la sauvegarde : %1</translation>
     </message>
     <message>
-        <source>Please check that the backup location is writable and has enough free space, and then retry this procedure.</source>
-        <translation>Vérifiez que l&apos;emplacement de sauvegarde est accessible en écriture et dispose d&apos;assez d&apos;espace libre, puis relancez cette procédure.</translation>
-    </message>
-    <message>
         <source>The backup&apos;s record of its contents cannot be read: %1</source>
         <translation>L&apos;inventaire du contenu de la sauvegarde est illisible : %1</translation>
     </message>
@@ -3484,12 +3525,80 @@
         <translation>Les fichiers et les autres paquets ont été restaurés. Supprimez ces paquets avec dpkg puis relancez la restauration, ou contactez l&apos;assistance.</translation>
     </message>
     <message>
-        <source>The backup carries no record of its contents: it is restored without deleting anything.</source>
-        <translation>La sauvegarde ne contient aucun inventaire de son contenu : elle est restaurée sans rien supprimer.</translation>
-    </message>
-    <message>
         <source>The software package could not be uninstalled: %1</source>
         <translation>Le paquet logiciel n&apos;a pas pu être désinstallé : %1</translation>
+    </message>
+    <message>
+        <source>Unable to read the free space of the backup location: %1</source>
+        <translation>Impossible de lire l’espace libre de l’emplacement de sauvegarde : %1</translation>
+    </message>
+    <message>
+        <source>Files, directories and links the backup creates: %1; the partition has room for: %2</source>
+        <translation>Fichiers, répertoires et liens créés par la sauvegarde : %1 ; la partition peut en accueillir : %2</translation>
+    </message>
+    <message>
+        <source>The backup location cannot hold as many files as the backup needs (too few free inodes), please select another backup location</source>
+        <translation>L’emplacement de sauvegarde ne peut pas accueillir autant de fichiers que la sauvegarde en demande (trop peu d’inodes libres) ; choisissez un autre emplacement de sauvegarde</translation>
+    </message>
+    <message>
+        <source>The backup cannot be read back: %1</source>
+        <translation>La sauvegarde ne peut pas être relue : %1</translation>
+    </message>
+    <message>
+        <source>Please check the backup location and its device, and then retry this procedure.</source>
+        <translation>Vérifiez l’emplacement de sauvegarde et son périphérique, puis recommencez.</translation>
+    </message>
+    <message>
+        <source>Please check that the backup location is writable, has enough free space and keeps the owners and permissions of files (ext4, for one), and then retry this procedure.</source>
+        <translation>Vérifiez que l’emplacement de sauvegarde est accessible en écriture, dispose d’assez d’espace libre et conserve les propriétaires et les permissions des fichiers (ext4, par exemple), puis recommencez.</translation>
+    </message>
+    <message>
+        <source>The backup is incomplete: the backup location has run out of inodes and can hold no more files.</source>
+        <translation>La sauvegarde est incomplète : l’emplacement de sauvegarde n’a plus d’inodes libres et ne peut plus accueillir de fichiers.</translation>
+    </message>
+    <message>
+        <source>The backup is incomplete: the backup location has run out of free space.</source>
+        <translation>La sauvegarde est incomplète : l’emplacement de sauvegarde n’a plus d’espace libre.</translation>
+    </message>
+    <message>
+        <source>The backup is incomplete: some files could not be copied. %1</source>
+        <translation>La sauvegarde est incomplète : certains fichiers n’ont pas pu être copiés. %1</translation>
+    </message>
+    <message>
+        <source>Nothing was changed on the system. Please free some room on the backup location or choose another one, and then retry this procedure.</source>
+        <translation>Rien n’a été modifié sur le système. Libérez de la place à l’emplacement de sauvegarde ou choisissez-en un autre, puis recommencez.</translation>
+    </message>
+    <message>
+        <source>The backup location cannot keep the backup image private to root: %1</source>
+        <translation>L’emplacement de sauvegarde ne permet pas de réserver l’image de sauvegarde à root : %1</translation>
+    </message>
+    <message>
+        <source>Please choose a backup location on a file system that keeps the owners and permissions of files (ext4, for one), and then retry this procedure.</source>
+        <translation>Choisissez un emplacement de sauvegarde sur un système de fichiers qui conserve les propriétaires et les permissions des fichiers (ext4, par exemple), puis recommencez.</translation>
+    </message>
+    <message>
+        <source>The backup image may have been changed by someone other than root: %1</source>
+        <translation>L’image de sauvegarde a peut-être été modifiée par un autre utilisateur que root : %1</translation>
+    </message>
+    <message>
+        <source>Nothing was restored. A backup image must belong to root and be writable by root alone. Please contact support for assistance.</source>
+        <translation>Rien n’a été restauré. Une image de sauvegarde doit appartenir à root et n’être accessible en écriture que par root. Veuillez contacter l’assistance.</translation>
+    </message>
+    <message>
+        <source>The backup was never completed: %1</source>
+        <translation>La sauvegarde n’a jamais été achevée : %1</translation>
+    </message>
+    <message>
+        <source>Nothing was restored. The backup was cut short while it was being made and holds only part of what it was to hold. Please contact support for assistance.</source>
+        <translation>Rien n’a été restauré. La sauvegarde a été interrompue pendant sa création et ne contient qu’une partie de ce qu’elle devait contenir. Veuillez contacter l’assistance.</translation>
+    </message>
+    <message>
+        <source>The backup does not hold all that its record names: %1</source>
+        <translation>La sauvegarde ne contient pas tout ce que son inventaire mentionne : %1</translation>
+    </message>
+    <message>
+        <source>The backup carries no record of its contents: everything it holds is restored, and nothing is deleted.</source>
+        <translation>La sauvegarde ne contient aucun inventaire de son contenu : tout ce qu’elle contient est restauré, et rien n’est supprimé.</translation>
     </message>
 </context>
 <context>

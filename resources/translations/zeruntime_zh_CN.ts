@@ -935,13 +935,6 @@
     </message>
 </context>
 <context>
-    <name>zemo</name>
-    <message>
-        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
-        <translation>无法打开脚本文件进行写入。请检查文件路径是否正确以及您是否有写入权限。</translation>
-    </message>
-</context>
-<context>
     <name>zemo::Deb822</name>
     <message>
         <source>Empty file path.</source>
@@ -1101,12 +1094,24 @@
         <source>The script was killed or crashed.</source>
         <translation>脚本被终止或已崩溃。</translation>
     </message>
+    <message>
+        <source>Unable to open the script file for writing. Please check if the file path is correct and you have write permissions.</source>
+        <translation>无法打开脚本文件进行写入。请检查文件路径是否正确以及您是否有写入权限。</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeHistory</name>
     <message>
         <source>Unable to open the .patchinfo file for writing. Please check if the file path is correct and you have write permissions.</source>
         <translation>无法打开 .patchinfo 文件进行写入。请检查文件路径是否正确以及您是否有写入权限。</translation>
+    </message>
+    <message>
+        <source>No such record.</source>
+        <translation>无此记录。</translation>
+    </message>
+    <message>
+        <source>The installed-patch history holds no record of this installation: nothing was removed.</source>
+        <translation>已安装补丁历史中没有此次安装的记录：未删除任何内容。</translation>
     </message>
 </context>
 <context>
@@ -2768,6 +2773,58 @@
         <source>%1 does not fit into the free space of the patch cache.</source>
         <translation>%1 超出补丁缓存的可用空间。</translation>
     </message>
+    <message>
+        <source>An earlier installation of this patch, started %1, was interrupted and the system has not been rolled back yet. Roll it back first: %2 --nogui --restore %3</source>
+        <translation>此补丁之前的一次安装（开始于 %1）已中断，系统尚未回滚。请先回滚：%2 --nogui --restore %3</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Roll the system back to the state before that installation first (or use &quot;Rollback this update&quot; in the overview), then install the patch again.</source>
+        <translation>未做任何更改。请先将系统回滚到那次安装之前的状态（或在概览中使用“回滚此更新”），然后重新安装补丁。</translation>
+    </message>
+    <message>
+        <source>Unable to record the unfinished installation in %1.</source>
+        <translation>无法在 %1 中记录未完成的安装。</translation>
+    </message>
+    <message>
+        <source>Nothing of the system was changed. Please check that the directory belongs to root and the disk is writable, then try the installation again.</source>
+        <translation>系统未做任何更改。请检查该目录是否属于 root 且磁盘可写，然后再次尝试安装。</translation>
+    </message>
+    <message>
+        <source>Unable to remove the record of the unfinished installation from %1.</source>
+        <translation>无法从 %1 中删除未完成安装的记录。</translation>
+    </message>
+    <message>
+        <source>The system can still be rolled back from its backup: %1 --nogui --restore %2</source>
+        <translation>仍可从备份回滚系统：%1 --nogui --restore %2</translation>
+    </message>
+    <message>
+        <source>Storing the debconf answers of the packages...</source>
+        <translation>正在保存软件包的 debconf 应答……</translation>
+    </message>
+    <message>
+        <source>The debconf answers of the patch could not be stored.</source>
+        <translation>无法保存补丁的 debconf 应答。</translation>
+    </message>
+    <message>
+        <source>Package %1(%2) of %3 failed to unpack.</source>
+        <translation>%3 的软件包 %1（%2）解包失败。</translation>
+    </message>
+    <message>
+        <source>Package %1(%2) of %3 failed to configure.</source>
+        <translation>%3 的软件包 %1（%2）配置失败。</translation>
+    </message>
+    <message>
+        <source>Unpacking failed</source>
+        <translation>解包失败</translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Failed packages</source>
+        <translation>失败的软件包</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_LoadPackageChangeLog</name>
@@ -3260,14 +3317,6 @@
         <translation>正在计算目标分区路径的剩余空间。</translation>
     </message>
     <message>
-        <source>The &apos;df&apos; command encountered an error. Please ensure that the command is supported on your system and that the path provided is valid. If the problem continues, contact support for assistance.</source>
-        <translation>“df”命令出错。请确保系统支持该命令且提供的路径有效。如问题仍然存在，请联系技术支持。</translation>
-    </message>
-    <message>
-        <source>df returned unexpected results.</source>
-        <translation>df 返回了意外结果。</translation>
-    </message>
-    <message>
         <source>Please try the operation again. If the issue persists, it may be due to a system configuration issue. Contact support for further assistance.</source>
         <translation>请再试一次。如问题仍然存在，可能是系统配置问题，请联系技术支持以获取进一步帮助。</translation>
     </message>
@@ -3330,10 +3379,6 @@
     <message>
         <source>Please remove the file or choose another backup location, and then retry this procedure.</source>
         <translation>请删除该文件或选择其他备份位置，然后重试此过程。</translation>
-    </message>
-    <message>
-        <source>Unable to modify file permissions.</source>
-        <translation>无法修改文件权限。</translation>
     </message>
     <message>
         <source>Unable to remove the incomplete backup image: %1</source>
@@ -3464,10 +3509,6 @@
         <translation>无法写入备份内容记录：%1</translation>
     </message>
     <message>
-        <source>Please check that the backup location is writable and has enough free space, and then retry this procedure.</source>
-        <translation>请检查备份位置是否可写且有足够的可用空间，然后重试此操作。</translation>
-    </message>
-    <message>
         <source>The backup&apos;s record of its contents cannot be read: %1</source>
         <translation>无法读取备份内容记录：%1</translation>
     </message>
@@ -3484,12 +3525,80 @@
         <translation>文件和其他软件包已恢复。请使用 dpkg 移除这些软件包后重试恢复，或联系技术支持。</translation>
     </message>
     <message>
-        <source>The backup carries no record of its contents: it is restored without deleting anything.</source>
-        <translation>备份没有内容记录：恢复时不会删除任何内容。</translation>
-    </message>
-    <message>
         <source>The software package could not be uninstalled: %1</source>
         <translation>无法卸载软件包：%1</translation>
+    </message>
+    <message>
+        <source>Unable to read the free space of the backup location: %1</source>
+        <translation>无法读取备份位置的可用空间：%1</translation>
+    </message>
+    <message>
+        <source>Files, directories and links the backup creates: %1; the partition has room for: %2</source>
+        <translation>备份将创建的文件、目录和链接：%1；分区可容纳：%2</translation>
+    </message>
+    <message>
+        <source>The backup location cannot hold as many files as the backup needs (too few free inodes), please select another backup location</source>
+        <translation>备份位置无法容纳备份所需数量的文件（可用 inode 不足），请选择其他备份位置</translation>
+    </message>
+    <message>
+        <source>The backup cannot be read back: %1</source>
+        <translation>无法回读备份：%1</translation>
+    </message>
+    <message>
+        <source>Please check the backup location and its device, and then retry this procedure.</source>
+        <translation>请检查备份位置及其所在设备，然后重试此过程。</translation>
+    </message>
+    <message>
+        <source>Please check that the backup location is writable, has enough free space and keeps the owners and permissions of files (ext4, for one), and then retry this procedure.</source>
+        <translation>请检查备份位置是否可写、是否有足够的可用空间，以及是否保留文件的所有者和权限（例如 ext4），然后重试此过程。</translation>
+    </message>
+    <message>
+        <source>The backup is incomplete: the backup location has run out of inodes and can hold no more files.</source>
+        <translation>备份不完整：备份位置的 inode 已用尽，无法再容纳更多文件。</translation>
+    </message>
+    <message>
+        <source>The backup is incomplete: the backup location has run out of free space.</source>
+        <translation>备份不完整：备份位置的可用空间已用尽。</translation>
+    </message>
+    <message>
+        <source>The backup is incomplete: some files could not be copied. %1</source>
+        <translation>备份不完整：部分文件无法复制。%1</translation>
+    </message>
+    <message>
+        <source>Nothing was changed on the system. Please free some room on the backup location or choose another one, and then retry this procedure.</source>
+        <translation>系统未做任何更改。请释放备份位置的空间或选择其他备份位置，然后重试此过程。</translation>
+    </message>
+    <message>
+        <source>The backup location cannot keep the backup image private to root: %1</source>
+        <translation>备份位置无法使备份映像仅供 root 访问：%1</translation>
+    </message>
+    <message>
+        <source>Please choose a backup location on a file system that keeps the owners and permissions of files (ext4, for one), and then retry this procedure.</source>
+        <translation>请选择位于保留文件所有者和权限的文件系统（例如 ext4）上的备份位置，然后重试此过程。</translation>
+    </message>
+    <message>
+        <source>The backup image may have been changed by someone other than root: %1</source>
+        <translation>备份映像可能已被 root 以外的用户更改：%1</translation>
+    </message>
+    <message>
+        <source>Nothing was restored. A backup image must belong to root and be writable by root alone. Please contact support for assistance.</source>
+        <translation>未恢复任何内容。备份映像必须属于 root，且只有 root 可以写入。请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>The backup was never completed: %1</source>
+        <translation>备份从未完成：%1</translation>
+    </message>
+    <message>
+        <source>Nothing was restored. The backup was cut short while it was being made and holds only part of what it was to hold. Please contact support for assistance.</source>
+        <translation>未恢复任何内容。备份在创建过程中被中断，只包含应有内容的一部分。请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>The backup does not hold all that its record names: %1</source>
+        <translation>备份未包含其记录中列出的全部内容：%1</translation>
+    </message>
+    <message>
+        <source>The backup carries no record of its contents: everything it holds is restored, and nothing is deleted.</source>
+        <translation>备份没有内容记录：其中的全部内容都会被恢复，且不会删除任何内容。</translation>
     </message>
 </context>
 <context>

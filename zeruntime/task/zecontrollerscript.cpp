@@ -20,11 +20,11 @@ QString tr(const char *text)
     return QCoreApplication::translate("zemo::ZeControllerScript", text);
 }
 
-QString open_suggestion()
-{
-    return tr("Unable to open the script file for writing. Please check if the file path is correct and you have write "
-              "permissions.");
-}
+// The context is named here: lupdate files a tr() of a free function under the namespace, a
+// context no lookup asks for, and the text would never be translated.
+const char *const kOpenSuggestion = QT_TRANSLATE_NOOP("zemo::ZeControllerScript",
+                                                      "Unable to open the script file for writing. Please check if the "
+                                                      "file path is correct and you have write permissions.");
 
 }
 
@@ -54,7 +54,7 @@ ZeControllerScript::WriteResult ZeControllerScript::write(const QString &name, c
         d->directory.reset(new QTemporaryDir(private_temp_template(QStringLiteral("zemo-check"))));
         if (!d->directory->isValid()) {
             error = d->directory->errorString();
-            suggestion = open_suggestion();
+            suggestion = tr(kOpenSuggestion);
             d->directory.reset();
             return OpenFailed;
         }
@@ -68,7 +68,7 @@ ZeControllerScript::WriteResult ZeControllerScript::write_file(const QString &pa
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         error = file.errorString();
-        suggestion = open_suggestion();
+        suggestion = tr(kOpenSuggestion);
         return OpenFailed;
     }
     const QByteArray content = text.toUtf8();
