@@ -473,39 +473,19 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
 {
     if (!hold_installation_guard())
         return 1;
-    // An interrupted installation of the patch is newer than any record of it: it is the one
-    // whose way back the user asks for.
-    const ZeInstallJournal journal;
-    const QList<ZeInstallJournal::Entry> interrupted = journal.interrupted();
-    const auto unfinished = std::find_if(interrupted.crbegin(), interrupted.crend(), [&uuid](const ZeInstallJournal::Entry &entry) {
-        return entry.has_way_back() && entry.record.values.value(QStringLiteral("uuid")) == uuid;
-    });
-    if (unfinished != interrupted.crend()) {
-        // A patch installed after it is rolled back first, as under any other rollback.
-        ZeHistory *history = ZeHistory::instance();
-        history->update();
-        const QString since = unfinished->record.values.value(QStringLiteral("installdatetime"));
-        const ZeHistoryMimeData installed = history->installed_patches();
-        const auto later = std::find_if(installed.crbegin(), installed.crend(), [&since](const ZeHistoryUnitData &unit) {
-            return unit.values.value(QStringLiteral("installdatetime")) > since;
-        });
-        if (later != installed.crend())
-            return refuse_rollback_under(*later);
-        print_out(tr("The installation of this update was interrupted before it finished."));
-        // The record goes before the backup: none may point to a backup half deleted.
-        if (restore_from(unfinished->record, unfinished->backup, false) != 0)
-            return 1;
-        if (!journal.remove(unfinished->id)) {
-            print_err(tr("Warning: the record of the interrupted installation could not be removed from %1.").arg(journal.directory()));
-        } else {
-            QScopedPointer<ZeTask_OsBackup> clean(new ZeTask_OsBackup(ZeMetaType::BA_Clean, unfinished->backup, this));
-            run_task(clean.data());
-        }
-        return schedule_reboot();
-    }
-
     ZeHistory *history = ZeHistory::instance();
     history->update();
+    const ZeHistoryMimeData installed = history->installed_patches();
+    // An interrupted installation of the patch that nothing installed since is newer than any
+    // record of it: it is the one whose way back the user asks for.
+    const ZeInstallJournal journal;
+    const QList<ZeInstallJournal::Entry> restorable = journal.restorable(installed);
+    const auto unfinished = std::find_if(restorable.crbegin(), restorable.crend(), [&uuid](const ZeInstallJournal::Entry &entry) {
+        return entry.record.values.value(QStringLiteral("uuid")) == uuid;
+    });
+    if (unfinished != restorable.crend())
+        return restore_interrupted(*unfinished, installed);
+
     const ZeHistoryMimeData units = history->units();
     if (units.isEmpty()) {
         print_err(error_prefix + tr("No Update Record Found."));
@@ -518,22 +498,75 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
         print_err(error_prefix + tr("No corresponding backup found."));
         return 1;
     }
+    if (record->action == ZeMetaType::HAT_RestoreByZemo || record->action == ZeMetaType::HAT_RestoreByZaredaver) {
+        print_err(error_prefix + tr("This update has already been rolled back."));
+        return 1;
+    }
     const QString backup = record->values.value(QStringLiteral("backupsavepath"));
     if (backup.isEmpty()) {
         print_out(tr("Tip: This update does not support rollback."));
         return 1;
     }
+    // The record of a patch that supports rollback but was installed without a backup.
+    if (backup == QLatin1String("#")) {
+        print_err(error_prefix + tr("This installation cannot be rolled back because: it was made without a backup."));
+        return 1;
+    }
     // A patch installed later was installed over the state this backup holds: rolled back
     // first, it leaves nothing behind that depends on what this restore takes away.
-    const ZeHistoryMimeData installed = history->installed_patches();
     const auto position = std::find_if(installed.cbegin(), installed.cend(),
                                        [&uuid](const ZeHistoryUnitData &unit) { return unit.values.value(QStringLiteral("uuid")) == uuid; });
     if (position != installed.cend() && position + 1 != installed.cend())
         return refuse_rollback_under(installed.last());
-    return restore_from(*record, backup, true) == 0 ? schedule_reboot() : 1;
+    const QSharedPointer<ZeTask_OsBackup> task = restore_from(*record, backup, true);
+    if (task->code() != 0)
+        return 1;
+    // The patch is no longer installed: the history says so, and installing it again is not
+    // refused as a repetition.
+    if (!history->commit(ZeHistory::rollback_record(*record, *task))) {
+        const QPair<QString, QString> error = history->last_error();
+        print_err(tr("Warning: the rollback could not be recorded in the installed-patch history: %1 (%2)").arg(error.second, error.first));
+    }
+    return schedule_reboot();
 }
 
-int ZePilex_NoGUI::restore_from(const ZeHistoryUnitData &record, const QString &backup, bool clean_after_restore)
+int ZePilex_NoGUI::restore_interrupted(const ZeInstallJournal::Entry &entry, const ZeHistoryMimeData &installed)
+{
+    // A patch installed after it is rolled back first, as under any other rollback.
+    const QString since = entry.record.values.value(QStringLiteral("installdatetime"));
+    const auto later = std::find_if(installed.crbegin(), installed.crend(), [&since](const ZeHistoryUnitData &unit) {
+        return unit.values.value(QStringLiteral("installdatetime")) > since;
+    });
+    if (later != installed.crend())
+        return refuse_rollback_under(*later);
+    print_out(tr("The installation of this update was interrupted before it finished."));
+    const ZeInstallJournal journal;
+    const QSharedPointer<ZeTask_OsBackup> task = restore_from(entry.record, entry.backup, false);
+    if (task->code() != 0) {
+        // Nothing was changed and no later try can use this backup: the installation no longer
+        // keeps the patch from being installed again, and the backup stays for whoever can
+        // still use what it holds.
+        if (task->backup_refused() && journal.mark_refused(entry))
+            print_err(tr("The system cannot be rolled back from this backup, and nothing was changed. The backup is kept "
+                         "where it is: %1\nThe patch may now be installed again: that installation backs up the system "
+                         "as the interrupted one left it.")
+                          .arg(entry.backup));
+        return 1;
+    }
+    // The record goes before the backup: none may point to a backup half deleted.
+    if (!journal.remove(entry.id)) {
+        print_err(tr("Warning: the record of the interrupted installation could not be removed from %1.").arg(journal.directory()));
+    } else {
+        for (const QString &backup : entry.backups()) {
+            QScopedPointer<ZeTask_OsBackup> clean(new ZeTask_OsBackup(ZeMetaType::BA_Clean, backup, this));
+            run_task(clean.data());
+        }
+    }
+    return schedule_reboot();
+}
+
+QSharedPointer<ZeTask_OsBackup> ZePilex_NoGUI::restore_from(const ZeHistoryUnitData &record, const QString &backup,
+                                                            bool clean_after_restore)
 {
     print_out(QLatin1Char('\n') + history_record_text(record) + QLatin1Char('\n'));
     print_out(tr("\n--- It is very important that you read and understand the following. ---"));
@@ -551,7 +584,7 @@ int ZePilex_NoGUI::restore_from(const ZeHistoryUnitData &record, const QString &
     run_task(task.data());
     if (task->code() != 0) {
         print_err(error_prefix + task->message());
-        return 1;
+        return task;
     }
     // Say what the restore could not take back, rather than let "Successful" claim it.
     if (!task->restored_packages())
@@ -559,7 +592,7 @@ int ZePilex_NoGUI::restore_from(const ZeHistoryUnitData &record, const QString &
     if (task->restored_without_deleting())
         print_out(tr("The backup carries no record of what it copied: everything it holds was brought back, but files added "
                      "since it was taken were kept."));
-    return 0;
+    return task;
 }
 
 int ZePilex_NoGUI::refuse_rollback_under(const ZeHistoryUnitData &newest)

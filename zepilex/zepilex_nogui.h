@@ -2,15 +2,18 @@
 #define ZEPILEX_NOGUI_H
 
 #include "zehistoryunitdata.h"
+#include "zeinstalljournal.h"
 #include "zemetatype.h"
 
 #include <QObject>
 #include <QScopedPointer>
+#include <QSharedPointer>
 #include <QString>
 
 namespace zemo {
 
 class ZeTask;
+class ZeTask_OsBackup;
 
 // The console start (--nogui): refuses anyone but root, then runs the first command of the
 // command line and returns its result (the caller turns it into the exit status).
@@ -46,9 +49,11 @@ private:
     void run_task(ZeTask *task);
     // Prints the missing-patch error; true when there is a patch.
     bool require_patch();
+    // Rolls an interrupted installation back and removes its record and backup; 0 when done.
+    int restore_interrupted(const ZeInstallJournal::Entry &entry, const ZeHistoryMimeData &installed);
     // Shows the record and restores the system from the backup (deleting the backup then, when
-    // asked); 0 when it was restored.
-    int restore_from(const ZeHistoryUnitData &record, const QString &backup, bool clean_after_restore);
+    // asked); returns the finished task, whose failure has been printed.
+    QSharedPointer<ZeTask_OsBackup> restore_from(const ZeHistoryUnitData &record, const QString &backup, bool clean_after_restore);
     // The refusal of a rollback under a patch installed later, naming that patch.
     int refuse_rollback_under(const ZeHistoryUnitData &newest);
     // The end of a successful restore.

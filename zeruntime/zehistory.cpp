@@ -1,5 +1,6 @@
 #include "zehistory.h"
 
+#include "task/zetask.h"
 #include "zedefine.h"
 #include "zeutility.h"
 
@@ -161,6 +162,17 @@ void ZeHistory::update()
         d->records = records;
     }
     emit history_changed();
+}
+
+ZeHistoryUnitData ZeHistory::rollback_record(const ZeHistoryUnitData &installed, const ZeTask &task)
+{
+    ZeHistoryUnitData unit = installed;
+    unit.action = ZeMetaType::HAT_RestoreByZemo;
+    unit.values.insert(QStringLiteral("rollbackdatetime"), task.start_datetime().toString(ZeDefine::instance()->history_time_format()));
+    unit.values.insert(QStringLiteral("logsavepath"), task.log_file_path());
+    unit.values.insert(QStringLiteral("reportsavepath"), QString());
+    unit.values.insert(QStringLiteral("lasterror"), task.message().remove(QLatin1Char('\n')));
+    return unit;
 }
 
 ZeHistoryMimeData ZeHistory::units() const

@@ -14,6 +14,7 @@
 namespace zemo {
 
 class ZeHistoryPrivate;
+class ZeTask;
 
 // The installed-patch history of the computer, kept in a text file shared with the system's
 // older patcher. The object holds the file's record texts, re-reads them when the file changes,
@@ -27,6 +28,9 @@ class ZeHistory : public QObject
 public:
     // The process-wide history over the definitions' history file.
     static ZeHistory *instance();
+    // The record of a rollback by the finished restore task: the installation's record turned
+    // into a restore, which takes the patch off the installed ones.
+    static ZeHistoryUnitData rollback_record(const ZeHistoryUnitData &installed, const ZeTask &task);
 
     // A history over another file (the process-wide one uses the definitions' path).
     explicit ZeHistory(const QString &path, QObject *parent = nullptr);

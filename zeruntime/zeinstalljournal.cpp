@@ -32,6 +32,7 @@ const QString key_record = QStringLiteral("record");
 const QString key_pid = QStringLiteral("pid");
 const QString key_start_time = QStringLiteral("start_time");
 const QString key_boot_id = QStringLiteral("boot_id");
+const QString key_refused = QStringLiteral("refused");
 const QString stage_backing_up = QStringLiteral("backing-up");
 const QString stage_backed_up = QStringLiteral("backed-up");
 
@@ -63,6 +64,7 @@ QByteArray entry_text(const ZeInstallJournal::Entry &entry)
     object.insert(key_pid, double(entry.pid));
     object.insert(key_start_time, QString::number(entry.start_time));
     object.insert(key_boot_id, entry.boot_id);
+    object.insert(key_refused, entry.refused);
     return QJsonDocument(object).toJson();
 }
 
@@ -85,6 +87,7 @@ bool entry_from_text(const QByteArray &text, ZeInstallJournal::Entry &entry)
     entry.pid = qint64(object.value(key_pid).toDouble());
     entry.start_time = object.value(key_start_time).toString().toULongLong();
     entry.boot_id = object.value(key_boot_id).toString();
+    entry.refused = object.value(key_refused).toBool(false);
     return true;
 }
 
@@ -93,6 +96,17 @@ bool entry_from_text(const QByteArray &text, ZeInstallJournal::Entry &entry)
 bool ZeInstallJournal::Entry::installer_runs() const
 {
     return start_time != 0 && boot_id == current_boot_id() && process_start_time(pid) == start_time;
+}
+
+QStringList ZeInstallJournal::Entry::backups() const
+{
+    const ZeDefine *define = ZeDefine::instance();
+    const QFileInfo tree(QDir::cleanPath(backup));
+    const QFileInfo run_directory(tree.path());
+    if (tree.fileName() != QDir(define->data_root()).dirName() || run_directory.fileName() != QUuid(id).toString(QUuid::WithBraces))
+        return {backup};
+    const QString image = QDir(run_directory.path()).filePath(define->backup_file_prefix() + uuid_hex(QUuid(id)) + define->image_suffix());
+    return QFileInfo::exists(image) ? QStringList{backup, image} : QStringList{backup};
 }
 
 ZeInstallJournal::ZeInstallJournal(const QString &directory)
@@ -107,11 +121,22 @@ QString ZeInstallJournal::entry_path(const QString &id) const
 
 bool ZeInstallJournal::write(Entry entry) const
 {
-    if (QUuid(entry.id).isNull() || !ensure_private_directory(m_directory))
-        return false;
     entry.pid = QCoreApplication::applicationPid();
     entry.start_time = process_start_time(entry.pid);
     entry.boot_id = current_boot_id();
+    return store(entry);
+}
+
+bool ZeInstallJournal::mark_refused(Entry entry) const
+{
+    entry.refused = true;
+    return store(entry);
+}
+
+bool ZeInstallJournal::store(const Entry &entry) const
+{
+    if (QUuid(entry.id).isNull() || !ensure_private_directory(m_directory))
+        return false;
     return write_file_atomically(entry_path(entry.id), entry_text(entry), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -143,10 +168,39 @@ QList<ZeInstallJournal::Entry> ZeInstallJournal::entries() const
     return entries;
 }
 
+bool ZeInstallJournal::find(const QString &id, Entry &entry) const
+{
+    const QList<Entry> all = entries();
+    const auto found = std::find_if(all.cbegin(), all.cend(), [&id](const Entry &each) { return each.id == id; });
+    if (found == all.cend())
+        return false;
+    entry = *found;
+    return true;
+}
+
 QList<ZeInstallJournal::Entry> ZeInstallJournal::interrupted() const
 {
     QList<Entry> found = entries();
     found.erase(std::remove_if(found.begin(), found.end(), [](const Entry &entry) { return entry.installer_runs(); }), found.end());
+    return found;
+}
+
+QList<ZeInstallJournal::Entry> ZeInstallJournal::restorable(const ZeHistoryMimeData &installed) const
+{
+    const QString uuid_key = QStringLiteral("uuid");
+    const QString time_key = QStringLiteral("installdatetime");
+    QList<Entry> found = interrupted();
+    // Installed again since, the patch stands on what the interrupted installation left: that
+    // installation's record in the history is the way back now.
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [&](const Entry &entry) {
+                                   return !entry.has_way_back()
+                                          || std::any_of(installed.cbegin(), installed.cend(), [&](const ZeHistoryUnitData &unit) {
+                                                 return unit.values.value(uuid_key) == entry.record.values.value(uuid_key)
+                                                        && unit.values.value(time_key) > entry.record.values.value(time_key);
+                                             });
+                               }),
+                found.end());
     return found;
 }
 

@@ -35,6 +35,9 @@ public:
         Stage stage = Stage::BackingUp;
         // What a rollback restores from: a snapshot tree or an image.
         QString backup;
+        // A restore found the backup unusable (gone, damaged, not root's): the installation no
+        // longer stands in the way of installing the patch again, and its backup is kept.
+        bool refused = false;
         // The record the installation writes into the history when it finishes.
         ZeHistoryUnitData record;
         // The installer's process, stamped by write(): its number, when it started and in
@@ -46,6 +49,9 @@ public:
         // The installer that wrote the entry still runs.
         bool installer_runs() const;
         bool has_way_back() const { return stage == Stage::BackedUp && !backup.isEmpty(); }
+        // What is gone with the installation: its backup and, for a tree in the installation's
+        // own directory, the image it packed from that tree beside the directory.
+        QStringList backups() const;
     };
 
     // Over the definitions' directory, or another one (the tests').
@@ -60,11 +66,19 @@ public:
     // The entries in the order their installations started. Only what root wrote counts: a
     // directory or entry that someone else may have written is passed over.
     QList<Entry> entries() const;
+    // The entry of that id; false when there is none that counts.
+    bool find(const QString &id, Entry &entry) const;
     // The entries whose installer no longer runs.
     QList<Entry> interrupted() const;
+    // The interrupted entries with a complete backup, less those of a patch that the records
+    // (the history's installed patches) show installed again later.
+    QList<Entry> restorable(const ZeHistoryMimeData &installed) const;
+    // Marks the entry as one whose backup a restore refused, leaving the rest as it was.
+    bool mark_refused(Entry entry) const;
 
 private:
     QString entry_path(const QString &id) const;
+    bool store(const Entry &entry) const;
 
     QString m_directory;
 };

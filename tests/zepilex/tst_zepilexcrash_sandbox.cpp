@@ -26,6 +26,8 @@ const QString later_uuid = QStringLiteral("8d5f3021-6b4c-4e7f-8a92-3c4d5e6f7081"
 const QString extra_etc = QStringLiteral("/etc/zcr-extra");
 const QString extra_root = QStringLiteral("/root/zcr-extra");
 const QString reboot_marker = QStringLiteral("/var/tmp/zecrash-rebooted");
+// Where an installation given a backup location writes its image.
+const QString image_folder = QStringLiteral("/backup/images");
 // Set for the installer: the preinst of the upgrade kills the installer's process group, so
 // the installation dies inside dpkg.
 const char *const kill_in_preinst_variable = "ZCR_KILL_IN_PREINST";
@@ -189,6 +191,10 @@ private slots:
     void restoreAfterAKillBringsTheSystemBack_data();
     void restoreAfterAKillBringsTheSystemBack();
     void installingAgainAfterAKillKeepsTheWayBack();
+    void unusableBackupOfAKillIsKeptAndNoLongerBlocks_data();
+    void unusableBackupOfAKillIsKeptAndNoLongerBlocks();
+    void patchRolledBackFromTheConsoleInstallsAgain();
+    void installationWithoutBackupIsNotRestored();
     void laterPatchIsRolledBackFirst();
     void secondConsoleInstallIsRefused();
     void startRemovesWhatKilledRunsLeft();
@@ -251,6 +257,7 @@ void TestZePilexCrashSandbox::initTestCase()
     later.project().uuid = QUuid(later_uuid);
     later.project().need_os_reboot = false;
     later.project().need_os_backup = false;
+    later.project().rollback_support = true;
     later.project().generate_patchinfo_content = true;
     m_later_patch = m_dir.filePath("later-patch");
     QVERIFY(later.build(m_later_patch));
@@ -273,21 +280,27 @@ void TestZePilexCrashSandbox::init()
     QVERIFY(QDir(ZeInstallJournal().directory()).removeRecursively());
     QVERIFY(QDir(ZeDefine::instance()->cache_dir()).removeRecursively());
     QVERIFY(QDir(m_snapshots).removeRecursively());
+    QVERIFY(QDir(image_folder).removeRecursively() && QDir().mkpath(image_folder));
 }
 
 void TestZePilexCrashSandbox::restoreAfterAKillBringsTheSystemBack_data()
 {
     QTest::addColumn<int>("flow");
+    QTest::addColumn<QString>("location");
     for (int flow = ZeMetaType::IF_ExecutingOSBackup; flow <= ZeMetaType::IF_Accomplished; ++flow)
-        QTest::newRow(qPrintable("killed at the start of: " + ZeDefine::instance()->install_flow_text(flow))) << flow;
-    QTest::newRow("killed inside dpkg") << inside_dpkg;
+        QTest::newRow(qPrintable("killed at the start of: " + ZeDefine::instance()->install_flow_text(flow))) << flow << QString();
+    QTest::newRow("killed inside dpkg") << inside_dpkg << QString();
+    // The image is packed from the snapshot tree before the packages change: both must go.
+    QTest::newRow("killed before its record, backed up to an image") << int(ZeMetaType::IF_GeneratingReport) << image_folder;
 }
 
 void TestZePilexCrashSandbox::restoreAfterAKillBringsTheSystemBack()
 {
     QFETCH(int, flow);
+    QFETCH(QString, location);
     const State before = State::capture();
-    const Run install = run_program({"--skip-env-check", "--install", m_patch},
+    const Run install = run_program(QStringList{"--skip-env-check", "--install", m_patch}
+                                        + (location.isEmpty() ? QStringList() : QStringList{"--backup-savepath", location}),
                                     {{flow == inside_dpkg ? kill_in_preinst_variable : "ZEPILEX_TEST_KILL_AT_FLOW",
                                       flow == inside_dpkg ? QStringLiteral("1") : QString::number(flow)}});
     QVERIFY2(install.killed, qPrintable(install.output));
@@ -309,6 +322,7 @@ void TestZePilexCrashSandbox::restoreAfterAKillBringsTheSystemBack()
     QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
     QCOMPARE(entries_of(ZeDefine::instance()->cache_dir()), QStringList());
     QCOMPARE(entries_of(m_snapshots), QStringList());
+    QCOMPARE(entries_of(image_folder), QStringList());
     QCOMPARE(private_directories_of(install.pid), QStringList());
 }
 
@@ -334,6 +348,77 @@ void TestZePilexCrashSandbox::installingAgainAfterAKillKeepsTheWayBack()
     QVERIFY2(restore.status == 0, qPrintable(restore.output));
     const QString differences = before.differences(State::capture());
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + again.output + '\n' + restore.output));
+}
+
+// A backup deleted or damaged by hand after the kill cannot take the system back. The restore
+// says so and changes nothing, the backup that is left stays, and installing the patch again is
+// no longer refused: that installation is then the one rolled back.
+void TestZePilexCrashSandbox::unusableBackupOfAKillIsKeptAndNoLongerBlocks_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("backup deleted") << QStringLiteral("rm -r -- \"$1\"");
+    QTest::newRow("record damaged") << QStringLiteral("echo damaged > \"$1/.zemo-manifest\"");
+}
+
+void TestZePilexCrashSandbox::unusableBackupOfAKillIsKeptAndNoLongerBlocks()
+{
+    QFETCH(QString, damage);
+    const Run killed = run_program({"--skip-env-check", "--install", m_patch},
+                                   {{"ZEPILEX_TEST_KILL_AT_FLOW", QString::number(ZeMetaType::IF_ExecutingPostConfigurationScript)}});
+    QVERIFY2(killed.killed, qPrintable(killed.output));
+    const QList<ZeInstallJournal::Entry> entries = ZeInstallJournal().entries();
+    QCOMPARE(entries.size(), 1);
+    const QString backup = entries.first().backup;
+    int status = -1;
+    const QByteArray damaged = command("sh", {"-c", damage, "damage", backup}, &status);
+    QVERIFY2(status == 0, damaged.constData());
+    const QStringList left = entries_of(backup);
+    const State crashed = State::capture();
+
+    const Run restore = run_program({"--restore", patch_uuid});
+    QVERIFY2(restore.status == 1 && restore.output.contains("The system cannot be rolled back from this backup, and nothing was changed.")
+                 && restore.output.contains(backup),
+             qPrintable(restore.output));
+    QCOMPARE(crashed.differences(State::capture()), QString());
+
+    const Run again = run_program({"--skip-env-check", "--install", m_patch});
+    QVERIFY2(again.status == 0 && again.output.contains("The patch has been installed on your system."), qPrintable(again.output));
+    const Run back = run_program({"--restore", patch_uuid});
+    QVERIFY2(back.status == 0, qPrintable(back.output));
+    const QString differences = crashed.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + again.output + '\n' + back.output));
+    QCOMPARE(entries_of(backup), left);
+}
+
+// Rolled back from the console, the patch is no longer installed: the history says so, it
+// installs again, and a second rollback of the same installation is refused as done.
+void TestZePilexCrashSandbox::patchRolledBackFromTheConsoleInstallsAgain()
+{
+    const Run first = run_program({"--skip-env-check", "--install", m_patch});
+    QVERIFY2(first.status == 0, qPrintable(first.output));
+    const Run restore = run_program({"--restore", patch_uuid});
+    QVERIFY2(restore.status == 0, qPrintable(restore.output));
+    const Run twice = run_program({"--restore", patch_uuid});
+    QVERIFY2(twice.status == 1 && twice.output.contains("This update has already been rolled back."), qPrintable(twice.output));
+
+    const Run again = run_program({"--skip-env-check", "--install", m_patch});
+    QVERIFY2(again.status == 0 && again.output.contains("The patch has been installed on your system."), qPrintable(again.output));
+    const State installed = State::capture();
+    const Run back = run_program({"--restore", patch_uuid});
+    QVERIFY2(back.status == 0, qPrintable(back.output));
+    QVERIFY(!installed.differences(State::capture()).isEmpty());
+}
+
+// The record of a patch that supports rollback but was installed without a backup has no
+// backup to name: the rollback says why it cannot be made instead of looking for one.
+void TestZePilexCrashSandbox::installationWithoutBackupIsNotRestored()
+{
+    const Run install = run_program({"--skip-env-check", "--install", m_later_patch});
+    QVERIFY2(install.status == 0, qPrintable(install.output));
+    const Run restore = run_program({"--restore", later_uuid});
+    QVERIFY2(restore.status == 1 && restore.output.contains("it was made without a backup.")
+                 && !restore.output.contains("Missing Backup Data."),
+             qPrintable(restore.output));
 }
 
 // A patch installed after the killed installation stands on what its rollback would take away:

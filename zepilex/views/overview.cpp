@@ -314,10 +314,8 @@ void Overview::update_installed_patches()
         installed_list->addItem(make_entry(unit, text));
     }
     // Its packages and files may be half changed: what the user most needs to roll back.
-    const QList<zemo::ZeInstallJournal::Entry> interrupted = zemo::ZeInstallJournal().interrupted();
+    const QList<zemo::ZeInstallJournal::Entry> interrupted = zemo::ZeInstallJournal().restorable(history->installed_patches());
     for (const zemo::ZeInstallJournal::Entry &entry : interrupted) {
-        if (!entry.has_way_back())
-            continue;
         const QString name = entry.record.values.value(QStringLiteral("name"));
         QListWidgetItem *item = make_entry(entry.record, tr("%1 (installation interrupted)").arg(name));
         item->setData(interrupted_installation_role, entry.id);

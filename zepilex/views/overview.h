@@ -16,6 +16,7 @@ class OverviewData;
 
 namespace zemo {
 class ZeTask;
+class ZeTask_OsBackup;
 struct ZeHistoryUnitData;
 }
 
@@ -60,7 +61,10 @@ private:
     // installation's record and then of its backup. What could not be done, as text for the
     // result box.
     QString record_rollback(const zemo::ZeHistoryUnitData &installed, const zemo::ZeTask &task);
-    QString close_interrupted_installation(const QString &id, const QString &backup);
+    QString close_interrupted_installation(const QString &id);
+    // After a failed rollback of an interrupted installation whose backup the restore refused:
+    // marks it so and returns what the user is told of it; else empty.
+    QString refuse_interrupted_installation(const QString &id, const zemo::ZeTask_OsBackup &task);
 
     QSharedDataPointer<OverviewData> d;
     QLabel *heading = nullptr;

@@ -26,42 +26,48 @@ struct GuardRelease
     static void cleanup(zemo::ZeRuntime *runtime) { runtime->release_single_instance(); }
 };
 
-// The history's record of the rollback: the installation's record turned into a restore.
-ZeHistoryUnitData restore_record(const ZeHistoryUnitData &installed, const zemo::ZeTask &task)
-{
-    ZeHistoryUnitData unit = installed;
-    unit.action = ZeMetaType::HAT_RestoreByZemo;
-    unit.values.insert(QStringLiteral("rollbackdatetime"), task.start_datetime().toString(ZeDefine::instance()->history_time_format()));
-    unit.values.insert(QStringLiteral("logsavepath"), task.log_file_path());
-    unit.values.insert(QStringLiteral("reportsavepath"), QString());
-    unit.values.insert(QStringLiteral("lasterror"), task.message().remove(QLatin1Char('\n')));
-    return unit;
-}
-
 }
 
 QString Overview::record_rollback(const ZeHistoryUnitData &installed, const zemo::ZeTask &task)
 {
     zemo::ZeHistory *history = zemo::ZeHistory::instance();
-    if (history->commit(restore_record(installed, task)))
+    if (history->commit(zemo::ZeHistory::rollback_record(installed, task)))
         return QString();
     const QPair<QString, QString> error = history->last_error();
     return tr("The rollback could not be recorded in the installed-patch history: %1 (%2)")
         .arg(error.second.toHtmlEscaped(), error.first.toHtmlEscaped());
 }
 
-QString Overview::close_interrupted_installation(const QString &id, const QString &backup)
+QString Overview::refuse_interrupted_installation(const QString &id, const zemo::ZeTask_OsBackup &task)
+{
+    // Nothing was changed and no later try can use this backup: the installation no longer keeps
+    // the patch from being installed again, and the backup stays for whoever can still use it.
+    if (id.isEmpty() || !task.backup_refused())
+        return QString();
+    const zemo::ZeInstallJournal journal;
+    zemo::ZeInstallJournal::Entry entry;
+    if (!journal.find(id, entry) || !journal.mark_refused(entry))
+        return QString();
+    return tr("The system cannot be rolled back from this backup, and nothing was changed. The backup is kept where it is: %1. "
+              "The patch may now be installed again: that installation backs up the system as the interrupted one left it.")
+        .arg(entry.backup.toHtmlEscaped());
+}
+
+QString Overview::close_interrupted_installation(const QString &id)
 {
     // The installation never reached the history: only its own record goes, and before its
     // backup, so that none points to a backup half deleted.
     const zemo::ZeInstallJournal journal;
-    if (!journal.remove(id))
+    zemo::ZeInstallJournal::Entry entry;
+    if (!journal.find(id, entry) || !journal.remove(id))
         return tr("The record of the interrupted installation could not be removed from %1.").arg(journal.directory().toHtmlEscaped());
-    QSharedPointer<zemo::ZeTask_OsBackup> clean(new zemo::ZeTask_OsBackup(ZeMetaType::BA_Clean, backup, this));
-    QEventLoop loop;
-    connect(clean.data(), &zemo::ZeTask::finished, &loop, &QEventLoop::quit);
-    clean->start(QThread::InheritPriority);
-    loop.exec();
+    for (const QString &backup : entry.backups()) {
+        QSharedPointer<zemo::ZeTask_OsBackup> clean(new zemo::ZeTask_OsBackup(ZeMetaType::BA_Clean, backup, this));
+        QEventLoop loop;
+        connect(clean.data(), &zemo::ZeTask::finished, &loop, &QEventLoop::quit);
+        clean->start(QThread::InheritPriority);
+        loop.exec();
+    }
     return QString();
 }
 
@@ -128,7 +134,7 @@ void Overview::restore()
         // The system is restored either way and needs its reboot; what did not work out is
         // told in the box rather than passed over.
         const QString trouble =
-            interrupted_id.isEmpty() ? record_rollback(unit, *task) : close_interrupted_installation(interrupted_id, backup);
+            interrupted_id.isEmpty() ? record_rollback(unit, *task) : close_interrupted_installation(interrupted_id);
         box.set_message_type(MessageBox::Success);
         box.set_message(tr("Rollback Successful"));
         box.set_detail(trouble);
@@ -153,6 +159,9 @@ void Overview::restore()
         box.set_message_type(MessageBox::Error);
         box.set_message(tr("Error Occurred"));
         box.set_submessage(task->message());
+        const QString refused = refuse_interrupted_installation(interrupted_id, *task);
+        if (!refused.isEmpty())
+            box.add_detail(refused);
         box.set_buttons({ { tr("Close"), 0, true }, { tr("Copy to Clipboard"), 3, true } });
         box.set_detail_visiable(true);
     }

@@ -227,10 +227,20 @@ bool ZeTask_InstallPatch::refuse_over_interrupted_installation()
     // Installing again would back up the half-changed system and drop the way back to the one
     // before: that installation is rolled back first.
     const QString patch_uuid = uuid_text(d->patch->uuid());
-    const QList<ZeInstallJournal::Entry> interrupted = ZeInstallJournal().interrupted();
+    ZeHistory *history = ZeHistory::instance();
+    history->update();
+    const QList<ZeInstallJournal::Entry> interrupted = ZeInstallJournal().restorable(history->installed_patches());
     for (const ZeInstallJournal::Entry &entry : interrupted) {
-        if (!entry.has_way_back() || entry.record.values.value(QStringLiteral("uuid")) != patch_uuid)
+        if (entry.record.values.value(QStringLiteral("uuid")) != patch_uuid)
             continue;
+        // Its backup cannot take the system back: this installation goes on from where that
+        // one stopped, and leaves the backup alone.
+        if (entry.refused) {
+            log(ZeMetaType::Warning, tr("An earlier installation of this patch, started %1, was interrupted and its backup cannot "
+                                        "be restored; it is kept: %2")
+                                         .arg(entry.record.values.value(QStringLiteral("installdatetime")), entry.backup));
+            continue;
+        }
         const QString reason = tr("An earlier installation of this patch, started %1, was interrupted and the system has not "
                                   "been rolled back yet. Roll it back first: %2 --nogui --restore %3")
                                    .arg(entry.record.values.value(QStringLiteral("installdatetime")),

@@ -149,6 +149,11 @@ bool ZeTask_OsBackup::restored_without_deleting() const
     return d->restored_without_deleting;
 }
 
+bool ZeTask_OsBackup::backup_refused() const
+{
+    return d->backup_refused;
+}
+
 void ZeTask_OsBackup::run()
 {
     const ZeDefine *define = ZeDefine::instance();

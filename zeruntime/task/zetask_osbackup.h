@@ -58,6 +58,10 @@ public:
     // After a successful restore: whether the backup carried no record of what it copied, so
     // that everything it holds was brought back but nothing added since was deleted.
     bool restored_without_deleting() const;
+    // After a failed restore: whether it stopped before changing anything because the backup
+    // cannot be used (missing, writable by others than root, unreadable, or not holding what its
+    // record names), so that trying again from it cannot help.
+    bool backup_refused() const;
 
     quint64 reserved_space() const;
     bool extra_only() const;

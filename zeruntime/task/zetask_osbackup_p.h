@@ -48,6 +48,7 @@ public:
     // What the last restore took back.
     bool restored_packages = false;
     bool restored_without_deleting = false;
+    bool backup_refused = false;
 };
 
 namespace osbackup {

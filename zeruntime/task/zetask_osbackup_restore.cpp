@@ -50,6 +50,7 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     const ZeDefine *define = ZeDefine::instance();
     d->restored_packages = false;
     d->restored_without_deleting = false;
+    d->backup_refused = false;
     QString source;
     if (d->path.endsWith(define->image_suffix())) {
         const QFileInfo image(d->path);
@@ -58,6 +59,7 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
             suggestion = tr("The backup data is missing. This could be due to accidental deletion or disk removal. Please check if "
                             "the backup disk is properly connected or if the backup data was accidentally deleted. If you are "
                             "unsure, contact support for assistance.");
+            d->backup_refused = true;
             return false;
         }
         // Whoever may change the image may choose what root copies onto the system.
@@ -65,10 +67,13 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
             message = tr("The backup image may have been changed by someone other than root: %1").arg(d->path);
             suggestion = tr("Nothing was restored. A backup image must belong to root and be writable by root alone. Please "
                             "contact support for assistance.");
+            d->backup_refused = true;
             return false;
         }
-        if (!mount_backup_image(message, suggestion))
+        if (!mount_backup_image(message, suggestion)) {
+            d->backup_refused = !is_interruption_requested();
             return false;
+        }
         if (finish_if_interrupted())
             return false;
         source = image_mount_dir() + QLatin1Char('/');
@@ -78,6 +83,7 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
             suggestion = tr("The backup directory is missing. This could be due to accidental deletion or disk removal. Please "
                             "check if the backup disk is properly connected or if the backup directory was accidentally "
                             "deleted. If you are unsure, contact support for assistance.");
+            d->backup_refused = true;
             return false;
         }
         if (finish_if_interrupted())
@@ -88,8 +94,10 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     // Nothing changes before the backup has shown that it holds what its record says.
     osbackup::BackupRecord record;
     const osbackup::ManifestState manifest = osbackup::read_manifest(source, record);
-    if (!is_trusted_record(source, manifest, record, message, suggestion))
+    if (!is_trusted_record(source, manifest, record, message, suggestion)) {
+        d->backup_refused = true;
         return false;
+    }
     const bool recorded = manifest == osbackup::ManifestState::Valid;
     if (manifest == osbackup::ManifestState::Missing && !directory_has_entries(source))
         return true;

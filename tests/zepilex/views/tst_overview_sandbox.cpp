@@ -157,6 +157,7 @@ private slots:
     void rebootThatDoesNotComeIsToldAndTheBoxCloses();
     void failedRollbackKeepsHistoryAndCopiesTheLog();
     void interruptedInstallationIsRolledBackFirst();
+    void interruptedInstallationWithAGoneBackupNoLongerBlocks();
 
 private:
     void write_rollback_fixture();
@@ -718,6 +719,36 @@ void TestOverviewSandbox::interruptedInstallationIsRolledBackFirst()
     QCOMPARE(file_content(zemo::ZeDefine::instance()->patchinfo_path()), history);
     QCOMPARE(texts_of(list_of(view, "Overview__installed_list")), QStringList { "Alpha" });
     QDir("/srv/zeoverview").removeRecursively();
+}
+
+// Its backup gone, the interrupted installation cannot be rolled back: the box says so, and the
+// installation no longer keeps the patch from being installed again.
+void TestOverviewSandbox::interruptedInstallationWithAGoneBackupNoLongerBlocks()
+{
+    const QString gone = QStringLiteral("/var/tmp/zeoverview-gone");
+    write_history({});
+    zemo::ZeInstallJournal::Entry entry;
+    entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    entry.stage = zemo::ZeInstallJournal::Stage::BackedUp;
+    entry.backup = gone;
+    entry.record = own_install("Beta", beta_uuid, "2026-02-01 00:00:00.000", { { "backupsavepath", gone } });
+    QVERIFY(zegone::write_entry_of_a_gone_installer(entry));
+
+    Overview view;
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(1, &seen).answer_box(0, &seen);
+    button_of(view, "Rollback this update")->click();
+    const QList<zemo::ZeInstallJournal::Entry> entries = zemo::ZeInstallJournal().entries();
+    QVERIFY(QFile::remove(zemo::ZeInstallJournal().directory() + "/" + entry.id + ".json"));
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(messages_of(seen).last(), QStringLiteral("Error Occurred"));
+    QCOMPARE(seen.last().submessage, QStringLiteral("Missing Backup Data."));
+    QVERIFY2(seen.last().detail.contains("The system cannot be rolled back from this backup, and nothing was changed. The backup is "
+                                     "kept where it is: " + gone),
+             qPrintable(seen.last().detail));
+    QCOMPARE(entries.size(), 1);
+    QVERIFY(entries.first().refused);
 }
 
 int main(int argc, char *argv[])
