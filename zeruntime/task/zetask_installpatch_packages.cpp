@@ -378,7 +378,7 @@ bool ZeTask_InstallPatch::run_dpkg_step(ZeTaskProcess &process, DpkgStep step, c
     if (!wait_for_package_locks(error, suggestion))
         return false;
     const int status = process.run(ZeDefine::instance()->dpkg_program(), arguments,
-                                   ZeTaskProcess::package_environment(debconf_socket_path()));
+                                   ZeTaskProcess::dpkg_environment(debconf_socket_path()));
     if (finish_if_interrupted())
         return false;
     if (status == 0)

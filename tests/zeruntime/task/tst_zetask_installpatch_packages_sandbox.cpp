@@ -79,6 +79,7 @@ private slots:
     void preDependencyOfTheSameSourceIsConfiguredFirst();
     void everyAnswerOfThePatchReachesItsQuestion();
     void triggersAreProcessedOnceByTheEnd();
+    void maintainerScriptsRunTheSystemsPrograms();
     void failingPackageFailsTheInstallation();
     void failureInTheMiddleNamesThePackageAndRollsBack();
     void resultCheckFindsAMissingPackage();
@@ -286,6 +287,33 @@ void TestZeTaskInstallPatchPackagesSandbox::triggersAreProcessedOnceByTheEnd()
     QCOMPARE(run("cat", { "/var/lib/zt-watch/index" }), QString("a\nb"));
     QCOMPARE(run("cat", { "/var/lib/zt-watch/runs" }), QString("run"));
     QCOMPARE(run("dpkg-query", { "-W", "-f=${db:Status-Abbrev}", "zt-watch" }), QString("ii"));
+}
+
+// A login shell's PATH may put a user's own tools (a Python of pyenv's, say) before the
+// system's: dpkg's maintainer scripts find the system's, as under apt.
+void TestZeTaskInstallPatchPackagesSandbox::maintainerScriptsRunTheSystemsPrograms()
+{
+    const QString tools = m_work.filePath("user-tools");
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "python3", "exit 0").isEmpty());
+    const QByteArray saved_path = qgetenv("PATH");
+    const auto restore_path = qScopeGuard([&saved_path] { qputenv("PATH", saved_path); });
+    prepend_to_path(tools);
+    const QString lib = make_deb("zt-lib", "1.0", {},
+                                 { { "postinst", "#!/bin/sh\nmkdir -p /var/lib/zt-lib\n"
+                                                 "command -v python3 > /var/lib/zt-lib/python3 || true\n" } });
+    QVERIFY(!lib.isEmpty());
+    const QSharedPointer<ZePatch> patch = build_and_load({ lib });
+    QVERIFY(patch);
+
+    ZeTestInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QVERIFY2(task.code() == 0, qPrintable(log_texts(task).join('\n')));
+    QFile found("/var/lib/zt-lib/python3");
+    QVERIFY(found.open(QIODevice::ReadOnly));
+    const QString python = QString::fromUtf8(found.readAll()).trimmed();
+    QVERIFY2(!python.startsWith(tools), qPrintable(python));
 }
 
 void TestZeTaskInstallPatchPackagesSandbox::failingPackageFailsTheInstallation()
