@@ -16,7 +16,8 @@
 //   - `apt-get install --no-install-recommends ./*.deb` with the non-interactive front end.
 // It prints both medians, the ratio less the installation's specified pauses (a second after
 // each of its sixteen flows and the console's five-second notice), the dpkg runs and trigger
-// runs each made (from dpkg's log), and whether the package sets, the packages' files, dpkg's
+// runs each made (from dpkg's log), where the installation's time went flow by flow (from its
+// log, less each flow's pause), and whether the package sets, the packages' files, dpkg's
 // verification, the debconf answers, the alternatives and the users and groups came out the
 // same. Run as root.
 
@@ -26,6 +27,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -38,7 +40,9 @@
 
 namespace {
 
-constexpr double kSpecifiedPauses = 16 * 1.0 + 5.0;
+constexpr int kFlows = 16;
+constexpr double kFlowPause = 1.0;
+constexpr double kSpecifiedPauses = kFlows * kFlowPause + 5.0;
 
 const char *const kContenders[] = { "zepilex", "apt" };
 
@@ -58,6 +62,7 @@ struct Outcome
     double seconds = -1;
     int dpkg_runs = 0;
     int trigger_runs = 0;
+    std::vector<double> flow_seconds; // zepilex's, less the pause; empty for apt
     QMap<QString, QString> sections; // heading -> lines
 };
 
@@ -162,6 +167,37 @@ qint64 file_size(const QString &path)
     return QFileInfo(path).size();
 }
 
+// The seconds each flow of the newest installation log took, from its own line to the next
+// flow's (the last one's to the log's end), less the pause after it; empty without a full log.
+std::vector<double> flow_seconds()
+{
+    const zemo::ZeDefine *define = zemo::ZeDefine::instance();
+    const QDir logs(define->log_dir());
+    const QStringList names = logs.entryList({ QStringLiteral("InstallPatch_*.log") }, QDir::Files, QDir::Name);
+    QFile log(logs.filePath(names.value(names.size() - 1)));
+    if (names.isEmpty() || !log.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression line(QStringLiteral("^(\\d{8} \\d\\d:\\d\\d:\\d\\d\\.\\d{3}) \\S+ \\S+% (.*)$"));
+    std::vector<QDateTime> starts;
+    QDateTime last;
+    for (const QString &text : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (!match.hasMatch())
+            continue;
+        last = QDateTime::fromString(match.captured(1), define->log_time_format());
+        if (int(starts.size()) < kFlows && match.captured(2) == define->install_flow_text(int(starts.size())))
+            starts.push_back(last);
+    }
+    if (int(starts.size()) < kFlows)
+        return {};
+    std::vector<double> seconds;
+    for (int flow = 0; flow < kFlows; ++flow) {
+        const QDateTime end = flow + 1 < kFlows ? starts[flow + 1] : last;
+        seconds.push_back(starts[flow].msecsTo(end) / 1000.0 - kFlowPause);
+    }
+    return seconds;
+}
+
 // Inside the throwaway root: prepares the root for the contender, runs it, and prints its
 // seconds, dpkg runs and trigger runs on one line, then the fingerprint.
 int measure_inside(const QString &contender, const QString &root)
@@ -202,6 +238,9 @@ int measure_inside(const QString &contender, const QString &root)
     if (log.open(QIODevice::ReadOnly) && log.seek(before))
         lines = log.readAll();
     std::printf("%.3f %d %d\n", run.seconds, int(lines.count(" startup ")), int(lines.count(" trigproc ")));
+    for (const double seconds : contender == QLatin1String("zepilex") ? flow_seconds() : std::vector<double>())
+        std::printf("%.3f ", seconds);
+    std::printf("\n");
 
     QFile names(root + QStringLiteral("/names"));
     if (!names.open(QIODevice::ReadOnly))
@@ -225,8 +264,10 @@ Outcome measure(const QString &contender, const QString &root)
         return outcome;
     const QStringList lines = QString::fromUtf8(inside.readAllStandardOutput()).split(QLatin1Char('\n'));
     const QStringList numbers = lines.value(0).split(QLatin1Char(' '));
+    for (const QString &number : lines.value(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        outcome.flow_seconds.push_back(number.toDouble());
     QString heading;
-    for (const QString &line : lines.mid(1)) {
+    for (const QString &line : lines.mid(2)) {
         if (line.startsWith(QLatin1String("## "))) {
             heading = line.mid(3);
             outcome.sections[heading];
@@ -301,6 +342,7 @@ int main(int argc, char *argv[])
     std::printf("%d packages from %s\n", int(files.size()), qPrintable(debs));
 
     std::vector<double> seconds[2];
+    std::vector<double> flows[kFlows];
     Outcome first[2];
     for (int run = 0; run < runs; ++run) {
         for (int c = 0; c < 2; ++c) {
@@ -311,6 +353,8 @@ int main(int argc, char *argv[])
                         outcome.dpkg_runs, outcome.trigger_runs);
             std::fflush(stdout);
             seconds[c].push_back(outcome.seconds);
+            for (int flow = 0; flow < int(outcome.flow_seconds.size()); ++flow)
+                flows[flow].push_back(outcome.flow_seconds[flow]);
             if (run == 0)
                 first[c] = outcome;
         }
@@ -320,6 +364,15 @@ int main(int argc, char *argv[])
     std::printf("zepilex %.1f s (%.1f s less the %.0f s of specified pauses), apt-get %.1f s: %.2fx apt less the pauses "
                 "(%.2fx with them)\n",
                 ours, ours - kSpecifiedPauses, kSpecifiedPauses, apt, (ours - kSpecifiedPauses) / apt, ours / apt);
+    if (!flows[0].empty()) {
+        std::printf("where zepilex's time goes, less the pauses (medians):\n");
+        double in_flows = 0;
+        for (int flow = 0; flow < kFlows; ++flow)
+            in_flows += median(flows[flow]);
+        std::printf("  %-42s %6.2f s\n", "before the flows (loading, checks)", ours - kSpecifiedPauses - in_flows);
+        for (int flow = 0; flow < kFlows; ++flow)
+            std::printf("  %-42s %6.2f s\n", qPrintable(zemo::ZeDefine::instance()->install_flow_text(flow)), median(flows[flow]));
+    }
     std::printf("dpkg runs: zepilex %d, apt-get %d; trigger runs: zepilex %d, apt-get %d\n", first[0].dpkg_runs, first[1].dpkg_runs,
                 first[0].trigger_runs, first[1].trigger_runs);
     for (auto it = first[1].sections.constBegin(); it != first[1].sections.constEnd(); ++it) {

@@ -149,6 +149,7 @@ QString ZeDefine::findmnt_program() const { return d->findmnt_program; }
 QString ZeDefine::mount_program() const { return d->mount_program; }
 QString ZeDefine::umount_program() const { return d->umount_program; }
 QString ZeDefine::dpkg_program() const { return d->dpkg_program; }
+QString ZeDefine::dpkg_search_path() const { return d->dpkg_search_path; }
 QString ZeDefine::dpkg_repack_program() const { return d->dpkg_repack_program; }
 QString ZeDefine::dpkg_query_program() const { return d->dpkg_query_program; }
 QString ZeDefine::debconf_set_selections_program() const { return d->debconf_set_selections_program; }

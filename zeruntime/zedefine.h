@@ -161,6 +161,7 @@ public:
     QString mount_program() const;
     QString umount_program() const;
     QString dpkg_program() const;
+    QString dpkg_search_path() const;
     QString dpkg_repack_program() const;
     QString dpkg_query_program() const;
     QString debconf_set_selections_program() const;

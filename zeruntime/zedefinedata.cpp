@@ -156,6 +156,7 @@ ZeDefineData::ZeDefineData(QObject *parent)
     mount_program = QStringLiteral("mount");
     umount_program = QStringLiteral("umount");
     dpkg_program = QStringLiteral("dpkg");
+    dpkg_search_path = QStringLiteral("/usr/sbin:/usr/bin:/sbin:/bin");
     dpkg_repack_program = QStringLiteral("dpkg-repack");
     dpkg_query_program = QStringLiteral("dpkg-query");
     debconf_set_selections_program = QStringLiteral("debconf-set-selections");

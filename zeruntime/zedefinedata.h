@@ -139,6 +139,10 @@ public:
     QString mount_program;
     QString umount_program;
     QString dpkg_program;
+    // The search path that dpkg and the maintainer scripts it runs get: apt's own (DPkg::Path),
+    // so that they run the system's programs, as under apt, and not the ones a login shell's
+    // PATH puts first (a user's own Python, say).
+    QString dpkg_search_path;
     QString dpkg_repack_program;
     QString dpkg_query_program;
     QString debconf_set_selections_program;

@@ -164,15 +164,17 @@ bool ZePackageData::passes_filter(bool only_invalid, bool only_forced) const
 
 bool ZePackageData::operator==(const ZePackageData &other) const
 {
+    // The fields that tell packages apart come first: most comparisons end there.
+    if (name != other.name || version != other.version || arch != other.arch || md5sum != other.md5sum)
+        return false;
     for (const RelationField &field : relation_fields) {
         if (this->*field.list != other.*field.list)
             return false;
     }
-    return filename == other.filename && valid == other.valid && platform == other.platform && name == other.name
-        && source == other.source && version == other.version && arch == other.arch && essential == other.essential
-        && maintainer == other.maintainer && section == other.section && priority == other.priority
-        && homepage == other.homepage && description == other.description
-        && description_short == other.description_short && md5sum == other.md5sum && size == other.size
+    return filename == other.filename && valid == other.valid && platform == other.platform && source == other.source
+        && essential == other.essential && maintainer == other.maintainer && section == other.section
+        && priority == other.priority && homepage == other.homepage && description == other.description
+        && description_short == other.description_short && size == other.size
         && size_installed == other.size_installed && filelist == other.filelist && changelog == other.changelog
         && templates == other.templates && config == other.config && tags == other.tags
         && force_installation == other.force_installation;
@@ -180,7 +182,12 @@ bool ZePackageData::operator==(const ZePackageData &other) const
 
 uint qHash(const ZePackageData &data, uint seed)
 {
-    return qHash(recordjson::indented(ZePackageData::to_json(data)), seed);
+    // The fitting keeps thousands of installed packages in sets: the hash reads only the fields
+    // that tell them apart, all of which operator== compares.
+    uint hash = ::qHash(data.name, seed);
+    for (const uint part : { ::qHash(data.version, seed), ::qHash(int(data.arch), seed), ::qHash(data.md5sum, seed) })
+        hash ^= part + 0x9e3779b9u + (hash << 6) + (hash >> 2);
+    return hash;
 }
 
 }

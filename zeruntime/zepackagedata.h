@@ -72,7 +72,8 @@ struct ZePackageData
     bool operator!=(const ZePackageData &other) const { return !(*this == other); }
 };
 
-// Hash of the record's indented JSON text, so equal records hash alike.
+// Hash of the fields that tell packages apart (name, version, architecture, checksum), so
+// equal records hash alike.
 uint qHash(const ZePackageData &data, uint seed = 0);
 
 }

@@ -68,6 +68,9 @@ public:
     QSharedPointer<ZePatch> patch;
     int mode = ZeTask_Deb822DependencyFittingV2::fitting_mode;
     QStringList package_groups;
+    ZeAnchorData anchor;
+    bool anchor_given = false;
+    bool anchor_read = false;
     ZeInstallQueue install_queue;
     ZePackageReasons skip_reasons;
     ZePackageReasons environment_faults;
@@ -90,6 +93,22 @@ void ZeTask_Deb822DependencyFittingV2::set_package_groups(const QStringList &gro
     if (isRunning())
         return;
     d->package_groups = groups;
+}
+
+void ZeTask_Deb822DependencyFittingV2::set_system_anchor(const ZeAnchorData &anchor)
+{
+    if (isRunning())
+        return;
+    d->anchor = anchor;
+    d->anchor_given = true;
+}
+
+bool ZeTask_Deb822DependencyFittingV2::system_anchor(ZeAnchorData &anchor) const
+{
+    if (isRunning() || !d->anchor_read)
+        return false;
+    anchor = d->anchor;
+    return true;
 }
 
 ZeInstallQueue ZeTask_Deb822DependencyFittingV2::install_queue() const
@@ -243,8 +262,8 @@ void ZeTask_Deb822DependencyFittingV2::run()
     d->fitting_faults.clear();
 
     log(ZeMetaType::Info, tr("Reading system environment anchor data..."));
-    ZeAnchorData anchor;
-    {
+    d->anchor_read = d->anchor_given;
+    if (!d->anchor_read) {
         QScopedPointer<ZeTask_MakeAnchor> snapshot(new ZeTask_MakeAnchor);
         const int code = run_child_task(snapshot.data(), false);
         if (finish_if_interrupted())
@@ -255,8 +274,10 @@ void ZeTask_Deb822DependencyFittingV2::run()
                       "attempt to check the integrity of the operating system."));
             return;
         }
-        anchor = snapshot->anchor_data();
+        d->anchor = snapshot->anchor_data();
+        d->anchor_read = true;
     }
+    const ZeAnchorData &anchor = d->anchor;
 
     log(ZeMetaType::Info, tr("Initializing package environment lookup table..."));
     FittingLookupTables environment;

@@ -5,6 +5,7 @@
 #include "task/fittingrelationcheck.h"
 #include "task/zeinstallqueue.h"
 #include "task/zetask.h"
+#include "zeanchordata.h"
 #include "zepackagedata.h"
 
 #include <QHash>
@@ -38,6 +39,12 @@ public:
     // Names of the selected groups; empty counts every package as selected. Ignored while the
     // task runs.
     void set_package_groups(const QStringList &groups);
+    // The installed system as the caller read it, fitted onto instead of a snapshot of the
+    // run's own. Ignored while the task runs.
+    void set_system_anchor(const ZeAnchorData &anchor);
+    // The installed system the run judged, given or read; false when it had none (its
+    // snapshot failed) or the task runs.
+    bool system_anchor(ZeAnchorData &anchor) const;
 
     ZeInstallQueue install_queue() const;
     ZePackageReasons skip_reasons() const;

@@ -153,6 +153,12 @@ bool ZeTask_InstallPatch::wait_for_package_locks(QString &error, QString &sugges
     return false;
 }
 
+void ZeTask_InstallPatch::note_system_change()
+{
+    d->system_changed = true;
+    d->shared_anchor_current = false;
+}
+
 void ZeTask_InstallPatch::log_rollback_outcome(bool undo_failed, const QString &undo_error)
 {
     if (undo_failed) {
@@ -314,7 +320,7 @@ void ZeTask_InstallPatch::run_flows(ZeSecurityWindow::Scope scope)
         // From the package installation on, every flow may change the system; the scripts of
         // the flows before it say so themselves when one runs.
         if (!rollback && flow >= ZeMetaType::IF_ExecutingPackageInstallationProcess)
-            d->system_changed = true;
+            note_system_change();
         const bool success = call_flow(handler, rollback, error, suggestion);
         if (!rollback && success) {
             set_progress(progress() + share);

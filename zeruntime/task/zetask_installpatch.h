@@ -16,6 +16,7 @@
 namespace zemo {
 
 class ZePatch;
+class ZeTask_Deb822DependencyFittingV2;
 class ZeTask_InstallPatchPrivate;
 class ZeTask_OsBackup;
 class ZeTaskProcess;
@@ -114,8 +115,12 @@ protected:
     // Waits until no other package tool holds dpkg's or apt's locks. False with the texts set
     // when the wait ended without them; false after finishing with -254 when interrupted.
     bool wait_for_package_locks(QString &error, QString &suggestion);
-    // A fresh system snapshot into target (flows 5, 8 and 11).
+    // A fresh system snapshot into target (the result check, the legacy flows).
     bool acquire_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion);
+    // The system as the flows before the package installation share it (probe, snapshot,
+    // fitting, repackaging): taken once, and again only after a script or dpkg may have
+    // changed it.
+    bool shared_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion);
     // Writes the script text to path and runs it as a controller script in the scripts'
     // working directory. False with the texts set when the file
     // cannot be written; false after finishing with -254 when interrupted. exit_status is the
@@ -181,6 +186,10 @@ private:
     void announce_flow(bool rollback, int flow);
     // The flow's operation for the way the engine walks, or the internal error when it has none.
     bool call_flow(const InstallFlowHandler &handler, bool rollback, QString &error, QString &suggestion);
+    // From now on the system may differ from what a flow read: the run may have changed it.
+    void note_system_change();
+    // Flows 1 and 7: the fitting, in check or fitting mode, onto the shared reading of the system.
+    int run_fitting(ZeTask_Deb822DependencyFittingV2 &fitting);
     // Flows 6 and 10: the patch-wide script, then each selected group's, in the order chosen.
     bool run_installation_scripts(bool post_installation, QString &error, QString &suggestion);
     // Removes a backup through a child backup task, whatever its result; a snapshot tree's

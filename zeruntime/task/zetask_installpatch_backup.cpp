@@ -168,7 +168,20 @@ bool ZeTask_InstallPatch::restore_os_backup(QString &error, QString &suggestion)
 
 bool ZeTask_InstallPatch::capture_package_snapshot(QString &error, QString &suggestion)
 {
-    return acquire_system_anchor(d->snapshot, error, suggestion);
+    return shared_system_anchor(d->snapshot, error, suggestion);
+}
+
+bool ZeTask_InstallPatch::shared_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion)
+{
+    if (d->shared_anchor_current) {
+        log(ZeMetaType::Info, tr("Acquiring System Information"));
+    } else {
+        if (!acquire_system_anchor(d->shared_anchor, error, suggestion))
+            return false;
+        d->shared_anchor_current = true;
+    }
+    target = d->shared_anchor;
+    return true;
 }
 
 bool ZeTask_InstallPatch::acquire_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion)

@@ -208,7 +208,7 @@ bool ZeTask_InstallPatch::clean_up_predecessor(const ZeAnchorData &snapshot, boo
         dpkg.set_merged_channels(merged_channels);
         const int status = dpkg.run(ZeDefine::instance()->dpkg_program(),
                                     QStringList { QStringLiteral("-P"), QStringLiteral("--force-all"), QStringLiteral("--"), predecessor_package },
-                                    ZeTaskProcess::package_environment(debconf_socket_path()));
+                                    ZeTaskProcess::dpkg_environment(debconf_socket_path()));
         if (finish_if_interrupted())
             return false;
         if (status != 0) {

@@ -72,6 +72,10 @@ public:
     // Whether the run may have changed the system: a controller script of the patch started, or
     // the package installation flow did.
     bool system_changed = false;
+    // The system as the flows before the package installation last read it; no longer current
+    // once the run may have changed it.
+    ZeAnchorData shared_anchor;
+    bool shared_anchor_current = false;
     // The history record flow 13 wrote, taken back when a later flow fails.
     ZeHistoryUnitData committed_record;
     bool record_committed = false;

@@ -180,7 +180,7 @@ bool ZeTask_InstallPatch::probe_system_package_environment(QString &error, QStri
 {
     QSharedPointer<ZeTask_Deb822DependencyFittingV2> fitting(
         new ZeTask_Deb822DependencyFittingV2(d->patch, ZeTask_Deb822DependencyFittingV2::check_mode));
-    const int code = run_child_task(fitting.data(), true);
+    const int code = run_fitting(*fitting);
     if (finish_if_interrupted())
         return false;
     if (code == 0)
@@ -207,7 +207,7 @@ bool ZeTask_InstallPatch::fit_dependency_compatibility(QString &error, QString &
     QSharedPointer<ZeTask_Deb822DependencyFittingV2> fitting(
         new ZeTask_Deb822DependencyFittingV2(d->patch, ZeTask_Deb822DependencyFittingV2::fitting_mode));
     fitting->set_package_groups(d->package_groups);
-    const int code = run_child_task(fitting.data(), true);
+    const int code = run_fitting(*fitting);
     if (finish_if_interrupted())
         return false;
     if (code != 0) {
@@ -233,6 +233,16 @@ bool ZeTask_InstallPatch::fit_dependency_compatibility(QString &error, QString &
     rows << text_rows(d->skip_reasons, tr("Skip: "));
     report_append(tr("Package List"), ZeMetaType::MIT_Paragraph, ZeTaskReport::markdown_table(rows));
     return true;
+}
+
+int ZeTask_InstallPatch::run_fitting(ZeTask_Deb822DependencyFittingV2 &fitting)
+{
+    if (d->shared_anchor_current)
+        fitting.set_system_anchor(d->shared_anchor);
+    const int code = run_child_task(&fitting, true);
+    if (!is_interruption_requested() && fitting.system_anchor(d->shared_anchor))
+        d->shared_anchor_current = true;
+    return code;
 }
 
 bool ZeTask_InstallPatch::execute_package_installation_process(QString &error, QString &suggestion)
@@ -378,7 +388,7 @@ bool ZeTask_InstallPatch::run_dpkg_step(ZeTaskProcess &process, DpkgStep step, c
     if (!wait_for_package_locks(error, suggestion))
         return false;
     const int status = process.run(ZeDefine::instance()->dpkg_program(), arguments,
-                                   ZeTaskProcess::package_environment(debconf_socket_path()));
+                                   ZeTaskProcess::dpkg_environment(debconf_socket_path()));
     if (finish_if_interrupted())
         return false;
     if (status == 0)

@@ -28,7 +28,7 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
 
     log(ZeMetaType::Info, tr("Analyzing list of backup software packages..."));
     ZeAnchorData current;
-    if (!acquire_system_anchor(current, error, suggestion))
+    if (!shared_system_anchor(current, error, suggestion))
         return false;
     QSet<QString> installed;
     for (const ZePackageData &package : qAsConst(current.package_list)) {

@@ -19,7 +19,7 @@ bool ZeTask_InstallPatch::run_controller_script(const QString &text, const QStri
     ZeControllerScript script(this, ZeControllerScript::LoggedByChannel);
     if (script.write_file(path, text, error, suggestion) != ZeControllerScript::Written)
         return false;
-    d->system_changed = true;
+    note_system_change();
     exit_status = script.run(path, script_working_directory(), debconf_socket_path());
     return !finish_if_interrupted();
 }

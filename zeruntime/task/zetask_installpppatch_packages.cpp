@@ -231,7 +231,7 @@ bool ZeTask_InstallPPPatch::install_package_files(const QString &directory, QStr
     dpkg.set_working_directory(directory);
     dpkg.set_merged_channels(true);
     const int status = dpkg.run(define->dpkg_program(), dpkg_install_options + QStringList { QStringLiteral("--") } + package_files,
-                                ZeTaskProcess::package_environment(debconf_socket_path()));
+                                ZeTaskProcess::dpkg_environment(debconf_socket_path()));
     if (finish_if_interrupted())
         return false;
     if (status != 0) {

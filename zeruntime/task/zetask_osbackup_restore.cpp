@@ -300,7 +300,7 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
     const QString store = QFileInfo(directory).absoluteFilePath();
     ZeTaskProcess dpkg(this);
     dpkg.set_working_directory(store);
-    const QProcessEnvironment environment = ZeTaskProcess::package_environment(d->debconf->socket_path());
+    const QProcessEnvironment environment = ZeTaskProcess::dpkg_environment(d->debconf->socket_path());
     const QString dpkg_error = tr("An error occurred in the dpkg program.");
     const QString lock_suggestion = tr("dpkg frontend lock is locked by another process.");
     if (finish_if_interrupted())

@@ -218,6 +218,13 @@ QProcessEnvironment ZeTaskProcess::package_environment(const QString &debconf_so
     return environment;
 }
 
+QProcessEnvironment ZeTaskProcess::dpkg_environment(const QString &debconf_socket)
+{
+    QProcessEnvironment environment = package_environment(debconf_socket);
+    environment.insert(QStringLiteral("PATH"), ZeDefine::instance()->dpkg_search_path());
+    return environment;
+}
+
 QProcessEnvironment ZeTaskProcess::minimal_environment()
 {
     return removal_environment();

@@ -66,6 +66,9 @@ public:
     // As english_environment(), plus the debconf passthrough front end on the given socket:
     // dpkg and the patch's scripts ask their questions there.
     static QProcessEnvironment package_environment(const QString &debconf_socket);
+    // As package_environment(), with the search path dpkg gets from apt: for dpkg runs, whose
+    // maintainer scripts then find the same programs as under apt.
+    static QProcessEnvironment dpkg_environment(const QString &debconf_socket);
     // Nothing of the program's environment but its search path, plus LANG set to the English
     // locale (the same set as the forced removals).
     static QProcessEnvironment minimal_environment();

@@ -79,6 +79,7 @@ private slots:
     void preDependencyOfTheSameSourceIsConfiguredFirst();
     void everyAnswerOfThePatchReachesItsQuestion();
     void triggersAreProcessedOnceByTheEnd();
+    void maintainerScriptsRunTheSystemsPrograms();
     void failingPackageFailsTheInstallation();
     void failureInTheMiddleNamesThePackageAndRollsBack();
     void resultCheckFindsAMissingPackage();
@@ -88,6 +89,8 @@ private slots:
     void tolerantPatchListsSkippedPackages();
     void anyProviderMeetsAVersionedDependency_data();
     void anyProviderMeetsAVersionedDependency();
+    void fittingSeesWhatAScriptChanged_data();
+    void fittingSeesWhatAScriptChanged();
     void quitWhileDpkgRunsEndsTheTask();
 
 private:
@@ -286,6 +289,33 @@ void TestZeTaskInstallPatchPackagesSandbox::triggersAreProcessedOnceByTheEnd()
     QCOMPARE(run("cat", { "/var/lib/zt-watch/index" }), QString("a\nb"));
     QCOMPARE(run("cat", { "/var/lib/zt-watch/runs" }), QString("run"));
     QCOMPARE(run("dpkg-query", { "-W", "-f=${db:Status-Abbrev}", "zt-watch" }), QString("ii"));
+}
+
+// A login shell's PATH may put a user's own tools (a Python of pyenv's, say) before the
+// system's: dpkg's maintainer scripts find the system's, as under apt.
+void TestZeTaskInstallPatchPackagesSandbox::maintainerScriptsRunTheSystemsPrograms()
+{
+    const QString tools = m_work.filePath("user-tools");
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "python3", "exit 0").isEmpty());
+    const QByteArray saved_path = qgetenv("PATH");
+    const auto restore_path = qScopeGuard([&saved_path] { qputenv("PATH", saved_path); });
+    prepend_to_path(tools);
+    const QString lib = make_deb("zt-lib", "1.0", {},
+                                 { { "postinst", "#!/bin/sh\nmkdir -p /var/lib/zt-lib\n"
+                                                 "command -v python3 > /var/lib/zt-lib/python3 || true\n" } });
+    QVERIFY(!lib.isEmpty());
+    const QSharedPointer<ZePatch> patch = build_and_load({ lib });
+    QVERIFY(patch);
+
+    ZeTestInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QVERIFY2(task.code() == 0, qPrintable(log_texts(task).join('\n')));
+    QFile found("/var/lib/zt-lib/python3");
+    QVERIFY(found.open(QIODevice::ReadOnly));
+    const QString python = QString::fromUtf8(found.readAll()).trimmed();
+    QVERIFY2(!python.startsWith(tools), qPrintable(python));
 }
 
 void TestZeTaskInstallPatchPackagesSandbox::failingPackageFailsTheInstallation()
@@ -528,6 +558,40 @@ void TestZeTaskInstallPatchPackagesSandbox::anyProviderMeetsAVersionedDependency
     for (const char *name : { "zt-prov-a", "zt-prov-b", "zt-needs" })
         QCOMPARE(installed_version(name), QString("1.0"));
     QCOMPARE(run("dpkg", { "--audit" }), QString());
+}
+
+void TestZeTaskInstallPatchPackagesSandbox::fittingSeesWhatAScriptChanged_data()
+{
+    QTest::addColumn<bool>("initialization");
+    QTest::newRow("initialization script") << true;
+    QTest::newRow("pre-installation script") << false;
+}
+
+// The flows before the package installation share one reading of the system, but a script in
+// between may change it: here one removes the library that the fitting would otherwise count
+// as installed at the patch's version and leave out.
+void TestZeTaskInstallPatchPackagesSandbox::fittingSeesWhatAScriptChanged()
+{
+    QFETCH(bool, initialization);
+    const QString lib = ZePatchBuilder::make_deb(m_debs, "zt-lib", "1.0", "all");
+    const QString app = ZePatchBuilder::make_deb(m_debs, "zt-app", "1.0", "all", { "Depends: zt-lib" });
+    int status = 0;
+    run("dpkg", { "--install", "--", lib }, &status);
+    QCOMPARE(status, 0);
+    const QSharedPointer<ZePatch> patch = build_and_load({ lib, app }, [initialization](ZeProjectData &project) {
+        project.install_mode = ZeMetaType::IM_FullUpgrade;
+        (initialization ? project.script_initialization_controller : project.script_pre_installation) =
+            "dpkg --purge zt-lib\n";
+    });
+    QVERIFY(patch);
+
+    ZeTestInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QVERIFY2(task.code() == 0, qPrintable(task.message() + '\n' + log_texts(task).join('\n')));
+    QVERIFY2(report_markdown(task).contains("| zt\\-lib | zt\\-lib | 1\\.0 | Install |"), qPrintable(report_markdown(task)));
+    QCOMPARE(installed_version("zt-lib"), QString("1.0"));
+    QCOMPARE(installed_version("zt-app"), QString("1.0"));
 }
 
 void TestZeTaskInstallPatchPackagesSandbox::quitWhileDpkgRunsEndsTheTask()
