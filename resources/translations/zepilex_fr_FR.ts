@@ -895,6 +895,10 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
         <source>There is another system update task currently in progress, to avoid inconsistent system status or file corruption, please wait for its completion first.</source>
         <translation>Une autre mise à jour du système est en cours ; pour éviter un état incohérent du système ou des fichiers endommagés, attendez d’abord qu’elle se termine.</translation>
     </message>
+    <message>
+        <source>The system cannot be rolled back from this backup, and nothing was changed. The backup is kept where it is: %1. The patch may now be installed again: that installation backs up the system as the interrupted one left it.</source>
+        <translation>Le système ne peut pas être ramené à son état antérieur à partir de cette sauvegarde, et rien n’a été modifié. La sauvegarde est conservée là où elle se trouve : %1. Le correctif peut maintenant être réinstallé : cette installation sauvegarde le système tel que l’installation interrompue l’a laissé.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1464,6 +1468,24 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
     <message>
         <source>Please roll back &quot;%1&quot; (%2) first: it was installed after this update.</source>
         <translation>Annulez d’abord « %1 » (%2) : elle a été installée après cette mise à jour.</translation>
+    </message>
+    <message>
+        <source>This update has already been rolled back.</source>
+        <translation>Cette mise à jour a déjà été annulée.</translation>
+    </message>
+    <message>
+        <source>This installation cannot be rolled back because: it was made without a backup.</source>
+        <translation>Cette installation ne peut pas être annulée : elle a été faite sans sauvegarde.</translation>
+    </message>
+    <message>
+        <source>Warning: the rollback could not be recorded in the installed-patch history: %1 (%2)</source>
+        <translation>Avertissement : le retour arrière n’a pas pu être inscrit dans l’historique des correctifs installés : %1 (%2)</translation>
+    </message>
+    <message>
+        <source>The system cannot be rolled back from this backup, and nothing was changed. The backup is kept where it is: %1
+The patch may now be installed again: that installation backs up the system as the interrupted one left it.</source>
+        <translation>Le système ne peut pas être ramené à son état antérieur à partir de cette sauvegarde, et rien n’a été modifié. La sauvegarde est conservée là où elle se trouve : %1
+Le correctif peut maintenant être réinstallé : cette installation sauvegarde le système tel que l’installation interrompue l’a laissé.</translation>
     </message>
 </context>
 </TS>

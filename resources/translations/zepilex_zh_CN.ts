@@ -895,6 +895,10 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
         <source>There is another system update task currently in progress, to avoid inconsistent system status or file corruption, please wait for its completion first.</source>
         <translation>当前有另一个系统更新任务正在进行，为避免系统状态不一致或文件损坏，请先等待其完成。</translation>
     </message>
+    <message>
+        <source>The system cannot be rolled back from this backup, and nothing was changed. The backup is kept where it is: %1. The patch may now be installed again: that installation backs up the system as the interrupted one left it.</source>
+        <translation>无法使用此备份回滚系统，未做任何更改。备份保留在原位置：%1。现在可以重新安装此补丁：该安装将按中断的安装留下的状态备份系统。</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1464,6 +1468,24 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
     <message>
         <source>Please roll back &quot;%1&quot; (%2) first: it was installed after this update.</source>
         <translation>请先回滚“%1”（%2）：它是在此更新之后安装的。</translation>
+    </message>
+    <message>
+        <source>This update has already been rolled back.</source>
+        <translation>此更新已回滚。</translation>
+    </message>
+    <message>
+        <source>This installation cannot be rolled back because: it was made without a backup.</source>
+        <translation>此次安装无法回滚，原因：安装时未进行备份。</translation>
+    </message>
+    <message>
+        <source>Warning: the rollback could not be recorded in the installed-patch history: %1 (%2)</source>
+        <translation>警告：无法将回滚记录到已安装补丁历史中：%1（%2）</translation>
+    </message>
+    <message>
+        <source>The system cannot be rolled back from this backup, and nothing was changed. The backup is kept where it is: %1
+The patch may now be installed again: that installation backs up the system as the interrupted one left it.</source>
+        <translation>无法使用此备份回滚系统，未做任何更改。备份保留在原位置：%1
+现在可以重新安装此补丁：该安装将按中断的安装留下的状态备份系统。</translation>
     </message>
 </context>
 </TS>

@@ -2825,6 +2825,10 @@
         <source>Failed packages</source>
         <translation>Paquets en échec</translation>
     </message>
+    <message>
+        <source>An earlier installation of this patch, started %1, was interrupted and its backup cannot be restored; it is kept: %2</source>
+        <translation>Une installation précédente de ce correctif, commencée le %1, a été interrompue et sa sauvegarde ne peut pas être restaurée ; elle est conservée : %2</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_LoadPackageChangeLog</name>

@@ -2825,6 +2825,10 @@
         <source>Failed packages</source>
         <translation>失败的软件包</translation>
     </message>
+    <message>
+        <source>An earlier installation of this patch, started %1, was interrupted and its backup cannot be restored; it is kept: %2</source>
+        <translation>此补丁之前的一次安装（开始于 %1）已中断，其备份无法恢复，已保留：%2</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_LoadPackageChangeLog</name>
