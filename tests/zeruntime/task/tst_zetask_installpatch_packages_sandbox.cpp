@@ -79,6 +79,7 @@ private slots:
     void preDependencyOfTheSameSourceIsConfiguredFirst();
     void everyAnswerOfThePatchReachesItsQuestion();
     void triggersAreProcessedOnceByTheEnd();
+    void installedProgramFindsItsLibraryThroughLdconfig();
     void maintainerScriptsRunTheSystemsPrograms();
     void failingPackageFailsTheInstallation();
     void failureInTheMiddleNamesThePackageAndRollsBack();
@@ -95,9 +96,10 @@ private slots:
 
 private:
     // Builds a .deb with extra control lines ("Depends: x"), control members (maintainer
-    // scripts, "templates", "triggers": name -> text, all executable) and files (path -> text).
+    // scripts, "templates", "triggers": name -> text, all executable) and files (path ->
+    // content; those under usr/bin/ executable).
     QString make_deb(const QString &name, const QString &version, const QStringList &control,
-                     const QMap<QString, QString> &members, const QMap<QString, QString> &files = {});
+                     const QMap<QString, QString> &members, const QMap<QString, QByteArray> &files = {});
     QSharedPointer<ZePatch> build_and_load(const QStringList &debs,
                                            const std::function<void(ZeProjectData &)> &configure = {});
 
@@ -116,28 +118,28 @@ void TestZeTaskInstallPatchPackagesSandbox::initTestCase()
 void TestZeTaskInstallPatchPackagesSandbox::init()
 {
     for (const char *name : { "zt-lib", "zt-app", "zt-broken", "zt-old", "zt-new", "zt-fails", "zt-needs", "zt-prov-a", "zt-prov-b",
-                              "zt-base", "zt-tool", "zt-asks", "zt-watch", "zt-a", "zt-b" })
+                              "zt-base", "zt-tool", "zt-asks", "zt-watch", "zt-a", "zt-b", "zt-ldlib", "zt-ldrun" })
         run("dpkg", { "--purge", "--force-all", "--", name });
 }
 
 QString TestZeTaskInstallPatchPackagesSandbox::make_deb(const QString &name, const QString &version, const QStringList &control,
-                                                        const QMap<QString, QString> &members, const QMap<QString, QString> &files)
+                                                        const QMap<QString, QString> &members, const QMap<QString, QByteArray> &files)
 {
     QTemporaryDir tree;
-    const auto write = [&tree](const QString &path, const QString &text, bool executable) {
+    const auto write = [&tree](const QString &path, const QByteArray &content, bool executable) {
         QFile out(tree.filePath(path));
-        return QDir().mkpath(QFileInfo(out).path()) && out.open(QIODevice::WriteOnly) && out.write(text.toUtf8()) >= 0
+        return QDir().mkpath(QFileInfo(out).path()) && out.open(QIODevice::WriteOnly) && out.write(content) == content.size()
             && (!executable || out.setPermissions(QFile::Permissions(0x7755)));
     };
-    bool written = write("DEBIAN/control", QStringLiteral("Package: %1\nVersion: %2\nArchitecture: all\nMaintainer: Test <test@example.org>\n"
-                                                          "Description: test package\n")
-                                                   .arg(name, version)
-                                               + (control.isEmpty() ? QString() : control.join('\n') + '\n'),
-                         false);
+    const QString text = QStringLiteral("Package: %1\nVersion: %2\nArchitecture: all\nMaintainer: Test <test@example.org>\n"
+                                        "Description: test package\n")
+                             .arg(name, version)
+                         + (control.isEmpty() ? QString() : control.join('\n') + '\n');
+    bool written = write("DEBIAN/control", text.toUtf8(), false);
     for (auto member = members.cbegin(); member != members.cend(); ++member)
-        written = written && write("DEBIAN/" + member.key(), member.value(), true);
+        written = written && write("DEBIAN/" + member.key(), member.value().toUtf8(), true);
     for (auto file = files.cbegin(); file != files.cend(); ++file)
-        written = written && write(file.key(), file.value(), false);
+        written = written && write(file.key(), file.value(), file.key().startsWith("usr/bin/"));
     QDir().mkpath(m_debs);
     const QString output = m_debs + QStringLiteral("/%1_%2_all.deb").arg(name, version);
     int status = -1;
@@ -289,6 +291,46 @@ void TestZeTaskInstallPatchPackagesSandbox::triggersAreProcessedOnceByTheEnd()
     QCOMPARE(run("cat", { "/var/lib/zt-watch/index" }), QString("a\nb"));
     QCOMPARE(run("cat", { "/var/lib/zt-watch/runs" }), QString("run"));
     QCOMPARE(run("dpkg-query", { "-W", "-f=${db:Status-Abbrev}", "zt-watch" }), QString("ii"));
+}
+
+// A library in a directory of its own is found only through ldconfig's cache, which libc-bin's
+// trigger rebuilds: deferred while the packages are unpacked, it must have run by the end.
+void TestZeTaskInstallPatchPackagesSandbox::installedProgramFindsItsLibraryThroughLdconfig()
+{
+    QTemporaryDir build;
+    QVERIFY(build.isValid());
+    const auto write_source = [&build](const QString &name, const QByteArray &text) {
+        QFile out(build.filePath(name));
+        return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+    };
+    QVERIFY(write_source("ztld.c", "int ztld_answer(void) { return 42; }\n"));
+    QVERIFY(write_source("main.c", "#include <stdio.h>\nint ztld_answer(void);\n"
+                                   "int main(void) { printf(\"%d\\n\", ztld_answer()); return 0; }\n"));
+    int status = -1;
+    run("cc", { "-shared", "-fPIC", "-Wl,-soname,libztld.so.1", "-o", build.filePath("libztld.so.1"), build.filePath("ztld.c") },
+        &status);
+    QCOMPARE(status, 0);
+    run("cc", { "-o", build.filePath("zt-ldrun"), build.filePath("main.c"), build.filePath("libztld.so.1") }, &status);
+    QCOMPARE(status, 0);
+    const auto bytes = [&build](const QString &name) {
+        QFile in(build.filePath(name));
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    const QString lib = make_deb("zt-ldlib", "1.0", {}, { { "triggers", "activate-noawait ldconfig\n" } },
+                                 { { "opt/zt-ldlib/libztld.so.1", bytes("libztld.so.1") },
+                                   { "etc/ld.so.conf.d/zt-ldlib.conf", "/opt/zt-ldlib\n" } });
+    const QString program = make_deb("zt-ldrun", "1.0", { "Depends: zt-ldlib" }, {}, { { "usr/bin/zt-ldrun", bytes("zt-ldrun") } });
+    QVERIFY(!lib.isEmpty() && !program.isEmpty());
+    const QSharedPointer<ZePatch> patch = build_and_load({ program, lib });
+    QVERIFY(patch);
+
+    ZeTestInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QVERIFY2(task.code() == 0, qPrintable(log_texts(task).join('\n')));
+    QCOMPARE(run("/usr/bin/zt-ldrun", {}, &status), QString("42"));
+    QCOMPARE(status, 0);
+    QCOMPARE(run("dpkg-query", { "-W", "-f=${db:Status-Abbrev}", "libc-bin" }), QString("ii"));
 }
 
 // A login shell's PATH may put a user's own tools (a Python of pyenv's, say) before the
