@@ -66,6 +66,19 @@ QString report_markdown(const zemo::ZeTask &task)
     return text;
 }
 
+// The package store of the minimum backup the task made in the patch's default location.
+QString package_store(const ZePatch &patch, const zemo::ZeTask &task)
+{
+    return patch.backup_default_savepath() + task.uuid().toString(QUuid::WithBraces) + zemo::ZeDefine::instance()->package_store_dir();
+}
+
+// The names a store lists as added by the installation, which its restore purges.
+QByteArray new_package_list(const QString &store)
+{
+    QFile list(store + "newpackage.list");
+    return list.open(QIODevice::ReadOnly) ? list.readAll() : QByteArray("(no list)");
+}
+
 // Another package tool installs a package while the installation backs the system up, after
 // the installation first read the system.
 class InstallationBesideAnotherTool : public ZeTestInstallation
@@ -514,11 +527,8 @@ void TestZeTaskInstallPatchPackagesSandbox::minimumBackupStoresReplacedPackagesA
     QVERIFY2(task.code() == 0, qPrintable(task.message()));
     QCOMPARE(installed_version("zt-old"), QString("2.0"));
 
-    const QString store = patch->backup_default_savepath() + task.uuid().toString(QUuid::WithBraces)
-        + zemo::ZeDefine::instance()->package_store_dir();
-    QFile list(store + "newpackage.list");
-    QVERIFY(list.open(QIODevice::ReadOnly));
-    QCOMPARE(list.readAll(), QByteArray("zt-new"));
+    const QString store = package_store(*patch, task);
+    QCOMPARE(new_package_list(store), QByteArray("zt-new"));
     QCOMPARE(run("dpkg-deb", { "--field", store + "zt-old_1.0_all.deb", "Version" }), QString("1.0"));
     QVERIFY(!QDir(store).entryList({ "hostname_*.deb" }).isEmpty());
     QCOMPARE(QDir(store).entryList({ "*.deb" }).size(), 2);
@@ -548,11 +558,8 @@ void TestZeTaskInstallPatchPackagesSandbox::minimumBackupStoresWhatAnotherToolIn
     QVERIFY2(task.code() == 0, qPrintable(task.message()));
     QCOMPARE(installed_version("zt-old"), QString("2.0"));
 
-    const QString store = patch->backup_default_savepath() + task.uuid().toString(QUuid::WithBraces)
-        + zemo::ZeDefine::instance()->package_store_dir();
-    QFile list(store + "newpackage.list");
-    QVERIFY(list.open(QIODevice::ReadOnly));
-    QCOMPARE(list.readAll(), QByteArray("zt-new"));
+    const QString store = package_store(*patch, task);
+    QCOMPARE(new_package_list(store), QByteArray("zt-new"));
     QCOMPARE(QDir(store).entryList({ "*.deb" }), QStringList{ "zt-old_1.0_all.deb" });
 }
 
