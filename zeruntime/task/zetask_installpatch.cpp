@@ -156,7 +156,7 @@ bool ZeTask_InstallPatch::wait_for_package_locks(QString &error, QString &sugges
 void ZeTask_InstallPatch::note_system_change()
 {
     d->system_changed = true;
-    d->shared_anchor_current = false;
+    d->shared_anchor_status.clear();
 }
 
 void ZeTask_InstallPatch::log_rollback_outcome(bool undo_failed, const QString &undo_error)

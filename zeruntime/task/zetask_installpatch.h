@@ -118,8 +118,8 @@ protected:
     // A fresh system snapshot into target (the result check, the legacy flows).
     bool acquire_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion);
     // The system as the flows before the package installation share it (probe, snapshot,
-    // fitting, repackaging): taken once, and again only after a script or dpkg may have
-    // changed it.
+    // fitting, repackaging): taken once, and again after a script of the run may have changed
+    // it or any package tool has changed dpkg's status since.
     bool shared_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion);
     // Writes the script text to path and runs it as a controller script in the scripts'
     // working directory. False with the texts set when the file
@@ -188,6 +188,11 @@ private:
     bool call_flow(const InstallFlowHandler &handler, bool rollback, QString &error, QString &suggestion);
     // From now on the system may differ from what a flow read: the run may have changed it.
     void note_system_change();
+    // Which state of dpkg's status file is there now: dpkg replaces the file whenever it
+    // changes the package set, whoever runs it. Empty when it cannot be told.
+    static QByteArray package_status_identity();
+    // Whether the shared reading still shows the system's packages.
+    bool shared_anchor_is_current() const;
     // Flows 1 and 7: the fitting, in check or fitting mode, onto the shared reading of the system.
     int run_fitting(ZeTask_Deb822DependencyFittingV2 &fitting);
     // Flows 6 and 10: the patch-wide script, then each selected group's, in the order chosen.

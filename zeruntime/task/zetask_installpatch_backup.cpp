@@ -7,6 +7,9 @@
 #include "task/zetask_osbackup.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace zemo {
 
@@ -173,15 +176,36 @@ bool ZeTask_InstallPatch::capture_package_snapshot(QString &error, QString &sugg
 
 bool ZeTask_InstallPatch::shared_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion)
 {
-    if (d->shared_anchor_current) {
+    if (shared_anchor_is_current()) {
         log(ZeMetaType::Info, tr("Acquiring System Information"));
     } else {
+        // Taken before the reading: a change while it is read makes the next flow read again.
+        const QByteArray status = package_status_identity();
         if (!acquire_system_anchor(d->shared_anchor, error, suggestion))
             return false;
-        d->shared_anchor_current = true;
+        d->shared_anchor_status = status;
     }
     target = d->shared_anchor;
     return true;
+}
+
+QByteArray ZeTask_InstallPatch::package_status_identity()
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(ZeDefine::instance()->dpkg_status_path()).constData(), &status) != 0)
+        return QByteArray();
+    const QList<qint64> fields{ qint64(status.st_dev),          qint64(status.st_ino),         qint64(status.st_size),
+                                qint64(status.st_mtim.tv_sec),  qint64(status.st_mtim.tv_nsec), qint64(status.st_ctim.tv_sec),
+                                qint64(status.st_ctim.tv_nsec) };
+    QByteArray identity;
+    for (const qint64 field : fields)
+        identity += QByteArray::number(field) + ':';
+    return identity;
+}
+
+bool ZeTask_InstallPatch::shared_anchor_is_current() const
+{
+    return !d->shared_anchor_status.isEmpty() && d->shared_anchor_status == package_status_identity();
 }
 
 bool ZeTask_InstallPatch::acquire_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion)

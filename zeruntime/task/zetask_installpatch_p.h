@@ -72,10 +72,10 @@ public:
     // Whether the run may have changed the system: a controller script of the patch started, or
     // the package installation flow did.
     bool system_changed = false;
-    // The system as the flows before the package installation last read it; no longer current
-    // once the run may have changed it.
+    // The system as the flows before the package installation last read it, and the identity
+    // of dpkg's status file it was read from; empty once the run may have changed the system.
     ZeAnchorData shared_anchor;
-    bool shared_anchor_current = false;
+    QByteArray shared_anchor_status;
     // The history record flow 13 wrote, taken back when a later flow fails.
     ZeHistoryUnitData committed_record;
     bool record_committed = false;

@@ -237,11 +237,13 @@ bool ZeTask_InstallPatch::fit_dependency_compatibility(QString &error, QString &
 
 int ZeTask_InstallPatch::run_fitting(ZeTask_Deb822DependencyFittingV2 &fitting)
 {
-    if (d->shared_anchor_current)
+    const bool current = shared_anchor_is_current();
+    if (current)
         fitting.set_system_anchor(d->shared_anchor);
+    const QByteArray status = current ? d->shared_anchor_status : package_status_identity();
     const int code = run_child_task(&fitting, true);
     if (!is_interruption_requested() && fitting.system_anchor(d->shared_anchor))
-        d->shared_anchor_current = true;
+        d->shared_anchor_status = status;
     return code;
 }
 

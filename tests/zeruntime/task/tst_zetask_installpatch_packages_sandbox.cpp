@@ -66,6 +66,42 @@ QString report_markdown(const zemo::ZeTask &task)
     return text;
 }
 
+// The package store of the minimum backup the task made in the patch's default location.
+QString package_store(const ZePatch &patch, const zemo::ZeTask &task)
+{
+    return patch.backup_default_savepath() + task.uuid().toString(QUuid::WithBraces) + zemo::ZeDefine::instance()->package_store_dir();
+}
+
+// The names a store lists as added by the installation, which its restore purges.
+QByteArray new_package_list(const QString &store)
+{
+    QFile list(store + "newpackage.list");
+    return list.open(QIODevice::ReadOnly) ? list.readAll() : QByteArray("(no list)");
+}
+
+// Another package tool installs a package while the installation backs the system up, after
+// the installation first read the system.
+class InstallationBesideAnotherTool : public ZeTestInstallation
+{
+public:
+    InstallationBesideAnotherTool(const QSharedPointer<ZePatch> &patch, const QString &deb)
+        : ZeTestInstallation(patch)
+        , m_deb(deb)
+    {
+    }
+    int other_tool_status = -1;
+
+protected:
+    bool execute_os_backup(QString &error, QString &suggestion) override
+    {
+        ::run("dpkg", { "--install", "--", m_deb }, &other_tool_status);
+        return ZeTestInstallation::execute_os_backup(error, suggestion);
+    }
+
+private:
+    QString m_deb;
+};
+
 }
 
 class TestZeTaskInstallPatchPackagesSandbox : public QObject
@@ -86,6 +122,7 @@ private slots:
     void resultCheckFindsAMissingPackage();
     void unhealthySystemBlocksBeforeAnythingChanges();
     void minimumBackupStoresReplacedPackagesAndListsNewOnes();
+    void minimumBackupStoresWhatAnotherToolInstalledMeanwhile();
     void customMinimumBackupPacksTheStoreIntoTheImage();
     void tolerantPatchListsSkippedPackages();
     void anyProviderMeetsAVersionedDependency_data();
@@ -490,17 +527,40 @@ void TestZeTaskInstallPatchPackagesSandbox::minimumBackupStoresReplacedPackagesA
     QVERIFY2(task.code() == 0, qPrintable(task.message()));
     QCOMPARE(installed_version("zt-old"), QString("2.0"));
 
-    const QString store = patch->backup_default_savepath() + task.uuid().toString(QUuid::WithBraces)
-        + zemo::ZeDefine::instance()->package_store_dir();
-    QFile list(store + "newpackage.list");
-    QVERIFY(list.open(QIODevice::ReadOnly));
-    QCOMPARE(list.readAll(), QByteArray("zt-new"));
+    const QString store = package_store(*patch, task);
+    QCOMPARE(new_package_list(store), QByteArray("zt-new"));
     QCOMPARE(run("dpkg-deb", { "--field", store + "zt-old_1.0_all.deb", "Version" }), QString("1.0"));
     QVERIFY(!QDir(store).entryList({ "hostname_*.deb" }).isEmpty());
     QCOMPARE(QDir(store).entryList({ "*.deb" }).size(), 2);
     const QStringList texts = log_texts(task);
     QVERIFY(texts.contains("[100.00%] Backing up software package: zt-old"));
     QVERIFY(!texts.filter("-bad name").filter("Not a package name").isEmpty());
+}
+
+// What the system held when the packages were saved counts, not what it held when the
+// installation began: a package installed meanwhile is saved, never listed as new, which a
+// rollback would purge.
+void TestZeTaskInstallPatchPackagesSandbox::minimumBackupStoresWhatAnotherToolInstalledMeanwhile()
+{
+    const QString meanwhile = ZePatchBuilder::make_deb(m_debs, "zt-old", "1.0", "all");
+    const QString upgrade = ZePatchBuilder::make_deb(m_debs, "zt-old", "2.0", "all");
+    const QString added = ZePatchBuilder::make_deb(m_debs, "zt-new", "1.0", "all");
+    const QSharedPointer<ZePatch> patch = build_and_load({ upgrade, added }, [](ZeProjectData &project) {
+        project.need_os_backup = true;
+        project.backup_config.strategy = ZeMetaType::BS_Minimum;
+    });
+    QVERIFY(patch);
+
+    InstallationBesideAnotherTool task(patch, meanwhile);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QCOMPARE(task.other_tool_status, 0);
+    QVERIFY2(task.code() == 0, qPrintable(task.message()));
+    QCOMPARE(installed_version("zt-old"), QString("2.0"));
+
+    const QString store = package_store(*patch, task);
+    QCOMPARE(new_package_list(store), QByteArray("zt-new"));
+    QCOMPARE(QDir(store).entryList({ "*.deb" }), QStringList{ "zt-old_1.0_all.deb" });
 }
 
 void TestZeTaskInstallPatchPackagesSandbox::customMinimumBackupPacksTheStoreIntoTheImage()
