@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -30,6 +30,22 @@ QString text_before_nul(const QByteArray &bytes)
 {
     const int end = bytes.indexOf('\0');
     return QString::fromLocal8Bit(end < 0 ? bytes : bytes.left(end));
+}
+
+// Whether a cache must be rebuilt: it is missing or older than a file it lists. Judged from
+// the files themselves, so that a run killed between writing a file and rebuilding its cache
+// is made good by the next run.
+bool cache_is_behind(const QString &cache_file, const QStringList &listed)
+{
+    const QFileInfo cache(cache_file);
+    if (!cache.exists())
+        return true;
+    for (const QString &path : listed) {
+        const QFileInfo file(path);
+        if (file.exists() && file.lastModified() > cache.lastModified())
+            return true;
+    }
+    return false;
 }
 
 // A backup worth cleaning: a file, or a directory with at least one visible entry.
@@ -97,10 +113,9 @@ bool ZeTask_InstallPatch::deploy_engine_environment(QString &error, QString &sug
         }
     }
 
-    // The caches that list the deployed files: each is rebuilt only when a file it lists was
-    // written, since rebuilding them takes seconds and the files rarely change.
+    // The caches that list the deployed files: each is rebuilt only when a file it lists is
+    // newer, since rebuilding them takes seconds and the files rarely change.
     enum Cache { MimeCache, DesktopCache, IconCache };
-    QSet<int> stale;
     struct DeployedFile
     {
         Cache cache;
@@ -147,7 +162,6 @@ bool ZeTask_InstallPatch::deploy_engine_environment(QString &error, QString &sug
                             "directory.");
             return false;
         }
-        stale.insert(IconCache);
     }
     for (const DeployedFile &file : files) {
         if (finish_if_interrupted())
@@ -160,8 +174,10 @@ bool ZeTask_InstallPatch::deploy_engine_environment(QString &error, QString &sug
             suggestion = file.suggestion;
             return false;
         }
-        stale.insert(file.cache);
     }
+    QHash<int, QStringList> listed{ { IconCache, { icon_path } } };
+    for (const DeployedFile &file : files)
+        listed[file.cache] << file.path;
 
     struct Refresh
     {
@@ -169,14 +185,18 @@ bool ZeTask_InstallPatch::deploy_engine_environment(QString &error, QString &sug
         QString progress;
         QString program;
         QString directory;
+        QString cache_file;
     };
     const QList<Refresh> refreshes = {
-        {MimeCache, tr("Refreshing mime database..."), define->update_mime_database_program(), define->mime_dir()},
-        {DesktopCache, tr("Refreshing desktop database..."), define->update_desktop_database_program(), define->applications_dir()},
-        {IconCache, tr("Refreshing icon caches..."), define->update_icon_caches_program(), define->icon_theme_dir()},
+        {MimeCache, tr("Refreshing mime database..."), define->update_mime_database_program(), define->mime_dir(),
+         QStringLiteral("mime.cache")},
+        {DesktopCache, tr("Refreshing desktop database..."), define->update_desktop_database_program(), define->applications_dir(),
+         QStringLiteral("mimeinfo.cache")},
+        {IconCache, tr("Refreshing icon caches..."), define->update_icon_caches_program(), define->icon_theme_dir(),
+         QStringLiteral("icon-theme.cache")},
     };
     for (const Refresh &refresh : refreshes) {
-        if (!stale.contains(refresh.cache))
+        if (!cache_is_behind(refresh.directory + refresh.cache_file, listed.value(refresh.cache)))
             continue;
         log(ZeMetaType::Info, refresh.progress);
         ZeTaskProcess process(this);

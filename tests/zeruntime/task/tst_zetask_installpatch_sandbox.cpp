@@ -1008,17 +1008,24 @@ void TestZeTaskInstallPatchSandbox::deployInstallsAnOlderOrBrokenEngine()
 void TestZeTaskInstallPatchSandbox::deployRefreshesOnlyTheCachesOfWrittenFiles_data()
 {
     QTest::addColumn<QString>("missing"); // the deployed file that is missing beforehand
+    QTest::addColumn<QString>("outdated"); // the cache older than the files it lists beforehand
     QTest::addColumn<QStringList>("refreshed");
-    QTest::newRow("everything in place") << QString() << QStringList();
-    QTest::newRow("icon missing") << ZeDefine::instance()->app_icon_path() << QStringList{"update-icon-caches"};
-    QTest::newRow("desktop entry missing") << ZeDefine::instance()->installer_desktop_file_path()
+    const ZeDefine *define = ZeDefine::instance();
+    QTest::newRow("everything in place") << QString() << QString() << QStringList();
+    QTest::newRow("icon missing") << define->app_icon_path() << QString() << QStringList{"update-icon-caches"};
+    QTest::newRow("desktop entry missing") << define->installer_desktop_file_path() << QString()
                                            << QStringList{"update-desktop-database"};
-    QTest::newRow("MIME definition missing") << ZeDefine::instance()->pprom_mime_file_path() << QStringList{"update-mime-database"};
+    QTest::newRow("MIME definition missing") << define->pprom_mime_file_path() << QString() << QStringList{"update-mime-database"};
+    // A run killed after writing a file and before rebuilding its cache.
+    QTest::newRow("MIME cache not rebuilt") << QString() << define->mime_dir() + "mime.cache" << QStringList{"update-mime-database"};
+    QTest::newRow("icon cache not rebuilt") << QString() << define->icon_theme_dir() + "icon-theme.cache"
+                                            << QStringList{"update-icon-caches"};
 }
 
 void TestZeTaskInstallPatchSandbox::deployRefreshesOnlyTheCachesOfWrittenFiles()
 {
     QFETCH(QString, missing);
+    QFETCH(QString, outdated);
     QFETCH(QStringList, refreshed);
     const ZeDefine *define = ZeDefine::instance();
     // The same engine is installed and its files are in place, but for the missing one.
@@ -1032,6 +1039,15 @@ void TestZeTaskInstallPatchSandbox::deployRefreshesOnlyTheCachesOfWrittenFiles()
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QFile file(path);
         QVERIFY(path == missing ? (!file.exists() || file.remove()) : file.open(QIODevice::WriteOnly));
+        QVERIFY(path == missing || file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    // Each cache rebuilt after its files were written, but the outdated one.
+    for (const QString &cache : {define->mime_dir() + "mime.cache", define->applications_dir() + "mimeinfo.cache",
+                                 define->icon_theme_dir() + "icon-theme.cache"}) {
+        QFile file(cache);
+        QVERIFY(file.open(QIODevice::Append));
+        const QDateTime time = QDateTime::currentDateTime().addSecs(cache == outdated ? -120 : 0);
+        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
     }
     const QString tools = m_dir.filePath("refresh-tools");
     const QString calls = m_dir.filePath("refresh-calls");
