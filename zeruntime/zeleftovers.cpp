@@ -130,7 +130,7 @@ QStringList ZeLeftovers::remove_private_directories()
         // An image a killed restore was reading from is still mounted there.
         for (const QString &mount : mounts_below(path)) {
             ZeTaskProcess umount(nullptr);
-            umount.run(ZeDefine::instance()->umount_program(), {mount}, ZeTaskProcess::inherited_environment());
+            umount.run(ZeDefine::instance()->umount_program(), {QStringLiteral("--"), mount}, ZeTaskProcess::inherited_environment());
         }
         if (mounts_below(path).isEmpty() && force_remove_path(path))
             removed << path;

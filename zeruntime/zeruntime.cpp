@@ -353,7 +353,7 @@ void ZeRuntime::clean_temporary_resources()
     const QString umount = ZeDefine::instance()->umount_program();
     for (const QString &path : qAsConst(mounts)) {
         ZeTaskProcess process(nullptr);
-        process.run(umount, {path}, ZeTaskProcess::inherited_environment());
+        process.run(umount, {QStringLiteral("--"), path}, ZeTaskProcess::inherited_environment());
     }
     for (const QString &path : qAsConst(files))
         QFile::remove(path);

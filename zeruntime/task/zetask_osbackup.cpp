@@ -403,7 +403,7 @@ bool ZeTask_OsBackup::mount_default_backup_partition(QString &message, QString &
     }
     if (finish_if_interrupted())
         return false;
-    const int status = process.run(define->mount_program(), {source, mount_point}, environment);
+    const int status = process.run(define->mount_program(), {QStringLiteral("--"), source, mount_point}, environment);
     if (finish_if_interrupted())
         return false;
     if (status != 0) {
@@ -434,7 +434,7 @@ bool ZeTask_OsBackup::mount_backup_image(QString &message, QString &suggestion)
     // Read-only, and nothing on it can gain privileges: the image is data to copy from.
     const int status = process.run(ZeDefine::instance()->mount_program(),
                                    {QStringLiteral("-t"), QStringLiteral("squashfs"), QStringLiteral("-o"),
-                                    QStringLiteral("ro,nosuid,nodev"), d->path, directory},
+                                    QStringLiteral("ro,nosuid,nodev"), QStringLiteral("--"), d->path, directory},
                                    ZeTaskProcess::inherited_environment());
     if (finish_if_interrupted())
         return false;
@@ -460,7 +460,7 @@ bool ZeTask_OsBackup::unmount_backup_image(QString &message, QString &suggestion
                                     {QStringLiteral("--kernel"), QStringLiteral("--noheadings"), QStringLiteral("--output"),
                                      QStringLiteral("SOURCE"), directory},
                                     environment);
-    if (mounted == 0 && process.run(define->umount_program(), {directory}, environment) != 0) {
+    if (mounted == 0 && process.run(define->umount_program(), {QStringLiteral("--"), directory}, environment) != 0) {
         message = tr("'umount' returns an error: ") + osbackup::process_error_text(process);
         suggestion = tr("The umount operation failed. Please contact support for assistance.");
         return false;
