@@ -18,8 +18,8 @@ struct Run
 };
 
 // Runs the real program the way a user types it. Each entry of `environment` is NAME=VALUE
-// to set or NAME alone to unset.
-Run runProgram(const QStringList &arguments, const QStringList &environment = {})
+// to set or NAME alone to unset; `input`, when given, is its whole standard input.
+Run runProgram(const QStringList &arguments, const QStringList &environment = {}, const QByteArray &input = QByteArray())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString &entry : environment) {
@@ -32,6 +32,10 @@ Run runProgram(const QStringList &arguments, const QStringList &environment = {}
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(ZEPILEX_BINARY), arguments);
+    if (!input.isNull()) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
     Run run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -120,6 +124,7 @@ private slots:
     void refusedRelaunchIsTold_data();
     void refusedRelaunchIsTold();
     void relaunchHandsTheKeysOverOnStandardInput();
+    void standardInputCarriesOnlyKeys();
     void workingDirectoryOption_data();
     void workingDirectoryOption();
     void exitStatusIsResultModulo256_data();
@@ -447,6 +452,20 @@ void TestZePilexCommandLine::relaunchHandsTheKeysOverOnStandardInput()
     QVERIFY2(arguments.contains(arguments_of({ "--info", "p.pp", "--jumpout" })), arguments.constData());
     QVERIFY(arguments.endsWith(arguments_of({ "--keys-on-stdin" })));
     QCOMPARE(read(record + ".input"), arguments_of({ "--patch-key", "se:cret one", "--extract-key=other secret" }));
+}
+
+// Whatever writes the root instance's standard input may hand it keys, and nothing else: no
+// patch to install, no path to write to.
+void TestZePilexCommandLine::standardInputCarriesOnlyKeys()
+{
+    QByteArray input;
+    for (const char *argument : { "--patch-key", "key", "--install", "/tmp/other.pp" })
+        input += QByteArray(argument) + '\0';
+    const Run run = runProgram({ "--keys-on-stdin", "--nogui", "--curpath=/nonexistent-zepilex-directory" },
+                               { "XDG_SESSION_TYPE=tty" }, input);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.startsWith("Only key options can be read from standard input.\n"), qPrintable(run.err));
 }
 
 void TestZePilexCommandLine::workingDirectoryOption_data()

@@ -240,6 +240,8 @@ void TestZeTaskInstallPatchUnpackSandbox::tamperedPatchChangesNothing_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("archive swapped by another user after loading") << "swap" << "The patch data changed after it was verified: zt-swap";
     // Their copies would fill the cache's file system, root's reserve included.
+    // Its size still fits the verified one: only the copy's digest tells.
+    QTest::newRow("archive altered after loading, its size kept") << "alter" << "The patch data changed after it was verified: zt-swap";
     QTest::newRow("archive swapped for a sparse terabyte after loading") << "sparse" << "The patch data changed after it was verified: zt-swap";
     QTest::newRow("configuration archive swapped for a sparse terabyte")
         << "config sparse" << "Unable to copy the patch data into its cache: config.zeconfig does not fit into the free space of the patch cache.";
@@ -247,6 +249,9 @@ void TestZeTaskInstallPatchUnpackSandbox::tamperedPatchChangesNothing_data()
     QTest::newRow("package differing from its record") << "record" << "The package file does not match its record: " + package_file;
     // No digest covers the configuration archive: only its encryption keeps it the author's.
     QTest::newRow("configuration archive of links in the clear") << "config" << "Patch profile decoding failure";
+    // Skipped as if the patch had none, the configuration would silently be left out.
+    QTest::newRow("configuration archive swapped for a link after loading")
+        << "config link" << "Unable to copy the patch data into its cache: ROOT/config.zeconfig is not a regular file and was not read.";
 }
 
 void TestZeTaskInstallPatchUnpackSandbox::tamperedPatchChangesNothing()
@@ -280,14 +285,24 @@ void TestZeTaskInstallPatchUnpackSandbox::tamperedPatchChangesNothing()
     const QSharedPointer<ZePatch> patch = load_test_patch(root, patch_key);
     QVERIFY(patch && patch->unlocked());
 
-    if (tampering == "swap") {
-        // The patch's owner replaces the archive once it has been checked.
+    // The patch's owner replaces a part once it has been checked ($1 the part, $2 the plain tar).
+    const QMap<QString, QString> replacements{
+        { "swap", "cp -- \"$2\" \"$1.new\" && mv -- \"$1.new\" \"$1\"" },
+        { "alter", "{ head -c -1 -- \"$1\" && printf x; } > \"$1.new\" && mv -- \"$1.new\" \"$1\"" },
+        { "config link", "cp -- \"$1\" \"$1.kept\" && ln -s -- \"$1.kept\" \"$1.new\" && mv -T -- \"$1.new\" \"$1\"" },
+    };
+    if (replacements.contains(tampering)) {
+        const QString part = tampering == "config link" ? root + "/config.zeconfig" : archive;
+        const QByteArray genuine = read_file(part);
         run("chown", { "-R", "nobody:nogroup", "--", root, plain });
         const QString output = run("setpriv", { "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", "sh", "-c",
-                                                "cp -- \"$1\" \"$2.new\" && mv -- \"$2.new\" \"$2\"", "sh", plain, archive },
+                                                replacements.value(tampering), "sh", part, plain },
                                    &status);
         QVERIFY2(status == 0, qPrintable(output));
-        QCOMPARE(read_file(archive), read_file(plain));
+        if (tampering == "swap")
+            QCOMPARE(read_file(archive), read_file(plain));
+        if (tampering == "alter")
+            QVERIFY(read_file(archive).size() == genuine.size() && read_file(archive) != genuine);
     }
     // A small cache of its own, so that a copy that does not stop ends soon, without the disk.
     const bool small_cache = tampering.endsWith("sparse");
@@ -313,7 +328,7 @@ void TestZeTaskInstallPatchUnpackSandbox::tamperedPatchChangesNothing()
     QStringList warnings;
     const int code = run_installation(patch, message, warnings);
     QCOMPARE(code, -(ZeMetaType::IF_UnpackingPackageData + 1));
-    QCOMPARE(message, "The patch install fails to be installed because: " + error);
+    QCOMPARE(message, "The patch install fails to be installed because: " + QString(error).replace("ROOT", root));
     QVERIFY(!QFileInfo::exists(evil_marker));
     QCOMPARE(package_set(), packages_before);
     QCOMPARE(tree_state({ "/etc", "/opt" }), files_before);
