@@ -114,6 +114,7 @@ private slots:
     void logsEachQueueEntryBeforeItsPackages();
     void preDependencyOfTheSameSourceIsConfiguredFirst();
     void everyAnswerOfThePatchReachesItsQuestion();
+    void answersThatCannotBeStoredStopTheInstallation();
     void triggersAreProcessedOnceByTheEnd();
     void installedProgramFindsItsLibraryThroughLdconfig();
     void maintainerScriptsRunTheSystemsPrograms();
@@ -302,6 +303,34 @@ void TestZeTaskInstallPatchPackagesSandbox::everyAnswerOfThePatchReachesItsQuest
     QCOMPARE(shown.filter("zt-asks/").size(), 3);
     QVERIFY2(shown.contains("* zt-asks/low: the patch's low answer"), qPrintable(shown.join('\n')));
     QVERIFY2(shown.contains("zt-asks/other: default-other"), qPrintable(shown.join('\n')));
+}
+
+void TestZeTaskInstallPatchPackagesSandbox::answersThatCannotBeStoredStopTheInstallation()
+{
+    const QString tools = m_work.filePath("failing-debconf");
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "debconf-set-selections", "echo cannot store >&2\nexit 1").isEmpty());
+    const QByteArray saved_path = qgetenv("PATH");
+    const auto restore_path = qScopeGuard([&saved_path] { qputenv("PATH", saved_path); });
+    prepend_to_path(tools);
+    const QString asks = make_deb("zt-asks", "1.0", {},
+                                  { { "templates", "Template: zt-asks/high\nType: string\nDefault: d\nDescription: high\n" },
+                                    { "postinst", "#!/bin/sh\nmkdir -p /var/lib/zt-asks\ntouch /var/lib/zt-asks/configured\n" } });
+    QVERIFY(!asks.isEmpty());
+    const QSharedPointer<ZePatch> patch = build_and_load({ asks }, [](ZeProjectData &project) {
+        for (zemo::ZePackageData &package : project.map_md5sum_package)
+            package.config = { { "zt-asks/high", ZeMetaType::TTT_String, "patch-high", QString() } };
+    });
+    QVERIFY(patch);
+
+    ZeTestInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QCOMPARE(task.code(), -(ZeMetaType::IF_ExecutingPackageInstallationProcess + 1));
+    QVERIFY2(task.message().endsWith("The debconf answers of the patch could not be stored."), qPrintable(task.message()));
+    // dpkg never ran: the package would otherwise be configured with answers it was not given.
+    QVERIFY(installed_version("zt-asks").isEmpty());
+    QVERIFY(!QFileInfo::exists("/var/lib/zt-asks/configured"));
 }
 
 void TestZeTaskInstallPatchPackagesSandbox::triggersAreProcessedOnceByTheEnd()
