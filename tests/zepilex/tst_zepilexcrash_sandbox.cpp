@@ -193,6 +193,7 @@ private slots:
     void installingAgainAfterAKillKeepsTheWayBack();
     void unusableBackupOfAKillIsKeptAndNoLongerBlocks_data();
     void unusableBackupOfAKillIsKeptAndNoLongerBlocks();
+    void failedRestoreOfAKillKeepsTheWayBack();
     void patchRolledBackFromTheConsoleInstallsAgain();
     void installationWithoutBackupIsNotRestored();
     void laterPatchIsRolledBackFirst();
@@ -390,6 +391,32 @@ void TestZePilexCrashSandbox::unusableBackupOfAKillIsKeptAndNoLongerBlocks()
     QCOMPARE(entries_of(backup), left);
 }
 
+// A restore that fails once it has begun changing the system is no refusal of the backup: the
+// interrupted installation keeps its way back, installing the patch again is still refused, and
+// the next restore takes the system back.
+void TestZePilexCrashSandbox::failedRestoreOfAKillKeepsTheWayBack()
+{
+    const State before = State::capture();
+    const Run killed = run_program({"--skip-env-check", "--install", m_patch},
+                                   {{"ZEPILEX_TEST_KILL_AT_FLOW", QString::number(ZeMetaType::IF_ExecutingPostConfigurationScript)}});
+    QVERIFY2(killed.killed, qPrintable(killed.output));
+    const QString tools = m_dir.filePath("failing-rsync");
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "rsync", "echo 'rsync: write failed: Input/output error (5)' >&2\nexit 11").isEmpty());
+
+    const Run failed = run_program({"--restore", patch_uuid}, {{"PATH", tools + ':' + QString::fromLocal8Bit(qgetenv("PATH"))}});
+    QVERIFY2(failed.status == 1 && failed.output.contains("Input/output error")
+                 && !failed.output.contains("The system cannot be rolled back from this backup"),
+             qPrintable(failed.output));
+    const Run again = run_program({"--skip-env-check", "--install", m_patch});
+    QVERIFY2(again.status != 0 && again.output.contains("was interrupted and the system has not been rolled back yet"),
+             qPrintable(again.output));
+    const Run restore = run_program({"--restore", patch_uuid});
+    QVERIFY2(restore.status == 0, qPrintable(restore.output));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + failed.output + '\n' + restore.output));
+}
+
 // Rolled back from the console, the patch is no longer installed: the history says so, it
 // installs again, and a second rollback of the same installation is refused as done.
 void TestZePilexCrashSandbox::patchRolledBackFromTheConsoleInstallsAgain()
@@ -527,6 +554,16 @@ void TestZePilexCrashSandbox::startRemovesWhatKilledRunsLeft()
     const QString way_back_id = QStringLiteral("66666666-6666-4666-8666-666666666666");
     const QString way_back = snapshot(way_back_id);
     QVERIFY(zegone::write_entry_of_a_gone_installer(killed_installation(way_back_id, ZeInstallJournal::Stage::BackedUp, way_back)));
+    // Killed once its record was in the history, which is then its way back.
+    ZeInstallJournal::Entry committed =
+        killed_installation("77777777-7777-4777-8777-777777777777", ZeInstallJournal::Stage::BackedUp, recorded);
+    committed.record.values.insert("uuid", patch_uuid);
+    QVERIFY(zegone::write_entry_of_a_gone_installer(committed));
+    // An entry naming a file that is not its own image.
+    const QString foreign_image = image_folder + "/foreign.zeimg";
+    QVERIFY(write_file(foreign_image, "mine"));
+    QVERIFY(zegone::write_entry_of_a_gone_installer(
+        killed_installation("88888888-8888-4888-8888-888888888888", ZeInstallJournal::Stage::BackingUp, foreign_image)));
 
     const Run start = run_program({"--restore", "00000000-0000-4000-8000-000000000000"});
     running.kill();
@@ -543,6 +580,7 @@ void TestZePilexCrashSandbox::startRemovesWhatKilledRunsLeft()
                                                    "{44444444-4444-4444-8444-444444444444}", "{" + way_back_id + "}"}));
     QVERIFY(QFileInfo::exists(recorded + "/etc/zcr-extra/settings.conf"));
     QVERIFY(QFileInfo::exists(foreign) && QFileInfo::exists(not_ours) && QFileInfo::exists(way_back + "/.zemo-manifest"));
+    QVERIFY(QFileInfo::exists(foreign_image));
     QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList{way_back_id + ".json"});
 }
 

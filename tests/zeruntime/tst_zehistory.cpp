@@ -355,6 +355,7 @@ void TestZeHistory::removeFindsTheRecordOfTheSameInstallation_data()
     QTest::newRow("another installation of the same patch")
         << installed << changed(installed, {{"installdatetime", "t2"}}) << false;
     QTest::newRow("a unit without identity") << installed << Values{{"name", "n"}} << false;
+    QTest::newRow("a record without identity") << Values{{"name", "n"}} << Values{{"name", "other"}} << false;
 }
 
 // A record is removed when it is the unit's installation, however the file gave its texts back;

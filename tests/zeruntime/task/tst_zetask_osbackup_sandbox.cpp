@@ -220,6 +220,7 @@ private slots:
     void customLocationChecks();
     void squashfsImageAtACustomLocation();
     void squashfsTargetMustBeAnImageName();
+    void imageThatCannotTakeItsRecordIsNoBackup();
     void secondSnapshotHardLinksUnchangedFiles();
     void destinationInsideASourceIsNotCopiedIntoItself();
     void stopRequestClosesEverything_data();
@@ -560,6 +561,29 @@ void TestZeTaskOsBackupSandbox::squashfsTargetMustBeAnImageName()
     QCOMPARE(file_content(target), QByteArray("someone's file"));
 }
 
+// The record goes into the image once mksquashfs has written it: an image it cannot be added to
+// is no backup, and the task says so instead of reporting one made.
+void TestZeTaskOsBackupSandbox::imageThatCannotTakeItsRecordIsNoBackup()
+{
+    const QString tools = m_work.filePath("sealing");
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "mksquashfs",
+                             "case \"$1\" in */.zemo-manifest) echo 'FATAL ERROR: Failed to write to output filesystem' >&2; "
+                             "exit 1;; esac\nexec /usr/bin/mksquashfs \"$@\"")
+                 .isEmpty());
+    const QByteArray path_before = qgetenv("PATH");
+    prepend_to_path(tools);
+    const QString image = custom_mount + "/images/unsealed.zeimg";
+    const Outcome outcome = run_task(ZeMetaType::BA_CustomBackup, image, {{tree, true}});
+    qputenv("PATH", path_before);
+
+    QVERIFY2(outcome.code != 0, qPrintable(describe(outcome)));
+    QCOMPARE(outcome.message,
+             QStringLiteral("The backup is incomplete: some files could not be copied. FATAL ERROR: Failed to write to output filesystem"));
+    QVERIFY(!QFileInfo::exists(image));
+    QVERIFY(!outcome.logs.contains("Backup is complete."));
+}
+
 void TestZeTaskOsBackupSandbox::secondSnapshotHardLinksUnchangedFiles()
 {
     const QString first = QStringLiteral("/backup/snapshots/{11111111-1111-1111-1111-111111111111}/data");
@@ -716,10 +740,11 @@ void TestZeTaskOsBackupSandbox::restoreBringsPackagesAndTreesBack_data()
     QTest::addColumn<ZeMetaType::BackupAction>("action");
     QTest::addColumn<bool>("fromImage");
     QTest::addColumn<QByteArray>("hostname");
-    QTest::newRow("snapshot") << ZeMetaType::BA_Restore << false << QByteArray("original-host\n");
+    QTest::addColumn<QByteArray>("connection");
+    QTest::newRow("snapshot") << ZeMetaType::BA_Restore << false << QByteArray("original-host\n") << QByteArray("psk=before\n");
     QTest::newRow("snapshot, sensitive files kept") << ZeMetaType::BA_RestoreSkipSensitiveFiles << false
-                                                    << QByteArray("changed-host\n");
-    QTest::newRow("image") << ZeMetaType::BA_Restore << true << QByteArray("original-host\n");
+                                                    << QByteArray("changed-host\n") << QByteArray("psk=after\n");
+    QTest::newRow("image") << ZeMetaType::BA_Restore << true << QByteArray("original-host\n") << QByteArray("psk=before\n");
 }
 
 void TestZeTaskOsBackupSandbox::restoreBringsPackagesAndTreesBack()
@@ -727,6 +752,7 @@ void TestZeTaskOsBackupSandbox::restoreBringsPackagesAndTreesBack()
     QFETCH(ZeMetaType::BackupAction, action);
     QFETCH(bool, fromImage);
     QFETCH(QByteArray, hostname);
+    QFETCH(QByteArray, connection);
     build_packages();
     run_dpkg({"-P", "zefixture", "zenewpkg"});
     QFile::remove("/var/tmp/zenewpkg.answer");
@@ -741,9 +767,12 @@ void TestZeTaskOsBackupSandbox::restoreBringsPackagesAndTreesBack()
     QVERIFY(write_file(trees + "/excluded.txt", "excluded before"));
     QVERIFY(write_file("/etc/hostname", "original-host\n"));
     QVERIFY(write_file(history_file, "history before\n"));
+    // A file changed since the backup, below a directory the restore keeps as the system has it.
+    const QString wifi = QStringLiteral("/etc/NetworkManager/system-connections/zewifi.nmconnection");
+    QVERIFY(write_file(wifi, "psk=before\n"));
     // A whole top-level directory among the sources, as the built-in list has them.
     const QMap<QString, bool> extra = {{"/srv/", true}, {trees + "/excluded.txt", false}, {"/etc/hostname", true},
-                                       {history_file, true}, {"/opt/zefixture", true}};
+                                       {history_file, true}, {"/opt/zefixture", true}, {"/etc/NetworkManager", true}};
 
     const QString snapshot = QStringLiteral("/backup/zemo-snapshots/restore");
     const Outcome backup = run_task(ZeMetaType::BA_Backup, snapshot, extra);
@@ -768,6 +797,7 @@ void TestZeTaskOsBackupSandbox::restoreBringsPackagesAndTreesBack()
     QVERIFY(write_file(trees + "/excluded.txt", "excluded after"));
     QVERIFY(write_file("/etc/hostname", "changed-host\n"));
     QVERIFY(write_file(history_file, "history after\n"));
+    QVERIFY(write_file(wifi, "psk=after\n"));
 
     QFile::remove(m_record);
     const Outcome restore = run_task(action, backup_path, extra);
@@ -788,7 +818,9 @@ void TestZeTaskOsBackupSandbox::restoreBringsPackagesAndTreesBack()
     QVERIFY(!QFileInfo::exists(trees + "/sub/new"));
     QCOMPARE(file_content(trees + "/excluded.txt"), QByteArray("excluded after"));
     QCOMPARE(file_content("/etc/hostname"), hostname);
+    QCOMPARE(file_content(wifi), connection);
     QCOMPARE(file_content(history_file), QByteArray("history after\n"));
+    QVERIFY(QFile::remove(wifi));
     QVERIFY(!QFileInfo::exists(backup_path));
     QVERIFY(!mounted_below(QStringLiteral("zemo-osbackup-")));
     expect_window_closed();
@@ -876,6 +908,8 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup_data()
     QTest::newRow("copy never completed") << false << "incomplete" << "The backup was never completed: /backup/zemo-snapshots/trust";
     QTest::newRow("file lost from the backup") << false << "lose"
                                                << "The backup does not hold all that its record names: /srv/zetree";
+    QTest::newRow("file cut short in the backup") << false << "shrink"
+                                                  << "The backup does not hold all that its record names: /srv/zetree";
     const QString image = "The backup image may have been changed by someone other than root: /backup/images/trust.zeimg";
     QTest::newRow("image writable by its group") << true << "chmod" << image;
     QTest::newRow("image owned by a user") << true << "chown" << image;
@@ -923,6 +957,8 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup()
         QVERIFY(write_file(damaged, zemo::osbackup::manifest_text(record)));
     } else if (damage == "lose") {
         QVERIFY(QFile::remove(path + tree + "/sub/.c"));
+    } else if (damage == "shrink") {
+        QVERIFY(write_file(path + tree + "/sub/.c", "c"));
     }
     QVERIFY(write_file(tree + "/a", "changed"));
     QVERIFY(write_file(tree + "/added", "added"));
