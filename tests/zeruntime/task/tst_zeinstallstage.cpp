@@ -10,11 +10,11 @@ class TestZeInstallStage : public QObject
     Q_OBJECT
 
 private slots:
-    void splitsWherePreDependenciesMustBeConfigured_data();
-    void splitsWherePreDependenciesMustBeConfigured();
+    void splitsAndOrdersAsDpkgNeedsThem_data();
+    void splitsAndOrdersAsDpkgNeedsThem();
 };
 
-void TestZeInstallStage::splitsWherePreDependenciesMustBeConfigured_data()
+void TestZeInstallStage::splitsAndOrdersAsDpkgNeedsThem_data()
 {
     // Each entry is "label = package + package", each package in the fixture's one-line form;
     // the stages are written "a b / c".
@@ -34,9 +34,26 @@ void TestZeInstallStage::splitsWherePreDependenciesMustBeConfigured_data()
     QTest::newRow("a configured stage no longer holds back")
         << QStringList{ "lib = lib 1.0", "app = app 1.0; Pre-Depends: lib", "tool = tool 1.0; Pre-Depends: lib" } << "lib / app tool";
     QTest::newRow("a circle stays in one stage") << QStringList{ "loop = a 1.0; Pre-Depends: b + b 1.0; Pre-Depends: a" } << "a b";
+    QTest::newRow("what depends on a waiting package waits with it")
+        << QStringList{ "one = app 1.0; Depends: lib + base 1.0 + lib 1.0; Pre-Depends: base" } << "base / app lib";
+    QTest::newRow("waits through others")
+        << QStringList{ "one = app 1.0; Depends: mid + base 1.0 + lib 1.0; Pre-Depends: base + mid 1.0; Depends: lib" }
+        << "base / app lib mid";
+    QTest::newRow("waits through a provided name")
+        << QStringList{ "one = app 1.0; Depends: api + base 1.0 + lib 1.0; Provides: api; Pre-Depends: base" } << "base / app lib";
+    QTest::newRow("what conflicts with a waiting package waits with it")
+        << QStringList{ "one = a 1.0; Conflicts: b (<< 1.0) + base 1.0 + b 1.0; Pre-Depends: base" } << "base / b a";
+    QTest::newRow("a circle holds back nothing else")
+        << QStringList{ "loop = a 1.0; Pre-Depends: b + b 1.0; Pre-Depends: a + c 1.0; Depends: a" } << "a b c";
+    QTest::newRow("an upgrade another package conflicts with comes first")
+        << QStringList{ "pair = r4-a 1.0; Conflicts: r4-b (<< 1.0) + r4-b 1.0" } << "r4-b r4-a";
+    QTest::newRow("a package another breaks comes first")
+        << QStringList{ "lib = lib 1.0", "app = app 1.0; Breaks: zlib (<< 2) + zlib 2.0" } << "lib zlib app";
+    QTest::newRow("a package conflicting with a name it provides stays")
+        << QStringList{ "mta = a-mta 1.0; Provides: mta; Conflicts: mta + b 1.0" } << "a-mta b";
 }
 
-void TestZeInstallStage::splitsWherePreDependenciesMustBeConfigured()
+void TestZeInstallStage::splitsAndOrdersAsDpkgNeedsThem()
 {
     QFETCH(QStringList, queue);
     QFETCH(QString, stages);
