@@ -27,9 +27,10 @@ struct TrialChanges
 class EnvironmentView
 {
 public:
-    explicit EnvironmentView(const FittingLookupTables &tables, const TrialChanges *changes = nullptr)
+    EnvironmentView(const FittingLookupTables &tables, bool provided_conflicts, const TrialChanges *changes = nullptr)
         : m_tables(tables)
         , m_changes(changes)
+        , m_provided_conflicts(provided_conflicts)
     {
     }
 
@@ -44,48 +45,64 @@ public:
         return found == m_tables.package_by_name.cend() ? nullptr : &*found;
     }
 
-    // Met by the package of the name or by any one of the name's providers, as dpkg has it; a
-    // trial's entry for a provider stands in for the tables' entry of that provider.
+    // Met by the package of the name or by any one of the name's providers, as dpkg has it.
     bool term_satisfied(const ZeLimitData &term) const
     {
-        const auto meets = [&term](const QString &version) {
-            return Deb822Installer::check_version(version, term.limit_version, term.limit_type);
-        };
         const ZePackageData *named = package(term.package_name);
-        if (named && meets(named->version))
+        if (named && meets(term, named->version))
             return true;
+        return any_provider_meets(term, QString());
+    }
+
+    // Violated by another package of the name or by another package that provides the name at
+    // a version the term matches: a package conflicting with a virtual name it provides itself
+    // is the usual way to be its only provider.
+    bool term_violated(const ZeLimitData &term, const ZePackageData &package) const
+    {
+        if (term.package_name != package.name) {
+            const ZePackageData *other = this->package(term.package_name);
+            if (other && meets(term, other->version))
+                return true;
+        }
+        return m_provided_conflicts && any_provider_meets(term, package.name);
+    }
+
+private:
+    static bool meets(const ZeLimitData &term, const QString &version)
+    {
+        return Deb822Installer::check_version(version, term.limit_version, term.limit_type);
+    }
+
+    // Whether a provider of the term's name other than the one excluded provides it at a
+    // version the term matches; a trial's entry for a provider stands in for the tables'
+    // entry of that provider.
+    bool any_provider_meets(const ZeLimitData &term, const QString &excluded) const
+    {
         const QHash<QString, const QString *> *changed = nullptr;
         if (m_changes) {
             const auto entry = m_changes->provided_versions.constFind(term.package_name);
             if (entry != m_changes->provided_versions.cend())
                 changed = &*entry;
         }
-        const auto meets_provided = [&meets](const QString *version) { return version && meets(*version); };
-        if (changed && std::any_of(changed->cbegin(), changed->cend(), meets_provided))
-            return true;
+        if (changed) {
+            for (auto it = changed->cbegin(); it != changed->cend(); ++it) {
+                if (it.value() && it.key() != excluded && meets(term, *it.value()))
+                    return true;
+            }
+        }
         const auto providers = m_tables.provided_version_by_name.constFind(term.package_name);
         if (providers == m_tables.provided_version_by_name.cend())
             return false;
         for (auto it = providers->cbegin(); it != providers->cend(); ++it) {
-            if ((!changed || !changed->contains(it.key())) && meets(it.value()))
+            if ((!changed || !changed->contains(it.key())) && it.key() != excluded && meets(term, it.value()))
                 return true;
         }
         return false;
     }
 
-    // Provided names are not consulted: a package conflicting with a virtual name it provides
-    // itself is the usual way to be its only provider.
-    bool term_violated(const ZeLimitData &term, const ZePackageData &package) const
-    {
-        if (term.package_name == package.name)
-            return false;
-        const ZePackageData *other = this->package(term.package_name);
-        return other && Deb822Installer::check_version(other->version, term.limit_version, term.limit_type);
-    }
-
-private:
     const FittingLookupTables &m_tables;
     const TrialChanges *m_changes;
+    const bool m_provided_conflicts;
 };
 
 // Where the check records what it finds; a verdict alone needs none of it.
@@ -154,17 +171,18 @@ bool check_package(const EnvironmentView &view, const ZePackageData &package, co
 
 } // namespace
 
-FittingRelationCheck::FittingRelationCheck(const FittingLookupTables &tables, const ZeTask &task, OwnPackages own)
+FittingRelationCheck::FittingRelationCheck(const FittingLookupTables &tables, const ZeTask &task, Rules rules)
     : m_tables(tables)
     , m_task(task)
-    , m_own_prefix(own == SkipOwnPackages ? ZeDefine::instance()->product_abbreviation() + QLatin1Char('-') : QString())
+    , m_own_prefix(rules == InstallerRules ? ZeDefine::instance()->product_abbreviation() + QLatin1Char('-') : QString())
+    , m_provided_conflicts(rules == InstallerRules)
 {
 }
 
 bool FittingRelationCheck::check_all(ZePackageRelations *dependency_faults, ZePackageRelations *conflict_faults,
                                      ZePackageReasons *fault_texts, bool stop_at_first) const
 {
-    const EnvironmentView view(m_tables);
+    const EnvironmentView view(m_tables, m_provided_conflicts);
     FaultRecord record;
     record.dependencies = dependency_faults;
     record.conflicts = conflict_faults;
@@ -184,7 +202,7 @@ bool FittingRelationCheck::check_all(ZePackageRelations *dependency_faults, ZePa
 
 bool FittingRelationCheck::start_trials()
 {
-    const EnvironmentView view(m_tables);
+    const EnvironmentView view(m_tables, m_provided_conflicts);
     for (const ZePackageData &package : m_tables.package_by_name) {
         if (m_task.is_interruption_requested())
             return false;
@@ -242,7 +260,7 @@ bool FittingRelationCheck::fits(const ZePackageSet &group) const
     for (auto it = changes.provided_versions.cbegin(); it != changes.provided_versions.cend(); ++it)
         add_dependents(it.key());
 
-    const EnvironmentView view(m_tables, &changes);
+    const EnvironmentView view(m_tables, m_provided_conflicts, &changes);
     for (const QString &name : qAsConst(affected)) {
         const ZePackageData *package = view.package(name);
         if (package && !check_package(view, *package, FaultRecord(), true, m_own_prefix, m_task))

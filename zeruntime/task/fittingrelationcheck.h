@@ -19,8 +19,10 @@ using ZePackageRelations = QHash<ZePackageData, ZeRelationList>;
 
 // The relation check of the dependency fitting over one environment: every package's
 // dependencies met (by name or by a provided name), none of its conflicts or breaks installed.
-// The installer never judges the system's own packages ("pmu-..."); the authoring program's
-// fitting holds them to the same rules as any other.
+// The installer, as dpkg, finds a conflict with a name another package provides too, and never
+// judges the system's own packages ("pmu-..."); the authoring program's fitting matches
+// conflicts against real names only and holds the system's own packages to the same rules as
+// any other.
 //
 //     FittingRelationCheck check(tables, task);
 //     check.check_all(&dependencies, &conflicts, &texts, false);
@@ -33,9 +35,9 @@ using ZePackageRelations = QHash<ZePackageData, ZeRelationList>;
 class FittingRelationCheck
 {
 public:
-    enum OwnPackages { SkipOwnPackages, JudgeOwnPackages };
+    enum Rules { InstallerRules, AuthoringRules };
 
-    FittingRelationCheck(const FittingLookupTables &tables, const ZeTask &task, OwnPackages own = SkipOwnPackages);
+    FittingRelationCheck(const FittingLookupTables &tables, const ZeTask &task, Rules rules = InstallerRules);
 
     // Fault maps may be null; those given are added to, never cleared.
     bool check_all(ZePackageRelations *dependency_faults, ZePackageRelations *conflict_faults,
@@ -52,6 +54,7 @@ private:
     const FittingLookupTables &m_tables;
     const ZeTask &m_task;
     const QString m_own_prefix; // empty when own packages are judged
+    const bool m_provided_conflicts;
     QHash<QString, QSet<QString>> m_dependents; // name -> names of the packages whose relations name it
     QSet<QString> m_faulty;
 };

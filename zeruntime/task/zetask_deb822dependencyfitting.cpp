@@ -81,7 +81,7 @@ bool ZeTask_Deb822DependencyFitting::check_relations(const NameTable &names, con
     tables.provided_version_by_name = provides;
     ZePackageRelations dependency_faults;
     ZePackageRelations conflict_faults;
-    const bool consistent = FittingRelationCheck(tables, *this, FittingRelationCheck::JudgeOwnPackages)
+    const bool consistent = FittingRelationCheck(tables, *this, FittingRelationCheck::AuthoringRules)
                                 .check_all(&dependency_faults, &conflict_faults, &faults, stop_at_first);
     insert_groups(unmet, dependency_faults);
     insert_groups(conflicting, conflict_faults);

@@ -99,7 +99,16 @@ void TestZeTaskDeb822DependencyFittingV2::relationCheck_data()
     QTest::newRow("conflict with own and provided name")
         << QStringList{ "exim 1; Provides: mta; Conflicts: mta, exim" } << false << true << QStringList();
     QTest::newRow("conflict with a name only another provides")
-        << QStringList{ "app 1; Conflicts: mta", "exim 1; Provides: mta" } << false << true << QStringList();
+        << QStringList{ "app 1; Conflicts: mta", "exim 1; Provides: mta" } << false << false
+        << QStringList{ "app: Conflict detected: mta" };
+    QTest::newRow("breaks a name another provides at a version in range")
+        << QStringList{ "app 1; Breaks: api (<< 2)", "impl 1; Provides: api (= 1)" } << false << false
+        << QStringList{ "app: Conflict detected: api(< 2)" };
+    QTest::newRow("versioned conflict with a name provided without a version")
+        << QStringList{ "app 1; Conflicts: api (<< 2)", "impl 1; Provides: api" } << false << true << QStringList();
+    QTest::newRow("two providers that conflict with the name they provide")
+        << QStringList{ "exim 1; Provides: mta; Conflicts: mta", "postfix 1; Provides: mta; Conflicts: mta" } << false << false
+        << QStringList{ "exim: Conflict detected: mta", "postfix: Conflict detected: mta" };
     QTest::newRow("conflict in range") << QStringList{ "app 1; Conflicts: old (<< 2)", "old 1" } << false << false
                                       << QStringList{ "app: Conflict detected: old(< 2)" };
     QTest::newRow("conflict out of range") << QStringList{ "app 1; Conflicts: old (<< 2)", "old 2" } << false << true
@@ -225,6 +234,14 @@ void TestZeTaskDeb822DependencyFittingV2::trialsAgreeWithTheFullCheck_data()
     QTest::newRow("an installed package breaks the group's name")
         << QStringList{ "old 1; Breaks: new (<< 2)" } << QList<QStringList>{ { "new 1" }, { "new 2" } }
         << QList<bool>{ false, true };
+    QTest::newRow("the group provides a name an installed package conflicts with")
+        << QStringList{ "app 1; Conflicts: virt" } << QList<QStringList>{ { "impl 1; Provides: virt" }, { "other 1" } }
+        << QList<bool>{ false, true };
+    QTest::newRow("the group conflicts with a name an installed package provides")
+        << QStringList{ "impl 1; Provides: virt" } << QList<QStringList>{ { "app 1; Conflicts: virt" } } << QList<bool>{ false };
+    QTest::newRow("a replaced provider no longer conflicts")
+        << QStringList{ "impl 1; Provides: virt", "app 1; Conflicts: virt" } << QList<QStringList>{ { "impl 2" } }
+        << QList<bool>{ true };
     QTest::newRow("the group's own dependency is missing")
         << QStringList() << QList<QStringList>{ { "app 1; Depends: nowhere" } } << QList<bool>{ false };
     QTest::newRow("a faulty environment stays faulty until repaired")
