@@ -87,6 +87,7 @@ QString ZeDefine::colon_separator() const { return d->colon_separator; }
 QSet<QString> ZeDefine::supported_filesystems() const { return d->supported_filesystems; }
 QString ZeDefine::batch_install_name() const { return d->batch_install_name; }
 QString ZeDefine::debconf_selections_name() const { return d->debconf_selections_name; }
+QString ZeDefine::debconf_queries_name() const { return d->debconf_queries_name; }
 QString ZeDefine::pp_suffix() const { return d->pp_suffix; }
 QString ZeDefine::pprom_suffix() const { return d->pprom_suffix; }
 QString ZeDefine::default_patch_name() const { return d->default_patch_name; }
@@ -153,6 +154,7 @@ QString ZeDefine::dpkg_search_path() const { return d->dpkg_search_path; }
 QString ZeDefine::dpkg_repack_program() const { return d->dpkg_repack_program; }
 QString ZeDefine::dpkg_query_program() const { return d->dpkg_query_program; }
 QString ZeDefine::debconf_set_selections_program() const { return d->debconf_set_selections_program; }
+QString ZeDefine::debconf_communicate_program() const { return d->debconf_communicate_program; }
 QString ZeDefine::uname_program() const { return d->uname_program; }
 QString ZeDefine::rsync_program() const { return d->rsync_program; }
 QString ZeDefine::rm_program() const { return d->rm_program; }

@@ -79,6 +79,7 @@ public:
     QSet<QString> supported_filesystems() const;
     QString batch_install_name() const;
     QString debconf_selections_name() const;
+    QString debconf_queries_name() const;
     QString pp_suffix() const;
     QString pprom_suffix() const;
     QString default_patch_name() const;
@@ -165,6 +166,7 @@ public:
     QString dpkg_repack_program() const;
     QString dpkg_query_program() const;
     QString debconf_set_selections_program() const;
+    QString debconf_communicate_program() const;
     QString uname_program() const;
     QString rsync_program() const;
     QString rm_program() const;

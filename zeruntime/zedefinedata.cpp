@@ -81,6 +81,7 @@ ZeDefineData::ZeDefineData(QObject *parent)
     supported_filesystems = QSet<QString>{QStringLiteral("ext3"), QStringLiteral("ext4"), QStringLiteral("ntfs"), QStringLiteral("exfat")};
     batch_install_name = QStringLiteral("batch-install-debs");
     debconf_selections_name = QStringLiteral("debconf-selections");
+    debconf_queries_name = QStringLiteral("debconf-queries");
     pp_suffix = QStringLiteral("pp");
     pprom_suffix = QStringLiteral("pprom");
     default_patch_name = QStringLiteral("update");
@@ -160,6 +161,7 @@ ZeDefineData::ZeDefineData(QObject *parent)
     dpkg_repack_program = QStringLiteral("dpkg-repack");
     dpkg_query_program = QStringLiteral("dpkg-query");
     debconf_set_selections_program = QStringLiteral("debconf-set-selections");
+    debconf_communicate_program = QStringLiteral("debconf-communicate");
     uname_program = QStringLiteral("uname");
     rsync_program = QStringLiteral("rsync");
     rm_program = QStringLiteral("rm");

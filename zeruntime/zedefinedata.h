@@ -65,6 +65,7 @@ public:
     QSet<QString> supported_filesystems;
     QString batch_install_name;
     QString debconf_selections_name;
+    QString debconf_queries_name;
     QString pp_suffix;
     QString pprom_suffix;
     QString default_patch_name;
@@ -146,6 +147,7 @@ public:
     QString dpkg_repack_program;
     QString dpkg_query_program;
     QString debconf_set_selections_program;
+    QString debconf_communicate_program;
     QString uname_program;
     QString rsync_program;
     QString rm_program;

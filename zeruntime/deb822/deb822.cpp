@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QStringView>
 
 #include <apt-pkg/configuration.h>
@@ -562,6 +563,18 @@ QStringList leaf_entries(const QStringList &entries)
     return leaves;
 }
 
+}
+
+bool Deb822::is_package_name(const QString &name)
+{
+    static const QRegularExpression rule(QStringLiteral("\\A[a-z0-9][a-z0-9+.-]+\\z"));
+    return rule.match(name).hasMatch();
+}
+
+bool Deb822::is_question_name(const QString &name)
+{
+    static const QRegularExpression rule(QStringLiteral("\\A[^\\s\\p{Cc}]+\\z"));
+    return rule.match(name).hasMatch();
 }
 
 int Deb822::status_state(const QString &status)

@@ -41,6 +41,11 @@ public:
     static bool parse_status_file(const QString &path, QList<ZePackageData> *packages, QString *error = nullptr);
     // "a (>= 1) | b, c" gives [[a >= 1, b], [c]]; a malformed term ends the list.
     static ZeRelationList parse_depends(const QString &value);
+    // Debian's package names: lower-case letters, digits and "+-.", beginning with a letter or a
+    // digit, at least two long.
+    static bool is_package_name(const QString &name);
+    // debconf's question names: not empty, no blanks and no control characters.
+    static bool is_question_name(const QString &name);
     // Of a Status value already trimmed and lower-cased: 1 installed, 0 not installed, -1 invalid.
     static int status_state(const QString &status);
 

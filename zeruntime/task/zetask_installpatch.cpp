@@ -223,7 +223,7 @@ void ZeTask_InstallPatch::run()
                tr("Please provide the correct patch key and try the installation again."));
         return;
     }
-    if (refuse_over_interrupted_installation())
+    if (refuse_malformed_names() || refuse_over_interrupted_installation() || refuse_over_unfinished_packages())
         return;
     run_flows(ZeSecurityWindow::SWS_Installation);
 }

@@ -181,6 +181,14 @@ private:
     // Finishes the task, true, when an interrupted installation of the patch still waits for
     // its rollback.
     bool refuse_over_interrupted_installation();
+    // Finishes the task, true, when a package or debconf question name of the patch breaks
+    // Debian's rules.
+    bool refuse_malformed_names();
+    // Finishes the task, true, when dpkg left a package half installed, unpacked or half
+    // configured: installing over it would build on work nobody finished. The way out names
+    // the interrupted installation to roll back when one is on record.
+    bool refuse_over_unfinished_packages();
+    QString unfinished_packages_way_out() const;
     void init_debconf_frontend();
     // Emits the flow's signals for the way the engine walks.
     void announce_flow(bool rollback, int flow);
@@ -202,14 +210,17 @@ private:
     bool clean_backup_at(const QString &path, bool relay_log);
 
     // The package installation flow's parts. The cache failure's texts; the patch's debconf
-    // answers for the queued packages stored in debconf's database, marked seen, so that each
-    // reaches its question whatever the question's priority; a stage's package files copied
-    // alone into the batch directory; one dpkg run over a stage, whose failure names the
-    // packages dpkg left short of the step in the log and the report.
-    enum class DpkgStep { Unpack, Configure };
+    // answers for the queued packages' questions that debconf holds no answer for yet, stored
+    // in debconf's database, marked seen, so that each reaches its question whatever the
+    // question's priority; a stage's package files copied
+    // alone into the batch directory; one dpkg run over a stage (or over the pending triggers),
+    // whose failure names the packages dpkg left short of the step in the log and the report.
+    enum class DpkgStep { Unpack, Configure, Triggers };
     void cache_failure_texts(QString &error, QString &suggestion) const;
     static QString retry_suggestion();
     bool preseed_debconf_answers(const QString &base, QString &error, QString &suggestion);
+    // The questions debconf marks as seen: false when its database could not be read.
+    bool read_answered_questions(const QString &base, const QStringList &questions, QSet<QString> &answered);
     bool fill_batch_directory(const QString &batch, const ZeInstallStage &stage, QStringList &files, QString &error,
                               QString &suggestion);
     bool run_dpkg_step(ZeTaskProcess &process, DpkgStep step, const ZeInstallStage &stage, const QStringList &operands,

@@ -56,14 +56,13 @@ QList<QStringList> text_rows(const ZePackageReasons &texts, const QString &prefi
 }
 
 // A line of debconf-set-selections: owner, question, type and answer. Empty for what that
-// format cannot carry (a type debconf does not store, a question with blanks, an answer over
-// several lines or ending in a backslash, which the reader joins with the next line); such a
-// question is still answered by the front end whenever debconf shows it.
+// format cannot carry (a type debconf does not store, an answer over several lines or ending in
+// a backslash, which the reader joins with the next line); such a question is still answered
+// by the front end whenever debconf shows it. The names were checked before the run began.
 QString selection_line(const QString &owner, const QString &question, const QString &type, const QString &answer)
 {
-    static const QRegularExpression blank(QStringLiteral("\\s"));
-    if (type.isEmpty() || question.isEmpty() || question.contains(blank) || answer.contains(QLatin1Char('\n'))
-        || answer.contains(QLatin1Char('\r')) || answer.endsWith(QLatin1Char('\\')))
+    if (type.isEmpty() || answer.contains(QLatin1Char('\n')) || answer.contains(QLatin1Char('\r'))
+        || answer.endsWith(QLatin1Char('\\')))
         return QString();
     return QStringList{ owner, question, type, answer }.join(QLatin1Char(' '));
 }
@@ -283,7 +282,9 @@ bool ZeTask_InstallPatch::execute_package_installation_process(QString &error, Q
             return false;
     }
     progress.finish();
-    return true;
+    // The triggers the stages left pending run once, as apt runs them at its end; dpkg itself
+    // runs those that a later stage's pre-dependency or dependency awaits before it goes on.
+    return run_dpkg_step(process, DpkgStep::Triggers, ZeInstallStage(), QStringList(), error, suggestion);
 }
 
 void ZeTask_InstallPatch::cache_failure_texts(QString &error, QString &suggestion) const
@@ -302,16 +303,37 @@ bool ZeTask_InstallPatch::preseed_debconf_answers(const QString &base, QString &
 {
     const ZeDefine *define = ZeDefine::instance();
     const QHash<QString, QString> answers = ZeControllerScript::preset_answers(d->patch.data());
-    QStringList lines;
+    QStringList questions;
+    QHash<QString, QString> line_of;
     for (const ZeInstallQueueEntry &entry : qAsConst(d->install_queue)) {
         for (const ZePackageData &package : sorted_packages(entry.second.values())) {
             for (const ZeConfigTemplateData &question : package.config) {
                 const QString line = selection_line(package.name, question.config, define->template_type_name(question.type),
                                                     answers.value(question.config));
-                if (!line.isEmpty())
-                    lines << line;
+                if (line.isEmpty() || line_of.contains(question.config))
+                    continue;
+                questions << question.config;
+                line_of.insert(question.config, line);
             }
         }
+    }
+    if (questions.isEmpty())
+        return true;
+
+    // An answer debconf already holds was given by the administrator or by an earlier
+    // installation; the patch answers only what is still open, as apt's front end would.
+    QSet<QString> answered;
+    if (!read_answered_questions(base, questions, answered)) {
+        error = tr("The debconf database could not be read.");
+        suggestion = retry_suggestion();
+        return false;
+    }
+    QStringList lines;
+    for (const QString &question : qAsConst(questions)) {
+        if (answered.contains(question))
+            log(ZeMetaType::Info, tr("Keeping the answer debconf already holds for %1.").arg(question));
+        else
+            lines << line_of.value(question);
     }
     if (lines.isEmpty())
         return true;
@@ -334,6 +356,37 @@ bool ZeTask_InstallPatch::preseed_debconf_answers(const QString &base, QString &
         error = tr("The debconf answers of the patch could not be stored.");
         suggestion = retry_suggestion();
         return false;
+    }
+    return true;
+}
+
+bool ZeTask_InstallPatch::read_answered_questions(const QString &base, const QStringList &questions, QSet<QString> &answered)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    QByteArray commands;
+    for (const QString &question : questions)
+        commands += QStringLiteral("FGET %1 seen\n").arg(question).toUtf8();
+    const QString path = base + define->debconf_queries_name();
+    if (!write_file_atomically(path, commands, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    ZeTaskProcess process(this);
+    process.set_log_output(false);
+    process.set_standard_input_file(path);
+    // debconf-communicate exits with the code of its last command: each reply is read instead,
+    // "0 true" for a question seen, "0 false" or "10 ... doesn't exist" for one still open.
+    const int status = process.run(define->debconf_communicate_program(), QStringList(), ZeTaskProcess::english_environment());
+    QFile::remove(path);
+    if (status == ZeTaskProcess::not_started || status == ZeTaskProcess::crashed)
+        return false;
+    const QStringList replies = QString::fromUtf8(process.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (replies.size() != questions.size())
+        return false;
+    for (int i = 0; i < replies.size(); ++i) {
+        const QString &reply = replies.at(i);
+        if (reply == QLatin1String("0 true"))
+            answered.insert(questions.at(i));
+        else if (reply != QLatin1String("0 false") && !reply.startsWith(QLatin1String("10 ")))
+            return false;
     }
     return true;
 }
@@ -368,24 +421,25 @@ bool ZeTask_InstallPatch::run_dpkg_step(ZeTaskProcess &process, DpkgStep step, c
                                         QString &error, QString &suggestion)
 {
     // dpkg gets the packages as a list after "--": nothing of the patch reaches a shell, and
-    // only this stage's packages are named. Unpacking defers the triggers it activates; the
-    // stage's configuration processes them all once at its end, before any later stage is
-    // unpacked, so a pre-dependency is wholly configured by then.
-    QStringList arguments{ step == DpkgStep::Unpack ? QStringLiteral("--unpack") : QStringLiteral("--configure"),
-                           QStringLiteral("--auto-deconfigure"),
-                           QStringLiteral("--no-debsig"),
-                           QStringLiteral("--force-configure-any"),
-                           QStringLiteral("--force-hold"),
-                           QStringLiteral("--force-bad-verify"),
-                           QStringLiteral("--force-confdef"),
-                           QStringLiteral("--force-confold"),
-                           QStringLiteral("--force-confmiss"),
-                           QStringLiteral("--force-confask"),
-                           QStringLiteral("--force-depends"),
-                           QStringLiteral("--force-depends-version") };
-    if (step == DpkgStep::Unpack)
-        arguments << QStringLiteral("--no-triggers");
-    arguments << QStringLiteral("--") << operands;
+    // only this stage's packages are named. Unpacking and configuring defer the triggers they
+    // activate to the one trigger run at the end.
+    static const QHash<int, QStringList> actions{ { int(DpkgStep::Unpack), { QStringLiteral("--unpack") } },
+                                                  { int(DpkgStep::Configure), { QStringLiteral("--configure") } },
+                                                  { int(DpkgStep::Triggers), { QStringLiteral("--triggers-only"), QStringLiteral("--pending") } } };
+    QStringList arguments = actions.value(int(step));
+    arguments << QStringLiteral("--auto-deconfigure")
+              << QStringLiteral("--no-debsig")
+              << QStringLiteral("--force-configure-any")
+              << QStringLiteral("--force-hold")
+              << QStringLiteral("--force-bad-verify")
+              << QStringLiteral("--force-confdef")
+              << QStringLiteral("--force-confold")
+              << QStringLiteral("--force-confmiss")
+              << QStringLiteral("--force-confask")
+              << QStringLiteral("--force-depends")
+              << QStringLiteral("--force-depends-version");
+    if (step != DpkgStep::Triggers)
+        arguments << QStringLiteral("--no-triggers") << QStringLiteral("--") << operands;
 
     if (!wait_for_package_locks(error, suggestion))
         return false;
@@ -395,7 +449,8 @@ bool ZeTask_InstallPatch::run_dpkg_step(ZeTaskProcess &process, DpkgStep step, c
         return false;
     if (status == 0)
         return true;
-    report_failed_packages(step, stage);
+    if (step != DpkgStep::Triggers)
+        report_failed_packages(step, stage);
     error = tr("An error occurred in the dpkg program.");
     suggestion = retry_suggestion();
     return false;

@@ -24,6 +24,7 @@ struct ZeTaskProcess::Private
 {
     QPointer<ZeTask> task;
     QString working_directory;
+    QString input_file;
     bool log_output = true;
     bool merged_channels = false;
     std::function<void(const QByteArray &)> output_handler;
@@ -77,6 +78,11 @@ void ZeTaskProcess::set_merged_channels(bool merged)
     d->merged_channels = merged;
 }
 
+void ZeTaskProcess::set_standard_input_file(const QString &path)
+{
+    d->input_file = path;
+}
+
 void ZeTaskProcess::set_output_handler(const std::function<void(const QByteArray &)> &handler)
 {
     d->output_handler = handler;
@@ -106,7 +112,7 @@ int ZeTaskProcess::run(const QString &program, const QStringList &arguments, con
     process.setArguments(arguments);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(d->working_directory);
-    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardInputFile(d->input_file.isEmpty() ? QProcess::nullDevice() : d->input_file);
     if (d->merged_channels)
         process.setProcessChannelMode(QProcess::MergedChannels);
 

@@ -17,7 +17,8 @@ class ZeTask;
 // the caller, normally one of the *_environment() sets below. Standard output is logged at
 // Info and standard error at Error, one entry per non-empty line, and both are kept for the
 // caller to parse. The task's quit() kills the child and ends the wait; once the task's
-// interruption has been requested, nothing more is started. Standard input is empty. With a
+// interruption has been requested, nothing more is started. Standard input is empty unless a
+// file is given. With a
 // task the wait runs an event loop of the calling thread, so that thread's timers (progress
 // polling) keep firing meanwhile.
 //
@@ -43,6 +44,8 @@ public:
     // Standard error joins standard output as one stream in arrival order: standard_output(),
     // the output handler and the Info log then carry both.
     void set_merged_channels(bool merged);
+    // The file the child reads as standard input; empty (the default) for none.
+    void set_standard_input_file(const QString &path);
     // Called in the waiting thread with each piece of standard output as it arrives.
     void set_output_handler(const std::function<void(const QByteArray &)> &handler);
     // Called in the waiting thread with each logged line of standard output, right before it is

@@ -313,13 +313,13 @@ void TestZeTaskInstallPatchPackagesSandbox::answersThatCannotBeStoredStopTheInst
     const QByteArray saved_path = qgetenv("PATH");
     const auto restore_path = qScopeGuard([&saved_path] { qputenv("PATH", saved_path); });
     prepend_to_path(tools);
-    const QString asks = make_deb("zt-asks", "1.0", {},
-                                  { { "templates", "Template: zt-asks/high\nType: string\nDefault: d\nDescription: high\n" },
-                                    { "postinst", "#!/bin/sh\nmkdir -p /var/lib/zt-asks\ntouch /var/lib/zt-asks/configured\n" } });
+    const QString asks = make_deb("zt-unstored", "1.0", {},
+                                  { { "templates", "Template: zt-unstored/high\nType: string\nDefault: d\nDescription: high\n" },
+                                    { "postinst", "#!/bin/sh\nmkdir -p /var/lib/zt-unstored\ntouch /var/lib/zt-unstored/configured\n" } });
     QVERIFY(!asks.isEmpty());
     const QSharedPointer<ZePatch> patch = build_and_load({ asks }, [](ZeProjectData &project) {
         for (zemo::ZePackageData &package : project.map_md5sum_package)
-            package.config = { { "zt-asks/high", ZeMetaType::TTT_String, "patch-high", QString() } };
+            package.config = { { "zt-unstored/high", ZeMetaType::TTT_String, "patch-high", QString() } };
     });
     QVERIFY(patch);
 
@@ -329,8 +329,8 @@ void TestZeTaskInstallPatchPackagesSandbox::answersThatCannotBeStoredStopTheInst
     QCOMPARE(task.code(), -(ZeMetaType::IF_ExecutingPackageInstallationProcess + 1));
     QVERIFY2(task.message().endsWith("The debconf answers of the patch could not be stored."), qPrintable(task.message()));
     // dpkg never ran: the package would otherwise be configured with answers it was not given.
-    QVERIFY(installed_version("zt-asks").isEmpty());
-    QVERIFY(!QFileInfo::exists("/var/lib/zt-asks/configured"));
+    QVERIFY(installed_version("zt-unstored").isEmpty());
+    QVERIFY(!QFileInfo::exists("/var/lib/zt-unstored/configured"));
 }
 
 void TestZeTaskInstallPatchPackagesSandbox::triggersAreProcessedOnceByTheEnd()

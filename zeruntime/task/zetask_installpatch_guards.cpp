@@ -1,0 +1,106 @@
+#include "zetask_installpatch_p.h"
+
+#include "deb822/deb822.h"
+#include "task/zetaskprocess.h"
+#include "zedefine.h"
+#include "zehistory.h"
+#include "zepatch.h"
+#include "zeutility.h"
+
+namespace zemo {
+
+namespace {
+
+// The states in which dpkg left a package's unpacking or configuration unfinished.
+const QSet<QString> &unfinished_states()
+{
+    static const QSet<QString> states{ QStringLiteral("half-installed"), QStringLiteral("unpacked"),
+                                       QStringLiteral("half-configured") };
+    return states;
+}
+
+// A name shown in a message, its line breaks and other control characters made visible.
+QString shown_name(const QString &name)
+{
+    QString shown;
+    for (const QChar c : name)
+        shown += c.category() == QChar::Other_Control ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')) : QString(c);
+    return shown;
+}
+
+}
+
+bool ZeTask_InstallPatch::refuse_malformed_names()
+{
+    // The names reach debconf-set-selections' lines, where a blank or a line break would make
+    // an answer land on another package's question.
+    QStringList malformed;
+    for (const ZePackageData &package : d->patch->packages(false, false)) {
+        if (!Deb822::is_package_name(package.name))
+            malformed << tr("package \"%1\"").arg(shown_name(package.name));
+        for (const ZeConfigTemplateData &question : package.config) {
+            if (!Deb822::is_question_name(question.config))
+                malformed << tr("debconf question \"%1\" of %2").arg(shown_name(question.config), shown_name(package.name));
+        }
+    }
+    if (malformed.isEmpty())
+        return false;
+    malformed.removeDuplicates();
+    const QString reason = tr("The patch names packages or debconf questions in a way Debian does not allow: %1.")
+                               .arg(malformed.join(QStringLiteral(", ")));
+    log(ZeMetaType::Error, reason);
+    finish(-(ZeMetaType::IF_DeployingEngineEnvironment + 1), tr("The patch install fails to be installed because: ") + reason,
+           tr("Nothing was changed. The patch is damaged or was built wrongly; ask its publisher for a corrected patch."));
+    return true;
+}
+
+bool ZeTask_InstallPatch::refuse_over_unfinished_packages()
+{
+    ZeTaskProcess query(this);
+    query.set_log_output(false);
+    const int status = query.run(ZeDefine::instance()->dpkg_query_program(),
+                                 { QStringLiteral("-W"), QStringLiteral("-f=${binary:Package}\t${db:Status-Status}\t${db:Status-Eflag}\n") },
+                                 ZeTaskProcess::english_environment());
+    if (finish_if_interrupted())
+        return true;
+    QStringList unfinished;
+    for (const QString &line : QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() != 3)
+            continue;
+        if (unfinished_states().contains(fields.at(1)))
+            unfinished << QStringLiteral("%1 (%2)").arg(fields.at(0), fields.at(1));
+        else if (fields.at(2) == QLatin1String("reinstreq"))
+            unfinished << QStringLiteral("%1 (%2)").arg(fields.at(0), tr("needs to be reinstalled"));
+    }
+    QString reason;
+    if (status != 0)
+        reason = tr("dpkg's database could not be read: %1").arg(QString::fromUtf8(query.standard_error()).trimmed());
+    else if (!unfinished.isEmpty())
+        reason = tr("dpkg's work on these packages was left unfinished: %1. %2")
+                     .arg(unfinished.join(QStringLiteral(", ")), unfinished_packages_way_out());
+    else
+        return false;
+    log(ZeMetaType::Error, reason);
+    finish(-(ZeMetaType::IF_DeployingEngineEnvironment + 1), tr("The patch install fails to be installed because: ") + reason,
+           tr("Nothing was changed. Bring dpkg's work to an end as said, then install the patch again."));
+    return true;
+}
+
+QString ZeTask_InstallPatch::unfinished_packages_way_out() const
+{
+    ZeHistory *history = ZeHistory::instance();
+    history->update();
+    for (const ZeInstallJournal::Entry &entry : ZeInstallJournal().restorable(history->installed_patches())) {
+        if (entry.refused)
+            continue;
+        const QMap<QString, QString> &values = entry.record.values;
+        return tr("An installation of %1, started %2, was interrupted and left them so; roll it back first: %3 --nogui "
+                  "--restore %4")
+            .arg(values.value(QStringLiteral("name")), values.value(QStringLiteral("installdatetime")),
+                 ZeDefine::instance()->app_binary_path(), values.value(QStringLiteral("uuid")));
+    }
+    return tr("Let dpkg finish its work first: dpkg --configure -a");
+}
+
+}
