@@ -592,6 +592,10 @@ QSharedPointer<ZeTask_OsBackup> ZePilex_NoGUI::restore_from(const ZeHistoryUnitD
     if (task->restored_without_deleting())
         print_out(tr("The backup carries no record of what it copied: everything it holds was brought back, but files added "
                      "since it was taken were kept."));
+    const QStringList broken = task->packages_left_broken();
+    if (!broken.isEmpty())
+        print_out(tr("Warning: these installed packages are left with unmet dependencies, and stay as they are: %1")
+                      .arg(broken.join(QStringLiteral("; "))));
     return task;
 }
 

@@ -163,18 +163,31 @@ bool ZeTask_Deb822DependencyFittingV2::build_lookup_tables(const ZePackageSet &p
     for (const ZePackageData &package : packages) {
         if (finish_if_interrupted())
             return false;
-        tables.packages_by_source[package.source].insert(package);
-        tables.package_by_name.insert(package.name, package);
-        for (const QList<ZeLimitData> &group : package.provides) {
-            for (const ZeLimitData &term : group) {
-                if (finish_if_interrupted())
-                    return false;
-                tables.provider_by_name[term.package_name].insert(package.name, package);
-                tables.provided_version_by_name[term.package_name].insert(package.name, term.limit_version);
-            }
-        }
+        enter_into_tables(package, tables);
     }
     return true;
+}
+
+void ZeTask_Deb822DependencyFittingV2::enter_into_tables(const ZePackageData &package, FittingLookupTables &tables)
+{
+    tables.packages_by_source[package.source].insert(package);
+    tables.package_by_name.insert(package.name, package);
+    for (const QList<ZeLimitData> &group : package.provides) {
+        for (const ZeLimitData &term : group) {
+            tables.provider_by_name[term.package_name].insert(package.name, package);
+            tables.provided_version_by_name[term.package_name].insert(package.name, term.limit_version);
+        }
+    }
+}
+
+ZePackageRelations ZeTask_Deb822DependencyFittingV2::unmet_dependencies(const QList<ZePackageData> &installed, const ZeTask &task)
+{
+    FittingLookupTables tables;
+    for (const ZePackageData &package : installed)
+        enter_into_tables(package, tables);
+    ZePackageRelations faults;
+    FittingRelationCheck(tables, task).check_all(&faults, nullptr, nullptr, false);
+    return faults;
 }
 
 bool ZeTask_Deb822DependencyFittingV2::check_relations(const FittingLookupTables &tables,

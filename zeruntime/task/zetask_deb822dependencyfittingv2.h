@@ -64,6 +64,10 @@ public:
     bool check_relations(const FittingLookupTables &tables, ZePackageRelations &dependency_faults,
                          ZePackageRelations &conflict_faults, ZePackageReasons &fault_texts, bool stop_at_first);
     bool check_relations_only(const FittingLookupTables &tables, ZePackageReasons &fault_texts, bool stop_at_first);
+    // The packages of a system (dpkg's status) whose dependencies are not met, each with the
+    // or-groups it misses; the system's own packages are not judged. The task is only polled
+    // for its interruption, which leaves the answer short.
+    static ZePackageRelations unmet_dependencies(const QList<ZePackageData> &installed, const ZeTask &task);
     // Sorts the patch's packages into those to install and those skipped with a reason, by the
     // selected groups, the forced flag, the install mode and the installed versions (the broken
     // installed packages found by the run's environment check included).
@@ -74,6 +78,7 @@ protected:
     void run() override;
 
 private:
+    static void enter_into_tables(const ZePackageData &package, FittingLookupTables &tables);
     // Says in the log why the run refuses to go on: each fault with its package.
     void log_refusal(const ZePackageReasons &faults);
     bool fit(FittingLookupTables &environment, ZePackageSet &to_install);

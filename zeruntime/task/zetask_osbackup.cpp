@@ -144,6 +144,11 @@ bool ZeTask_OsBackup::restored_packages() const
     return d->restored_packages;
 }
 
+QStringList ZeTask_OsBackup::packages_left_broken() const
+{
+    return d->packages_left_broken;
+}
+
 bool ZeTask_OsBackup::restored_without_deleting() const
 {
     return d->restored_without_deleting;

@@ -58,6 +58,9 @@ public:
     // After a successful restore: whether the backup carried no record of what it copied, so
     // that everything it holds was brought back but nothing added since was deleted.
     bool restored_without_deleting() const;
+    // After a successful restore that took the package set back: the installed packages left
+    // with an unmet dependency, each as "name (needs ...)", sorted.
+    QStringList packages_left_broken() const;
     // After a failed restore: whether it stopped before changing anything because the backup
     // cannot be used (missing, writable by others than root, unreadable, or not holding what its
     // record names), so that trying again from it cannot help.
@@ -111,6 +114,9 @@ private:
     // Purges the packages an installation added and reinstalls the ones it changed; the names
     // dpkg could not purge are added to unpurged.
     bool restore_package_environment(const QString &directory, QStringList &unpurged, QString &message, QString &suggestion);
+    // Names in the log, and keeps for packages_left_broken(), the packages the restore left
+    // with an unmet dependency.
+    void note_packages_left_broken();
 
     bool mount_backup_image(QString &message, QString &suggestion);
     bool unmount_backup_image(QString &message, QString &suggestion);

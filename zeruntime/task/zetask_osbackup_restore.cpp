@@ -1,6 +1,8 @@
 #include "zetask_osbackup_p.h"
 
+#include "deb822/deb822.h"
 #include "deb822/deb822config.h"
+#include "task/zetask_deb822dependencyfittingv2.h"
 #include "zedefine.h"
 #include "zetaskprocess.h"
 #include "zetaskrunners.h"
@@ -51,6 +53,7 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     d->restored_packages = false;
     d->restored_without_deleting = false;
     d->backup_refused = false;
+    d->packages_left_broken.clear();
     QString source;
     if (d->path.endsWith(define->image_suffix())) {
         const QFileInfo image(d->path);
@@ -117,6 +120,8 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
                         "restore again, or contact support for assistance.");
         return false;
     }
+    if (d->restored_packages)
+        note_packages_left_broken();
     log(ZeMetaType::Info, tr("Restore is complete, please restart the operating system as soon as possible for the changes to take "
                              "effect."));
 
@@ -286,6 +291,29 @@ bool ZeTask_OsBackup::run_restore_transfer(const QString &program, const osbacku
     }
     log_partial_transfer(rsync);
     return true;
+}
+
+void ZeTask_OsBackup::note_packages_left_broken()
+{
+    // Packages installed since the backup may depend on one the restore took away: they stay,
+    // and the restore names them rather than claim a sound system.
+    QList<ZePackageData> installed;
+    QString error;
+    if (!Deb822::parse_status_file(ZeDefine::instance()->dpkg_status_path(), &installed, &error)) {
+        log(ZeMetaType::Warning, tr("The dependencies of the installed packages could not be checked: %1").arg(error));
+        return;
+    }
+    const ZePackageRelations unmet = ZeTask_Deb822DependencyFittingV2::unmet_dependencies(installed, *this);
+    for (auto it = unmet.cbegin(); it != unmet.cend(); ++it) {
+        QStringList needs;
+        for (const QList<ZeLimitData> &group : it.value())
+            needs << or_group_fault_text(group);
+        d->packages_left_broken << tr("%1 (needs %2)").arg(it.key().name, needs.join(QStringLiteral(", ")));
+    }
+    d->packages_left_broken.sort();
+    if (!d->packages_left_broken.isEmpty())
+        log(ZeMetaType::Warning, tr("These packages are left with unmet dependencies: %1")
+                                     .arg(d->packages_left_broken.join(QStringLiteral("; "))));
 }
 
 bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStringList &unpurged, QString &message,
