@@ -1,0 +1,76 @@
+#ifndef ZEPACKAGESETGENERATOR_H
+#define ZEPACKAGESETGENERATOR_H
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <random>
+
+// Small package sets made up from a seed, for comparing an installation with apt's over cases
+// nobody wrote by hand: 3 to 10 packages over 1 to 4 sources, Depends with every operator and
+// alternatives, Pre-Depends, Provides (with and without a version), Conflicts and Breaks,
+// upgrades of installed packages, packages of the system the set relies on, debconf questions
+// with and without the administrator's answer, and now and then a relation nothing can meet.
+//
+//     ZePackageSetGenerator set(seed);
+//     set.write_debs(directory);        // old/*.deb, system/*.deb, new/*.deb
+//     set.describe();                   // the set as control lines, for a failure message
+//
+// Every postinst fails unless each of its dependencies is configured (or, inside a dependency
+// circle, at least unpacked), and writes the answer to its question into /etc/NAME.conf, so an
+// order dpkg had to force shows up as a failed installation.
+class ZePackageSetGenerator
+{
+public:
+    struct Package
+    {
+        QString name;
+        QString source;
+        QString version;
+        QString old_version; // installed before the set arrives; empty when new to the system
+        QStringList depends;  // one or-group a line, in Debian's syntax
+        QStringList pre_depends;
+        QStringList conflicts;
+        QStringList breaks;
+        QStringList provides;
+        bool question = false;     // asks NAME/answer (a string, default "stock")
+        bool admin_answer = false; // the administrator answered it before: "admin-choice"
+    };
+
+    explicit ZePackageSetGenerator(quint32 seed);
+
+    quint32 seed() const { return m_seed; }
+    const QList<Package> &packages() const { return m_packages; }
+    // Installed before, not in the set: what the set may rely on or conflict with.
+    const QList<Package> &system_packages() const { return m_system; }
+
+    // Writes old/ (the installed versions), system/ and new/ (the set) below directory.
+    bool write_debs(const QString &directory, QString *error) const;
+    // debconf-set-selections lines: the administrator's answers given before the set arrives,
+    // and the set's own answers to the questions nobody answered yet.
+    QString admin_selections() const;
+    QString open_question_selections() const;
+    // The answer the set's patch carries for a package's question.
+    static QString patch_answer(const QString &package);
+    static QString question_name(const QString &package);
+    // The names of every package of the set and of the system, for queries.
+    QStringList all_names() const;
+    QString describe() const;
+
+private:
+    QString pick_version_term(const Package &target, bool satisfiable);
+    QString pick_alternative(int self);
+    void generate();
+    // The postinst's checks: each or-group of a package as the real packages that can meet it.
+    QList<QStringList> candidate_groups(const Package &package) const;
+    bool in_circle(const QString &from, const QString &to) const;
+    QByteArray postinst(const Package &package) const;
+
+    quint32 m_seed;
+    std::mt19937 m_random;
+    QList<Package> m_packages;
+    QList<Package> m_system;
+};
+
+#endif // ZEPACKAGESETGENERATOR_H

@@ -1,0 +1,382 @@
+#include "support/zebackupdisk.h"
+#include "support/zedebfixture.h"
+#include "support/zefaketool.h"
+#include "support/zepatchbuilder.h"
+#include "support/zerollbackfixture.h"
+#include "support/zetestinstallation.h"
+#include "support/zewholeoutput.h"
+#include "zepatch.h"
+#include "zeutility.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+using zemo::ZeMetaType;
+
+namespace {
+
+const QString backup_disk = QStringLiteral("/media/zepackages");
+
+// The program's standard output, or with merged set its standard error too.
+QString command(const QString &program, const QStringList &arguments, int *status = nullptr, const QByteArray &input = QByteArray(),
+                bool merged = false)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DEBIAN_FRONTEND", "noninteractive");
+    process.setProcessEnvironment(environment);
+    if (merged)
+        process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(300000);
+    if (status)
+        *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString package_state(const QString &name)
+{
+    return command("dpkg-query", { "-W", "-f=${Version} ${db:Status-Status}", "--", name }).trimmed();
+}
+
+QString debconf_answer(const QString &question)
+{
+    return command("debconf-communicate", {}, nullptr, QStringLiteral("GET %1\n").arg(question).toUtf8()).trimmed();
+}
+
+QString read_text(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing>");
+}
+
+// What a user compares after a refusal: the files under /etc, /opt and /root, the package set,
+// and dpkg's record of unfinished work.
+QString system_state()
+{
+    const ZeRollbackFixture::State state = ZeRollbackFixture::capture();
+    QStringList files = state.files.values();
+    files.sort();
+    return files.join('\n') + "\n--\n" + state.packages.join('\n') + "\n--\n" + command("dpkg", { "--audit" });
+}
+
+}
+
+// How the console installs packages where dpkg's checks depend on the order, keeps what the
+// administrator chose, refuses what dpkg or debconf would get wrong, and says what a rollback
+// left broken, each as a user finds it in the throwaway root.
+class TestZePilexPackagesSandbox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void dependentsWaitForAPreDependencyOfTheirSource();
+    void triggersAPreDependencyAwaitsRunBeforeItsDependentIsUnpacked();
+    void keepsTheAdministratorsAnswers();
+    void unpacksAnUpgradeBeforeWhatConflictsWithItsOldVersion();
+    void refusesAConflictWithAProvidedName();
+    void refusesNamesDebconfWouldMisread_data();
+    void refusesNamesDebconfWouldMisread();
+    void refusesToBuildOnUnfinishedDpkgWork();
+    void restoreNamesPackagesLeftWithUnmetDependencies();
+
+private:
+    struct Run
+    {
+        int status = -1;
+        QString output;
+    };
+    // A package in its own directory: control lines after the name and version, and control
+    // members (maintainer scripts, templates).
+    QString deb(const QString &name, const QString &version, const QStringList &control = {},
+                const QMap<QString, QByteArray> &members = {});
+    QString build_patch(const QString &name, const QStringList &debs,
+                        const std::function<void(zemo::ZeProjectData &)> &edit = {});
+    Run install(const QString &patch) const;
+
+    QTemporaryDir m_dir;
+    QString m_program;
+    QScopedPointer<ZeBackupDisk> m_disk;
+    int m_debs = 0;
+};
+
+void TestZePilexPackagesSandbox::initTestCase()
+{
+    if (qgetenv("ZE_IN_SANDBOX") != "1")
+        QFAIL("installs packages as root: run it through tests/sandbox.sh");
+    QVERIFY(m_dir.isValid());
+    m_program = m_dir.filePath("zepilex");
+    QVERIFY(QFile::copy(QStringLiteral(ZEPILEX_BINARY), m_program));
+    QCOMPARE(chmod(QFile::encodeName(m_program).constData(), 0755), 0);
+    m_disk.reset(new ZeBackupDisk(backup_disk, m_dir.path()));
+    QCOMPARE(m_disk->set_up(), QString());
+    // A rollback ends by rebooting the system: here it only leaves a note.
+    QVERIFY(record_reboots(m_dir.filePath("rebooted")));
+    qRegisterMetaType<ZeMetaType::InstallFlow>();
+    qRegisterMetaType<ZeMetaType::InstallStep>();
+}
+
+QString TestZePilexPackagesSandbox::deb(const QString &name, const QString &version, const QStringList &control,
+                                        const QMap<QString, QByteArray> &members)
+{
+    QMap<QString, QByteArray> files = members;
+    files.insert("control", QStringLiteral("Package: %1\nVersion: %2\nArchitecture: all\nMaintainer: Ann <ann@example.org>\n%3"
+                                           "Description: fixture\n")
+                                .arg(name, version, control.isEmpty() ? QString() : control.join('\n') + '\n')
+                                .toUtf8());
+    return zefixture::build_deb(m_dir.filePath(QStringLiteral("debs%1").arg(++m_debs)), name, {}, files, {}, version);
+}
+
+QString TestZePilexPackagesSandbox::build_patch(const QString &name, const QStringList &debs,
+                                                const std::function<void(zemo::ZeProjectData &)> &edit)
+{
+    ZePatchBuilder builder;
+    builder.project().name = name;
+    builder.project().version = "1.0";
+    builder.project().uuid = QUuid::createUuid();
+    builder.project().need_os_backup = false;
+    builder.project().need_os_reboot = false;
+    for (const QString &file : debs) {
+        if (file.isEmpty() || !builder.add_package(file))
+            return QString();
+    }
+    if (edit)
+        edit(builder.project());
+    const QString root = m_dir.filePath(name);
+    QString error;
+    return builder.build(root, &error) ? root : QString();
+}
+
+TestZePilexPackagesSandbox::Run TestZePilexPackagesSandbox::install(const QString &patch) const
+{
+    Run run;
+    run.output = command(m_program, { "--nogui", "--skip-env-check", "--install", patch }, &run.status, QByteArray(), true);
+    return run;
+}
+
+void TestZePilexPackagesSandbox::dependentsWaitForAPreDependencyOfTheirSource()
+{
+    // One source: the app needs the library configured, the library needs the base configured
+    // before it is even unpacked. The app must not be configured before the library is there.
+    const QByteArray checks_lib = "#!/bin/sh\n[ \"$(dpkg-query -W -f='${db:Status-Status}' zpx-lib)\" = installed ] || "
+                                  "{ echo zpx-lib is not configured >&2; exit 1; }\n";
+    const QString patch = build_patch("order", { deb("zpx-app", "1.0", { "Source: zpx", "Depends: zpx-lib" }, { { "postinst", checks_lib } }),
+                                                 deb("zpx-lib", "1.0", { "Source: zpx", "Pre-Depends: zpx-base" }),
+                                                 deb("zpx-base", "1.0", { "Source: zpx" }) });
+    QVERIFY(!patch.isEmpty());
+    const Run run = install(patch);
+    ZE_VERIFY_OUTPUT(run.status == 0, run.output);
+    for (const QString &name : QStringList{ "zpx-app", "zpx-lib", "zpx-base" })
+        QCOMPARE(package_state(name), QString("1.0 installed"));
+    QVERIFY(!run.output.contains("dependency problems"));
+    QCOMPARE(command("dpkg", { "--audit" }), QString());
+}
+
+void TestZePilexPackagesSandbox::triggersAPreDependencyAwaitsRunBeforeItsDependentIsUnpacked()
+{
+    // The stages leave triggers to one run at the end, but the app's preinst needs its
+    // pre-dependency configured, trigger included: dpkg runs that trigger first itself.
+    const QByteArray watch_postinst = "#!/bin/sh\nif [ \"$1\" = triggered ]; then mkdir -p /var/lib/zpt; "
+                                      "echo run >> /var/lib/zpt/triggered; fi\n";
+    int status = -1;
+    command("dpkg", { "-i", "--", deb("zpt-watch", "1.0", {}, { { "triggers", "interest /usr/share/zpt\n" }, { "postinst", watch_postinst } }) },
+            &status);
+    QCOMPARE(status, 0);
+    const QString lib_dir = m_dir.filePath("zpt-lib-tree");
+    const QString lib = zefixture::build_deb(lib_dir, "zpt-lib", { { "usr/share/zpt/lib", "lib\n" } },
+                                             { { "control", "Package: zpt-lib\nVersion: 1.0\nArchitecture: all\nMaintainer: Ann "
+                                                            "<ann@example.org>\nDescription: fixture\n" } });
+    const QByteArray app_preinst = "#!/bin/sh\n[ \"$(dpkg-query -W -f='${db:Status-Status}' zpt-lib)\" = installed ] && "
+                                   "[ -e /var/lib/zpt/triggered ] || { echo zpt-lib awaits its trigger >&2; exit 1; }\n";
+    const QString patch = build_patch("triggers", { lib, deb("zpt-app", "1.0", { "Pre-Depends: zpt-lib" }, { { "preinst", app_preinst } }) });
+    QVERIFY(!patch.isEmpty());
+    const Run run = install(patch);
+    ZE_VERIFY_OUTPUT(run.status == 0, run.output);
+    QCOMPARE(package_state("zpt-app"), QString("1.0 installed"));
+    QCOMPARE(read_text("/var/lib/zpt/triggered"), QString("run\n"));
+    QCOMPARE(run.output.count("Processing triggers for zpt-watch"), 1);
+}
+
+void TestZePilexPackagesSandbox::keepsTheAdministratorsAnswers()
+{
+    // zpd is installed and its administrator chose a name; the patch upgrades it carrying the
+    // template's default as its answer, as the authoring side writes it, and brings zpe, whose
+    // question nobody answered yet.
+    const auto asks = [](const QString &name) {
+        return QMap<QString, QByteArray>{
+            { "templates", QStringLiteral("Template: %1/name\nType: string\nDefault: stock\nDescription: name\n").arg(name).toUtf8() },
+            { "config", QStringLiteral("#!/bin/sh\n. /usr/share/debconf/confmodule\ndb_input high %1/name || true\ndb_go || true\n")
+                            .arg(name)
+                            .toUtf8() },
+            { "postinst", QStringLiteral("#!/bin/sh\nset -e\n. /usr/share/debconf/confmodule\ndb_get %1/name\n"
+                                         "echo \"name=$RET\" > /etc/%1.conf\n")
+                              .arg(name)
+                              .toUtf8() }
+        };
+    };
+    int status = -1;
+    command("dpkg", { "-i", "--", deb("zpd", "1.0", {}, asks("zpd")) }, &status);
+    QCOMPARE(status, 0);
+    command("debconf-set-selections", {}, &status, "zpd zpd/name string admin-choice\n");
+    QCOMPARE(status, 0);
+    command("dpkg-reconfigure", { "zpd" }, &status);
+    QCOMPARE(status, 0);
+    QCOMPARE(read_text("/etc/zpd.conf"), QString("name=admin-choice\n"));
+
+    const QString patch = build_patch("answers", { deb("zpd", "2.0", {}, asks("zpd")), deb("zpe", "1.0", {}, asks("zpe")) },
+                                      [](zemo::ZeProjectData &project) {
+                                          for (zemo::ZePackageData &package : project.map_md5sum_package) {
+                                              const QString answer = package.name == "zpd" ? "stock" : "patch-choice";
+                                              package.config = { { package.name + "/name", ZeMetaType::TTT_String, answer, QString() } };
+                                          }
+                                      });
+    QVERIFY(!patch.isEmpty());
+    const Run run = install(patch);
+    ZE_VERIFY_OUTPUT(run.status == 0, run.output);
+    QCOMPARE(package_state("zpd"), QString("2.0 installed"));
+    QCOMPARE(read_text("/etc/zpd.conf"), QString("name=admin-choice\n"));
+    QCOMPARE(debconf_answer("zpd/name"), QString("0 admin-choice"));
+    QCOMPARE(read_text("/etc/zpe.conf"), QString("name=patch-choice\n"));
+    QCOMPARE(debconf_answer("zpe/name"), QString("0 patch-choice"));
+}
+
+void TestZePilexPackagesSandbox::unpacksAnUpgradeBeforeWhatConflictsWithItsOldVersion()
+{
+    int status = -1;
+    command("dpkg", { "-i", "--", deb("zr4-b", "0.5") }, &status);
+    QCOMPARE(status, 0);
+    const QString patch = build_patch("conflict-upgrade", { deb("zr4-a", "1.0", { "Source: zr4", "Conflicts: zr4-b (<< 1.0)" }),
+                                                           deb("zr4-b", "1.0", { "Source: zr4" }) });
+    QVERIFY(!patch.isEmpty());
+    const Run run = install(patch);
+    ZE_VERIFY_OUTPUT(run.status == 0, run.output);
+    QCOMPARE(package_state("zr4-a"), QString("1.0 installed"));
+    QCOMPARE(package_state("zr4-b"), QString("1.0 installed"));
+    QCOMPARE(command("dpkg", { "--audit" }), QString());
+}
+
+void TestZePilexPackagesSandbox::refusesAConflictWithAProvidedName()
+{
+    const QString patch = build_patch("conflict-virtual", { deb("zr3-a", "1.0", { "Conflicts: zr3-virt" }),
+                                                           deb("zr3-b", "1.0", { "Provides: zr3-virt" }) });
+    QVERIFY(!patch.isEmpty());
+    const QString before = system_state();
+    const Run run = install(patch);
+    ZE_VERIFY_OUTPUT(run.status != 0 && run.output.contains("Conflict detected: zr3-virt"), run.output);
+    QCOMPARE(package_state("zr3-a"), QString());
+    QCOMPARE(package_state("zr3-b"), QString());
+    QCOMPARE(system_state(), before);
+}
+
+void TestZePilexPackagesSandbox::refusesNamesDebconfWouldMisread_data()
+{
+    // debconf-set-selections reads one answer a line, owner and question up to the blanks: the
+    // names below would store an answer for zpv's question, which the patch does not own.
+    QTest::addColumn<QString>("package");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("package name with a line break") << "zpn\nzpv zpv/owned string" << "zpn/q" << "zpn\\x0azpv zpv/owned string";
+    QTest::newRow("question name with a blank") << "zpn" << "zpv/owned string evil\nzpn/q" << "zpv/owned string evil\\x0azpn/q";
+}
+
+void TestZePilexPackagesSandbox::refusesNamesDebconfWouldMisread()
+{
+    QFETCH(QString, package);
+    QFETCH(QString, question);
+    QFETCH(QString, shown);
+    const QString patch = build_patch(QStringLiteral("names-%1").arg(QTest::currentDataTag()).replace(' ', '-'), { deb("zpn", "1.0") },
+                                      [&](zemo::ZeProjectData &project) {
+                                          for (zemo::ZePackageData &record : project.map_md5sum_package) {
+                                              record.name = package;
+                                              record.config = { { question, ZeMetaType::TTT_String, "evil", QString() } };
+                                          }
+                                      });
+    QVERIFY(!patch.isEmpty());
+    const QString before = system_state();
+    const Run run = install(patch);
+    ZE_VERIFY_OUTPUT(run.status != 0 && run.output.contains("in a way Debian does not allow") && run.output.contains(shown),
+                     run.output);
+    QCOMPARE(debconf_answer("zpv/owned"), QString("10 zpv/owned doesn't exist"));
+    QCOMPARE(package_state("zpn"), QString());
+    QCOMPARE(system_state(), before);
+}
+
+void TestZePilexPackagesSandbox::refusesToBuildOnUnfinishedDpkgWork()
+{
+    // An installation without a backup is killed while dpkg configures its package: installing
+    // the patch again must not fit and install over dpkg's unfinished work.
+    const QString hold = "/run/zpk-hold";
+    const QString inside = "/run/zpk-inside";
+    QFile::remove(inside);
+    QVERIFY(QFile(hold).open(QIODevice::WriteOnly));
+    const QByteArray postinst = QStringLiteral("#!/bin/sh\nif [ -e %1 ]; then touch %2; sleep 120; fi\n").arg(hold, inside).toUtf8();
+    const QString patch = build_patch("unfinished", { deb("zpk-a", "1.0", { "Depends: zpk-b" }, { { "postinst", postinst } }),
+                                                      deb("zpk-b", "1.0") });
+    QVERIFY(!patch.isEmpty());
+
+    QProcess killed;
+    killed.start("setsid", { m_program, "--nogui", "--skip-env-check", "--install", patch });
+    QVERIFY(killed.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(inside) && killed.state() == QProcess::Running && waited.elapsed() < 240000)
+        QTest::qWait(50);
+    QVERIFY2(QFileInfo::exists(inside), qPrintable(QString::fromUtf8(killed.readAll())));
+    // The power cut: the installer, dpkg and the maintainer script all end at once.
+    QCOMPARE(::kill(-pid_t(killed.processId()), SIGKILL), 0);
+    QVERIFY(killed.waitForFinished());
+    QFile::remove(hold);
+    QCOMPARE(package_state("zpk-a"), QString("1.0 half-configured"));
+
+    const QString before = system_state();
+    const Run run = install(patch);
+    ZE_VERIFY_OUTPUT(run.status != 0 && run.output.contains("zpk-a (half-configured)") && run.output.contains("dpkg --configure -a"),
+                     run.output);
+    QVERIFY(!run.output.contains("Invalid Package"));
+    QCOMPARE(system_state(), before);
+
+    // The way out the message names works.
+    int status = -1;
+    command("dpkg", { "--configure", "-a" }, &status);
+    QCOMPARE(status, 0);
+    const Run again = install(patch);
+    ZE_VERIFY_OUTPUT(again.status == 0, again.output);
+}
+
+void TestZePilexPackagesSandbox::restoreNamesPackagesLeftWithUnmetDependencies()
+{
+    // After the installation the user installs a package that needs the one the patch added;
+    // the rollback takes that one away and must say what it left broken.
+    ZeRollbackFixture fixture(m_dir.path(), backup_disk);
+    QCOMPARE(fixture.set_up(), QString());
+    QCOMPARE(fixture.reset(), QString());
+    const QSharedPointer<zemo::ZePatch> patch = fixture.build_patch(ZeMetaType::BS_Minimum, false, false, false);
+    QVERIFY(patch);
+    ZeTestInstallation installation(patch);
+    installation.start();
+    QVERIFY(installation.wait(500000));
+    ZE_VERIFY_OUTPUT(installation.code() == 0, task_output(&installation));
+    int status = -1;
+    command("dpkg", { "-i", "--", deb("zrb-user", "1.0", { "Depends: zrb-new" }) }, &status);
+    QCOMPARE(status, 0);
+
+    Run restore;
+    restore.output = command(m_program, { "--nogui", "--restore", zemo::uuid_text(patch->uuid()) }, &restore.status, QByteArray(), true);
+    ZE_VERIFY_OUTPUT(restore.status == 0
+                         && restore.output.contains("these installed packages are left with unmet dependencies, and stay as they "
+                                                    "are: zrb-user (needs zrb-new)"),
+                     restore.output);
+    QVERIFY2(QStringList({ "", "not-installed" }).contains(package_state("zrb-new")), qPrintable(package_state("zrb-new")));
+    QCOMPARE(package_state("zrb-user"), QString("1.0 installed"));
+    command("dpkg", { "--purge", "zrb-user" });
+}
+
+QTEST_GUILESS_MAIN(TestZePilexPackagesSandbox)
+#include "tst_zepilexpackages_sandbox.moc"
