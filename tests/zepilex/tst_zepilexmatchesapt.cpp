@@ -16,7 +16,7 @@ namespace {
 
 // How many generated sets the suite compares, from which seed, and how many throwaway roots
 // run at once; ZEPILEX_APT_SEEDS, ZEPILEX_APT_FIRST_SEED and ZEPILEX_APT_JOBS change them for a
-// longer run.
+// longer run, and ZEPILEX_APT_PROGRAM compares another build of the program.
 int setting(const char *variable, int fallback)
 {
     bool ok = false;
@@ -220,7 +220,7 @@ bool TestZePilexMatchesApt::start_contender(Case &item, int contender, QProcess 
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral(ZE_SANDBOX_SCRIPT),
                   QStringList{ QStringLiteral(ZE_TEST_BUILD_DIR), QStringLiteral("bash"), script, item.directory,
-                               contenders.at(contender), QStringLiteral(ZEPILEX_BINARY) }
+                               contenders.at(contender), qEnvironmentVariable("ZEPILEX_APT_PROGRAM", QStringLiteral(ZEPILEX_BINARY)) }
                       + item.set->all_names());
     return process.waitForStarted(60000);
 }
@@ -289,20 +289,29 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
     }
 
     QMap<QString, int> outcomes;
+    QStringList disagreeing;
     for (const auto &item : qAsConst(cases)) {
         const Result &program = item->results[0];
         const Result &apt = item->results[1];
         const QString verdict = disagreement(program, apt);
-        // The set's packages, patch and outputs stay for a closer look.
-        root.setAutoRemove(verdict.isEmpty());
-        QVERIFY2(verdict.isEmpty(), qPrintable(QStringLiteral("%1: %2 (kept in %3)\n%4== the program\n%5== apt\n%6")
-                                                   .arg(QStringLiteral("seed %1").arg(item->set->seed()), verdict, item->directory,
-                                                        item->set->describe(), program.text(), apt.text())));
+        if (!verdict.isEmpty()) {
+            disagreeing << QString::number(item->set->seed());
+            qWarning("%s", qPrintable(QStringLiteral("seed %1: %2 (kept in %3)\n%4== the program\n%5== apt\n%6")
+                                          .arg(QString::number(item->set->seed()), verdict, item->directory, item->set->describe(),
+                                               program.text(), apt.text())));
+            continue;
+        }
         ++outcomes[apt.status == 0            ? QStringLiteral("both installed")
                    : resolver_refused(apt)    ? QStringLiteral("both refused")
                    : program.status == 0      ? QStringLiteral("apt could not order the set, the program installed it")
                                               : QStringLiteral("apt could not order the set, the program refused")];
     }
+    // The sets that disagree stay, with their packages, patch and outputs, for a closer look.
+    root.setAutoRemove(disagreeing.isEmpty());
+    QVERIFY2(disagreeing.isEmpty(), qPrintable(QStringLiteral("%1 of %2 sets disagree with apt, seeds %3 (each printed above)")
+                                                   .arg(disagreeing.size())
+                                                   .arg(seeds)
+                                                   .arg(disagreeing.join(QStringLiteral(", ")))));
     QStringList summary;
     for (auto it = outcomes.cbegin(); it != outcomes.cend(); ++it)
         summary << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
