@@ -1,156 +1,31 @@
-#include "support/zebackupdisk.h"
-#include "support/zedebfixture.h"
+#include "support/zeconsolefixture.h"
 #include "support/zefaketool.h"
 #include "support/zegoneinstaller.h"
-#include "support/zepatchbuilder.h"
+#include "support/zesandboxsystem.h"
+#include "task/zetask_osbackup_p.h"
 #include "zedefine.h"
 #include "zeinstalljournal.h"
 #include "zeutility.h"
 
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QProcess>
 #include <QtTest>
-
-#include <sys/stat.h>
 
 using zemo::ZeDefine;
 using zemo::ZeInstallJournal;
 using zemo::ZeMetaType;
+using zesandbox::Run;
+using zesandbox::command;
+using zesandbox::entries_of;
+using zesandbox::write_file;
+using State = zesandbox::SystemState;
 
 namespace {
 
-const QString backup_mount = QStringLiteral("/backup");
-const QString patch_uuid = QStringLiteral("7c4e2f10-5a3b-4d6e-9f81-2b3c4d5e6f70");
-const QString later_uuid = QStringLiteral("8d5f3021-6b4c-4e7f-8a92-3c4d5e6f7081");
-const QString extra_etc = QStringLiteral("/etc/zcr-extra");
-const QString extra_root = QStringLiteral("/root/zcr-extra");
-const QString reboot_marker = QStringLiteral("/var/tmp/zecrash-rebooted");
-// Where an installation given a backup location writes its image.
-const QString image_folder = QStringLiteral("/backup/images");
-// Set for the installer: the preinst of the upgrade kills the installer's process group, so
-// the installation dies inside dpkg.
-const char *const kill_in_preinst_variable = "ZCR_KILL_IN_PREINST";
+const QString patch_uuid = ZeConsoleFixture::patch_uuid;
+const QString later_uuid = ZeConsoleFixture::later_uuid;
+const QString image_folder = ZeConsoleFixture::image_folder;
+const char *const kill_in_preinst_variable = ZeConsoleFixture::kill_in_preinst_variable;
 constexpr int inside_dpkg = -1;
-
-// Files the program writes for itself whatever is rolled back: the history, its lock and the
-// console's settings.
-bool is_own_file(const QString &path)
-{
-    return path == QLatin1String("/etc/.patchinfo") || path == QLatin1String("/etc/.patchinfo.lock")
-           || path.startsWith(QLatin1String("/root/.config"));
-}
-
-// Small files are compared by content; large ones (no fixture file is) by size and time.
-constexpr qint64 hashed_size_limit = 64 * 1024;
-
-QByteArray command(const QString &program, const QStringList &arguments, int *status = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(120000);
-    if (status)
-        *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return process.readAllStandardOutput() + process.readAllStandardError();
-}
-
-bool write_file(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
-// What a user would compare: every path under /etc, /opt and /root with its kind and content,
-// and every package with its version and state.
-struct State
-{
-    QMap<QString, QString> files;
-    QStringList packages;
-
-    static State capture()
-    {
-        State state;
-        for (const QString &root : {QStringLiteral("/etc"), QStringLiteral("/opt"), QStringLiteral("/root")}) {
-            QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                const QFileInfo info = it.fileInfo();
-                if (is_own_file(path))
-                    continue;
-                QString kind = QStringLiteral("directory");
-                if (info.isSymLink()) {
-                    kind = QStringLiteral("link to ") + info.symLinkTarget();
-                } else if (info.isFile() && info.size() > hashed_size_limit) {
-                    kind = QStringLiteral("file of %1 bytes from %2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
-                } else if (info.isFile()) {
-                    QFile file(path);
-                    kind = file.open(QIODevice::ReadOnly)
-                               ? QStringLiteral("file ") + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex()
-                               : QStringLiteral("unreadable file");
-                }
-                state.files.insert(path, kind);
-            }
-        }
-        state.packages = QString::fromUtf8(command("dpkg-query", {"-W", "-f=${Package} ${Version} ${db:Status-Abbrev}\n"}))
-                             .split('\n', Qt::SkipEmptyParts);
-        state.packages.sort();
-        return state;
-    }
-
-    // Empty when both are the same, else what differs.
-    QString differences(const State &after) const
-    {
-        QStringList lines;
-        for (auto it = files.cbegin(); it != files.cend(); ++it) {
-            if (!after.files.contains(it.key()))
-                lines << "missing: " + it.key();
-            else if (after.files.value(it.key()) != it.value())
-                lines << "changed: " + it.key() + " (" + it.value() + " -> " + after.files.value(it.key()) + ")";
-        }
-        for (auto it = after.files.cbegin(); it != after.files.cend(); ++it) {
-            if (!files.contains(it.key()))
-                lines << "new: " + it.key();
-        }
-        if (packages != after.packages)
-            lines << "packages before:" << packages << "packages after:" << after.packages;
-        return lines.join('\n');
-    }
-};
-
-struct Run
-{
-    qint64 pid = 0;
-    bool killed = false;
-    int status = -1;
-    QString output;
-};
-
-// The program in a session of its own, so that killing its process group kills nothing else.
-Run run_program(const QStringList &arguments, const QMap<QString, QString> &environment = {}, int timeout_ms = 300000)
-{
-    QProcess process;
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    variables.insert("LANG", "C.UTF-8");
-    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
-        variables.insert(it.key(), it.value());
-    process.setProcessEnvironment(variables);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start("setsid", QStringList{"--wait", QStringLiteral(ZEPILEX_BINARY), "--nogui"} + arguments);
-    Run run;
-    process.waitForStarted();
-    run.pid = process.processId();
-    process.waitForFinished(timeout_ms);
-    run.killed = process.exitStatus() != QProcess::NormalExit;
-    run.status = process.exitCode();
-    run.output = QString::fromUtf8(process.readAll());
-    return run;
-}
-
-QStringList entries_of(const QString &directory)
-{
-    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 // The private temporary directories of the process, which a later start must have removed.
 QStringList private_directories_of(qint64 pid)
@@ -203,10 +78,9 @@ private slots:
 private:
     QString m_patch;
     QString m_later_patch;
-    QString m_old_v1;
     QString m_snapshots;
     QTemporaryDir m_dir;
-    QScopedPointer<ZeBackupDisk> m_disk;
+    QScopedPointer<ZeConsoleFixture> m_fixture;
 };
 
 void TestZePilexCrashSandbox::initTestCase()
@@ -214,74 +88,16 @@ void TestZePilexCrashSandbox::initTestCase()
     if (qgetenv("ZE_IN_SANDBOX") != "1")
         QFAIL("installs packages and restores /etc as root: run it through tests/sandbox.sh");
     QVERIFY(m_dir.isValid());
-    // Root's home of the throwaway root shows the host's, which other work keeps changing:
-    // this root gets one of its own.
-    int status = -1;
-    const QByteArray mounted = command("mount", {"-t", "tmpfs", "-o", "mode=0700", "zecrash-root", "/root"}, &status);
-    QVERIFY2(status == 0, mounted.constData());
-    m_disk.reset(new ZeBackupDisk(backup_mount, m_dir.path()));
-    QCOMPARE(m_disk->set_up(), QString());
-    m_snapshots = QDir::cleanPath(ZeDefine::instance()->default_backup_savepath());
-    QVERIFY(m_snapshots.startsWith(backup_mount + '/'));
-
-    const QByteArray kill_in_preinst =
-        QByteArray("#!/bin/sh\nif [ -n \"$") + kill_in_preinst_variable + "\" ]; then kill -s KILL 0; fi\n";
-    m_old_v1 = zefixture::build_deb(m_dir.filePath("v1"), "zcr-old", {{"opt/zcr/version.txt", "one\n"}});
-    const QString old_v2 = zefixture::build_deb(m_dir.filePath("v2"), "zcr-old", {{"opt/zcr/version.txt", "two\n"}},
-                                                {{"preinst", kill_in_preinst}}, {}, "2.0");
-    const QString added = zefixture::build_deb(m_dir.filePath("new"), "zcr-new", {{"opt/zcr-new/new.txt", "new\n"}});
-    QVERIFY(!m_old_v1.isEmpty() && !old_v2.isEmpty() && !added.isEmpty());
-
-    // A minimum backup of two extra paths: the pre-installation script changes them before
-    // any package, the post-installation script after.
-    ZePatchBuilder builder;
-    zemo::ZeProjectData &project = builder.project();
-    project.name = "Crash fixture";
-    project.uuid = QUuid(patch_uuid);
-    project.need_os_reboot = false;
-    project.need_os_backup = true;
-    project.rollback_support = true;
-    project.generate_patchinfo_content = true;
-    project.backup_config.strategy = ZeMetaType::BS_Minimum;
-    project.backup_config.default_savepath = ZeDefine::instance()->default_backup_savepath();
-    project.backup_config.extra_filepath.insert(extra_etc + '/', true);
-    project.backup_config.extra_filepath.insert(extra_root + '/', true);
-    project.script_pre_installation =
-        QStringLiteral("echo changed > %1/settings.conf\necho added > %2/added-before\n").arg(extra_etc, extra_root);
-    project.script_post_installation = QStringLiteral("echo added > %1/added-after\nrm %2/removed.conf\n").arg(extra_etc, extra_root);
-    QVERIFY(builder.add_package(old_v2) && builder.add_package(added));
-    m_patch = m_dir.filePath("patch");
-    QVERIFY(builder.build(m_patch));
-    // Another patch, without packages or backup, installed after the first one was killed.
-    ZePatchBuilder later;
-    later.project().name = "Later fixture";
-    later.project().uuid = QUuid(later_uuid);
-    later.project().need_os_reboot = false;
-    later.project().need_os_backup = false;
-    later.project().rollback_support = true;
-    later.project().generate_patchinfo_content = true;
-    m_later_patch = m_dir.filePath("later-patch");
-    QVERIFY(later.build(m_later_patch));
-
-    // The reboot a console restore schedules becomes a recorder, for as long as this root lives.
-    QVERIFY(record_reboots(reboot_marker));
+    m_fixture.reset(new ZeConsoleFixture(m_dir.path()));
+    QCOMPARE(m_fixture->set_up(), QString());
+    m_patch = m_fixture->patch();
+    m_later_patch = m_fixture->later_patch();
+    m_snapshots = m_fixture->snapshots();
 }
 
 void TestZePilexCrashSandbox::init()
 {
-    command("dpkg", {"--purge", "--force-all", "--", "zcr-new", "zcr-old"});
-    int status = 0;
-    const QByteArray output = command("dpkg", {"--install", "--", m_old_v1}, &status);
-    QVERIFY2(status == 0, output.constData());
-    for (const QString &directory : {extra_etc, extra_root})
-        QVERIFY(QDir(directory).removeRecursively());
-    QVERIFY(write_file(extra_etc + "/settings.conf", "original\n") && write_file(extra_etc + "/nested/deep.conf", "deep\n"));
-    QVERIFY(write_file(extra_root + "/removed.conf", "kept\n"));
-    QFile::remove(ZeDefine::instance()->patchinfo_path());
-    QVERIFY(QDir(ZeInstallJournal().directory()).removeRecursively());
-    QVERIFY(QDir(ZeDefine::instance()->cache_dir()).removeRecursively());
-    QVERIFY(QDir(m_snapshots).removeRecursively());
-    QVERIFY(QDir(image_folder).removeRecursively() && QDir().mkpath(image_folder));
+    QCOMPARE(m_fixture->reset(), QString());
 }
 
 void TestZePilexCrashSandbox::restoreAfterAKillBringsTheSystemBack_data()
@@ -295,25 +111,27 @@ void TestZePilexCrashSandbox::restoreAfterAKillBringsTheSystemBack_data()
     QTest::newRow("killed before its record, backed up to an image") << int(ZeMetaType::IF_GeneratingReport) << image_folder;
 }
 
+// The rollback runs at once, while the killed installer is still a zombie that its parent has
+// not reaped (the first process of a container may never reap it): it runs no more.
 void TestZePilexCrashSandbox::restoreAfterAKillBringsTheSystemBack()
 {
     QFETCH(int, flow);
     QFETCH(QString, location);
     const State before = State::capture();
-    const Run install = run_program(QStringList{"--skip-env-check", "--install", m_patch}
-                                        + (location.isEmpty() ? QStringList() : QStringList{"--backup-savepath", location}),
-                                    {{flow == inside_dpkg ? kill_in_preinst_variable : "ZEPILEX_TEST_KILL_AT_FLOW",
-                                      flow == inside_dpkg ? QStringLiteral("1") : QString::number(flow)}});
-    QVERIFY2(install.killed, qPrintable(install.output));
+    zesandbox::UnreapedRun install(QStringList{"--skip-env-check", "--install", m_patch}
+                                       + (location.isEmpty() ? QStringList() : QStringList{"--backup-savepath", location}),
+                                   {{flow == inside_dpkg ? kill_in_preinst_variable : "ZEPILEX_TEST_KILL_AT_FLOW",
+                                     flow == inside_dpkg ? QStringLiteral("1") : QString::number(flow)}});
+    QVERIFY2(install.wait_for_end() && install.killed(), qPrintable(install.output()));
 
-    const Run restore = run_program({"--restore", patch_uuid});
-    const QString told = "--- installation ---\n" + install.output + "\n--- restore ---\n" + restore.output;
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+    const QString told = "--- installation ---\n" + install.output() + "\n--- restore ---\n" + restore.output();
     // Killed before its backup began, the installation had changed nothing: there is nothing
     // to roll back. Any later, the rollback must succeed.
     if (flow == ZeMetaType::IF_ExecutingOSBackup)
-        QVERIFY2(restore.status == 1 && restore.output.contains("No Update Record Found."), qPrintable(told));
+        QVERIFY2(restore.status == 1 && restore.output().contains("No Update Record Found."), qPrintable(told));
     else
-        QVERIFY2(restore.status == 0 && restore.output.contains("Successful, System will reboot in 5 seconds."), qPrintable(told));
+        QVERIFY2(restore.status == 0 && restore.output().contains("Successful, System will reboot in 5 seconds."), qPrintable(told));
 
     const QString differences = before.differences(State::capture());
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + told));
@@ -324,7 +142,7 @@ void TestZePilexCrashSandbox::restoreAfterAKillBringsTheSystemBack()
     QCOMPARE(entries_of(ZeDefine::instance()->cache_dir()), QStringList());
     QCOMPARE(entries_of(m_snapshots), QStringList());
     QCOMPARE(entries_of(image_folder), QStringList());
-    QCOMPARE(private_directories_of(install.pid), QStringList());
+    QCOMPARE(private_directories_of(install.pid()), QStringList());
 }
 
 // Installing the patch again after the kill would back up the half-changed system: the
@@ -332,23 +150,23 @@ void TestZePilexCrashSandbox::restoreAfterAKillBringsTheSystemBack()
 void TestZePilexCrashSandbox::installingAgainAfterAKillKeepsTheWayBack()
 {
     const State before = State::capture();
-    const Run killed = run_program({"--skip-env-check", "--install", m_patch},
+    const Run killed = zesandbox::run_console({"--skip-env-check", "--install", m_patch},
                                    {{"ZEPILEX_TEST_KILL_AT_FLOW", QString::number(ZeMetaType::IF_ExecutingPostConfigurationScript)}});
-    QVERIFY2(killed.killed, qPrintable(killed.output));
+    QVERIFY2(killed.killed, qPrintable(killed.output()));
     const State crashed = State::capture();
     QVERIFY(!before.differences(crashed).isEmpty());
 
-    const Run again = run_program({"--skip-env-check", "--install", m_patch});
-    QVERIFY2(!again.killed && again.status != 0 && again.output.contains("was interrupted and the system has not been rolled back yet")
-                 && again.output.contains("--restore " + patch_uuid),
-             qPrintable(again.output));
+    const Run again = zesandbox::run_console({"--skip-env-check", "--install", m_patch});
+    QVERIFY2(!again.killed && again.status != 0 && again.output().contains("was interrupted and the system has not been rolled back yet")
+                 && again.output().contains("--restore " + patch_uuid),
+             qPrintable(again.output()));
     const QString changed = crashed.differences(State::capture());
-    QVERIFY2(changed.isEmpty(), qPrintable(changed + '\n' + again.output));
+    QVERIFY2(changed.isEmpty(), qPrintable(changed + '\n' + again.output()));
 
-    const Run restore = run_program({"--restore", patch_uuid});
-    QVERIFY2(restore.status == 0, qPrintable(restore.output));
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+    QVERIFY2(restore.status == 0, qPrintable(restore.output()));
     const QString differences = before.differences(State::capture());
-    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + again.output + '\n' + restore.output));
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + again.output() + '\n' + restore.output()));
 }
 
 // A backup deleted or damaged by hand after the kill cannot take the system back. The restore
@@ -364,9 +182,9 @@ void TestZePilexCrashSandbox::unusableBackupOfAKillIsKeptAndNoLongerBlocks_data(
 void TestZePilexCrashSandbox::unusableBackupOfAKillIsKeptAndNoLongerBlocks()
 {
     QFETCH(QString, damage);
-    const Run killed = run_program({"--skip-env-check", "--install", m_patch},
+    const Run killed = zesandbox::run_console({"--skip-env-check", "--install", m_patch},
                                    {{"ZEPILEX_TEST_KILL_AT_FLOW", QString::number(ZeMetaType::IF_ExecutingPostConfigurationScript)}});
-    QVERIFY2(killed.killed, qPrintable(killed.output));
+    QVERIFY2(killed.killed, qPrintable(killed.output()));
     const QList<ZeInstallJournal::Entry> entries = ZeInstallJournal().entries();
     QCOMPARE(entries.size(), 1);
     const QString backup = entries.first().backup;
@@ -376,18 +194,18 @@ void TestZePilexCrashSandbox::unusableBackupOfAKillIsKeptAndNoLongerBlocks()
     const QStringList left = entries_of(backup);
     const State crashed = State::capture();
 
-    const Run restore = run_program({"--restore", patch_uuid});
-    QVERIFY2(restore.status == 1 && restore.output.contains("The system cannot be rolled back from this backup, and nothing was changed.")
-                 && restore.output.contains(backup),
-             qPrintable(restore.output));
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+    QVERIFY2(restore.status == 1 && restore.output().contains("The system cannot be rolled back from this backup, and nothing was changed.")
+                 && restore.output().contains(backup),
+             qPrintable(restore.output()));
     QCOMPARE(crashed.differences(State::capture()), QString());
 
-    const Run again = run_program({"--skip-env-check", "--install", m_patch});
-    QVERIFY2(again.status == 0 && again.output.contains("The patch has been installed on your system."), qPrintable(again.output));
-    const Run back = run_program({"--restore", patch_uuid});
-    QVERIFY2(back.status == 0, qPrintable(back.output));
+    const Run again = zesandbox::run_console({"--skip-env-check", "--install", m_patch});
+    QVERIFY2(again.status == 0 && again.output().contains("The patch has been installed on your system."), qPrintable(again.output()));
+    const Run back = zesandbox::run_console({"--restore", patch_uuid});
+    QVERIFY2(back.status == 0, qPrintable(back.output()));
     const QString differences = crashed.differences(State::capture());
-    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + again.output + '\n' + back.output));
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + again.output() + '\n' + back.output()));
     QCOMPARE(entries_of(backup), left);
 }
 
@@ -397,42 +215,42 @@ void TestZePilexCrashSandbox::unusableBackupOfAKillIsKeptAndNoLongerBlocks()
 void TestZePilexCrashSandbox::failedRestoreOfAKillKeepsTheWayBack()
 {
     const State before = State::capture();
-    const Run killed = run_program({"--skip-env-check", "--install", m_patch},
+    const Run killed = zesandbox::run_console({"--skip-env-check", "--install", m_patch},
                                    {{"ZEPILEX_TEST_KILL_AT_FLOW", QString::number(ZeMetaType::IF_ExecutingPostConfigurationScript)}});
-    QVERIFY2(killed.killed, qPrintable(killed.output));
+    QVERIFY2(killed.killed, qPrintable(killed.output()));
     const QString tools = m_dir.filePath("failing-rsync");
     QVERIFY(QDir().mkpath(tools));
     QVERIFY(!write_fake_tool(tools, "rsync", "echo 'rsync: write failed: Input/output error (5)' >&2\nexit 11").isEmpty());
 
-    const Run failed = run_program({"--restore", patch_uuid}, {{"PATH", tools + ':' + QString::fromLocal8Bit(qgetenv("PATH"))}});
-    QVERIFY2(failed.status == 1 && failed.output.contains("Input/output error")
-                 && !failed.output.contains("The system cannot be rolled back from this backup"),
-             qPrintable(failed.output));
-    const Run again = run_program({"--skip-env-check", "--install", m_patch});
-    QVERIFY2(again.status != 0 && again.output.contains("was interrupted and the system has not been rolled back yet"),
-             qPrintable(again.output));
-    const Run restore = run_program({"--restore", patch_uuid});
-    QVERIFY2(restore.status == 0, qPrintable(restore.output));
+    const Run failed = zesandbox::run_console({"--restore", patch_uuid}, {{"PATH", tools + ':' + QString::fromLocal8Bit(qgetenv("PATH"))}});
+    QVERIFY2(failed.status == 1 && failed.output().contains("Input/output error")
+                 && !failed.output().contains("The system cannot be rolled back from this backup"),
+             qPrintable(failed.output()));
+    const Run again = zesandbox::run_console({"--skip-env-check", "--install", m_patch});
+    QVERIFY2(again.status != 0 && again.output().contains("was interrupted and the system has not been rolled back yet"),
+             qPrintable(again.output()));
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+    QVERIFY2(restore.status == 0, qPrintable(restore.output()));
     const QString differences = before.differences(State::capture());
-    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + failed.output + '\n' + restore.output));
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + failed.output() + '\n' + restore.output()));
 }
 
 // Rolled back from the console, the patch is no longer installed: the history says so, it
 // installs again, and a second rollback of the same installation is refused as done.
 void TestZePilexCrashSandbox::patchRolledBackFromTheConsoleInstallsAgain()
 {
-    const Run first = run_program({"--skip-env-check", "--install", m_patch});
-    QVERIFY2(first.status == 0, qPrintable(first.output));
-    const Run restore = run_program({"--restore", patch_uuid});
-    QVERIFY2(restore.status == 0, qPrintable(restore.output));
-    const Run twice = run_program({"--restore", patch_uuid});
-    QVERIFY2(twice.status == 1 && twice.output.contains("This update has already been rolled back."), qPrintable(twice.output));
+    const Run first = zesandbox::run_console({"--skip-env-check", "--install", m_patch});
+    QVERIFY2(first.status == 0, qPrintable(first.output()));
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+    QVERIFY2(restore.status == 0, qPrintable(restore.output()));
+    const Run twice = zesandbox::run_console({"--restore", patch_uuid});
+    QVERIFY2(twice.status == 1 && twice.output().contains("This update has already been rolled back."), qPrintable(twice.output()));
 
-    const Run again = run_program({"--skip-env-check", "--install", m_patch});
-    QVERIFY2(again.status == 0 && again.output.contains("The patch has been installed on your system."), qPrintable(again.output));
+    const Run again = zesandbox::run_console({"--skip-env-check", "--install", m_patch});
+    QVERIFY2(again.status == 0 && again.output().contains("The patch has been installed on your system."), qPrintable(again.output()));
     const State installed = State::capture();
-    const Run back = run_program({"--restore", patch_uuid});
-    QVERIFY2(back.status == 0, qPrintable(back.output));
+    const Run back = zesandbox::run_console({"--restore", patch_uuid});
+    QVERIFY2(back.status == 0, qPrintable(back.output()));
     QVERIFY(!installed.differences(State::capture()).isEmpty());
 }
 
@@ -440,28 +258,28 @@ void TestZePilexCrashSandbox::patchRolledBackFromTheConsoleInstallsAgain()
 // backup to name: the rollback says why it cannot be made instead of looking for one.
 void TestZePilexCrashSandbox::installationWithoutBackupIsNotRestored()
 {
-    const Run install = run_program({"--skip-env-check", "--install", m_later_patch});
-    QVERIFY2(install.status == 0, qPrintable(install.output));
-    const Run restore = run_program({"--restore", later_uuid});
-    QVERIFY2(restore.status == 1 && restore.output.contains("it was made without a backup.")
-                 && !restore.output.contains("Missing Backup Data."),
-             qPrintable(restore.output));
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_later_patch});
+    QVERIFY2(install.status == 0, qPrintable(install.output()));
+    const Run restore = zesandbox::run_console({"--restore", later_uuid});
+    QVERIFY2(restore.status == 1 && restore.output().contains("it was made without a backup.")
+                 && !restore.output().contains("Missing Backup Data."),
+             qPrintable(restore.output()));
 }
 
 // A patch installed after the killed installation stands on what its rollback would take away:
 // it is rolled back first, as under any other rollback.
 void TestZePilexCrashSandbox::laterPatchIsRolledBackFirst()
 {
-    const Run killed = run_program({"--skip-env-check", "--install", m_patch},
+    const Run killed = zesandbox::run_console({"--skip-env-check", "--install", m_patch},
                                    {{"ZEPILEX_TEST_KILL_AT_FLOW", QString::number(ZeMetaType::IF_ExecutingPostConfigurationScript)}});
-    QVERIFY2(killed.killed, qPrintable(killed.output));
-    const Run later = run_program({"--skip-env-check", "--install", m_later_patch});
-    QVERIFY2(later.status == 0, qPrintable(later.output));
+    QVERIFY2(killed.killed, qPrintable(killed.output()));
+    const Run later = zesandbox::run_console({"--skip-env-check", "--install", m_later_patch});
+    QVERIFY2(later.status == 0, qPrintable(later.output()));
     const State crashed = State::capture();
 
-    const Run restore = run_program({"--restore", patch_uuid});
-    QVERIFY2(restore.status == 1 && restore.output.contains("Please roll back \"Later fixture\" (" + later_uuid + ") first"),
-             qPrintable(restore.output));
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+    QVERIFY2(restore.status == 1 && restore.output().contains("Please roll back \"Later fixture\" (" + later_uuid + ") first"),
+             qPrintable(restore.output()));
     QCOMPARE(crashed.differences(State::capture()), QString());
     QCOMPARE(entries_of(ZeInstallJournal().directory()).size(), 1);
 }
@@ -470,7 +288,7 @@ void TestZePilexCrashSandbox::laterPatchIsRolledBackFirst()
 // started meanwhile, is refused before it changes anything.
 void TestZePilexCrashSandbox::secondConsoleInstallIsRefused()
 {
-    QFile hold(m_disk->hold_file());
+    QFile hold(m_fixture->disk().hold_file());
     QVERIFY(hold.open(QIODevice::WriteOnly));
     hold.close();
     QProcess first;
@@ -483,15 +301,15 @@ void TestZePilexCrashSandbox::secondConsoleInstallIsRefused()
 
     const State before = State::capture();
     // Refused at once; one that waited for the first would wait as long as the hold.
-    const Run second = run_program({"--skip-env-check", "--install", m_patch}, {}, 60000);
+    const Run second = zesandbox::run_console({"--skip-env-check", "--install", m_patch}, {}, 60000);
     const State after_second = State::capture();
-    QFile::remove(m_disk->hold_file());
+    QFile::remove(m_fixture->disk().hold_file());
     QVERIFY(first.waitForFinished(300000));
     first_output += first.readAll();
 
-    QVERIFY2(second.status == 1 && second.output.contains("Error Occurred: Another installation or restore is running."),
-             qPrintable(second.output));
-    QVERIFY2(!second.output.contains("Dravi Zemo Patch Installer Engine"), qPrintable(second.output));
+    QVERIFY2(second.status == 1 && second.output().contains("Error Occurred: Another installation or restore is running."),
+             qPrintable(second.output()));
+    QVERIFY2(!second.output().contains("Dravi Zemo Patch Installer Engine"), qPrintable(second.output()));
     QCOMPARE(before.differences(after_second), QString());
     QVERIFY2(first.exitStatus() == QProcess::NormalExit && first.exitCode() == 0, first_output.constData());
     QFile history(ZeDefine::instance()->patchinfo_path());
@@ -538,6 +356,13 @@ void TestZePilexCrashSandbox::startRemovesWhatKilledRunsLeft()
                ? tree : QString();
     };
     const QString orphan = snapshot("11111111-1111-4111-8111-111111111111");
+    // One whose own record says it was cut short, as a copy or a deletion leaves it.
+    zemo::osbackup::BackupRecord unfinished_record;
+    unfinished_record.lists.includes = QStringList{"/etc/zcr-extra/"};
+    unfinished_record.taken = QDateTime::currentSecsSinceEpoch();
+    const QString unfinished = m_snapshots + "/{99999999-9999-4999-8999-999999999999}/data";
+    QVERIFY(write_file(unfinished + "/.zemo-manifest", zemo::osbackup::manifest_text(unfinished_record))
+            && write_file(unfinished + "/etc/zcr-extra/settings.conf", "original\n"));
     const QString recorded = snapshot("22222222-2222-4222-8222-222222222222");
     QVERIFY(!orphan.isEmpty() && !recorded.isEmpty());
     const QString empty_run = m_snapshots + "/{33333333-3333-4333-8333-333333333333}";
@@ -565,10 +390,10 @@ void TestZePilexCrashSandbox::startRemovesWhatKilledRunsLeft()
     QVERIFY(zegone::write_entry_of_a_gone_installer(
         killed_installation("88888888-8888-4888-8888-888888888888", ZeInstallJournal::Stage::BackingUp, foreign_image)));
 
-    const Run start = run_program({"--restore", "00000000-0000-4000-8000-000000000000"});
+    const Run start = zesandbox::run_console({"--restore", "00000000-0000-4000-8000-000000000000"});
     running.kill();
     running.waitForFinished();
-    QVERIFY2(start.status == 1 && start.output.contains("No corresponding backup found."), qPrintable(start.output));
+    QVERIFY2(start.status == 1 && start.output().contains("No corresponding backup found."), qPrintable(start.output()));
 
     QVERIFY(!command("findmnt", {"-n", restore_scratch + "/image"}).contains("image"));
     QVERIFY(!QFileInfo::exists(restore_scratch));
@@ -576,8 +401,12 @@ void TestZePilexCrashSandbox::startRemovesWhatKilledRunsLeft()
     QVERIFY(QFileInfo::exists(live_scratch));
     QVERIFY(QDir(live_scratch).removeRecursively());
     QVERIFY(!QFileInfo::exists(cache));
-    QCOMPARE(entries_of(m_snapshots), (QStringList{"not-ours", "{22222222-2222-4222-8222-222222222222}",
+    // A complete backup that nothing names is kept: only a half-made one is known for useless.
+    QCOMPARE(entries_of(m_snapshots), (QStringList{"not-ours", "{11111111-1111-4111-8111-111111111111}",
+                                                   "{22222222-2222-4222-8222-222222222222}",
                                                    "{44444444-4444-4444-8444-444444444444}", "{" + way_back_id + "}"}));
+    QVERIFY2(start.output().contains("Kept " + QFileInfo(orphan).path() + ": a backup that no installation record names."),
+             qPrintable(start.output()));
     QVERIFY(QFileInfo::exists(recorded + "/etc/zcr-extra/settings.conf"));
     QVERIFY(QFileInfo::exists(foreign) && QFileInfo::exists(not_ours) && QFileInfo::exists(way_back + "/.zemo-manifest"));
     QVERIFY(QFileInfo::exists(foreign_image));

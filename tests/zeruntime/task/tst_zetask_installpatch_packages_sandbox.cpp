@@ -124,6 +124,7 @@ private slots:
     void unhealthySystemBlocksBeforeAnythingChanges();
     void minimumBackupStoresReplacedPackagesAndListsNewOnes();
     void minimumBackupStoresWhatAnotherToolInstalledMeanwhile();
+    void patchWithoutBackupGetsNoPackageStore();
     void customMinimumBackupPacksTheStoreIntoTheImage();
     void tolerantPatchListsSkippedPackages();
     void anyProviderMeetsAVersionedDependency_data();
@@ -590,6 +591,31 @@ void TestZeTaskInstallPatchPackagesSandbox::minimumBackupStoresWhatAnotherToolIn
     const QString store = package_store(*patch, task);
     QCOMPARE(new_package_list(store), QByteArray("zt-new"));
     QCOMPARE(QDir(store).entryList({ "*.deb" }), QStringList{ "zt-old_1.0_all.deb" });
+}
+
+// The package store is a part of the backup: a patch that makes no backup leaves nothing on
+// the backup disk, whatever its strategy says.
+void TestZeTaskInstallPatchPackagesSandbox::patchWithoutBackupGetsNoPackageStore()
+{
+    const QString old_version = ZePatchBuilder::make_deb(m_debs, "zt-old", "1.0", "all");
+    int status = 0;
+    run("dpkg", { "--install", "--", old_version }, &status);
+    QCOMPARE(status, 0);
+    const QString upgrade = ZePatchBuilder::make_deb(m_debs, "zt-old", "2.0", "all");
+    const QSharedPointer<ZePatch> patch = build_and_load({ upgrade }, [](ZeProjectData &project) {
+        project.need_os_backup = false;
+        project.backup_config.strategy = ZeMetaType::BS_Minimum;
+    });
+    QVERIFY(patch);
+
+    ZeTestInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QVERIFY2(task.code() == 0, qPrintable(task.message()));
+    QCOMPARE(installed_version("zt-old"), QString("2.0"));
+    const QString run_directory = patch->backup_default_savepath() + task.uuid().toString(QUuid::WithBraces);
+    QVERIFY2(!QFileInfo::exists(run_directory), qPrintable(run_directory));
+    QVERIFY(log_texts(task).filter("Backing up software package").isEmpty());
 }
 
 void TestZeTaskInstallPatchPackagesSandbox::customMinimumBackupPacksTheStoreIntoTheImage()
