@@ -481,10 +481,10 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
         return 1;
     // Seen before the start's clean-up finishes it: a rollback of this patch that was cut short
     // while it deleted the backup it had restored from.
-    const QStringList unfinished = ZeLeftovers::unfinished_rollback_backups(uuid);
+    const QStringList left_by_rollback = ZeLeftovers::unfinished_rollback_backups(uuid);
     ZeLeftovers::remove_all();
-    if (!unfinished.isEmpty())
-        return finish_rollback(unfinished);
+    if (!left_by_rollback.isEmpty())
+        return finish_rollback(left_by_rollback);
     ZeHistory *history = ZeHistory::instance();
     history->update();
     const ZeHistoryMimeData installed = history->installed_patches();

@@ -129,34 +129,35 @@ QString tree_name()
     return QDir(ZeDefine::instance()->data_root()).dirName();
 }
 
-// The backups of the installations that the history holds as installed, and of those it holds
-// as rolled back: each installation's last record decides.
-QHash<QString, int> last_action_of_backups()
+// The backups that the history's installation records name, each with whether a later record
+// rolled that installation back. A rollback record names its installation by the patch and the
+// installation's time; it keeps no backup path of its own.
+QHash<QString, bool> backups_in_history()
 {
-    QHash<QString, int> actions;
+    QHash<QString, bool> rolled_back;
+    QHash<QString, QString> backup_of;
     const ZeHistoryMimeData units = ZeHistory::instance()->units();
     for (const ZeHistoryUnitData &unit : units) {
+        const QString installation = unit.values.value(key_uuid) + QLatin1Char('\n') + unit.values.value(key_install_time);
         const QString backup = unit.values.value(QStringLiteral("backupsavepath"));
-        if (!backup.isEmpty())
-            actions.insert(backup, unit.action);
+        if (unit.action == ZeMetaType::HAT_InstallByZemo && !backup.isEmpty()) {
+            rolled_back.insert(backup, false);
+            backup_of.insert(installation, backup);
+        } else if (unit.action == ZeMetaType::HAT_RestoreByZemo && backup_of.contains(installation)) {
+            rolled_back.insert(backup_of.value(installation), true);
+        }
     }
-    return actions;
+    return rolled_back;
 }
 
 QStringList installed_in_history()
 {
-    const QHash<QString, int> actions = last_action_of_backups();
-    QStringList backups;
-    for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
-        if (it.value() != ZeMetaType::HAT_RestoreByZemo)
-            backups << it.key();
-    }
-    return backups;
+    return backups_in_history().keys(false);
 }
 
 QStringList rolled_back_in_history()
 {
-    return last_action_of_backups().keys(ZeMetaType::HAT_RestoreByZemo);
+    return backups_in_history().keys(true);
 }
 
 // A run directory holds a half-made backup when its record says the tree is unfinished (cut
@@ -235,9 +236,15 @@ QStringList ZeLeftovers::unfinished_rollback_backups(const QString &patch_uuid)
     const ZeHistoryMimeData units = history->units();
     const auto newest = std::find_if(units.crbegin(), units.crend(),
                                      [&](const ZeHistoryUnitData &unit) { return unit.values.value(key_uuid) == patch_uuid; });
-    const QString backup = newest == units.crend() ? QString() : newest->values.value(QStringLiteral("backupsavepath"));
-    if (newest != units.crend() && newest->action == ZeMetaType::HAT_RestoreByZemo && QDir::isAbsolutePath(backup)
-        && (exists_or_dangles(backup) || exists_or_dangles(run_directory_of(backup))))
+    if (newest == units.crend() || newest->action != ZeMetaType::HAT_RestoreByZemo)
+        return backups;
+    // Its installation's record names the backup.
+    const auto installation = std::find_if(newest, units.crend(), [&](const ZeHistoryUnitData &unit) {
+        return unit.action == ZeMetaType::HAT_InstallByZemo && unit.values.value(key_uuid) == patch_uuid
+               && unit.values.value(key_install_time) == newest->values.value(key_install_time);
+    });
+    const QString backup = installation == units.crend() ? QString() : installation->values.value(QStringLiteral("backupsavepath"));
+    if (QDir::isAbsolutePath(backup) && (exists_or_dangles(backup) || exists_or_dangles(run_directory_of(backup))))
         backups << backup;
     return backups;
 }

@@ -12,13 +12,6 @@
 using zemo::ZeDefine;
 using zemo::ZeMetaType;
 
-const QString ZeConsoleFixture::patch_uuid = QStringLiteral("7c4e2f10-5a3b-4d6e-9f81-2b3c4d5e6f70");
-const QString ZeConsoleFixture::later_uuid = QStringLiteral("8d5f3021-6b4c-4e7f-8a92-3c4d5e6f7081");
-const QString ZeConsoleFixture::extra_etc = QStringLiteral("/etc/zcr-extra");
-const QString ZeConsoleFixture::extra_root = QStringLiteral("/root/zcr-extra");
-const QString ZeConsoleFixture::image_folder = QStringLiteral("/backup/images");
-const char *const ZeConsoleFixture::kill_in_preinst_variable = "ZCR_KILL_IN_PREINST";
-
 namespace {
 
 const QString backup_mount = QStringLiteral("/backup");
@@ -58,10 +51,12 @@ QString ZeConsoleFixture::set_up()
     if (m_old_v1.isEmpty() || old_v2.isEmpty() || added.isEmpty())
         return QStringLiteral("cannot build the packages");
 
+    const QString extra_etc = QLatin1String(ZeConsoleFixture::extra_etc);
+    const QString extra_root = QLatin1String(ZeConsoleFixture::extra_root);
     ZePatchBuilder builder;
     zemo::ZeProjectData &project = builder.project();
     project.name = "Crash fixture";
-    project.uuid = QUuid(patch_uuid);
+    project.uuid = QUuid(QString(patch_uuid));
     project.need_os_reboot = false;
     project.need_os_backup = true;
     project.rollback_support = true;
@@ -78,7 +73,7 @@ QString ZeConsoleFixture::set_up()
         return QStringLiteral("cannot build the patch");
     ZePatchBuilder later;
     later.project().name = "Later fixture";
-    later.project().uuid = QUuid(later_uuid);
+    later.project().uuid = QUuid(QString(later_uuid));
     later.project().need_os_reboot = false;
     later.project().need_os_backup = false;
     later.project().rollback_support = true;
@@ -92,6 +87,9 @@ QString ZeConsoleFixture::set_up()
 
 QString ZeConsoleFixture::reset()
 {
+    const QString extra_etc = QLatin1String(ZeConsoleFixture::extra_etc);
+    const QString extra_root = QLatin1String(ZeConsoleFixture::extra_root);
+    const QString image_folder = QLatin1String(ZeConsoleFixture::image_folder);
     zesandbox::command("dpkg", {"--purge", "--force-all", "--", "zcr-new", "zcr-old"});
     int status = 0;
     const QByteArray output = zesandbox::command("dpkg", {"--install", "--", m_old_v1}, &status);

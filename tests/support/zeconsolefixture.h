@@ -22,13 +22,13 @@
 class ZeConsoleFixture
 {
 public:
-    static const QString patch_uuid;
-    static const QString later_uuid;
-    static const QString extra_etc;
-    static const QString extra_root;
+    static constexpr const char *patch_uuid = "7c4e2f10-5a3b-4d6e-9f81-2b3c4d5e6f70";
+    static constexpr const char *later_uuid = "8d5f3021-6b4c-4e7f-8a92-3c4d5e6f7081";
+    static constexpr const char *extra_etc = "/etc/zcr-extra";
+    static constexpr const char *extra_root = "/root/zcr-extra";
     // Where an installation given a backup location writes its image.
-    static const QString image_folder;
-    static const char *const kill_in_preinst_variable;
+    static constexpr const char *image_folder = "/backup/images";
+    static constexpr const char *kill_in_preinst_variable = "ZCR_KILL_IN_PREINST";
 
     explicit ZeConsoleFixture(const QString &work_dir);
     ~ZeConsoleFixture();

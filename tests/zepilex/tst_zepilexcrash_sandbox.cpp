@@ -21,9 +21,9 @@ using State = zesandbox::SystemState;
 
 namespace {
 
-const QString patch_uuid = ZeConsoleFixture::patch_uuid;
-const QString later_uuid = ZeConsoleFixture::later_uuid;
-const QString image_folder = ZeConsoleFixture::image_folder;
+const QString patch_uuid = QLatin1String(ZeConsoleFixture::patch_uuid);
+const QString later_uuid = QLatin1String(ZeConsoleFixture::later_uuid);
+const QString image_folder = QLatin1String(ZeConsoleFixture::image_folder);
 const char *const kill_in_preinst_variable = ZeConsoleFixture::kill_in_preinst_variable;
 constexpr int inside_dpkg = -1;
 
