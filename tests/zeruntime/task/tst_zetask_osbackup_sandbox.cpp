@@ -232,6 +232,10 @@ private slots:
     void restoreEdgeCases();
     void restoreRefusesAnUntrustedBackup_data();
     void restoreRefusesAnUntrustedBackup();
+    void backupInsideItsOwnSourceOutlivesAFailedRestore();
+    void snapshotOnAFileSystemThatIgnoresOwnersFails_data();
+    void snapshotOnAFileSystemThatIgnoresOwnersFails();
+    void recordDatesTheCopyASecondEarly();
     void restoreWithoutAUsableRecordBringsBackAllItHolds_data();
     void restoreWithoutAUsableRecordBringsBackAllItHolds();
     void restoreBringsBackContentWhateverItsSizeAndTime_data();
@@ -910,6 +914,13 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup_data()
                                                << "The backup does not hold all that its record names: /srv/zetree";
     QTest::newRow("file cut short in the backup") << false << "shrink"
                                                   << "The backup does not hold all that its record names: /srv/zetree";
+    // Entries without bytes: the --delete pass would remove them from the system.
+    QTest::newRow("empty file lost from the backup") << false << "lose-empty"
+                                                     << "The backup does not hold all that its record names: /srv/zetree";
+    QTest::newRow("empty directory lost from the backup") << false << "lose-directory"
+                                                          << "The backup does not hold all that its record names: /srv/zetree";
+    QTest::newRow("link lost from the backup") << false << "lose-link"
+                                               << "The backup does not hold all that its record names: /srv/zetree";
     const QString image = "The backup image may have been changed by someone other than root: /backup/images/trust.zeimg";
     QTest::newRow("image writable by its group") << true << "chmod" << image;
     QTest::newRow("image owned by a user") << true << "chown" << image;
@@ -921,6 +932,8 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup()
     QFETCH(QString, damage);
     QFETCH(QString, message);
     const QString path = image ? QStringLiteral("/backup/images/trust.zeimg") : QStringLiteral("/backup/zemo-snapshots/trust");
+    QVERIFY(write_file(tree + "/empty", QByteArray()) && QDir().mkpath(tree + "/empty-directory")
+            && QFile::link("a", tree + "/link"));
     const Outcome backup =
         run_task(image ? ZeMetaType::BA_CustomBackup : ZeMetaType::BA_Backup, path, {{tree, true}, {tree + "/sub/b", false}});
     QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
@@ -959,6 +972,12 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup()
         QVERIFY(QFile::remove(path + tree + "/sub/.c"));
     } else if (damage == "shrink") {
         QVERIFY(write_file(path + tree + "/sub/.c", "c"));
+    } else if (damage == "lose-empty") {
+        QVERIFY(QFile::remove(path + tree + "/empty"));
+    } else if (damage == "lose-directory") {
+        QVERIFY(QDir().rmdir(path + tree + "/empty-directory"));
+    } else if (damage == "lose-link") {
+        QVERIFY(QFile::remove(path + tree + "/link"));
     }
     QVERIFY(write_file(tree + "/a", "changed"));
     QVERIFY(write_file(tree + "/added", "added"));
@@ -981,6 +1000,101 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup()
     QVERIFY(QFileInfo::exists(tree + "/added"));
     QVERIFY(QFileInfo::exists(path));
     QVERIFY(!mounted_below(QStringLiteral("zemo-osbackup-")));
+}
+
+// The backup lies inside a source it copied: the restore's --delete pass must leave it alone,
+// so that a restore that fails after the file pass still has its way back.
+void TestZeTaskOsBackupSandbox::backupInsideItsOwnSourceOutlivesAFailedRestore()
+{
+    const QString source = QStringLiteral("/backup/zesource");
+    const QString snapshot = source + "/snap";
+    QVERIFY(write_file(source + "/file", "original"));
+    const Outcome backup = run_task(ZeMetaType::BA_Backup, snapshot, {{source, true}});
+    QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
+    QVERIFY(write_file(source + "/file", "changed"));
+
+    const QString tools = m_work.filePath("failing-sync");
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "sync", "echo 'sync: I/O error' >&2\nexit 1").isEmpty());
+    const QByteArray path_before = qgetenv("PATH");
+    prepend_to_path(tools);
+    const Outcome restore = run_task(ZeMetaType::BA_Restore, snapshot, {});
+    qputenv("PATH", path_before);
+
+    QVERIFY2(restore.code == -6 && restore.message.startsWith("'sync' returns an error: "), qPrintable(describe(restore)));
+    QCOMPARE(file_content(source + "/file"), QByteArray("original"));
+    QCOMPARE(file_content(snapshot + source + "/file"), QByteArray("original"));
+    QVERIFY(QFileInfo::exists(snapshot + "/.zemo-manifest"));
+}
+
+// A file system that keeps no owners (NTFS, exFAT: whoever mounts it owns everything) cannot
+// keep a backup root's alone: the backup fails then, rather than the rollback that would
+// refuse it.
+void TestZeTaskOsBackupSandbox::snapshotOnAFileSystemThatIgnoresOwnersFails_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("mounted as it comes") << QString() << "The backup folder is not root's alone: /backup/zentfs";
+    QTest::newRow("folders private, files open to all") << "dmask=077,fmask=000"
+                                                        << "Unable to write the backup's record of its contents: "
+                                                           "/backup/zentfs/snap/.zemo-manifest";
+}
+
+void TestZeTaskOsBackupSandbox::snapshotOnAFileSystemThatIgnoresOwnersFails()
+{
+    QFETCH(QString, options);
+    QFETCH(QString, message);
+    const QString image = m_work.filePath("ntfs.img");
+    const QString mount_point = QStringLiteral("/backup/zentfs");
+    int status = 0;
+    command("truncate", {"-s", "16M", image}, &status);
+    QCOMPARE(status, 0);
+    command("mkntfs", {"-F", "-f", "-q", image}, &status);
+    QCOMPARE(status, 0);
+    QVERIFY(QDir().mkpath(mount_point));
+    QStringList arguments{"-t", "ntfs-3g"};
+    if (!options.isEmpty())
+        arguments << "-o" << options;
+    command("mount", arguments << image << mount_point, &status);
+    QCOMPARE(status, 0);
+    const Outcome backup = run_task(ZeMetaType::BA_Backup, mount_point + "/snap", {{tree, true}});
+    command("umount", {mount_point});
+
+    QVERIFY2(backup.code == -4, qPrintable(describe(backup)));
+    QCOMPARE(backup.message, message);
+}
+
+// The change-time pass of a restore copies back whatever changed since the copy began; the
+// kernel's coarse clock may date a change made right after that moment into the second before
+// it, so the record says the copy began a second earlier than the clock read.
+void TestZeTaskOsBackupSandbox::recordDatesTheCopyASecondEarly()
+{
+    const QString snapshot = QStringLiteral("/backup/zemo-snapshots/dated");
+    // The clock is read between these two lines of the log; a run whose two lines fall into two
+    // seconds cannot tell which one it read, and is made again.
+    qint64 second = -1;
+    for (int attempt = 0; attempt < 8 && second < 0; ++attempt) {
+        ZeTask_OsBackup task(ZeMetaType::BA_Backup, snapshot);
+        task.set_extra_only(true);
+        task.set_extra_filepaths({{tree, true}});
+        task.start();
+        QVERIFY(task.wait(300000));
+        QVERIFY2(task.code() == 0, qPrintable(task.message()));
+        qint64 begun = -1;
+        qint64 released = -2;
+        for (const zemo::ZeTaskLog &entry : task.logs()) {
+            if (entry.text == QLatin1String("Begin the backup process for critical system data."))
+                begun = entry.time.toSecsSinceEpoch();
+            else if (entry.text == QLatin1String("Releasing the rsync backup tool..."))
+                released = entry.time.toSecsSinceEpoch();
+        }
+        if (begun == released)
+            second = begun;
+    }
+    QVERIFY2(second > 0, "no run read the clock within one second");
+    zemo::osbackup::BackupRecord record;
+    QCOMPARE(int(zemo::osbackup::read_manifest(snapshot, record)), int(zemo::osbackup::ManifestState::Valid));
+    QCOMPARE(record.taken, second - 1);
 }
 
 void TestZeTaskOsBackupSandbox::restoreWithoutAUsableRecordBringsBackAllItHolds_data()
