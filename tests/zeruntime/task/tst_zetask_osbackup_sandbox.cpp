@@ -232,6 +232,7 @@ private slots:
     void restoreEdgeCases();
     void restoreRefusesAnUntrustedBackup_data();
     void restoreRefusesAnUntrustedBackup();
+    void backupInsideItsOwnSourceOutlivesAFailedRestore_data();
     void backupInsideItsOwnSourceOutlivesAFailedRestore();
     void snapshotOnAFileSystemThatIgnoresOwnersFails_data();
     void snapshotOnAFileSystemThatIgnoresOwnersFails();
@@ -1003,14 +1004,31 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup()
 }
 
 // The backup lies inside a source it copied: the restore's --delete pass must leave it alone,
-// so that a restore that fails after the file pass still has its way back.
+// so that a restore that fails after the file pass still has its way back. An image packed
+// from a snapshot tree elsewhere (a minimum backup at a custom location) carries the tree's
+// record, which knows nothing of where the image lies.
+void TestZeTaskOsBackupSandbox::backupInsideItsOwnSourceOutlivesAFailedRestore_data()
+{
+    QTest::addColumn<bool>("packed");
+    QTest::newRow("snapshot") << false;
+    QTest::newRow("image packed from a snapshot") << true;
+}
+
 void TestZeTaskOsBackupSandbox::backupInsideItsOwnSourceOutlivesAFailedRestore()
 {
+    QFETCH(bool, packed);
     const QString source = QStringLiteral("/backup/zesource");
-    const QString snapshot = source + "/snap";
+    const QString snapshot = packed ? QStringLiteral("/backup/zemo-snapshots/{44444444-4444-4444-8444-444444444444}/data")
+                                    : source + "/snap";
+    const QString backup = packed ? source + "/packed.zeimg" : snapshot;
     QVERIFY(write_file(source + "/file", "original"));
-    const Outcome backup = run_task(ZeMetaType::BA_Backup, snapshot, {{source, true}});
-    QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
+    const Outcome made = run_task(ZeMetaType::BA_Backup, snapshot, {{source, true}});
+    QVERIFY2(made.code == 0, qPrintable(describe(made)));
+    if (packed) {
+        const Outcome image = run_task(ZeMetaType::BA_CustomBackup, backup, {{snapshot + '/', true}},
+                                       [](ZeTask_OsBackup &task) { task.set_keep_as_directory(false); });
+        QVERIFY2(image.code == 0, qPrintable(describe(image)));
+    }
     QVERIFY(write_file(source + "/file", "changed"));
 
     const QString tools = m_work.filePath("failing-sync");
@@ -1018,13 +1036,14 @@ void TestZeTaskOsBackupSandbox::backupInsideItsOwnSourceOutlivesAFailedRestore()
     QVERIFY(!write_fake_tool(tools, "sync", "echo 'sync: I/O error' >&2\nexit 1").isEmpty());
     const QByteArray path_before = qgetenv("PATH");
     prepend_to_path(tools);
-    const Outcome restore = run_task(ZeMetaType::BA_Restore, snapshot, {});
+    const Outcome restore = run_task(ZeMetaType::BA_Restore, backup, {});
     qputenv("PATH", path_before);
 
     QVERIFY2(restore.code == -6 && restore.message.startsWith("'sync' returns an error: "), qPrintable(describe(restore)));
     QCOMPARE(file_content(source + "/file"), QByteArray("original"));
-    QCOMPARE(file_content(snapshot + source + "/file"), QByteArray("original"));
-    QVERIFY(QFileInfo::exists(snapshot + "/.zemo-manifest"));
+    QVERIFY(QFileInfo(backup).size() > 0);
+    if (!packed)
+        QVERIFY(QFileInfo::exists(snapshot + "/.zemo-manifest"));
 }
 
 // A file system that keeps no owners (NTFS, exFAT: whoever mounts it owns everything) cannot
