@@ -14,6 +14,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,15 +55,29 @@ QProcessEnvironment console_environment(const QMap<QString, QString> &environmen
 
 }
 
-QByteArray command(const QString &program, const QStringList &arguments, int *status)
+namespace {
+
+QByteArray run_program(const QString &program, const QStringList &arguments, int *status, QProcess::ProcessChannelMode mode)
 {
     QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessChannelMode(mode);
     process.start(program, arguments);
     const bool done = process.waitForFinished(300000) && process.exitStatus() == QProcess::NormalExit;
     if (status)
         *status = done ? process.exitCode() : -1;
-    return process.readAll();
+    return process.readAllStandardOutput();
+}
+
+}
+
+QByteArray command(const QString &program, const QStringList &arguments, int *status)
+{
+    return run_program(program, arguments, status, QProcess::MergedChannels);
+}
+
+QByteArray standard_output(const QString &program, const QStringList &arguments, int *status)
+{
+    return run_program(program, arguments, status, QProcess::SeparateChannels);
 }
 
 bool write_file(const QString &path, const QByteArray &content)
@@ -81,6 +96,12 @@ QByteArray file_content(const QString &path)
 QStringList entries_of(const QString &directory)
 {
     return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+mode_t mode_of(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
 QString Run::describe() const
@@ -190,7 +211,7 @@ SystemState SystemState::capture()
             state.files.insert(path, kind_of(it.fileInfo()));
         }
     }
-    state.packages = QString::fromUtf8(command("dpkg-query", {"-W", "-f=${Package} ${Version} ${db:Status-Abbrev}\n"}))
+    state.packages = QString::fromUtf8(standard_output("dpkg-query", {"-W", "-f=${Package} ${Version} ${db:Status-Abbrev}\n"}))
                          .split('\n', Qt::SkipEmptyParts);
     state.packages.sort();
     return state;

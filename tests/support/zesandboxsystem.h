@@ -18,11 +18,15 @@ namespace zesandbox {
 // The program's standard output and error together, its exit status (-1 when it crashed or
 // did not end in time).
 QByteArray command(const QString &program, const QStringList &arguments, int *status = nullptr);
+// The same, its standard output alone: for output to read.
+QByteArray standard_output(const QString &program, const QStringList &arguments, int *status = nullptr);
 // Writes the file, making its directory first.
 bool write_file(const QString &path, const QByteArray &content);
 QByteArray file_content(const QString &path);
 // The names in the directory, hidden ones too, sorted.
 QStringList entries_of(const QString &directory);
+// The permission bits of the path itself (a link's own), 0 when it does not exist.
+mode_t mode_of(const QString &path);
 
 // A console run of the built program.
 struct Run

@@ -6,33 +6,24 @@
 
 #include <QtTest>
 
-#include <sys/stat.h>
-
 using zemo::ZeDefine;
 using zemo::ZeInstallJournal;
 using zemo::ZeMetaType;
 using zesandbox::Run;
-using zesandbox::command;
 using zesandbox::entries_of;
-using zesandbox::write_file;
 using State = zesandbox::SystemState;
 
 namespace {
 
 const QString patch_uuid = QLatin1String(ZeConsoleFixture::patch_uuid);
 
-// A user's shell command, run as nobody.
-int as_nobody(const QString &script)
+// A user's shell command, run as nobody with the arguments as $1...
+int as_nobody(const QString &script, const QStringList &arguments = {})
 {
     int status = -1;
-    command("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--", "sh", "-c", script}, &status);
+    zesandbox::command("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--", "sh", "-c", script, "-"} + arguments,
+                       &status);
     return status;
-}
-
-mode_t mode_of(const QString &path)
-{
-    struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
 }
@@ -113,14 +104,14 @@ void TestZePilexBackupSafetySandbox::damagedHistoryCostsNoBackup()
     const QByteArray record = zesandbox::file_content(history);
     const QString run = run_directory();
     QVERIFY(!run.isEmpty());
-    QVERIFY(write_file(history, damage == "nul" ? QByteArray(record.size(), '\0') : QByteArray()));
+    QVERIFY(zesandbox::write_file(history, damage == "nul" ? QByteArray(record.size(), '\0') : QByteArray()));
 
     // Any start that takes the guard cleans up.
     const Run start = zesandbox::run_console({"--restore", "00000000-0000-4000-8000-000000000000"});
     QVERIFY2(start.output().contains(told), qPrintable(start.describe()));
     QVERIFY2(QFileInfo::exists(run + "/data/.zemo-manifest"), qPrintable(start.describe()));
 
-    QVERIFY(write_file(history, record));
+    QVERIFY(zesandbox::write_file(history, record));
     const Run restore = zesandbox::run_console({"--restore", patch_uuid});
     QVERIFY2(restore.status == 0, qPrintable(restore.describe()));
     const QString differences = before.differences(State::capture());
@@ -143,11 +134,10 @@ void TestZePilexBackupSafetySandbox::backupInAFolderOthersMayChangeIsNotRestored
     const QString run = run_directory();
     QVERIFY(!run.isEmpty());
     const QString folder = m_fixture->snapshots();
-    QCOMPARE(command("sh", {"-c", opening, "-", folder}), QByteArray());
+    QCOMPARE(zesandbox::command("sh", {"-c", opening, "-", folder}), QByteArray());
     const QString planting = QStringLiteral("mv \"$1\" \"$1.away\" && mkdir -p \"$1/data/etc/profile.d\" && "
                                             "echo 'echo owned' > \"$1/data/etc/profile.d/zeplanted.sh\"");
-    QCOMPARE(command("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--", "sh", "-c", planting, "-", run}),
-             QByteArray());
+    QCOMPARE(as_nobody(planting, {run}), 0);
     const State planted = State::capture();
 
     const Run restore = zesandbox::run_console({"--restore", patch_uuid});
@@ -170,9 +160,9 @@ void TestZePilexBackupSafetySandbox::snapshotIsRootsAlone()
     const QString run = run_directory();
     QVERIFY(!run.isEmpty());
     const QString copy = run + "/data" + open_to_all;
-    QCOMPARE(mode_of(copy), mode_t(01777));
+    QCOMPARE(zesandbox::mode_of(copy), mode_t(01777));
 
-    QCOMPARE(mode_of(run), mode_t(0700));
+    QCOMPARE(zesandbox::mode_of(run), mode_t(0700));
     QVERIFY(as_nobody("touch '" + copy + "/zefill'") != 0);
     QVERIFY(as_nobody("cat '" + run + "/data/.zemo-manifest'") != 0);
     QVERIFY(!QFileInfo::exists(copy + "/zefill"));

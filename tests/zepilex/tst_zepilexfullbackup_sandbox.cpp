@@ -1,7 +1,9 @@
 #include "support/zebackupdisk.h"
 #include "support/zefaketool.h"
 #include "support/zerollbackfixture.h"
+#include "support/zesandboxsystem.h"
 #include "support/zetestinstallation.h"
+#include "support/zewholeoutput.h"
 #include "zedefine.h"
 #include "zepatch.h"
 #include "zeutility.h"
@@ -14,6 +16,7 @@
 #include <sys/statvfs.h>
 
 using zemo::ZeMetaType;
+using zesandbox::write_file;
 
 namespace {
 
@@ -27,20 +30,40 @@ const QString reboot_marker = QStringLiteral("/var/tmp/zefullbackup-rebooted");
 const QStringList user_places = {QStringLiteral("/home/zefull-user"), QStringLiteral("/root/zefull-notes"),
                                  QStringLiteral("/backup/user-files")};
 
-// The task's message and the end of its log: a failure message holds a thousand characters.
-QString log_text(const zemo::ZeTask &task)
-{
-    QStringList lines;
-    for (const zemo::ZeTaskLog &entry : task.logs())
-        lines << QString::number(entry.level) + QLatin1Char(' ') + entry.text;
-    return task.message() + "\n...\n" + lines.mid(qMax(0, lines.size() - 8)).join('\n').right(700);
-}
+// Bulky trees of this machine that no program of the test reads: below these folders, each
+// directory larger than this is hidden under an empty file system of its own in the throwaway
+// root, so the full backup copies the system the test runs on and little else. What the test's
+// programs load stays: the shared libraries and the locales.
+const QStringList bulky_parents = {QStringLiteral("/usr/lib"), QStringLiteral("/usr/lib/x86_64-linux-gnu"),
+                                   QStringLiteral("/usr/share"), QStringLiteral("/usr/local"), QStringLiteral("/opt"),
+                                   QStringLiteral("/var/cache")};
+const QStringList kept_trees = {QStringLiteral("/usr/lib/x86_64-linux-gnu"), QStringLiteral("/usr/lib/locale")};
+const QStringList bulky_trees = {QStringLiteral("/usr/include")};
+constexpr quint64 bulky_kib = 32 * 1024;
 
-bool write_file(const QString &path, const QByteArray &content)
+// Empty when the bulky trees are hidden, else what failed.
+QString hide_bulky_trees()
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+    QStringList candidates = bulky_trees;
+    for (const QString &parent : bulky_parents) {
+        for (const QString &name : QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+            candidates << parent + '/' + name;
+    }
+    QString sizes;
+    QProcess du;
+    du.start("du", QStringList{"-s", "-k", "--one-file-system", "--"} + candidates);
+    if (!du.waitForFinished(-1))
+        return QStringLiteral("du did not end");
+    for (const QString &line : QString::fromLocal8Bit(du.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        const QString tree = line.section('\t', 1);
+        if (line.section('\t', 0, 0).toULongLong() < bulky_kib || kept_trees.contains(tree) || QFileInfo(tree).isSymLink())
+            continue;
+        int status = -1;
+        const QByteArray output = zesandbox::command("mount", {"-t", "tmpfs", "-o", "mode=0755,size=1m", "zefull-hidden", tree}, &status);
+        if (status != 0)
+            return QString::fromUtf8(output);
+    }
+    return QString();
 }
 
 // Every file below the user's places with its content.
@@ -99,6 +122,7 @@ void TestZePilexFullBackupSandbox::initTestCase()
     qRegisterMetaType<ZeMetaType::InstallStep>();
     QVERIFY(m_dir.isValid());
 
+    QCOMPARE(hide_bulky_trees(), QString());
     // Room for one backup of the system, with a quarter to spare for the file system's share.
     const quint64 needed = system_bytes() / 4 * 5;
     struct statvfs room;
@@ -152,9 +176,9 @@ void TestZePilexFullBackupSandbox::fullBackupTakesTheSystemBack()
     ZeTestInstallation install(patch);
     install.start();
     QVERIFY(install.wait(590000));
-    const QString log = log_text(install);
+    const QString log = task_output(&install);
     const qint64 installed = clock.restart();
-    QVERIFY2(install.code() == (console ? 0 : -(ZeMetaType::IF_ExecutingPostConfigurationScript + 1)), qPrintable(log));
+    ZE_VERIFY_OUTPUT(install.code() == (console ? 0 : -(ZeMetaType::IF_ExecutingPostConfigurationScript + 1)), log);
 
     // Written once the backup was taken: the user's files outside the sources stay whatever
     // the rollback does.
@@ -164,22 +188,20 @@ void TestZePilexFullBackupSandbox::fullBackupTakesTheSystemBack()
 
     QString output;
     if (console) {
-        QProcess rollback;
-        rollback.start(QStringLiteral(ZEPILEX_BINARY), {"--nogui", "--restore", zemo::uuid_text(patch->uuid())});
-        QVERIFY(rollback.waitForFinished(590000));
-        output = QString::fromUtf8(rollback.readAllStandardOutput() + rollback.readAllStandardError());
-        QVERIFY2(rollback.exitCode() == 0 && output.endsWith("Successful, System will reboot in 5 seconds.\n"),
-                 qPrintable(output + "\n--- installation ---\n" + log));
+        const zesandbox::Run rollback = zesandbox::run_console({"--restore", zemo::uuid_text(patch->uuid())}, {}, 590000);
+        output = rollback.describe();
+        ZE_VERIFY_OUTPUT(rollback.status == 0 && rollback.out.endsWith("Successful, System will reboot in 5 seconds.\n"),
+                         output + "\n--- installation ---\n" + log);
         // The backup holds dpkg's database: the packages come back, and no line says otherwise.
-        QVERIFY2(!output.contains("stay as they are"), qPrintable(output));
+        ZE_VERIFY_OUTPUT(!rollback.out.contains("stay as they are"), output);
     } else {
-        QVERIFY2(log.contains(ZeRollbackFixture::closing_line(ZeMetaType::BS_Full)), qPrintable(log));
+        ZE_VERIFY_OUTPUT(log.contains(ZeRollbackFixture::closing_line(ZeMetaType::BS_Full)), log);
     }
     const qint64 restored = clock.elapsed();
 
     // The extra directory lies in /etc, which a full backup holds whole.
     const QString trouble = m_fixture->check_rolled_back(before, ZeRollbackFixture::capture(), ZeMetaType::BS_Full, true, false);
-    QVERIFY2(trouble.isEmpty(), qPrintable(trouble + "\n--- console ---\n" + output + "\n--- installation ---\n" + log));
+    ZE_VERIFY_OUTPUT(trouble.isEmpty(), trouble + "\n--- console ---\n" + output + "\n--- installation ---\n" + log);
     QCOMPARE(user_files(), kept);
     qInfo("installation %lld ms, console rollback %lld ms", installed, console ? restored : 0LL);
 }

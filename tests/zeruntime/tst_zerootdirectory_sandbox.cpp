@@ -1,3 +1,4 @@
+#include "support/zesandboxsystem.h"
 #include "zerootdirectory.h"
 
 #include <QDir>
@@ -7,26 +8,10 @@
 #include <QtTest>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 using zemo::ZeRootDirectory;
-
-namespace {
-
-bool write_file(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-mode_t mode_of(const QString &path)
-{
-    struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
-}
-
-}
+using zesandbox::mode_of;
+using zesandbox::write_file;
 
 // The folders backups live in: reached without following a link, root's alone from the backup
 // location down, and removed through descriptors so that a name swapped after a check leads

@@ -59,16 +59,25 @@ bool ZeTask_OsBackup::probe_capacity(QString &message, QString &suggestion)
     return is_root_folder(folder, true, message, suggestion);
 }
 
+namespace {
+
+bool fail_to_create_directory(QString &message, QString &suggestion)
+{
+    message = ZeTask_OsBackup::tr("Failed to create a backup save directory.");
+    suggestion = ZeTask_OsBackup::tr("Please check the provided backup path and ensure it is correct and writable. If the "
+                                     "directory cannot be created, contact support for further assistance.");
+    return false;
+}
+
+}
+
 bool ZeTask_OsBackup::make_snapshot_directory(const QString &tree, QString &message, QString &suggestion)
 {
     // The tree is root's alone whatever modes it copies: a copy of a world-writable directory
     // (/var/tmp) must give no other user room on the backup disk or a say in the rollback.
     const ZeRootDirectory folder(tree, osbackup::backup_location_of(tree), true);
     if (tree.isEmpty() || folder.is_missing()) {
-        message = tr("Failed to create a backup save directory.");
-        suggestion = tr("Please check the provided backup path and ensure it is correct and writable. If the directory cannot "
-                        "be created, contact support for further assistance.");
-        return false;
+        return fail_to_create_directory(message, suggestion);
     }
     if (!is_root_folder(folder, false, message, suggestion))
         return false;
@@ -484,10 +493,7 @@ bool ZeTask_OsBackup::backup_with_mksquashfs(QString &message, QString &suggesti
     const QString directory = QFileInfo(image_path).absolutePath();
     const ZeRootDirectory folder(directory, directory, true);
     if (folder.is_missing()) {
-        message = tr("Failed to create a backup save directory.");
-        suggestion = tr("Please check the provided backup path and ensure it is correct and writable. If the directory cannot "
-                        "be created, contact support for further assistance.");
-        return false;
+        return fail_to_create_directory(message, suggestion);
     }
     if (!is_root_folder(folder, false, message, suggestion))
         return false;

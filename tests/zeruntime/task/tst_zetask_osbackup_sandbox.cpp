@@ -1,4 +1,5 @@
 #include "support/zefaketool.h"
+#include "support/zesandboxsystem.h"
 #include "task/zetask_osbackup.h"
 #include "task/zetask_osbackup_p.h"
 #include "zedefine.h"
@@ -22,6 +23,8 @@
 
 using zemo::ZeMetaType;
 using zemo::ZeTask_OsBackup;
+using zesandbox::file_content;
+using zesandbox::write_file;
 
 Q_DECLARE_METATYPE(ZeMetaType::BackupAction)
 
@@ -79,29 +82,6 @@ QString describe(const Outcome &outcome)
     return QStringLiteral("code %1: %2 / %3\n%4").arg(outcome.code).arg(outcome.message, outcome.suggestion, outcome.logs.join('\n'));
 }
 
-QByteArray command(const QString &program, const QStringList &arguments, int *status = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(-1);
-    if (status)
-        *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return process.readAllStandardOutput();
-}
-
-bool write_file(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
-QByteArray file_content(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 ino_t inode_of(const QString &path)
 {
     struct stat info;
@@ -117,7 +97,7 @@ QString human(quint64 bytes, bool kib = false)
 
 quint64 available_kib(const QString &path)
 {
-    const QStringList lines = QString::fromLocal8Bit(command("df", {"-k", "--output=avail", path})).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromLocal8Bit(zesandbox::standard_output("df", {"-k", "--output=avail", path})).split('\n', Qt::SkipEmptyParts);
     return lines.size() == 2 ? lines.at(1).trimmed().toULongLong() : 0;
 }
 
@@ -164,7 +144,7 @@ bool run_dpkg(const QStringList &arguments)
 QString installed_version(const QString &package)
 {
     int status = 0;
-    const QString version = QString::fromLocal8Bit(command("dpkg-query", {"-W", "-f=${Version}", package}, &status));
+    const QString version = QString::fromLocal8Bit(zesandbox::standard_output("dpkg-query", {"-W", "-f=${Version}", package}, &status));
     return status == 0 ? version : QString();
 }
 
@@ -190,7 +170,7 @@ QString build_package(const QString &directory, const QString &name, const QStri
     }
     const QString deb = directory + "/" + name + "_" + version + "_all.deb";
     int status = 0;
-    command("dpkg-deb", {"--root-owner-group", "--build", root, deb}, &status);
+    zesandbox::standard_output("dpkg-deb", {"--root-owner-group", "--build", root, deb}, &status);
     return status == 0 ? deb : QString();
 }
 
@@ -284,20 +264,20 @@ void TestZeTaskOsBackupSandbox::initTestCase()
     const QString custom_image = m_work.filePath("custom.ext4");
     for (const QString &image : {m_backup_image, custom_image}) {
         int status = 0;
-        command("truncate", {"-s", "96M", image}, &status);
+        zesandbox::standard_output("truncate", {"-s", "96M", image}, &status);
         QCOMPARE(status, 0);
-        command("mkfs.ext4", {"-q", "-F", image}, &status);
+        zesandbox::standard_output("mkfs.ext4", {"-q", "-F", image}, &status);
         QCOMPARE(status, 0);
     }
     QVERIFY(QDir().mkpath(backup_mount));
     QVERIFY(QDir().mkpath(custom_mount));
     int status = 0;
-    command("mount", {"-o", "loop", m_backup_image, backup_mount}, &status);
+    zesandbox::standard_output("mount", {"-o", "loop", m_backup_image, backup_mount}, &status);
     QCOMPARE(status, 0);
-    command("mount", {"-o", "loop", custom_image, custom_mount}, &status);
+    zesandbox::standard_output("mount", {"-o", "loop", custom_image, custom_mount}, &status);
     QCOMPARE(status, 0);
-    m_backup_device = QString::fromLocal8Bit(command("findmnt", {"-n", "-o", "SOURCE", backup_mount})).trimmed();
-    m_custom_device = QString::fromLocal8Bit(command("findmnt", {"-n", "-o", "SOURCE", custom_mount})).trimmed();
+    m_backup_device = QString::fromLocal8Bit(zesandbox::standard_output("findmnt", {"-n", "-o", "SOURCE", backup_mount})).trimmed();
+    m_custom_device = QString::fromLocal8Bit(zesandbox::standard_output("findmnt", {"-n", "-o", "SOURCE", custom_mount})).trimmed();
     QVERIFY(m_custom_device.startsWith("/dev/loop"));
 
     const QString lsblk = QStringLiteral(
@@ -340,10 +320,10 @@ void TestZeTaskOsBackupSandbox::cleanup()
 void TestZeTaskOsBackupSandbox::cleanupTestCase()
 {
     // Loop devices outlive the sandbox's mount namespace: the images are let go explicitly.
-    command("umount", {custom_mount});
-    command("umount", {backup_mount});
+    zesandbox::standard_output("umount", {custom_mount});
+    zesandbox::standard_output("umount", {backup_mount});
     if (!m_backup_device.isEmpty())
-        command("losetup", {"-d", m_backup_device});
+        zesandbox::standard_output("losetup", {"-d", m_backup_device});
 }
 
 void TestZeTaskOsBackupSandbox::expect_window_closed()
@@ -367,14 +347,14 @@ void TestZeTaskOsBackupSandbox::missingDefaultPartitionEndsBeforeTheWindow()
 {
     QVERIFY(write_file("/etc/fstab", "# nothing for the backup partition\n"));
     int status = 0;
-    command("umount", {backup_mount}, &status);
+    zesandbox::standard_output("umount", {backup_mount}, &status);
     QCOMPARE(status, 0);
     const Outcome missing = run_task(ZeMetaType::BA_Backup, "/backup/zemo-snapshots/one", {{tree, true}});
     QVERIFY(write_file("/etc/fstab", "/dev/vdz9 /backup ext4 defaults 0 2\n"));
     const Outcome plain_device = run_task(ZeMetaType::BA_Probe, "/backup/", {{tree, true}});
-    command("mount", {"-o", "loop", m_backup_image, backup_mount}, &status);
+    zesandbox::standard_output("mount", {"-o", "loop", m_backup_image, backup_mount}, &status);
     QCOMPARE(status, 0);
-    m_backup_device = QString::fromLocal8Bit(command("findmnt", {"-n", "-o", "SOURCE", backup_mount})).trimmed();
+    m_backup_device = QString::fromLocal8Bit(zesandbox::standard_output("findmnt", {"-n", "-o", "SOURCE", backup_mount})).trimmed();
 
     QCOMPARE(missing.code, -1);
     QCOMPARE(missing.message, QStringLiteral("Unable to initialize system default backup partition: No default backup partition in "
@@ -387,18 +367,18 @@ void TestZeTaskOsBackupSandbox::missingDefaultPartitionEndsBeforeTheWindow()
 
 void TestZeTaskOsBackupSandbox::defaultPartitionIsMountedFromAKeyedFstabSource()
 {
-    const QString uuid = QString::fromLocal8Bit(command("blkid", {"-o", "value", "-s", "UUID", m_backup_image})).trimmed();
+    const QString uuid = QString::fromLocal8Bit(zesandbox::standard_output("blkid", {"-o", "value", "-s", "UUID", m_backup_image})).trimmed();
     QVERIFY(!uuid.isEmpty());
     int status = 0;
-    command("umount", {backup_mount}, &status);
+    zesandbox::standard_output("umount", {backup_mount}, &status);
     QCOMPARE(status, 0);
     // Unmounting released the loop device; the keyed source needs one to find the file system on.
-    m_backup_device = QString::fromLocal8Bit(command("losetup", {"-f", "--show", m_backup_image})).trimmed();
+    m_backup_device = QString::fromLocal8Bit(zesandbox::standard_output("losetup", {"-f", "--show", m_backup_image})).trimmed();
     QVERIFY(write_file("/etc/fstab", QStringLiteral("UUID=%1 /backup ext4 defaults 0 2\n").arg(uuid).toUtf8()));
 
     const Outcome outcome = run_task(ZeMetaType::BA_MountBackupPartition, "/var/tmp/elsewhere", {});
     QCOMPARE(outcome.code, 0);
-    QCOMPARE(QString::fromLocal8Bit(command("findmnt", {"-n", "-o", "SOURCE", backup_mount})).trimmed(), m_backup_device);
+    QCOMPARE(QString::fromLocal8Bit(zesandbox::standard_output("findmnt", {"-n", "-o", "SOURCE", backup_mount})).trimmed(), m_backup_device);
     expect_window_closed();
 }
 
@@ -460,7 +440,7 @@ void TestZeTaskOsBackupSandbox::carriedCopyRunsFromAPrivateDirectory()
                                                    .arg(name)
                                                    .toUtf8()));
     int status = 0;
-    command("rcc", {"-binary", staging + "/tools.qrc", "-o", staging + "/tools.rcc"}, &status);
+    zesandbox::standard_output("rcc", {"-binary", staging + "/tools.qrc", "-o", staging + "/tools.rcc"}, &status);
     QCOMPARE(status, 0);
     QVERIFY(QResource::registerResource(staging + "/tools.rcc"));
     const Outcome outcome = run_task(ZeMetaType::BA_Probe, "/backup/zemo-snapshots/p", {{tree, true}});
@@ -515,12 +495,12 @@ void TestZeTaskOsBackupSandbox::customLocationChecks()
     qputenv("ZE_FAKE_FSTYPE", fstype.toUtf8());
     int status = 0;
     if (readOnly) {
-        command("mount", {"-o", "remount,ro", custom_mount}, &status);
+        zesandbox::standard_output("mount", {"-o", "remount,ro", custom_mount}, &status);
         QCOMPARE(status, 0);
     }
     const Outcome outcome = run_task(ZeMetaType::BA_Probe, path, {{tree, true}});
     if (readOnly) {
-        command("mount", {"-o", "remount,rw", custom_mount}, &status);
+        zesandbox::standard_output("mount", {"-o", "remount,rw", custom_mount}, &status);
         QCOMPARE(status, 0);
     }
     QVERIFY2(outcome.code == code, qPrintable(describe(outcome)));
@@ -539,13 +519,13 @@ void TestZeTaskOsBackupSandbox::squashfsImageAtACustomLocation()
     QVERIFY2(outcome.code == 0, qPrintable(describe(outcome)));
 
     int status = 0;
-    QStringList listing = QString::fromLocal8Bit(command("unsquashfs", {"-l", image}, &status)).split('\n', Qt::SkipEmptyParts);
+    QStringList listing = QString::fromLocal8Bit(zesandbox::standard_output("unsquashfs", {"-l", image}, &status)).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(status, 0);
     listing = listing.filter(QRegularExpression("^squashfs-root"));
     QCOMPARE(listing, (QStringList{"squashfs-root", "squashfs-root/.zemo-manifest", "squashfs-root/srv", "squashfs-root/srv/zetree",
                                    "squashfs-root/srv/zetree/a", "squashfs-root/srv/zetree/sub", "squashfs-root/srv/zetree/sub/.c"}));
     // The image records what it holds, for the restore to transfer exactly that.
-    const QJsonObject manifest = QJsonDocument::fromJson(command("unsquashfs", {"-cat", image, ".zemo-manifest"})).object();
+    const QJsonObject manifest = QJsonDocument::fromJson(zesandbox::standard_output("unsquashfs", {"-cat", image, ".zemo-manifest"})).object();
     QCOMPARE(manifest.value("includes").toVariant().toStringList(), QStringList{tree});
     QVERIFY(manifest.value("excludes").toVariant().toStringList().contains(tree + "/sub/b"));
     struct stat info;
@@ -602,7 +582,7 @@ void TestZeTaskOsBackupSandbox::secondSnapshotHardLinksUnchangedFiles()
                                 QStringLiteral("{33333333-3333-3333-3333-333333333333}")}) {
         QVERIFY(QDir().mkpath("/backup/snapshots/" + uuid));
         int status = 0;
-        command("cp", {"-a", first, "/backup/snapshots/" + uuid + "/data"}, &status);
+        zesandbox::standard_output("cp", {"-a", first, "/backup/snapshots/" + uuid + "/data"}, &status);
         QCOMPARE(status, 0);
     }
     QVERIFY(write_file(snapshot_list, "<?xml version=\"1.0\"?>\n<Snapshots>\n"
@@ -627,7 +607,7 @@ void TestZeTaskOsBackupSandbox::secondSnapshotHardLinksUnchangedFiles()
     // backup is an image is passed over.
     const QString recorded = QStringLiteral("/backup/zemo-snapshots/recorded");
     int status = 0;
-    command("cp", {"-a", second, recorded}, &status);
+    zesandbox::standard_output("cp", {"-a", second, recorded}, &status);
     QCOMPARE(status, 0);
     QVERIFY(write_file("/backup/zemo-snapshots/later.zeimg", "image"));
     QVERIFY(write_file(history_file, "name=Recorded\nuuid=aaaaaaaa-0000-0000-0000-000000000001\ntype=BAT_SecurityFixPatch\n"
@@ -682,7 +662,7 @@ void TestZeTaskOsBackupSandbox::stopRequestClosesEverything()
     if (action == ZeMetaType::BA_Restore) {
         int status = 0;
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        command("mksquashfs", {tree, path, "-quiet"}, &status);
+        zesandbox::standard_output("mksquashfs", {tree, path, "-quiet"}, &status);
         QCOMPARE(status, 0);
     }
     const QByteArray path_before = qgetenv("PATH");
@@ -1066,18 +1046,18 @@ void TestZeTaskOsBackupSandbox::snapshotOnAFileSystemThatIgnoresOwnersFails()
     const QString image = m_work.filePath("ntfs.img");
     const QString mount_point = QStringLiteral("/backup/zentfs");
     int status = 0;
-    command("truncate", {"-s", "16M", image}, &status);
+    zesandbox::standard_output("truncate", {"-s", "16M", image}, &status);
     QCOMPARE(status, 0);
-    command("mkntfs", {"-F", "-f", "-q", image}, &status);
+    zesandbox::standard_output("mkntfs", {"-F", "-f", "-q", image}, &status);
     QCOMPARE(status, 0);
     QVERIFY(QDir().mkpath(mount_point));
     QStringList arguments{"-t", "ntfs-3g"};
     if (!options.isEmpty())
         arguments << "-o" << options;
-    command("mount", arguments << image << mount_point, &status);
+    zesandbox::standard_output("mount", arguments << image << mount_point, &status);
     QCOMPARE(status, 0);
     const Outcome backup = run_task(ZeMetaType::BA_Backup, mount_point + "/snap", {{tree, true}});
-    command("umount", {mount_point});
+    zesandbox::standard_output("umount", {mount_point});
 
     QVERIFY2(backup.code == -4, qPrintable(describe(backup)));
     QCOMPARE(backup.message, message);
@@ -1279,11 +1259,11 @@ void TestZeTaskOsBackupSandbox::incompleteBackupNamesTheCause()
     // A small partition with few inodes, laid over /backup for this test alone.
     const QString image = m_work.filePath("small.ext4");
     int status = 0;
-    command("truncate", {"-s", "16M", image}, &status);
+    zesandbox::standard_output("truncate", {"-s", "16M", image}, &status);
     QCOMPARE(status, 0);
-    command("mkfs.ext4", {"-q", "-F", "-N", "64", image}, &status);
+    zesandbox::standard_output("mkfs.ext4", {"-q", "-F", "-N", "64", image}, &status);
     QCOMPARE(status, 0);
-    command("mount", {"-o", "loop", image, backup_mount}, &status);
+    zesandbox::standard_output("mount", {"-o", "loop", image, backup_mount}, &status);
     QCOMPARE(status, 0);
     const QString snapshot = QStringLiteral("/backup/zemo-snapshots/partial");
     QVERIFY(QDir().mkpath(snapshot));
@@ -1302,7 +1282,7 @@ void TestZeTaskOsBackupSandbox::incompleteBackupNamesTheCause()
     if (duringCopy) {
         prepend_to_path(tools);
     } else {
-        command("bash", {"-c", fill + " >/dev/null 2>&1; rm -f /backup/zefill/1 /backup/zefill/2"});
+        zesandbox::standard_output("bash", {"-c", fill + " >/dev/null 2>&1; rm -f /backup/zefill/1 /backup/zefill/2"});
     }
     const Outcome backup = run_task(ZeMetaType::BA_Backup, snapshot, {{tree, true}});
     qputenv("PATH", path_before);
@@ -1313,7 +1293,7 @@ void TestZeTaskOsBackupSandbox::incompleteBackupNamesTheCause()
     clock.start();
     QString unmounted;
     do {
-        unmounted = QString::fromLocal8Bit(command("bash", {"-c", "umount /backup 2>&1"}, &status));
+        unmounted = QString::fromLocal8Bit(zesandbox::standard_output("bash", {"-c", "umount /backup 2>&1"}, &status));
     } while (status != 0 && clock.elapsed() < 10000 && (QTest::qWait(100), true));
     QVERIFY2(status == 0, qPrintable(unmounted));
 
