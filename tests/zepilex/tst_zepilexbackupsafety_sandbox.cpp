@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using zemo::ZeDefine;
 using zemo::ZeInstallJournal;
 using zemo::ZeMetaType;
