@@ -110,8 +110,8 @@ void TestZePilexBackupSafetySandbox::damagedHistoryCostsNoBackup()
 
     // Any start that takes the guard cleans up.
     const Run start = zesandbox::run_console({"--restore", "00000000-0000-4000-8000-000000000000"});
-    QVERIFY2(start.output().contains(told), qPrintable(start.describe()));
     QVERIFY2(QFileInfo::exists(run + "/data/.zemo-manifest"), qPrintable(start.describe()));
+    QVERIFY2(start.output().contains(told), qPrintable(start.describe()));
 
     QVERIFY(zesandbox::write_file(history, record));
     const Run restore = zesandbox::run_console({"--restore", patch_uuid});

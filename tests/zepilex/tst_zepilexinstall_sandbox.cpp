@@ -3,6 +3,7 @@
 #include "support/zepatchbuilder.h"
 #include "support/zesandboxsystem.h"
 #include "support/zewholeoutput.h"
+#include "zedefine.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -127,7 +128,10 @@ void TestZePilexInstallSandbox::initTestCase()
 
 void TestZePilexInstallSandbox::init()
 {
+    // The history goes with every test, and so do the backups it named: kept, they would be
+    // backups that no record names, which every start reports.
     QFile::remove("/etc/.patchinfo");
+    QVERIFY(QDir(QDir::cleanPath(zemo::ZeDefine::instance()->default_backup_savepath())).removeRecursively());
     QDir(log_dir).removeRecursively();
     QDir("/var/cache/zemo/report").removeRecursively();
     standard_output("dpkg", {"--purge", "--", "zemo-hello"});
