@@ -1,2 +1,13 @@
-# CTest's bound of each sandbox program, in seconds (see CMakeLists.txt).
-set(ZE_TEST_TIMEOUT_tst_zepilexcrash_sandbox 1800)
+# CTest's bound of each sandbox program that a loaded machine may hold past the default, in
+# seconds, beside what the program took on two cores (taskset -c 0,1) of a machine busy with
+# other builds and tests. The bound is some five times that: a test may share its two cores
+# with as many programs again when every core is loaded. Every other sandbox program took less
+# than two minutes there and keeps the default of ten.
+set(ZE_TEST_TIMEOUT_tst_zepilexcrash_sandbox 1200)                 # 202 s
+set(ZE_TEST_TIMEOUT_tst_zepilexfullbackup_sandbox 900)             # 179 s
+set(ZE_TEST_TIMEOUT_tst_zepilexfullrollback_sandbox 900)           # 154 s
+set(ZE_TEST_TIMEOUT_tst_zetask_osbackup_sandbox 900)               # 172 s
+set(ZE_TEST_TIMEOUT_tst_zetask_installpatch_unpack_sandbox 900)    # 172 s
+set(ZE_TEST_TIMEOUT_tst_zepilexinstall_sandbox 900)                # 152 s
+set(ZE_TEST_TIMEOUT_tst_zetask_installpatch_packages_sandbox 900)  # 151 s
+set(ZE_TEST_TIMEOUT_tst_zepilexbackupsafety_sandbox 900)           # 137 s
