@@ -66,16 +66,22 @@ void kill_at_test_flow(bool rollback, ZeMetaType::InstallFlow flow)
 
 // Installs and restores run one at a time, whichever front end started them: the guard is held
 // until the process ends. False, with the refusal printed, while another one holds it.
-bool hold_installation_guard()
+bool acquire_installation_guard()
 {
-    // Holding it, nothing else runs that might still need what killed runs left.
-    if (ZeRuntime::instance()->acquire_single_instance()) {
-        ZeLeftovers::remove_all();
+    if (ZeRuntime::instance()->acquire_single_instance())
         return true;
-    }
     print_err(error_prefix + ZePilex_NoGUI::tr("Another installation or restore is running."));
     print_err(ZePilex_NoGUI::tr("Nothing was changed. Please wait until it has finished and try again."));
     return false;
+}
+
+bool hold_installation_guard()
+{
+    // Holding it, nothing else runs that might still need what killed runs left.
+    if (!acquire_installation_guard())
+        return false;
+    ZeLeftovers::remove_all();
+    return true;
 }
 
 // The labels of the history listing and the record keys they show, in print order.
@@ -471,8 +477,14 @@ int ZePilex_NoGUI::extract_internal_data(const QString &save_path, ZeMetaType::E
 
 int ZePilex_NoGUI::restore_system(const QString &uuid)
 {
-    if (!hold_installation_guard())
+    if (!acquire_installation_guard())
         return 1;
+    // Seen before the start's clean-up finishes it: a rollback of this patch that was cut short
+    // while it deleted the backup it had restored from.
+    const QStringList left_by_rollback = ZeLeftovers::unfinished_rollback_backups(uuid);
+    ZeLeftovers::remove_all();
+    if (!left_by_rollback.isEmpty())
+        return finish_rollback(left_by_rollback);
     ZeHistory *history = ZeHistory::instance();
     history->update();
     const ZeHistoryMimeData installed = history->installed_patches();
@@ -518,16 +530,45 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
                                        [&uuid](const ZeHistoryUnitData &unit) { return unit.values.value(QStringLiteral("uuid")) == uuid; });
     if (position != installed.cend() && position + 1 != installed.cend())
         return refuse_rollback_under(installed.last());
-    const QSharedPointer<ZeTask_OsBackup> task = restore_from(*record, backup, true);
+    const QSharedPointer<ZeTask_OsBackup> task = restore_from(*record, backup);
     if (task->code() != 0)
         return 1;
     // The patch is no longer installed: the history says so, and installing it again is not
-    // refused as a repetition.
+    // refused as a repetition. The record goes first: a run killed while it deletes the backup
+    // leaves a rollback that is known as done, whose deletion the next start finishes.
     if (!history->commit(ZeHistory::rollback_record(*record, *task))) {
         const QPair<QString, QString> error = history->last_error();
         print_err(tr("Warning: the rollback could not be recorded in the installed-patch history: %1 (%2)").arg(error.second, error.first));
+        print_err(tr("The backup is kept: %1").arg(backup));
+    } else {
+        delete_backups({backup});
     }
     return schedule_reboot();
+}
+
+bool ZePilex_NoGUI::delete_backups(const QStringList &backups)
+{
+    bool deleted = true;
+    for (const QString &backup : backups) {
+        QScopedPointer<ZeTask_OsBackup> clean(new ZeTask_OsBackup(ZeMetaType::BA_Clean, backup, this));
+        run_task(clean.data());
+        if (clean->code() != 0) {
+            print_err(tr("Warning: the backup could not be deleted: %1").arg(clean->message()));
+            deleted = false;
+        }
+    }
+    return deleted;
+}
+
+int ZePilex_NoGUI::finish_rollback(const QStringList &backups)
+{
+    print_out(tr("This update has already been rolled back: the system was restored from its backup before, and that rollback "
+                 "was cut short while it deleted the backup."));
+    if (!delete_backups(backups))
+        return 1;
+    print_out(tr("What was left of the backup has been deleted. Please restart the operating system as soon as possible if it "
+                 "has not been restarted since."));
+    return 0;
 }
 
 int ZePilex_NoGUI::restore_interrupted(const ZeInstallJournal::Entry &entry, const ZeHistoryMimeData &installed)
@@ -541,7 +582,7 @@ int ZePilex_NoGUI::restore_interrupted(const ZeInstallJournal::Entry &entry, con
         return refuse_rollback_under(*later);
     print_out(tr("The installation of this update was interrupted before it finished."));
     const ZeInstallJournal journal;
-    const QSharedPointer<ZeTask_OsBackup> task = restore_from(entry.record, entry.backup, false);
+    const QSharedPointer<ZeTask_OsBackup> task = restore_from(entry.record, entry.backup);
     if (task->code() != 0) {
         // Nothing was changed and no later try can use this backup: the installation no longer
         // keeps the patch from being installed again, and the backup stays for whoever can
@@ -553,20 +594,20 @@ int ZePilex_NoGUI::restore_interrupted(const ZeInstallJournal::Entry &entry, con
                           .arg(entry.backup));
         return 1;
     }
-    // The record goes before the backup: none may point to a backup half deleted.
-    if (!journal.remove(entry.id)) {
+    // The record says the rollback is done before the backup goes: none may point to a backup
+    // half deleted as a way back, and a run killed meanwhile has its deletion finished.
+    ZeInstallJournal::Entry rolled_back = entry;
+    rolled_back.stage = ZeInstallJournal::Stage::RolledBack;
+    if (!journal.write(rolled_back)) {
+        print_err(tr("Warning: the record of the interrupted installation could not be updated in %1; the backup is kept: %2")
+                      .arg(journal.directory(), entry.backup));
+    } else if (delete_backups(entry.backups()) && !journal.remove(entry.id)) {
         print_err(tr("Warning: the record of the interrupted installation could not be removed from %1.").arg(journal.directory()));
-    } else {
-        for (const QString &backup : entry.backups()) {
-            QScopedPointer<ZeTask_OsBackup> clean(new ZeTask_OsBackup(ZeMetaType::BA_Clean, backup, this));
-            run_task(clean.data());
-        }
     }
     return schedule_reboot();
 }
 
-QSharedPointer<ZeTask_OsBackup> ZePilex_NoGUI::restore_from(const ZeHistoryUnitData &record, const QString &backup,
-                                                            bool clean_after_restore)
+QSharedPointer<ZeTask_OsBackup> ZePilex_NoGUI::restore_from(const ZeHistoryUnitData &record, const QString &backup)
 {
     print_out(QLatin1Char('\n') + history_record_text(record) + QLatin1Char('\n'));
     print_out(tr("\n--- It is very important that you read and understand the following. ---"));
@@ -580,7 +621,8 @@ QSharedPointer<ZeTask_OsBackup> ZePilex_NoGUI::restore_from(const ZeHistoryUnitD
     print_out(tr("Restoring, Just a moment..."));
 
     QSharedPointer<ZeTask_OsBackup> task(new ZeTask_OsBackup(ZeMetaType::BA_RestoreSkipSensitiveFiles, backup, this));
-    task->set_clean_after_restore(clean_after_restore);
+    // The backup goes once the rollback is on record.
+    task->set_clean_after_restore(false);
     run_task(task.data());
     if (task->code() != 0) {
         print_err(error_prefix + task->message());

@@ -51,11 +51,15 @@ private:
     bool require_patch();
     // Rolls an interrupted installation back and removes its record and backup; 0 when done.
     int restore_interrupted(const ZeInstallJournal::Entry &entry, const ZeHistoryMimeData &installed);
-    // Shows the record and restores the system from the backup (deleting the backup then, when
-    // asked); returns the finished task, whose failure has been printed.
-    QSharedPointer<ZeTask_OsBackup> restore_from(const ZeHistoryUnitData &record, const QString &backup, bool clean_after_restore);
+    // Shows the record and restores the system from the backup, which it keeps; returns the
+    // finished task, whose failure has been printed.
+    QSharedPointer<ZeTask_OsBackup> restore_from(const ZeHistoryUnitData &record, const QString &backup);
     // The refusal of a rollback under a patch installed later, naming that patch.
     int refuse_rollback_under(const ZeHistoryUnitData &newest);
+    // Deletes the backups of a rollback that is on record; false, having said why, when one stays.
+    bool delete_backups(const QStringList &backups);
+    // Ends a rollback that was cut short once the system was restored.
+    int finish_rollback(const QStringList &backups);
     // The end of a successful restore.
     int schedule_reboot();
 

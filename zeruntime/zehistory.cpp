@@ -30,6 +30,7 @@ public:
     // tasks commit from theirs.
     mutable QMutex data_mutex;
     QByteArrayList records;
+    bool intact = true;
     QString error_text;
     QString error_message;
 
@@ -45,14 +46,18 @@ const QByteArrayList opening_lines = {"[update]", "[extension]", "[rollback]", "
 // Record texts in file order, each with a line feed after every line. Only opening lines
 // divide records; blank lines mean nothing, and text before the first record is dropped.
 // A missing or unreadable file holds no records. The records stay bytes: other programs'
-// records are written back exactly as they came, whatever their encoding.
-QByteArrayList read_records(const QString &path)
+// records are written back exactly as they came, whatever their encoding. intact tells whether
+// the file was read whole as a history: missing, or readable, free of NUL bytes (which a power
+// loss leaves where data was never written) and, unless empty, holding records.
+QByteArrayList read_records(const QString &path, bool &intact)
 {
     QFile file(path);
     QByteArrayList records;
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    intact = !file.exists();
+    if (intact || !file.open(QIODevice::ReadOnly))
         return records;
     QByteArray bytes = file.readAll().trimmed();
+    intact = file.error() == QFileDevice::NoError && !bytes.contains('\0');
     const int nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
@@ -69,6 +74,7 @@ QByteArrayList read_records(const QString &path)
         if (!records.isEmpty())
             records.last().append(line + '\n');
     }
+    intact = intact && (bytes.isEmpty() || !records.isEmpty());
     return records;
 }
 
@@ -141,6 +147,12 @@ ZeHistory::ZeHistory(const QString &path, QObject *parent)
 
 ZeHistory::~ZeHistory() = default;
 
+bool ZeHistory::is_intact() const
+{
+    QMutexLocker locker(&d->data_mutex);
+    return d->intact;
+}
+
 QString ZeHistory::path() const
 {
     return d->path;
@@ -154,9 +166,11 @@ void ZeHistory::watch()
 
 void ZeHistory::update()
 {
-    const QByteArrayList records = read_records(d->path);
+    bool intact = false;
+    const QByteArrayList records = read_records(d->path, intact);
     {
         QMutexLocker locker(&d->data_mutex);
+        d->intact = intact;
         if (records == d->records)
             return;
         d->records = records;

@@ -37,6 +37,10 @@ public:
     ~ZeHistory() override;
 
     QString path() const;
+    // False when the file exists but was not read whole as a history at the last update():
+    // unreadable, or damaged (NUL bytes, no record in it). What the records do not name may
+    // then be named by records lost: nothing may be deleted for want of a record.
+    bool is_intact() const;
     ZeHistoryMimeData units() const;
     // For each security-fix patch, its latest installation record, unless a later restore
     // record of the same patch (same uuid or md5sum) followed it.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QUuid>
 
 #include <algorithm>
@@ -35,6 +36,13 @@ const QString key_boot_id = QStringLiteral("boot_id");
 const QString key_refused = QStringLiteral("refused");
 const QString stage_backing_up = QStringLiteral("backing-up");
 const QString stage_backed_up = QStringLiteral("backed-up");
+const QString stage_rolled_back = QStringLiteral("rolled-back");
+
+const QMap<ZeInstallJournal::Stage, QString> stage_texts = {
+    {ZeInstallJournal::Stage::BackingUp, stage_backing_up},
+    {ZeInstallJournal::Stage::BackedUp, stage_backed_up},
+    {ZeInstallJournal::Stage::RolledBack, stage_rolled_back},
+};
 
 QString current_boot_id()
 {
@@ -57,7 +65,7 @@ QByteArray entry_text(const ZeInstallJournal::Entry &entry)
         values.insert(it.key(), it.value());
     QJsonObject object;
     object.insert(key_id, entry.id);
-    object.insert(key_stage, entry.stage == ZeInstallJournal::Stage::BackedUp ? stage_backed_up : stage_backing_up);
+    object.insert(key_stage, stage_texts.value(entry.stage));
     object.insert(key_backup, entry.backup);
     object.insert(key_action, int(entry.record.action));
     object.insert(key_record, values);
@@ -74,11 +82,11 @@ bool entry_from_text(const QByteArray &text, ZeInstallJournal::Entry &entry)
     const QJsonObject object = QJsonDocument::fromJson(text, &error).object();
     const QString stage = object.value(key_stage).toString();
     const QString backup = object.value(key_backup).toString();
-    if (error.error != QJsonParseError::NoError || (stage != stage_backing_up && stage != stage_backed_up)
-        || !object.value(key_record).isObject() || !(backup.isEmpty() || QDir::isAbsolutePath(backup)))
+    if (error.error != QJsonParseError::NoError || !stage_texts.values().contains(stage) || !object.value(key_record).isObject()
+        || !(backup.isEmpty() || QDir::isAbsolutePath(backup)))
         return false;
     entry.id = object.value(key_id).toString();
-    entry.stage = stage == stage_backed_up ? ZeInstallJournal::Stage::BackedUp : ZeInstallJournal::Stage::BackingUp;
+    entry.stage = stage_texts.key(stage);
     entry.backup = backup;
     entry.record.action = ZeMetaType::HistoryAction(object.value(key_action).toInt());
     const QJsonObject values = object.value(key_record).toObject();

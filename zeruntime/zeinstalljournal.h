@@ -14,7 +14,8 @@ namespace zemo {
 // only root may write, each entry replaced atomically. An installation writes its entry before
 // its backup starts and removes it once its history record is written or its rollback is done;
 // an entry whose installer no longer runs is an interrupted installation, which the console's
-// restore and the window's overview roll back.
+// restore and the window's overview roll back. A rollback marks the entry rolled back before it
+// deletes the backup, so that a rollback cut short is finished, never restored from again.
 //
 //     ZeInstallJournal journal;                    // the definitions' directory
 //     for (const ZeInstallJournal::Entry &entry : journal.interrupted())
@@ -26,6 +27,7 @@ public:
     {
         BackingUp, // the backup is being made: the system is not changed yet
         BackedUp,  // the backup is complete: a restore from it takes the system back
+        RolledBack, // the system is restored: the backup is being deleted and is no way back
     };
 
     struct Entry

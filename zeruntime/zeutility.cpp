@@ -148,6 +148,12 @@ quint64 process_start_time(qint64 pid)
     // The command name may hold blanks and parentheses: the fields start after its last ")".
     const QByteArray line = stat.readAll();
     const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 1).simplified().split(' ');
+    // A process that has ended but that its parent has not reaped yet (a zombie, or one being
+    // reaped) runs no more: its files, locks and sockets are closed already. Where the first
+    // process of a container reaps nothing, a killed installer stays a zombie for good.
+    constexpr int state_index = 0;
+    if (fields.isEmpty() || fields.at(state_index) == "Z" || fields.at(state_index) == "X")
+        return 0;
     // The start time is the 22nd field, the 20th after the name.
     constexpr int start_time_index = 19;
     return fields.size() > start_time_index ? fields.at(start_time_index).toULongLong() : 0;

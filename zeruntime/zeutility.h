@@ -49,7 +49,7 @@ QString private_temp_template(const QString &prefix);
 qint64 private_temp_owner(const QString &name);
 
 // When the process started, in clock ticks since boot (with the boot, the pid's identity);
-// 0 when there is no such process.
+// 0 when there is no such process or it has ended (a zombie its parent has not reaped).
 quint64 process_start_time(qint64 pid);
 
 // True for a directory of this user, no link, that nobody else may write to: what root keeps

@@ -286,3 +286,28 @@ QString ZePatchBuilder::make_deb(const QString &directory, const QString &name, 
         return QString();
     return output;
 }
+
+QString ZePatchBuilder::build_plain_patch(const QString &root, const QString &name, const QUuid &uuid, const QStringList &debs,
+                                          const std::function<void(zemo::ZeProjectData &)> &edit)
+{
+    ZePatchBuilder builder;
+    builder.project().name = name;
+    builder.project().uuid = uuid;
+    builder.project().arch = zemo::ZeMetaType::AT_Any;
+    builder.project().need_os_backup = false;
+    for (const QString &deb : debs) {
+        QString error;
+        if (!builder.add_package(deb, &error)) {
+            qWarning("%s", qPrintable(error));
+            return QString();
+        }
+    }
+    if (edit)
+        edit(builder.project());
+    QString error;
+    if (!builder.build(root, &error)) {
+        qWarning("%s", qPrintable(error));
+        return QString();
+    }
+    return root;
+}

@@ -57,6 +57,12 @@ public:
     static QString integrity_digest(const QStringList &archive_md5s);
     static QString file_md5(const QString &path);
 
+    // A patch of the packages for any architecture that makes no backup, named and identified
+    // as given, as edit then changes it, written into root; empty, with the reason as a
+    // warning, when it cannot be built.
+    static QString build_plain_patch(const QString &root, const QString &name, const QUuid &uuid, const QStringList &debs,
+                                     const std::function<void(zemo::ZeProjectData &)> &edit = {});
+
     // Builds name_version_arch.deb in directory with dpkg-deb; extra control lines (e.g.
     // "Source: foo", "Depends: bar") go into the control file. Empty on failure.
     static QString make_deb(const QString &directory, const QString &name, const QString &version,

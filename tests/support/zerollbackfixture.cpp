@@ -7,41 +7,18 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using zemo::ZeMetaType;
 
 namespace {
 
+using zesandbox::command;
+using zesandbox::file_content;
+using zesandbox::write_file;
+
 const QString excluded_name = QStringLiteral("/keep.conf");
-// Files a run writes under /etc whatever is rolled back: the history and its lock.
-const QStringList own_files = {QStringLiteral("/etc/.patchinfo"), QStringLiteral("/etc/.patchinfo.lock")};
-
-QByteArray command(const QString &program, const QStringList &arguments, int *status = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(-1);
-    if (status)
-        *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return process.readAllStandardOutput() + process.readAllStandardError();
-}
-
-bool write_file(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
-QByteArray file_content(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // A package that installs one file per entry of files (path below / -> content). Every file is
 // dated alike, as a reproducible build dates them: two versions of a file of the same size
@@ -124,7 +101,7 @@ QString ZeRollbackFixture::reset()
         if (!QFile::link(m_extra_dir, m_extra_link))
             return QStringLiteral("cannot link ") + m_extra_link;
     }
-    for (const QString &path : own_files)
+    for (const QString &path : {QStringLiteral("/etc/.patchinfo"), QStringLiteral("/etc/.patchinfo.lock")})
         QFile::remove(path);
     zemo::ZeHistory::instance()->update();
     const QStringList backups = QDir(m_backup_location).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
@@ -173,37 +150,15 @@ QSharedPointer<zemo::ZePatch> ZeRollbackFixture::build_patch(ZeMetaType::BackupS
     return load.patch() && load.patch()->unlocked() ? load.patch() : QSharedPointer<zemo::ZePatch>();
 }
 
-ZeRollbackFixture::State ZeRollbackFixture::capture()
-{
-    State state;
-    // root's hidden entries are the caches and settings of the tools that run the tests; the
-    // host's share of them shows through the throwaway root while it lives.
-    QStringList roots = {QStringLiteral("/etc"), QStringLiteral("/opt")};
-    for (const QString &name : QDir(QStringLiteral("/root")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-        roots << QStringLiteral("/root/") + name;
-    for (const QString &root : qAsConst(roots)) {
-        if (root.startsWith(QLatin1String("/root/")))
-            state.files.insert(root);
-        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (!own_files.contains(path))
-                state.files.insert(path);
-        }
-    }
-    state.packages = QString::fromUtf8(command("dpkg-query", {"-W", "-f=${Package} ${Version} ${db:Status-Abbrev}\n"}))
-                         .split('\n', Qt::SkipEmptyParts);
-    state.packages.sort();
-    return state;
-}
-
 QString ZeRollbackFixture::check_rolled_back(const State &before, const State &after, ZeMetaType::BackupStrategy strategy,
                                              bool extra, bool excluded) const
 {
     QString trouble;
     // Every file that was there before is there again.
-    if (!(before.files - after.files).isEmpty())
-        trouble += "missing:\n" + listed(before.files - after.files) + '\n';
+    const QSet<QString> before_paths = before.paths();
+    const QSet<QString> after_paths = after.paths();
+    if (!(before_paths - after_paths).isEmpty())
+        trouble += "missing:\n" + listed(before_paths - after_paths) + '\n';
     // Packages come back whenever the backup holds them; an extra-only backup holds paths only.
     const bool packages_restored = strategy != ZeMetaType::BS_ExtraOnly;
     if (packages_restored && after.packages != before.packages)
@@ -224,8 +179,8 @@ QString ZeRollbackFixture::check_rolled_back(const State &before, const State &a
         trouble += m_extra_link + " is no longer a link to " + m_extra_dir + '\n';
     if (!packages_restored)
         expected_new << "/opt/zrb-new" << "/opt/zrb-new/new.txt";
-    if (after.files - before.files != expected_new)
-        trouble += "new:\n" + listed(after.files - before.files) + '\n';
+    if (after_paths - before_paths != expected_new)
+        trouble += "new:\n" + listed(after_paths - before_paths) + '\n';
     return trouble;
 }
 

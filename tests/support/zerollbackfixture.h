@@ -1,6 +1,7 @@
 #ifndef ZEROLLBACKFIXTURE_H
 #define ZEROLLBACKFIXTURE_H
 
+#include "support/zesandboxsystem.h"
 #include "zemetatype.h"
 
 #include <QMap>
@@ -28,13 +29,7 @@ class ZePatch;
 class ZeRollbackFixture
 {
 public:
-    // Every path under /etc, /opt and /root (its hidden entries aside), and every package with
-    // its version and state: what a user would compare.
-    struct State
-    {
-        QSet<QString> files;
-        QStringList packages;
-    };
+    using State = zesandbox::SystemState;
 
     ZeRollbackFixture(const QString &work_dir, const QString &backup_location);
 
@@ -52,7 +47,7 @@ public:
     QSharedPointer<zemo::ZePatch> build_patch(zemo::ZeMetaType::BackupStrategy strategy, bool extra, bool excluded,
                                               bool script_fails);
 
-    static State capture();
+    static State capture() { return State::capture(); }
     // Empty when the system after the rollback is as it must be, else what differs.
     QString check_rolled_back(const State &before, const State &after, zemo::ZeMetaType::BackupStrategy strategy, bool extra,
                               bool excluded) const;

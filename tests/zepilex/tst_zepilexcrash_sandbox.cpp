@@ -1,156 +1,25 @@
-#include "support/zebackupdisk.h"
-#include "support/zedebfixture.h"
-#include "support/zefaketool.h"
-#include "support/zegoneinstaller.h"
-#include "support/zepatchbuilder.h"
+#include "support/zeconsolefixture.h"
+#include "support/zesandboxsystem.h"
 #include "zedefine.h"
 #include "zeinstalljournal.h"
 #include "zeutility.h"
 
-#include <QCryptographicHash>
-#include <QDirIterator>
-#include <QProcess>
 #include <QtTest>
-
-#include <sys/stat.h>
 
 using zemo::ZeDefine;
 using zemo::ZeInstallJournal;
 using zemo::ZeMetaType;
+using zesandbox::Run;
+using zesandbox::command;
+using zesandbox::entries_of;
+using State = zesandbox::SystemState;
 
 namespace {
 
-const QString backup_mount = QStringLiteral("/backup");
-const QString patch_uuid = QStringLiteral("7c4e2f10-5a3b-4d6e-9f81-2b3c4d5e6f70");
-const QString later_uuid = QStringLiteral("8d5f3021-6b4c-4e7f-8a92-3c4d5e6f7081");
-const QString extra_etc = QStringLiteral("/etc/zcr-extra");
-const QString extra_root = QStringLiteral("/root/zcr-extra");
-const QString reboot_marker = QStringLiteral("/var/tmp/zecrash-rebooted");
-// Where an installation given a backup location writes its image.
-const QString image_folder = QStringLiteral("/backup/images");
-// Set for the installer: the preinst of the upgrade kills the installer's process group, so
-// the installation dies inside dpkg.
-const char *const kill_in_preinst_variable = "ZCR_KILL_IN_PREINST";
+const QString patch_uuid = QLatin1String(ZeConsoleFixture::patch_uuid);
+const QString image_folder = QLatin1String(ZeConsoleFixture::image_folder);
+const char *const kill_in_preinst_variable = ZeConsoleFixture::kill_in_preinst_variable;
 constexpr int inside_dpkg = -1;
-
-// Files the program writes for itself whatever is rolled back: the history, its lock and the
-// console's settings.
-bool is_own_file(const QString &path)
-{
-    return path == QLatin1String("/etc/.patchinfo") || path == QLatin1String("/etc/.patchinfo.lock")
-           || path.startsWith(QLatin1String("/root/.config"));
-}
-
-// Small files are compared by content; large ones (no fixture file is) by size and time.
-constexpr qint64 hashed_size_limit = 64 * 1024;
-
-QByteArray command(const QString &program, const QStringList &arguments, int *status = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(120000);
-    if (status)
-        *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return process.readAllStandardOutput() + process.readAllStandardError();
-}
-
-bool write_file(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
-// What a user would compare: every path under /etc, /opt and /root with its kind and content,
-// and every package with its version and state.
-struct State
-{
-    QMap<QString, QString> files;
-    QStringList packages;
-
-    static State capture()
-    {
-        State state;
-        for (const QString &root : {QStringLiteral("/etc"), QStringLiteral("/opt"), QStringLiteral("/root")}) {
-            QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                const QFileInfo info = it.fileInfo();
-                if (is_own_file(path))
-                    continue;
-                QString kind = QStringLiteral("directory");
-                if (info.isSymLink()) {
-                    kind = QStringLiteral("link to ") + info.symLinkTarget();
-                } else if (info.isFile() && info.size() > hashed_size_limit) {
-                    kind = QStringLiteral("file of %1 bytes from %2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
-                } else if (info.isFile()) {
-                    QFile file(path);
-                    kind = file.open(QIODevice::ReadOnly)
-                               ? QStringLiteral("file ") + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex()
-                               : QStringLiteral("unreadable file");
-                }
-                state.files.insert(path, kind);
-            }
-        }
-        state.packages = QString::fromUtf8(command("dpkg-query", {"-W", "-f=${Package} ${Version} ${db:Status-Abbrev}\n"}))
-                             .split('\n', Qt::SkipEmptyParts);
-        state.packages.sort();
-        return state;
-    }
-
-    // Empty when both are the same, else what differs.
-    QString differences(const State &after) const
-    {
-        QStringList lines;
-        for (auto it = files.cbegin(); it != files.cend(); ++it) {
-            if (!after.files.contains(it.key()))
-                lines << "missing: " + it.key();
-            else if (after.files.value(it.key()) != it.value())
-                lines << "changed: " + it.key() + " (" + it.value() + " -> " + after.files.value(it.key()) + ")";
-        }
-        for (auto it = after.files.cbegin(); it != after.files.cend(); ++it) {
-            if (!files.contains(it.key()))
-                lines << "new: " + it.key();
-        }
-        if (packages != after.packages)
-            lines << "packages before:" << packages << "packages after:" << after.packages;
-        return lines.join('\n');
-    }
-};
-
-struct Run
-{
-    qint64 pid = 0;
-    bool killed = false;
-    int status = -1;
-    QString output;
-};
-
-// The program in a session of its own, so that killing its process group kills nothing else.
-Run run_program(const QStringList &arguments, const QMap<QString, QString> &environment = {}, int timeout_ms = 300000)
-{
-    QProcess process;
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    variables.insert("LANG", "C.UTF-8");
-    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
-        variables.insert(it.key(), it.value());
-    process.setProcessEnvironment(variables);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start("setsid", QStringList{"--wait", QStringLiteral(ZEPILEX_BINARY), "--nogui"} + arguments);
-    Run run;
-    process.waitForStarted();
-    run.pid = process.processId();
-    process.waitForFinished(timeout_ms);
-    run.killed = process.exitStatus() != QProcess::NormalExit;
-    run.status = process.exitCode();
-    run.output = QString::fromUtf8(process.readAll());
-    return run;
-}
-
-QStringList entries_of(const QString &directory)
-{
-    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 // The private temporary directories of the process, which a later start must have removed.
 QStringList private_directories_of(qint64 pid)
@@ -163,23 +32,12 @@ QStringList private_directories_of(qint64 pid)
     return found;
 }
 
-// An entry of a killed installation of the patch, its backup at the stage.
-ZeInstallJournal::Entry killed_installation(const QString &id, ZeInstallJournal::Stage stage, const QString &backup)
-{
-    ZeInstallJournal::Entry entry;
-    entry.id = id;
-    entry.stage = stage;
-    entry.backup = backup;
-    entry.record.values = {{"name", "Planted"}, {"uuid", id}, {"installdatetime", "2026-01-01 00:00:00.000"}};
-    return entry;
-}
-
 }
 
 // A console installation killed as a power loss would kill it (the whole process group, at the
-// start of a flow or inside dpkg) must leave its way back: --restore takes the system back to
-// where it was before, and the next start removes what the killed run left. Run as root in the
-// throwaway root with a loop-mounted /backup.
+// start of each flow one at a time, or inside dpkg) must leave its way back: --restore takes the
+// system back to where it was before, and the start removes what the killed run left. Run as
+// root in the throwaway root with a loop-mounted /backup.
 class TestZePilexCrashSandbox : public QObject
 {
     Q_OBJECT
@@ -190,23 +48,12 @@ private slots:
 
     void restoreAfterAKillBringsTheSystemBack_data();
     void restoreAfterAKillBringsTheSystemBack();
-    void installingAgainAfterAKillKeepsTheWayBack();
-    void unusableBackupOfAKillIsKeptAndNoLongerBlocks_data();
-    void unusableBackupOfAKillIsKeptAndNoLongerBlocks();
-    void failedRestoreOfAKillKeepsTheWayBack();
-    void patchRolledBackFromTheConsoleInstallsAgain();
-    void installationWithoutBackupIsNotRestored();
-    void laterPatchIsRolledBackFirst();
-    void secondConsoleInstallIsRefused();
-    void startRemovesWhatKilledRunsLeft();
 
 private:
     QString m_patch;
-    QString m_later_patch;
-    QString m_old_v1;
     QString m_snapshots;
     QTemporaryDir m_dir;
-    QScopedPointer<ZeBackupDisk> m_disk;
+    QScopedPointer<ZeConsoleFixture> m_fixture;
 };
 
 void TestZePilexCrashSandbox::initTestCase()
@@ -214,74 +61,15 @@ void TestZePilexCrashSandbox::initTestCase()
     if (qgetenv("ZE_IN_SANDBOX") != "1")
         QFAIL("installs packages and restores /etc as root: run it through tests/sandbox.sh");
     QVERIFY(m_dir.isValid());
-    // Root's home of the throwaway root shows the host's, which other work keeps changing:
-    // this root gets one of its own.
-    int status = -1;
-    const QByteArray mounted = command("mount", {"-t", "tmpfs", "-o", "mode=0700", "zecrash-root", "/root"}, &status);
-    QVERIFY2(status == 0, mounted.constData());
-    m_disk.reset(new ZeBackupDisk(backup_mount, m_dir.path()));
-    QCOMPARE(m_disk->set_up(), QString());
-    m_snapshots = QDir::cleanPath(ZeDefine::instance()->default_backup_savepath());
-    QVERIFY(m_snapshots.startsWith(backup_mount + '/'));
-
-    const QByteArray kill_in_preinst =
-        QByteArray("#!/bin/sh\nif [ -n \"$") + kill_in_preinst_variable + "\" ]; then kill -s KILL 0; fi\n";
-    m_old_v1 = zefixture::build_deb(m_dir.filePath("v1"), "zcr-old", {{"opt/zcr/version.txt", "one\n"}});
-    const QString old_v2 = zefixture::build_deb(m_dir.filePath("v2"), "zcr-old", {{"opt/zcr/version.txt", "two\n"}},
-                                                {{"preinst", kill_in_preinst}}, {}, "2.0");
-    const QString added = zefixture::build_deb(m_dir.filePath("new"), "zcr-new", {{"opt/zcr-new/new.txt", "new\n"}});
-    QVERIFY(!m_old_v1.isEmpty() && !old_v2.isEmpty() && !added.isEmpty());
-
-    // A minimum backup of two extra paths: the pre-installation script changes them before
-    // any package, the post-installation script after.
-    ZePatchBuilder builder;
-    zemo::ZeProjectData &project = builder.project();
-    project.name = "Crash fixture";
-    project.uuid = QUuid(patch_uuid);
-    project.need_os_reboot = false;
-    project.need_os_backup = true;
-    project.rollback_support = true;
-    project.generate_patchinfo_content = true;
-    project.backup_config.strategy = ZeMetaType::BS_Minimum;
-    project.backup_config.default_savepath = ZeDefine::instance()->default_backup_savepath();
-    project.backup_config.extra_filepath.insert(extra_etc + '/', true);
-    project.backup_config.extra_filepath.insert(extra_root + '/', true);
-    project.script_pre_installation =
-        QStringLiteral("echo changed > %1/settings.conf\necho added > %2/added-before\n").arg(extra_etc, extra_root);
-    project.script_post_installation = QStringLiteral("echo added > %1/added-after\nrm %2/removed.conf\n").arg(extra_etc, extra_root);
-    QVERIFY(builder.add_package(old_v2) && builder.add_package(added));
-    m_patch = m_dir.filePath("patch");
-    QVERIFY(builder.build(m_patch));
-    // Another patch, without packages or backup, installed after the first one was killed.
-    ZePatchBuilder later;
-    later.project().name = "Later fixture";
-    later.project().uuid = QUuid(later_uuid);
-    later.project().need_os_reboot = false;
-    later.project().need_os_backup = false;
-    later.project().rollback_support = true;
-    later.project().generate_patchinfo_content = true;
-    m_later_patch = m_dir.filePath("later-patch");
-    QVERIFY(later.build(m_later_patch));
-
-    // The reboot a console restore schedules becomes a recorder, for as long as this root lives.
-    QVERIFY(record_reboots(reboot_marker));
+    m_fixture.reset(new ZeConsoleFixture(m_dir.path()));
+    QCOMPARE(m_fixture->set_up(), QString());
+    m_patch = m_fixture->patch();
+    m_snapshots = m_fixture->snapshots();
 }
 
 void TestZePilexCrashSandbox::init()
 {
-    command("dpkg", {"--purge", "--force-all", "--", "zcr-new", "zcr-old"});
-    int status = 0;
-    const QByteArray output = command("dpkg", {"--install", "--", m_old_v1}, &status);
-    QVERIFY2(status == 0, output.constData());
-    for (const QString &directory : {extra_etc, extra_root})
-        QVERIFY(QDir(directory).removeRecursively());
-    QVERIFY(write_file(extra_etc + "/settings.conf", "original\n") && write_file(extra_etc + "/nested/deep.conf", "deep\n"));
-    QVERIFY(write_file(extra_root + "/removed.conf", "kept\n"));
-    QFile::remove(ZeDefine::instance()->patchinfo_path());
-    QVERIFY(QDir(ZeInstallJournal().directory()).removeRecursively());
-    QVERIFY(QDir(ZeDefine::instance()->cache_dir()).removeRecursively());
-    QVERIFY(QDir(m_snapshots).removeRecursively());
-    QVERIFY(QDir(image_folder).removeRecursively() && QDir().mkpath(image_folder));
+    QCOMPARE(m_fixture->reset(), QString());
 }
 
 void TestZePilexCrashSandbox::restoreAfterAKillBringsTheSystemBack_data()
@@ -295,25 +83,27 @@ void TestZePilexCrashSandbox::restoreAfterAKillBringsTheSystemBack_data()
     QTest::newRow("killed before its record, backed up to an image") << int(ZeMetaType::IF_GeneratingReport) << image_folder;
 }
 
+// The rollback runs at once, while the killed installer is still a zombie that its parent has
+// not reaped (the first process of a container may never reap it): it runs no more.
 void TestZePilexCrashSandbox::restoreAfterAKillBringsTheSystemBack()
 {
     QFETCH(int, flow);
     QFETCH(QString, location);
     const State before = State::capture();
-    const Run install = run_program(QStringList{"--skip-env-check", "--install", m_patch}
-                                        + (location.isEmpty() ? QStringList() : QStringList{"--backup-savepath", location}),
-                                    {{flow == inside_dpkg ? kill_in_preinst_variable : "ZEPILEX_TEST_KILL_AT_FLOW",
-                                      flow == inside_dpkg ? QStringLiteral("1") : QString::number(flow)}});
-    QVERIFY2(install.killed, qPrintable(install.output));
+    zesandbox::UnreapedRun install(QStringList{"--skip-env-check", "--install", m_patch}
+                                       + (location.isEmpty() ? QStringList() : QStringList{"--backup-savepath", location}),
+                                   {{flow == inside_dpkg ? kill_in_preinst_variable : "ZEPILEX_TEST_KILL_AT_FLOW",
+                                     flow == inside_dpkg ? QStringLiteral("1") : QString::number(flow)}});
+    QVERIFY2(install.wait_for_end() && install.killed(), qPrintable(install.output()));
 
-    const Run restore = run_program({"--restore", patch_uuid});
-    const QString told = "--- installation ---\n" + install.output + "\n--- restore ---\n" + restore.output;
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+    const QString told = "--- installation ---\n" + install.output() + "\n--- restore ---\n" + restore.output();
     // Killed before its backup began, the installation had changed nothing: there is nothing
     // to roll back. Any later, the rollback must succeed.
     if (flow == ZeMetaType::IF_ExecutingOSBackup)
-        QVERIFY2(restore.status == 1 && restore.output.contains("No Update Record Found."), qPrintable(told));
+        QVERIFY2(restore.status == 1 && restore.output().contains("No Update Record Found."), qPrintable(told));
     else
-        QVERIFY2(restore.status == 0 && restore.output.contains("Successful, System will reboot in 5 seconds."), qPrintable(told));
+        QVERIFY2(restore.status == 0 && restore.output().contains("Successful, System will reboot in 5 seconds."), qPrintable(told));
 
     const QString differences = before.differences(State::capture());
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + told));
@@ -324,273 +114,8 @@ void TestZePilexCrashSandbox::restoreAfterAKillBringsTheSystemBack()
     QCOMPARE(entries_of(ZeDefine::instance()->cache_dir()), QStringList());
     QCOMPARE(entries_of(m_snapshots), QStringList());
     QCOMPARE(entries_of(image_folder), QStringList());
-    QCOMPARE(private_directories_of(install.pid), QStringList());
+    QCOMPARE(private_directories_of(install.pid()), QStringList());
 }
 
-// Installing the patch again after the kill would back up the half-changed system: the
-// installation is refused, changing nothing, and the rollback still finds the first backup.
-void TestZePilexCrashSandbox::installingAgainAfterAKillKeepsTheWayBack()
-{
-    const State before = State::capture();
-    const Run killed = run_program({"--skip-env-check", "--install", m_patch},
-                                   {{"ZEPILEX_TEST_KILL_AT_FLOW", QString::number(ZeMetaType::IF_ExecutingPostConfigurationScript)}});
-    QVERIFY2(killed.killed, qPrintable(killed.output));
-    const State crashed = State::capture();
-    QVERIFY(!before.differences(crashed).isEmpty());
-
-    const Run again = run_program({"--skip-env-check", "--install", m_patch});
-    QVERIFY2(!again.killed && again.status != 0 && again.output.contains("was interrupted and the system has not been rolled back yet")
-                 && again.output.contains("--restore " + patch_uuid),
-             qPrintable(again.output));
-    const QString changed = crashed.differences(State::capture());
-    QVERIFY2(changed.isEmpty(), qPrintable(changed + '\n' + again.output));
-
-    const Run restore = run_program({"--restore", patch_uuid});
-    QVERIFY2(restore.status == 0, qPrintable(restore.output));
-    const QString differences = before.differences(State::capture());
-    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + again.output + '\n' + restore.output));
-}
-
-// A backup deleted or damaged by hand after the kill cannot take the system back. The restore
-// says so and changes nothing, the backup that is left stays, and installing the patch again is
-// no longer refused: that installation is then the one rolled back.
-void TestZePilexCrashSandbox::unusableBackupOfAKillIsKeptAndNoLongerBlocks_data()
-{
-    QTest::addColumn<QString>("damage");
-    QTest::newRow("backup deleted") << QStringLiteral("rm -r -- \"$1\"");
-    QTest::newRow("record damaged") << QStringLiteral("echo damaged > \"$1/.zemo-manifest\"");
-}
-
-void TestZePilexCrashSandbox::unusableBackupOfAKillIsKeptAndNoLongerBlocks()
-{
-    QFETCH(QString, damage);
-    const Run killed = run_program({"--skip-env-check", "--install", m_patch},
-                                   {{"ZEPILEX_TEST_KILL_AT_FLOW", QString::number(ZeMetaType::IF_ExecutingPostConfigurationScript)}});
-    QVERIFY2(killed.killed, qPrintable(killed.output));
-    const QList<ZeInstallJournal::Entry> entries = ZeInstallJournal().entries();
-    QCOMPARE(entries.size(), 1);
-    const QString backup = entries.first().backup;
-    int status = -1;
-    const QByteArray damaged = command("sh", {"-c", damage, "damage", backup}, &status);
-    QVERIFY2(status == 0, damaged.constData());
-    const QStringList left = entries_of(backup);
-    const State crashed = State::capture();
-
-    const Run restore = run_program({"--restore", patch_uuid});
-    QVERIFY2(restore.status == 1 && restore.output.contains("The system cannot be rolled back from this backup, and nothing was changed.")
-                 && restore.output.contains(backup),
-             qPrintable(restore.output));
-    QCOMPARE(crashed.differences(State::capture()), QString());
-
-    const Run again = run_program({"--skip-env-check", "--install", m_patch});
-    QVERIFY2(again.status == 0 && again.output.contains("The patch has been installed on your system."), qPrintable(again.output));
-    const Run back = run_program({"--restore", patch_uuid});
-    QVERIFY2(back.status == 0, qPrintable(back.output));
-    const QString differences = crashed.differences(State::capture());
-    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + again.output + '\n' + back.output));
-    QCOMPARE(entries_of(backup), left);
-}
-
-// A restore that fails once it has begun changing the system is no refusal of the backup: the
-// interrupted installation keeps its way back, installing the patch again is still refused, and
-// the next restore takes the system back.
-void TestZePilexCrashSandbox::failedRestoreOfAKillKeepsTheWayBack()
-{
-    const State before = State::capture();
-    const Run killed = run_program({"--skip-env-check", "--install", m_patch},
-                                   {{"ZEPILEX_TEST_KILL_AT_FLOW", QString::number(ZeMetaType::IF_ExecutingPostConfigurationScript)}});
-    QVERIFY2(killed.killed, qPrintable(killed.output));
-    const QString tools = m_dir.filePath("failing-rsync");
-    QVERIFY(QDir().mkpath(tools));
-    QVERIFY(!write_fake_tool(tools, "rsync", "echo 'rsync: write failed: Input/output error (5)' >&2\nexit 11").isEmpty());
-
-    const Run failed = run_program({"--restore", patch_uuid}, {{"PATH", tools + ':' + QString::fromLocal8Bit(qgetenv("PATH"))}});
-    QVERIFY2(failed.status == 1 && failed.output.contains("Input/output error")
-                 && !failed.output.contains("The system cannot be rolled back from this backup"),
-             qPrintable(failed.output));
-    const Run again = run_program({"--skip-env-check", "--install", m_patch});
-    QVERIFY2(again.status != 0 && again.output.contains("was interrupted and the system has not been rolled back yet"),
-             qPrintable(again.output));
-    const Run restore = run_program({"--restore", patch_uuid});
-    QVERIFY2(restore.status == 0, qPrintable(restore.output));
-    const QString differences = before.differences(State::capture());
-    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + failed.output + '\n' + restore.output));
-}
-
-// Rolled back from the console, the patch is no longer installed: the history says so, it
-// installs again, and a second rollback of the same installation is refused as done.
-void TestZePilexCrashSandbox::patchRolledBackFromTheConsoleInstallsAgain()
-{
-    const Run first = run_program({"--skip-env-check", "--install", m_patch});
-    QVERIFY2(first.status == 0, qPrintable(first.output));
-    const Run restore = run_program({"--restore", patch_uuid});
-    QVERIFY2(restore.status == 0, qPrintable(restore.output));
-    const Run twice = run_program({"--restore", patch_uuid});
-    QVERIFY2(twice.status == 1 && twice.output.contains("This update has already been rolled back."), qPrintable(twice.output));
-
-    const Run again = run_program({"--skip-env-check", "--install", m_patch});
-    QVERIFY2(again.status == 0 && again.output.contains("The patch has been installed on your system."), qPrintable(again.output));
-    const State installed = State::capture();
-    const Run back = run_program({"--restore", patch_uuid});
-    QVERIFY2(back.status == 0, qPrintable(back.output));
-    QVERIFY(!installed.differences(State::capture()).isEmpty());
-}
-
-// The record of a patch that supports rollback but was installed without a backup has no
-// backup to name: the rollback says why it cannot be made instead of looking for one.
-void TestZePilexCrashSandbox::installationWithoutBackupIsNotRestored()
-{
-    const Run install = run_program({"--skip-env-check", "--install", m_later_patch});
-    QVERIFY2(install.status == 0, qPrintable(install.output));
-    const Run restore = run_program({"--restore", later_uuid});
-    QVERIFY2(restore.status == 1 && restore.output.contains("it was made without a backup.")
-                 && !restore.output.contains("Missing Backup Data."),
-             qPrintable(restore.output));
-}
-
-// A patch installed after the killed installation stands on what its rollback would take away:
-// it is rolled back first, as under any other rollback.
-void TestZePilexCrashSandbox::laterPatchIsRolledBackFirst()
-{
-    const Run killed = run_program({"--skip-env-check", "--install", m_patch},
-                                   {{"ZEPILEX_TEST_KILL_AT_FLOW", QString::number(ZeMetaType::IF_ExecutingPostConfigurationScript)}});
-    QVERIFY2(killed.killed, qPrintable(killed.output));
-    const Run later = run_program({"--skip-env-check", "--install", m_later_patch});
-    QVERIFY2(later.status == 0, qPrintable(later.output));
-    const State crashed = State::capture();
-
-    const Run restore = run_program({"--restore", patch_uuid});
-    QVERIFY2(restore.status == 1 && restore.output.contains("Please roll back \"Later fixture\" (" + later_uuid + ") first"),
-             qPrintable(restore.output));
-    QCOMPARE(crashed.differences(State::capture()), QString());
-    QCOMPARE(entries_of(ZeInstallJournal().directory()).size(), 1);
-}
-
-// The first installation holds the guard while it waits for the disk's description; the second,
-// started meanwhile, is refused before it changes anything.
-void TestZePilexCrashSandbox::secondConsoleInstallIsRefused()
-{
-    QFile hold(m_disk->hold_file());
-    QVERIFY(hold.open(QIODevice::WriteOnly));
-    hold.close();
-    QProcess first;
-    first.setProcessChannelMode(QProcess::MergedChannels);
-    first.start(QStringLiteral(ZEPILEX_BINARY), {"--nogui", "--skip-env-check", "--install", m_patch});
-    QByteArray first_output;
-    while (!first_output.contains("Checking for free space in backup directory.") && first.waitForReadyRead(60000))
-        first_output += first.readAll();
-    QVERIFY2(first_output.contains("Checking for free space in backup directory."), first_output.constData());
-
-    const State before = State::capture();
-    // Refused at once; one that waited for the first would wait as long as the hold.
-    const Run second = run_program({"--skip-env-check", "--install", m_patch}, {}, 60000);
-    const State after_second = State::capture();
-    QFile::remove(m_disk->hold_file());
-    QVERIFY(first.waitForFinished(300000));
-    first_output += first.readAll();
-
-    QVERIFY2(second.status == 1 && second.output.contains("Error Occurred: Another installation or restore is running."),
-             qPrintable(second.output));
-    QVERIFY2(!second.output.contains("Dravi Zemo Patch Installer Engine"), qPrintable(second.output));
-    QCOMPARE(before.differences(after_second), QString());
-    QVERIFY2(first.exitStatus() == QProcess::NormalExit && first.exitCode() == 0, first_output.constData());
-    QFile history(ZeDefine::instance()->patchinfo_path());
-    QVERIFY(history.open(QIODevice::ReadOnly));
-    QCOMPARE(history.readAll().count(("uuid=" + patch_uuid).toUtf8()), 1);
-}
-
-// What killed runs left, planted as they leave it, goes at the next start; what is not the
-// program's own, or is still somebody's way back, stays.
-void TestZePilexCrashSandbox::startRemovesWhatKilledRunsLeft()
-{
-    QProcess finished;
-    finished.start("true", QStringList());
-    QVERIFY(finished.waitForStarted());
-    const qint64 gone = finished.processId();
-    QVERIFY(finished.waitForFinished());
-    QProcess running;
-    running.start("sleep", {"300"});
-    QVERIFY(running.waitForStarted());
-    const QString temp = zemo::temp_dir().path();
-
-    // A restore from an image killed while the image was mounted in its scratch directory.
-    const QString restore_scratch = QStringLiteral("%1/zemo-osbackup-%2-AbCdEf").arg(temp).arg(gone);
-    const QString image = m_dir.filePath("leftover.zeimg");
-    QVERIFY(write_file(m_dir.filePath("image-source/etc/file"), "x"));
-    QVERIFY2(command("mksquashfs", {m_dir.filePath("image-source"), image, "-noappend", "-quiet"}).isEmpty() || QFile::exists(image),
-             "mksquashfs");
-    QVERIFY(QDir().mkpath(restore_scratch + "/image"));
-    int status = -1;
-    const QByteArray mounted = command("mount", {"-t", "squashfs", "-o", "loop,ro", image, restore_scratch + "/image"}, &status);
-    QVERIFY2(status == 0, mounted.constData());
-    const QString debconf_scratch = QStringLiteral("%1/zemo-debconf-%2-GhIjKl").arg(temp).arg(gone);
-    const QString live_scratch = QStringLiteral("%1/zemo-check-%2-MnOpQr").arg(temp).arg(running.processId());
-    QVERIFY(QDir().mkpath(debconf_scratch) && QDir().mkpath(live_scratch));
-    const QString cache = ZeDefine::instance()->cache_dir() + "/" + patch_uuid;
-    QVERIFY(write_file(cache + "/zcr-old_2.0_all.deb", "deb"));
-
-    // Snapshots: one nothing points to, one the history points to, an empty run directory,
-    // one of foreign shape, a directory not named as ours, and two of killed installations.
-    const QString manifest = R"({"includes": ["/etc/zcr-extra/"], "excludes": []})";
-    auto snapshot = [this, &manifest](const QString &uuid) {
-        const QString tree = m_snapshots + "/{" + uuid + "}/data";
-        return write_file(tree + "/.zemo-manifest", manifest.toUtf8()) && write_file(tree + "/etc/zcr-extra/settings.conf", "original\n")
-               ? tree : QString();
-    };
-    const QString orphan = snapshot("11111111-1111-4111-8111-111111111111");
-    const QString recorded = snapshot("22222222-2222-4222-8222-222222222222");
-    QVERIFY(!orphan.isEmpty() && !recorded.isEmpty());
-    const QString empty_run = m_snapshots + "/{33333333-3333-4333-8333-333333333333}";
-    const QString foreign = m_snapshots + "/{44444444-4444-4444-8444-444444444444}/data/README";
-    const QString not_ours = m_snapshots + "/not-ours/file";
-    QVERIFY(QDir().mkpath(empty_run) && write_file(foreign, "mine") && write_file(not_ours, "mine"));
-    QVERIFY(write_file(ZeDefine::instance()->patchinfo_path(),
-                       "name=Recorded\nuuid=" + patch_uuid.toUtf8() + "\ntype=BAT_SecurityFixPatch\n"
-                       "installdatetime=2026-01-01 00:00:00.000\nbackupsavepath=" + recorded.toUtf8() + "\n"));
-    const QString half_id = QStringLiteral("55555555-5555-4555-8555-555555555555");
-    const QString half_made = m_snapshots + "/{" + half_id + "}/data";
-    QVERIFY(write_file(half_made + "/etc/zcr-extra/settings.conf", "original\n"));
-    QVERIFY(zegone::write_entry_of_a_gone_installer(killed_installation(half_id, ZeInstallJournal::Stage::BackingUp, half_made)));
-    const QString way_back_id = QStringLiteral("66666666-6666-4666-8666-666666666666");
-    const QString way_back = snapshot(way_back_id);
-    QVERIFY(zegone::write_entry_of_a_gone_installer(killed_installation(way_back_id, ZeInstallJournal::Stage::BackedUp, way_back)));
-    // Killed once its record was in the history, which is then its way back.
-    ZeInstallJournal::Entry committed =
-        killed_installation("77777777-7777-4777-8777-777777777777", ZeInstallJournal::Stage::BackedUp, recorded);
-    committed.record.values.insert("uuid", patch_uuid);
-    QVERIFY(zegone::write_entry_of_a_gone_installer(committed));
-    // An entry naming a file that is not its own image.
-    const QString foreign_image = image_folder + "/foreign.zeimg";
-    QVERIFY(write_file(foreign_image, "mine"));
-    QVERIFY(zegone::write_entry_of_a_gone_installer(
-        killed_installation("88888888-8888-4888-8888-888888888888", ZeInstallJournal::Stage::BackingUp, foreign_image)));
-
-    const Run start = run_program({"--restore", "00000000-0000-4000-8000-000000000000"});
-    running.kill();
-    running.waitForFinished();
-    QVERIFY2(start.status == 1 && start.output.contains("No corresponding backup found."), qPrintable(start.output));
-
-    QVERIFY(!command("findmnt", {"-n", restore_scratch + "/image"}).contains("image"));
-    QVERIFY(!QFileInfo::exists(restore_scratch));
-    QVERIFY(!QFileInfo::exists(debconf_scratch));
-    QVERIFY(QFileInfo::exists(live_scratch));
-    QVERIFY(QDir(live_scratch).removeRecursively());
-    QVERIFY(!QFileInfo::exists(cache));
-    QCOMPARE(entries_of(m_snapshots), (QStringList{"not-ours", "{22222222-2222-4222-8222-222222222222}",
-                                                   "{44444444-4444-4444-8444-444444444444}", "{" + way_back_id + "}"}));
-    QVERIFY(QFileInfo::exists(recorded + "/etc/zcr-extra/settings.conf"));
-    QVERIFY(QFileInfo::exists(foreign) && QFileInfo::exists(not_ours) && QFileInfo::exists(way_back + "/.zemo-manifest"));
-    QVERIFY(QFileInfo::exists(foreign_image));
-    QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList{way_back_id + ".json"});
-}
-
-int main(int argc, char *argv[])
-{
-    if (zegone::is_writer())
-        return zegone::write_entry(argc, argv);
-    QCoreApplication application(argc, argv);
-    TestZePilexCrashSandbox test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_GUILESS_MAIN(TestZePilexCrashSandbox)
 #include "tst_zepilexcrash_sandbox.moc"

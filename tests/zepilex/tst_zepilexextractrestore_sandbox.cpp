@@ -1,5 +1,7 @@
+#include "support/zebackupdisk.h"
 #include "support/zefaketool.h"
 #include "support/zepatchbuilder.h"
+#include "support/zesandboxsystem.h"
 #include "task/zetask_osbackup.h"
 #include "zedefine.h"
 #include "zehistory.h"
@@ -9,6 +11,10 @@
 #include <QtTest>
 
 using zemo::ZeMetaType;
+using zesandbox::Run;
+using zesandbox::command;
+using zesandbox::file_content;
+using zesandbox::write_file;
 
 namespace {
 
@@ -18,30 +24,6 @@ const QString tree = QStringLiteral("/srv/zeconsole");
 const QString reboot_marker = QStringLiteral("/var/tmp/zeconsole-rebooted");
 const QString restored_uuid = QStringLiteral("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0");
 const QString replaced_uuid = QStringLiteral("66666666-7777-8888-9999-aaaaaaaaaaaa");
-
-QByteArray command(const QString &program, const QStringList &arguments, int *status = nullptr)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    const bool done = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit;
-    if (status)
-        *status = done ? process.exitCode() : -1;
-    return process.readAll();
-}
-
-bool write_file(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
-QByteArray file_content(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList entries(const QString &directory)
 {
@@ -86,19 +68,11 @@ private slots:
     void restoreBringsTheTreeBackAndReboots();
 
 private:
-    struct Run
-    {
-        int status = -1;
-        QString out;
-        QString err;
-    };
-    Run run(const QStringList &arguments) const;
     QString build_patch(const QString &key);
 
     QTemporaryDir m_dir;
-    QString m_program;
     QString m_deb;
-    QString m_image;
+    QScopedPointer<ZeBackupDisk> m_disk;
     int m_count = 0;
 };
 
@@ -107,7 +81,6 @@ void TestZePilexExtractRestoreSandbox::initTestCase()
     if (qgetenv("ZE_IN_SANDBOX") != "1")
         QFAIL("mounts /backup and replaces reboot as root: run it through tests/sandbox.sh");
     QVERIFY(m_dir.isValid());
-    m_program = QStringLiteral(ZEPILEX_BINARY);
     m_deb = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "hello", "1.0-1", "all");
     QVERIFY(!m_deb.isEmpty());
 
@@ -116,38 +89,14 @@ void TestZePilexExtractRestoreSandbox::initTestCase()
     // The security module's marker directory, as on the systems the program serves.
     QVERIFY(QDir().mkpath(QFileInfo(zemo::ZeDefine::instance()->nosign_marker_path()).path()));
 
-    m_image = m_dir.filePath("backup.ext4");
-    int status = 0;
-    command("truncate", { "-s", "64M", m_image }, &status);
-    QCOMPARE(status, 0);
-    command("mkfs.ext4", { "-q", "-F", m_image }, &status);
-    QCOMPARE(status, 0);
-    QVERIFY(QDir().mkpath(backup_mount));
-    command("mount", { "-o", "loop", m_image, backup_mount }, &status);
-    QCOMPARE(status, 0);
+    m_disk.reset(new ZeBackupDisk(backup_mount, m_dir.path()));
+    QCOMPARE(m_disk->set_up(), QString());
 }
 
 void TestZePilexExtractRestoreSandbox::cleanupTestCase()
 {
     // Loop devices outlive the sandbox's mount namespace: the image is let go explicitly.
-    if (!m_image.isEmpty())
-        command("umount", { backup_mount });
-}
-
-TestZePilexExtractRestoreSandbox::Run TestZePilexExtractRestoreSandbox::run(const QStringList &arguments) const
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LANG", "C.UTF-8");
-    process.setProcessEnvironment(environment);
-    process.start(m_program, arguments);
-    Run result;
-    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.status = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    m_disk.reset();
 }
 
 QString TestZePilexExtractRestoreSandbox::build_patch(const QString &key)
@@ -184,10 +133,10 @@ void TestZePilexExtractRestoreSandbox::extractionWritesThePatchData()
     QVERIFY(!patch.isEmpty());
     const QString save = QStringLiteral("/root/zeextract-%1").arg(++m_count);
     QVERIFY(QDir().mkpath(save));
-    QStringList arguments { "--nogui", option, patch, "--extract-savepath", save };
+    QStringList arguments { option, patch, "--extract-savepath", save };
     if (!key.isEmpty())
         arguments << "--extract-key" << key;
-    const Run result = run(arguments);
+    const Run result = zesandbox::run_console(arguments);
     QVERIFY2(result.status == 0, qPrintable(result.out + result.err));
     const QString dirname = word + "_Console fix_2.1_" + zemo::ZeDefine::instance()->arch_type_text(ZeMetaType::AT_Any);
     QVERIFY(result.out.startsWith("-\nName: Console fix\n"));
@@ -232,10 +181,10 @@ void TestZePilexExtractRestoreSandbox::extractionRefusals()
     }
     const QStringList before = save == "/" ? QDir("/").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
                                            : entries(save);
-    QStringList arguments { "--nogui", "--extract-to-project", patch, "--extract-savepath", save };
+    QStringList arguments { "--extract-to-project", patch, "--extract-savepath", save };
     if (!key.isEmpty())
         arguments << "--extract-key" << key;
-    const Run result = run(arguments);
+    const Run result = zesandbox::run_console(arguments);
     if (save == "/root/zereadonly")
         command("umount", { save });
     QCOMPARE(result.status, status);
@@ -249,7 +198,7 @@ void TestZePilexExtractRestoreSandbox::extractionRefusals()
 
 void TestZePilexExtractRestoreSandbox::extractionOfAPatchThatCannotBeLoaded()
 {
-    const Run result = run({ "--nogui", "--extract-to-package", m_dir.filePath("no-such-patch"), "--extract-savepath", "/root" });
+    const Run result = zesandbox::run_console({ "--extract-to-package", m_dir.filePath("no-such-patch"), "--extract-savepath", "/root" });
     QCOMPARE(result.status, 1);
     QVERIFY(result.err.startsWith("Error Occurred: "));
     QVERIFY(result.err.endsWith("\nError Occurred: Patch metadata is null.\n"));
@@ -288,7 +237,7 @@ void TestZePilexExtractRestoreSandbox::restoreRefusals()
         QVERIFY(records->commit(record(replaced_uuid, "older", "/backup/zemo-snapshots/older")));
         QVERIFY(records->commit(record(replaced_uuid, "newer", QString())));
     }
-    const Run result = run({ "--nogui", "--restore", uuid });
+    const Run result = zesandbox::run_console({ "--restore", uuid });
     QCOMPARE(result.status, 1);
     QCOMPARE(result.out, out);
     QCOMPARE(result.err, err);
@@ -318,13 +267,13 @@ void TestZePilexExtractRestoreSandbox::restoreBringsTheTreeBackAndReboots()
 
     // A backup that is gone fails the restore with 1 and schedules nothing.
     QVERIFY(zemo::ZeHistory::instance()->commit(record(replaced_uuid, "Gone", "/backup/zemo-snapshots/gone")));
-    const Run failed = run({ "--nogui", "--restore", replaced_uuid });
+    const Run failed = zesandbox::run_console({ "--restore", replaced_uuid });
     QCOMPARE(failed.status, 1);
     QCOMPARE(failed.err, QString("Error Occurred: Missing Backup Data.\n"));
     // Gone again, so that the console fix is the newest installed patch.
     QVERIFY(write_file(zemo::ZeDefine::instance()->patchinfo_path(), history));
 
-    const Run result = run({ "--nogui", "--restore", restored_uuid });
+    const Run result = zesandbox::run_console({ "--restore", restored_uuid });
     QVERIFY2(result.status == 0, qPrintable(result.out + result.err));
     QCOMPARE(result.err, QString());
     QVERIFY(result.out.startsWith("\nName: Console fix\nVersion: 1.0\nUUID: " + restored_uuid + "\n"));

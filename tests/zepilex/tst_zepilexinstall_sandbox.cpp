@@ -1,7 +1,9 @@
 #include "support/zebackupdisk.h"
 #include "support/zelegacypatchtree.h"
 #include "support/zepatchbuilder.h"
+#include "support/zesandboxsystem.h"
 #include "support/zewholeoutput.h"
+#include "zedefine.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -10,30 +12,23 @@
 
 namespace {
 
+using zesandbox::standard_output;
+
 const QString backup_disk = QStringLiteral("/media/zeinstall-console");
 const QString guarded_dir = QStringLiteral("/opt/zemo-console");
 const QString patch_uuid = QStringLiteral("6a0b1c2d-3e4f-4a5b-8c6d-7e8f9a0b1c2d");
 const QString log_dir = QStringLiteral("/var/log/zemo");
 
-QByteArray command(const QString &program, const QStringList &arguments, int *status = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(120000);
-    if (status)
-        *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return process.readAllStandardOutput();
-}
 
 QString package_status(const QString &name)
 {
-    return QString::fromUtf8(command("dpkg-query", {"-W", "-f=${Status}", name})).trimmed();
+    return QString::fromUtf8(standard_output("dpkg-query", {"-W", "-f=${Status}", name})).trimmed();
 }
 
 // Every package dpkg knows, with its version and state.
 QString package_set()
 {
-    return QString::fromUtf8(command("dpkg-query", {"-W", "-f=${Package} ${Version} ${db:Status-Abbrev}\n"}));
+    return QString::fromUtf8(standard_output("dpkg-query", {"-W", "-f=${Package} ${Version} ${db:Status-Abbrev}\n"}));
 }
 
 // The lines of the run's installation log that a user would read as trouble: any entry at
@@ -59,7 +54,7 @@ QStringList install_log_trouble()
 // the program fails.
 QByteArray as_nobody(const QStringList &command, int *status)
 {
-    return ::command("setpriv", QStringList { "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--" } + command, status);
+    return zesandbox::standard_output("setpriv", QStringList { "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--" } + command, status);
 }
 
 QString read_text(const QString &path)
@@ -133,12 +128,15 @@ void TestZePilexInstallSandbox::initTestCase()
 
 void TestZePilexInstallSandbox::init()
 {
+    // The history goes with every test, and so do the backups it named: kept, they would be
+    // backups that no record names, which every start reports.
     QFile::remove("/etc/.patchinfo");
+    QVERIFY(QDir(QDir::cleanPath(zemo::ZeDefine::instance()->default_backup_savepath())).removeRecursively());
     QDir(log_dir).removeRecursively();
     QDir("/var/cache/zemo/report").removeRecursively();
-    command("dpkg", {"--purge", "--", "zemo-hello"});
-    command("dpkg", {"--purge", "--", "zemo-legacy-hello"});
-    command("dpkg", {"--purge", "--", "zemo-legacy-refused"});
+    standard_output("dpkg", {"--purge", "--", "zemo-hello"});
+    standard_output("dpkg", {"--purge", "--", "zemo-legacy-hello"});
+    standard_output("dpkg", {"--purge", "--", "zemo-legacy-refused"});
     QDir(guarded_dir).removeRecursively();
     QVERIFY(QDir().mkpath(guarded_dir));
     QFile file(guarded_dir + "/settings.conf");
@@ -166,25 +164,14 @@ TestZePilexInstallSandbox::Run TestZePilexInstallSandbox::run(const QStringList 
 QString TestZePilexInstallSandbox::build_patch(const QString &name, const std::function<void(zemo::ZeProjectData &)> &edit,
                                               const QStringList &more_debs)
 {
-    ZePatchBuilder builder;
-    builder.project().name = "Console fix";
-    builder.project().version = "1.2";
-    builder.project().uuid = QUuid(patch_uuid);
-    builder.project().arch = zemo::ZeMetaType::AT_Any;
-    builder.project().need_os_backup = false;
-    builder.project().need_os_reboot = false;
-    builder.project().backup_config.default_savepath = backup_disk + "/snapshots/";
-    for (const QString &deb : QStringList{m_hello} + more_debs) {
-        if (!builder.add_package(deb))
-            return QString();
-    }
-    if (edit)
-        edit(builder.project());
-    const QString root = m_dir.filePath(name);
-    QString error;
-    if (!builder.build(root, &error))
-        qWarning("%s", qPrintable(error));
-    return root;
+    return ZePatchBuilder::build_plain_patch(m_dir.filePath(name), "Console fix", QUuid(patch_uuid), QStringList{m_hello} + more_debs,
+                                             [&edit](zemo::ZeProjectData &project) {
+                                                 project.version = "1.2";
+                                                 project.need_os_reboot = false;
+                                                 project.backup_config.default_savepath = backup_disk + "/snapshots/";
+                                                 if (edit)
+                                                     edit(project);
+                                             });
 }
 
 void TestZePilexInstallSandbox::checksRefuseBeforeInstalling_data()
@@ -233,7 +220,7 @@ void TestZePilexInstallSandbox::installsPackagesAndRecordsThem()
     const Run result = run({"--install", root});
     ZE_VERIFY_OUTPUT(result.status == 0, result.out + result.err);
     QCOMPARE(package_status("zemo-hello"), QString("install ok installed"));
-    QCOMPARE(QString::fromUtf8(command("cat", {guarded_dir + "/seen"})), QString("zemo-hello\t1.0-1\n"));
+    QCOMPARE(QString::fromUtf8(standard_output("cat", {guarded_dir + "/seen"})), QString("zemo-hello\t1.0-1\n"));
     QVERIFY2(result.out.contains("\n--- Deploy Environment | Deploying engine environment ---\n"), qPrintable(result.out));
     QVERIFY(result.out.contains("| Complete the install task ---"));
     QVERIFY(!result.out.contains("[ROLLBACK] "));
@@ -273,7 +260,7 @@ void TestZePilexInstallSandbox::failingPostInstallationScriptRollsBack()
     QVERIFY(result.out.contains("[ROLLBACK] --- "));
     QVERIFY(result.out.contains("| Executing os backup ---"));
     QVERIFY(package_status("zemo-hello") != "install ok installed");
-    QCOMPARE(QString::fromUtf8(command("cat", {guarded_dir + "/settings.conf"})), QString("original\n"));
+    QCOMPARE(QString::fromUtf8(standard_output("cat", {guarded_dir + "/settings.conf"})), QString("original\n"));
     // Nothing of the run's snapshot tree stays beside the chosen location, and no history record is made.
     QCOMPARE(QDir(backup_disk).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "lost+found" });
     QVERIFY(!QFileInfo::exists("/etc/.patchinfo"));
@@ -524,7 +511,7 @@ void TestZePilexInstallSandbox::legacyModulesLeftOutAsTheWindowWould()
     if (scripts_module)
         QVERIFY(tree.write("settings/shell", "echo settings-shell >> " + trace + "\n"));
     int status = -1;
-    command("dpkg", {"-i", "--", hello}, &status);
+    standard_output("dpkg", {"-i", "--", hello}, &status);
     QCOMPARE(status, 0);
 
     const Run result = run({"--install", tree.path("update.pprom")});

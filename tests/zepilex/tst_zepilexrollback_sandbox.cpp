@@ -1,11 +1,12 @@
 #include "support/zebackupdisk.h"
 #include "support/zefaketool.h"
 #include "support/zerollbackfixture.h"
+#include "support/zesandboxsystem.h"
 #include "support/zetestinstallation.h"
+#include "support/zewholeoutput.h"
 #include "zepatch.h"
 #include "zeutility.h"
 
-#include <QProcess>
 #include <QtTest>
 
 using zemo::ZeMetaType;
@@ -14,14 +15,6 @@ namespace {
 
 const QString backup_disk = QStringLiteral("/media/zerollback");
 const QString reboot_marker = QStringLiteral("/var/tmp/zerollback-rebooted");
-
-QString log_text(const zemo::ZeTask &task)
-{
-    QStringList lines;
-    for (const zemo::ZeTaskLog &entry : task.logs())
-        lines << QString::number(entry.level) + QLatin1Char(' ') + entry.text;
-    return lines.join('\n');
-}
 
 }
 
@@ -95,20 +88,16 @@ void TestZePilexRollbackSandbox::restoreBringsBackWhatTheBackupHolds()
         install.set_backup_savepath(backup_disk + "/custom");
     install.start();
     QVERIFY(install.wait(500000));
-    const QString log = log_text(install);
-    QVERIFY2(install.code() == 0, qPrintable(log));
+    const QString log = task_output(&install);
+    ZE_VERIFY_OUTPUT(install.code() == 0, log);
 
     QFile::remove(reboot_marker);
-    QProcess console;
-    console.start(QStringLiteral(ZEPILEX_BINARY), {"--nogui", "--restore", zemo::uuid_text(patch->uuid())});
-    QVERIFY(console.waitForFinished(500000));
-    const QString out = QString::fromUtf8(console.readAllStandardOutput());
-    const QString err = QString::fromUtf8(console.readAllStandardError());
-    QVERIFY2(console.exitCode() == 0 && out.endsWith("Successful, System will reboot in 5 seconds.\n"),
-             qPrintable(out + err + "\n--- installation ---\n" + log));
+    const zesandbox::Run console = zesandbox::run_console({"--restore", zemo::uuid_text(patch->uuid())});
+    ZE_VERIFY_OUTPUT(console.status == 0 && console.out.endsWith("Successful, System will reboot in 5 seconds.\n"),
+                     console.describe() + "\n--- installation ---\n" + log);
 
     const QString trouble = m_fixture->check_rolled_back(before, ZeRollbackFixture::capture(), strategy, extra, excluded);
-    QVERIFY2(trouble.isEmpty(), qPrintable(trouble + "\n--- console ---\n" + out + err + "\n--- installation ---\n" + log));
+    ZE_VERIFY_OUTPUT(trouble.isEmpty(), trouble + "\n--- console ---\n" + console.describe() + "\n--- installation ---\n" + log);
 }
 
 QTEST_GUILESS_MAIN(TestZePilexRollbackSandbox)

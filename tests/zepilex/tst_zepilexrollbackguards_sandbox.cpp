@@ -2,7 +2,9 @@
 #include "support/zefaketool.h"
 #include "support/zepatchbuilder.h"
 #include "support/zerollbackfixture.h"
+#include "support/zesandboxsystem.h"
 #include "support/zetestinstallation.h"
+#include "support/zewholeoutput.h"
 #include "task/zetask_loadpatch.h"
 #include "zehistory.h"
 #include "zepatch.h"
@@ -15,69 +17,14 @@
 #include <QtTest>
 
 using zemo::ZeMetaType;
+using zesandbox::Run;
+using zesandbox::file_content;
+using State = zesandbox::SystemState;
 
 namespace {
 
 const QString backup_disk = QStringLiteral("/media/zeguards");
 const QString reboot_marker = QStringLiteral("/var/tmp/zeguards-rebooted");
-
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run run_console(const QStringList &arguments)
-{
-    QProcess console;
-    console.start(QStringLiteral(ZEPILEX_BINARY), arguments);
-    Run run;
-    if (console.waitForFinished(500000) && console.exitStatus() == QProcess::NormalExit)
-        run.status = console.exitCode();
-    run.out = QString::fromUtf8(console.readAllStandardOutput());
-    run.err = QString::fromUtf8(console.readAllStandardError());
-    return run;
-}
-
-QString describe(const Run &run)
-{
-    return QStringLiteral("status %1\n--- out ---\n%2--- err ---\n%3").arg(run.status).arg(run.out, run.err);
-}
-
-QString log_text(const zemo::ZeTask &task)
-{
-    QStringList lines;
-    for (const zemo::ZeTaskLog &entry : task.logs())
-        lines << QString::number(entry.level) + QLatin1Char(' ') + entry.text;
-    return lines.join('\n');
-}
-
-QByteArray file_content(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QString listed(const QSet<QString> &paths)
-{
-    QStringList list = paths.values();
-    list.sort();
-    return list.join('\n');
-}
-
-// Empty when the two states hold the same paths and packages, else what differs.
-QString differences(const ZeRollbackFixture::State &expected, const ZeRollbackFixture::State &actual)
-{
-    QString trouble;
-    if (!(expected.files - actual.files).isEmpty())
-        trouble += "missing:\n" + listed(expected.files - actual.files) + '\n';
-    if (!(actual.files - expected.files).isEmpty())
-        trouble += "new:\n" + listed(actual.files - expected.files) + '\n';
-    if (actual.packages != expected.packages)
-        trouble += "packages expected:\n" + expected.packages.join('\n') + "\npackages now:\n" + actual.packages.join('\n') + '\n';
-    return trouble;
-}
 
 }
 
@@ -138,7 +85,7 @@ QString TestZePilexRollbackGuardsSandbox::install(const QSharedPointer<zemo::ZeP
     installation.start();
     if (!installation.wait(500000))
         return QStringLiteral("the installation did not end");
-    return installation.code() == 0 ? QString() : log_text(installation);
+    return installation.code() == 0 ? QString() : task_output(&installation);
 }
 
 QString TestZePilexRollbackGuardsSandbox::backup_of(const QSharedPointer<zemo::ZePatch> &patch) const
@@ -178,8 +125,8 @@ void TestZePilexRollbackGuardsSandbox::restoreRefusesARecordWidenedToEtc()
     const QSharedPointer<zemo::ZePatch> patch = m_fixture->build_patch(ZeMetaType::BS_Minimum, true, false, false);
     QVERIFY(patch);
     const QString log = install(patch);
-    QVERIFY2(log.isEmpty(), qPrintable(log));
-    const ZeRollbackFixture::State installed = ZeRollbackFixture::capture();
+    ZE_VERIFY_OUTPUT(log.isEmpty(), log);
+    const State installed = State::capture();
 
     // The backup holds /etc/zrb-extra alone; a damaged or foreign record names all of /etc.
     const QString manifest = QDir::cleanPath(backup_of(patch) + "/.zemo-manifest");
@@ -192,11 +139,11 @@ void TestZePilexRollbackGuardsSandbox::restoreRefusesARecordWidenedToEtc()
     QVERIFY(file.resize(0) && file.write(QJsonDocument(record).toJson()) > 0);
     file.close();
 
-    const Run run = run_console({"--nogui", "--restore", zemo::uuid_text(patch->uuid())});
+    const Run run = zesandbox::run_console({"--restore", zemo::uuid_text(patch->uuid())});
     QVERIFY2(run.status == 1 && run.err.startsWith("Error Occurred: The backup's record of its contents cannot be read: " + manifest),
-             qPrintable(describe(run)));
-    const QString trouble = differences(installed, ZeRollbackFixture::capture());
-    QVERIFY2(trouble.isEmpty(), qPrintable(trouble + describe(run)));
+             qPrintable(run.describe()));
+    const QString trouble = installed.differences(State::capture());
+    QVERIFY2(trouble.isEmpty(), qPrintable(trouble + run.describe()));
     QCOMPARE(file_content("/etc/zrb-extra/settings.conf"), QByteArray("changed\n"));
 }
 
@@ -207,27 +154,28 @@ void TestZePilexRollbackGuardsSandbox::restoreWithoutARecordBringsBackWhatItHold
     QCOMPARE(m_fixture->reset(), QString());
     const QSharedPointer<zemo::ZePatch> patch = m_fixture->build_patch(ZeMetaType::BS_Minimum, true, false, false);
     QVERIFY(patch);
-    const ZeRollbackFixture::State before = ZeRollbackFixture::capture();
+    const State before = State::capture();
     const QString log = install(patch);
-    QVERIFY2(log.isEmpty(), qPrintable(log));
+    ZE_VERIFY_OUTPUT(log.isEmpty(), log);
     // A backup made by an older version, which kept no record.
     QVERIFY(QFile::remove(backup_of(patch) + "/.zemo-manifest"));
 
-    const Run run = run_console({"--nogui", "--restore", zemo::uuid_text(patch->uuid())});
-    QVERIFY2(run.status == 0, qPrintable(describe(run)));
+    const Run run = zesandbox::run_console({"--restore", zemo::uuid_text(patch->uuid())});
+    QVERIFY2(run.status == 0, qPrintable(run.describe()));
     // Everything is back; only what the installation added where the backup held files stays,
     // and the console says so.
-    ZeRollbackFixture::State expected = before;
-    expected.files << "/root/zrb-extra/added-by-patch";
-    const QString trouble = differences(expected, ZeRollbackFixture::capture());
+    const State after = State::capture();
+    State expected = before;
+    expected.files.insert("/root/zrb-extra/added-by-patch", after.files.value("/root/zrb-extra/added-by-patch"));
+    const QString trouble = expected.differences(after);
     const QByteArray settings = file_content("/root/zrb-extra/settings.conf");
     QVERIFY(QDir("/root/zrb-extra").removeRecursively());
-    QVERIFY2(trouble.isEmpty(), qPrintable(trouble + describe(run)));
+    QVERIFY2(trouble.isEmpty(), qPrintable(trouble + run.describe()));
     QCOMPARE(settings, QByteArray("original\n"));
     QCOMPARE(file_content("/opt/zrb/version.txt"), QByteArray("one\n"));
     QVERIFY2(run.out.endsWith("The backup carries no record of what it copied: everything it holds was brought back, but files "
                               "added since it was taken were kept.\nSuccessful, System will reboot in 5 seconds.\n"),
-             qPrintable(describe(run)));
+             qPrintable(run.describe()));
 }
 
 void TestZePilexRollbackGuardsSandbox::symlinkedExtraPathComesBackAsALink()
@@ -236,17 +184,17 @@ void TestZePilexRollbackGuardsSandbox::symlinkedExtraPathComesBackAsALink()
     QCOMPARE(m_fixture->reset(), QString());
     const QSharedPointer<zemo::ZePatch> patch = m_fixture->build_patch(ZeMetaType::BS_Minimum, true, false, false);
     QVERIFY(patch);
-    const ZeRollbackFixture::State before = ZeRollbackFixture::capture();
+    const State before = State::capture();
     const QString log = install(patch);
-    QVERIFY2(log.isEmpty(), qPrintable(log));
+    ZE_VERIFY_OUTPUT(log.isEmpty(), log);
 
-    const Run run = run_console({"--nogui", "--restore", zemo::uuid_text(patch->uuid())});
-    QVERIFY2(run.status == 0, qPrintable(describe(run)));
-    const QString trouble = m_fixture->check_rolled_back(before, ZeRollbackFixture::capture(), ZeMetaType::BS_Minimum, true, false);
+    const Run run = zesandbox::run_console({"--restore", zemo::uuid_text(patch->uuid())});
+    QVERIFY2(run.status == 0, qPrintable(run.describe()));
+    const QString trouble = m_fixture->check_rolled_back(before, State::capture(), ZeMetaType::BS_Minimum, true, false);
     QFile::remove("/root/zrb-link");
     QDir("/root/zrb-link").removeRecursively();
     QDir("/root/zrb-target").removeRecursively();
-    QVERIFY2(trouble.isEmpty(), qPrintable(trouble + describe(run)));
+    QVERIFY2(trouble.isEmpty(), qPrintable(trouble + run.describe()));
 }
 
 void TestZePilexRollbackGuardsSandbox::olderPatchIsNotRolledBackUnderANewerOne()
@@ -256,19 +204,19 @@ void TestZePilexRollbackGuardsSandbox::olderPatchIsNotRolledBackUnderANewerOne()
     const QSharedPointer<zemo::ZePatch> newer = build_dependent_patch();
     QVERIFY(older && newer);
     QString log = install(older);
-    QVERIFY2(log.isEmpty(), qPrintable(log));
+    ZE_VERIFY_OUTPUT(log.isEmpty(), log);
     // The newer patch's package needs one the older patch added.
     log = install(newer);
-    QVERIFY2(log.isEmpty(), qPrintable(log));
-    const ZeRollbackFixture::State installed = ZeRollbackFixture::capture();
+    ZE_VERIFY_OUTPUT(log.isEmpty(), log);
+    const State installed = State::capture();
 
-    const Run run = run_console({"--nogui", "--restore", zemo::uuid_text(older->uuid())});
+    const Run run = zesandbox::run_console({"--restore", zemo::uuid_text(older->uuid())});
     QVERIFY2(run.status == 1
                  && run.err == "Error Occurred: Please roll back \"Dependent fixture\" (" + zemo::uuid_text(newer->uuid())
                                    + ") first: it was installed after this update.\n",
-             qPrintable(describe(run)));
-    const QString trouble = differences(installed, ZeRollbackFixture::capture());
-    QVERIFY2(trouble.isEmpty(), qPrintable(trouble + describe(run)));
+             qPrintable(run.describe()));
+    const QString trouble = installed.differences(State::capture());
+    QVERIFY2(trouble.isEmpty(), qPrintable(trouble + run.describe()));
 }
 
 void TestZePilexRollbackGuardsSandbox::incompleteBackupStopsTheInstallation()
@@ -276,7 +224,7 @@ void TestZePilexRollbackGuardsSandbox::incompleteBackupStopsTheInstallation()
     QCOMPARE(m_fixture->reset(), QString());
     const QSharedPointer<zemo::ZePatch> patch = m_fixture->build_patch(ZeMetaType::BS_Minimum, true, false, false);
     QVERIFY(patch);
-    const ZeRollbackFixture::State before = ZeRollbackFixture::capture();
+    const State before = State::capture();
     // Something else takes the backup disk's last inodes while the copy runs, and lets go of a
     // few once it is over: the copy is incomplete, and its record could still be written.
     const QString tools = m_dir.filePath("filling");
@@ -294,14 +242,14 @@ void TestZePilexRollbackGuardsSandbox::incompleteBackupStopsTheInstallation()
     installation.start();
     QVERIFY(installation.wait(500000));
     qputenv("PATH", path);
-    const QString log = log_text(installation);
+    const QString log = task_output(&installation);
 
-    QVERIFY2(installation.code() == -(ZeMetaType::IF_ExecutingOSBackup + 1), qPrintable(log));
-    QVERIFY2(installation.message().endsWith("The backup is incomplete: the backup location has run out of inodes and can hold no "
-                                             "more files."),
-             qPrintable(log));
-    const QString trouble = differences(before, ZeRollbackFixture::capture());
-    QVERIFY2(trouble.isEmpty(), qPrintable(trouble + log));
+    ZE_VERIFY_OUTPUT(installation.code() == -(ZeMetaType::IF_ExecutingOSBackup + 1), log);
+    ZE_VERIFY_OUTPUT(installation.message().endsWith("The backup is incomplete: the backup location has run out of inodes and can "
+                                                     "hold no more files."),
+                     log);
+    const QString trouble = before.differences(State::capture());
+    ZE_VERIFY_OUTPUT(trouble.isEmpty(), trouble + log);
     QCOMPARE(file_content("/etc/zrb-extra/settings.conf"), QByteArray("original\n"));
     QVERIFY(QDir(backup_disk + "/snapshots").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }

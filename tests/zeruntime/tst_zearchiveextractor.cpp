@@ -240,6 +240,12 @@ void TestZeArchiveExtractor::refusesMembersThatLeaveTheTarget_data()
     QTest::newRow("climbing inside the path") << QList<Member> { first, file("a/../../evil", "x") } << unsafe;
     QTest::newRow("link to an absolute path") << QList<Member> { first, soft_link("etc", "/etc") } << unsafe;
     QTest::newRow("link climbing out") << QList<Member> { first, soft_link("sub/up", "../../..") } << unsafe;
+    QTest::newRow("link climbing exactly one level too far") << QList<Member> { first, soft_link("sub/deeper/up", "../../..") }
+                                                              << unsafe;
+    // "d/e/b" leads back to the root; "x" beside it climbs from there.
+    QTest::newRow("link climbing out through its sibling")
+        << QList<Member> { first, node("d/", AE_IFDIR), node("d/e/", AE_IFDIR), soft_link("d/e/b", "../.."), soft_link("d/e/x", "b/..") }
+        << unsafe;
     // Each link judged alone stays inside, but "x" climbs twice through "d/e/b", which leads
     // back to the root.
     QTest::newRow("link climbing out through an inner link")

@@ -9,6 +9,10 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace zemo;
 
 class TestZeUtility : public QObject
@@ -31,6 +35,7 @@ private slots:
     void bareFileNamesStayOneEntryAndReadAsThemselves_data();
     void bareFileNamesStayOneEntryAndReadAsThemselves();
     void treeFilesAreRegularFilesOnly();
+    void processThatEndedIsGoneBeforeItIsReaped();
     void forceRemovePathOfMissingPathSucceeds();
     void forceRemovePathRemovesTree();
     void forceClearDirectoryKeepsDotEntries();
@@ -238,6 +243,32 @@ void TestZeUtility::treeFilesAreRegularFilesOnly()
     QVERIFY(!is_tree_file(dir.filePath("directory")));
     QVERIFY(!is_tree_file(dir.filePath("link")));
     QVERIFY(!is_tree_file(dir.filePath("missing")));
+}
+
+// A killed installer stays a zombie until its parent reaps it, which the first process of a
+// container may never do: ended, it holds nothing, and its work counts as interrupted.
+void TestZeUtility::processThatEndedIsGoneBeforeItIsReaped()
+{
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const quint64 started = process_start_time(child);
+    QCOMPARE(::kill(child, SIGKILL), 0);
+    siginfo_t info {};
+    // Waits for its end and leaves it unreaped.
+    QCOMPARE(::waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT), 0);
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+    const bool zombie = stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
+    const quint64 ended = process_start_time(child);
+    ::waitpid(child, nullptr, 0);
+
+    QVERIFY(started != 0);
+    QVERIFY2(zombie, "the child was reaped before it could be looked at");
+    QCOMPARE(ended, quint64(0));
+    QCOMPARE(process_start_time(::getpid()) != 0, true);
 }
 
 void TestZeUtility::forceRemovePathOfMissingPathSucceeds()

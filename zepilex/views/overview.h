@@ -62,6 +62,8 @@ private:
     // result box.
     QString record_rollback(const zemo::ZeHistoryUnitData &installed, const zemo::ZeTask &task);
     QString close_interrupted_installation(const QString &id);
+    // Deletes the backups of a rollback that is on record; what went wrong, as rich text.
+    QString delete_backups(const QStringList &backups);
     // After a failed rollback of an interrupted installation whose backup the restore refused:
     // marks it so and returns what the user is told of it; else empty.
     QString refuse_interrupted_installation(const QString &id, const zemo::ZeTask_OsBackup &task);

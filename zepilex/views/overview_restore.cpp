@@ -30,12 +30,29 @@ struct GuardRelease
 
 QString Overview::record_rollback(const ZeHistoryUnitData &installed, const zemo::ZeTask &task)
 {
+    // On record before the backup goes: a run ended while it deletes the backup leaves a
+    // rollback known as done, whose deletion the next start finishes.
     zemo::ZeHistory *history = zemo::ZeHistory::instance();
     if (history->commit(zemo::ZeHistory::rollback_record(installed, task)))
-        return QString();
+        return delete_backups({installed.values.value(QStringLiteral("backupsavepath"))});
     const QPair<QString, QString> error = history->last_error();
     return tr("The rollback could not be recorded in the installed-patch history: %1 (%2)")
         .arg(error.second.toHtmlEscaped(), error.first.toHtmlEscaped());
+}
+
+QString Overview::delete_backups(const QStringList &backups)
+{
+    QStringList trouble;
+    for (const QString &backup : backups) {
+        QSharedPointer<zemo::ZeTask_OsBackup> clean(new zemo::ZeTask_OsBackup(ZeMetaType::BA_Clean, backup, this));
+        QEventLoop loop;
+        connect(clean.data(), &zemo::ZeTask::finished, &loop, &QEventLoop::quit);
+        clean->start(QThread::InheritPriority);
+        loop.exec();
+        if (clean->code() != 0)
+            trouble << tr("The backup could not be deleted: %1").arg(clean->message().toHtmlEscaped());
+    }
+    return trouble.join(QStringLiteral("<br>"));
 }
 
 QString Overview::refuse_interrupted_installation(const QString &id, const zemo::ZeTask_OsBackup &task)
@@ -55,20 +72,20 @@ QString Overview::refuse_interrupted_installation(const QString &id, const zemo:
 
 QString Overview::close_interrupted_installation(const QString &id)
 {
-    // The installation never reached the history: only its own record goes, and before its
-    // backup, so that none points to a backup half deleted.
+    // The installation never reached the history: its own record says the rollback is done
+    // before the backup goes, so that none points to a backup half deleted as a way back, and
+    // goes once the backup is gone.
     const zemo::ZeInstallJournal journal;
     zemo::ZeInstallJournal::Entry entry;
-    if (!journal.find(id, entry) || !journal.remove(id))
-        return tr("The record of the interrupted installation could not be removed from %1.").arg(journal.directory().toHtmlEscaped());
-    for (const QString &backup : entry.backups()) {
-        QSharedPointer<zemo::ZeTask_OsBackup> clean(new zemo::ZeTask_OsBackup(ZeMetaType::BA_Clean, backup, this));
-        QEventLoop loop;
-        connect(clean.data(), &zemo::ZeTask::finished, &loop, &QEventLoop::quit);
-        clean->start(QThread::InheritPriority);
-        loop.exec();
+    if (journal.find(id, entry)) {
+        entry.stage = zemo::ZeInstallJournal::Stage::RolledBack;
+        if (journal.write(entry)) {
+            const QString trouble = delete_backups(entry.backups());
+            if (!trouble.isEmpty() || journal.remove(id))
+                return trouble;
+        }
     }
-    return QString();
+    return tr("The record of the interrupted installation could not be removed from %1.").arg(journal.directory().toHtmlEscaped());
 }
 
 void Overview::restore()
@@ -117,7 +134,8 @@ void Overview::restore()
     box.open();
 
     QSharedPointer<zemo::ZeTask_OsBackup> task(new zemo::ZeTask_OsBackup(ZeMetaType::BA_RestoreSkipSensitiveFiles, backup, this));
-    task->set_clean_after_restore(interrupted_id.isEmpty());
+    // The backup goes once the rollback is on record.
+    task->set_clean_after_restore(false);
     task->set_log_printing(ZeMetaType::TLPPT_LogFile);
     qRegisterMetaType<zemo::ZeTaskLog>("zemo::ZeTaskLog");
     QEventLoop loop;

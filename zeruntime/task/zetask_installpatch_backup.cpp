@@ -132,10 +132,17 @@ bool ZeTask_InstallPatch::clean_os_backup(QString &, QString &)
         log(ZeMetaType::Warning, tr("The backup is kept, as the system could not be restored from it: %1").arg(d->backup_restore_path));
         return true;
     }
-    // No record may point to a backup half deleted: a restore from it would delete what it lacks.
-    close_journal_entry();
+    // No record may point to a backup half deleted: a restore from it would delete what it
+    // lacks. Once the system is restored, the record says so until the backup is gone, so that
+    // a run killed meanwhile has its deletion finished, not its restore made again.
+    const bool restored = d->journaled && d->journal_stage == ZeInstallJournal::Stage::RolledBack;
+    if (!restored)
+        close_journal_entry();
     // A backup that cannot be removed does not fail the rollback.
-    return clean_backup_at(path, true);
+    const bool cleaned = clean_backup_at(path, true);
+    if (restored && cleaned)
+        close_journal_entry();
+    return cleaned;
 }
 
 bool ZeTask_InstallPatch::clean_backup_at(const QString &path, bool relay_log)
@@ -155,11 +162,15 @@ bool ZeTask_InstallPatch::restore_os_backup(QString &error, QString &suggestion)
     }
     // The backup's own record of what it copied decides what the restore transfers.
     QSharedPointer<ZeTask_OsBackup> restore(new ZeTask_OsBackup(ZeMetaType::BA_Restore, d->backup_restore_path));
+    // The backup goes with the undo of the backup flow, once the restore is on record.
+    restore->set_clean_after_restore(false);
     const int code = run_child_task(restore.data());
     if (finish_if_interrupted())
         return false;
     error = restore->message();
     suggestion = restore->suggestion();
+    if (code == 0 && d->journaled && !journal_installation(ZeInstallJournal::Stage::RolledBack, error, suggestion))
+        log(ZeMetaType::Warning, error);
     if (code != 0)
         d->rollback_outcome = RollbackOutcome::RestoreFailed;
     else if (d->patch->backup_strategy() == ZeMetaType::BS_ExtraOnly)

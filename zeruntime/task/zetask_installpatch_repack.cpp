@@ -18,7 +18,9 @@ namespace zemo {
 // a restore can purge the new ones and reinstall the old.
 bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QString &suggestion)
 {
-    if (d->patch->backup_strategy() != ZeMetaType::BS_Minimum)
+    // The store is a part of the backup: a patch that makes none, or a user who declined it,
+    // gets no store either.
+    if (d->patch->backup_strategy() != ZeMetaType::BS_Minimum || !d->patch->need_os_backup() || !d->backup_enabled)
         return true;
     if (d->install_queue.isEmpty()) {
         log(ZeMetaType::Info, tr("No available installation packages found, skip."));
@@ -56,8 +58,9 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
                         "created, contact support for further assistance.");
         return false;
     };
-    if (!QDir().mkpath(base + define->data_root()) || (QFileInfo::exists(staging) && !force_remove_path(staging))
-        || !QDir().mkpath(staging))
+    if (!ZeTask_OsBackup::make_snapshot_directory(QDir::cleanPath(base + define->data_root()), error, suggestion))
+        return false;
+    if ((QFileInfo::exists(staging) && !force_remove_path(staging)) || !QDir().mkpath(staging))
         return directory_failed();
 
     if (!record_store_as_backup(base, error, suggestion) || !build_package_store(staging, replaced, added, error, suggestion)) {

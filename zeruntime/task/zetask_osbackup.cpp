@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QUuid>
 
 namespace zemo {
 
@@ -512,6 +513,22 @@ QString process_error_text(const ZeTaskProcess &process)
         bytes.truncate(nul);
     const QString error = QString::fromLocal8Bit(bytes);
     return error.trimmed().isEmpty() ? process.error_text() : error;
+}
+
+QString run_directory_of(const QString &tree)
+{
+    const QFileInfo info(QDir::cleanPath(tree));
+    const QString run_name = QFileInfo(info.path()).fileName();
+    if (info.fileName() != QDir(ZeDefine::instance()->data_root()).dirName() || !run_name.startsWith(QLatin1Char('{'))
+        || QUuid(run_name).isNull())
+        return QString();
+    return info.path();
+}
+
+QString backup_location_of(const QString &path)
+{
+    const QString run_directory = run_directory_of(path);
+    return QFileInfo(run_directory.isEmpty() ? QDir::cleanPath(path) : run_directory).path();
 }
 
 bool is_path_within(const QString &path, const QString &directory)

@@ -13,6 +13,7 @@ class QTemporaryFile;
 
 namespace zemo {
 
+class ZeRootDirectory;
 class ZeTask_OsBackupPrivate;
 class ZeTaskProcess;
 namespace osbackup {
@@ -50,6 +51,13 @@ public:
     // holds no files (a package store alone): a restore from it then touches no file. False
     // when it could not be written, or not so that root alone may change it.
     static bool write_empty_manifest(const QString &backup_root);
+    // Makes the directory of a snapshot tree, and the directory of its installation when it is
+    // "<folder>/{uuid}/data", root's alone (0700), in a folder root alone may change; false
+    // with texts that name the trouble otherwise.
+    static bool make_snapshot_directory(const QString &tree, QString &message, QString &suggestion);
+    // Whether the snapshot tree's own record says it is unfinished: cut short while it was
+    // made, or while it was deleted.
+    static bool is_unfinished_tree(const QString &tree);
 
     // After a successful restore: whether it took the package set back (from the backup's
     // package store, or with dpkg's database among the paths restored); an extra-only backup
@@ -87,6 +95,9 @@ private:
     bool mount_default_backup_partition(QString &message, QString &suggestion);
 
     void init_debconf();
+    // False, with texts that name the folder, when the folder is not one that root alone may
+    // change; one that only does not exist yet passes when it may be made.
+    static bool is_root_folder(const ZeRootDirectory &folder, bool may_be_missing, QString &message, QString &suggestion);
     bool probe_location(const QString &location, QString &message, QString &suggestion);
     bool find_previous_snapshot(QString &path);
     void parse_rsync_progress();
@@ -107,8 +118,9 @@ private:
                               const QString &source, QChar separator, QString &message, QString &suggestion);
     // Only a ".zeimg" file or a directory shaped like a snapshot of this task is ever deleted.
     bool is_removable_backup(const QString &path, QString &message, QString &suggestion) const;
-    // After a snapshot tree was deleted: the directory of the installation it lay in, when
-    // nothing else is left there.
+    // Marks the snapshot tree as half deleted, then deletes it, its record last; then the
+    // directory of the installation it lay in, when nothing else is left there.
+    bool remove_snapshot_tree(const ZeRootDirectory &folder, const QString &tree);
     void remove_run_directory(const QString &tree);
     bool is_snapshot_shaped(const QString &path) const;
     // Purges the packages an installation added and reinstalls the ones it changed; the names

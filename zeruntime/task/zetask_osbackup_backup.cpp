@@ -3,6 +3,7 @@
 #include "partition.h"
 #include "zedefine.h"
 #include "zehistory.h"
+#include "zerootdirectory.h"
 #include "zetaskprocess.h"
 #include "zeutility.h"
 
@@ -52,7 +53,63 @@ quint64 saturating_sum(std::initializer_list<quint64> terms)
 
 bool ZeTask_OsBackup::probe_capacity(QString &message, QString &suggestion)
 {
-    return probe_location(d->path, message, suggestion);
+    if (!probe_location(d->path, message, suggestion))
+        return false;
+    const ZeRootDirectory folder(d->path, d->path);
+    return is_root_folder(folder, true, message, suggestion);
+}
+
+namespace {
+
+bool fail_to_create_directory(QString &message, QString &suggestion)
+{
+    message = ZeTask_OsBackup::tr("Failed to create a backup save directory.");
+    suggestion = ZeTask_OsBackup::tr("Please check the provided backup path and ensure it is correct and writable. If the "
+                                     "directory cannot be created, contact support for further assistance.");
+    return false;
+}
+
+}
+
+bool ZeTask_OsBackup::make_snapshot_directory(const QString &tree, QString &message, QString &suggestion)
+{
+    // The tree is root's alone whatever modes it copies: a copy of a world-writable directory
+    // (/var/tmp) must give no other user room on the backup disk or a say in the rollback.
+    const ZeRootDirectory folder(tree, osbackup::backup_location_of(tree), true);
+    if (tree.isEmpty() || folder.is_missing()) {
+        return fail_to_create_directory(message, suggestion);
+    }
+    if (!is_root_folder(folder, false, message, suggestion))
+        return false;
+    const QString run_directory = osbackup::run_directory_of(tree);
+    const ZeRootDirectory run(run_directory.isEmpty() ? tree : run_directory, osbackup::backup_location_of(tree));
+    if (!run.set_mode(0700) || !folder.set_mode(0700)) {
+        message = tr("Unable to make the backup private to root: %1").arg(tree);
+        suggestion = tr("Please choose a backup location on a file system that keeps the owners and permissions of files (ext4, "
+                        "for one), and then retry this procedure.");
+        return false;
+    }
+    return true;
+}
+
+bool ZeTask_OsBackup::is_root_folder(const ZeRootDirectory &folder, bool may_be_missing, QString &message, QString &suggestion)
+{
+    if (folder.is_open() || (may_be_missing && folder.is_missing()))
+        return true;
+    if (folder.is_missing()) {
+        message = tr("Missing Backup Data.");
+        suggestion = tr("The backup directory is missing. This could be due to accidental deletion or disk removal. Please check "
+                        "if the backup disk is properly connected or if the backup directory was accidentally deleted. If you "
+                        "are unsure, contact support for assistance.");
+        return false;
+    }
+    // Whoever may rename, replace or add entries there may choose what root backs up into,
+    // restores from or deletes.
+    message = tr("The backup folder is not root's alone: %1").arg(folder.refused_folder());
+    suggestion = tr("Nothing was changed. Backups are made, restored and deleted only in folders that belong to root and that "
+                    "no other user may write to, and never through a link. Please choose such a location, or give this folder "
+                    "to root and take other users' write permission away, and then retry this procedure.");
+    return false;
 }
 
 bool ZeTask_OsBackup::probe_location(const QString &location, QString &message, QString &suggestion)
@@ -250,12 +307,8 @@ bool ZeTask_OsBackup::find_previous_snapshot(QString &path)
 bool ZeTask_OsBackup::backup_with_rsync(QString &message, QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
-    if (!QFileInfo(d->path).isDir() && (d->path.isEmpty() || !QDir().mkpath(d->path))) {
-        message = tr("Failed to create a backup save directory.");
-        suggestion = tr("Please check the provided backup path and ensure it is correct and writable. If the directory cannot "
-                        "be created, contact support for further assistance.");
+    if (!make_snapshot_directory(d->path, message, suggestion))
         return false;
-    }
     if (!probe_location(d->path, message, suggestion))
         return false;
     log(ZeMetaType::Info, tr("Begin the backup process for critical system data."));
@@ -438,12 +491,12 @@ bool ZeTask_OsBackup::backup_with_mksquashfs(QString &message, QString &suggesti
 
     const QString image_path = d->path;
     const QString directory = QFileInfo(image_path).absolutePath();
-    if (!QFileInfo(directory).isDir() && !QDir().mkpath(directory)) {
-        message = tr("Failed to create a backup save directory.");
-        suggestion = tr("Please check the provided backup path and ensure it is correct and writable. If the directory cannot "
-                        "be created, contact support for further assistance.");
-        return false;
+    const ZeRootDirectory folder(directory, directory, true);
+    if (folder.is_missing()) {
+        return fail_to_create_directory(message, suggestion);
     }
+    if (!is_root_folder(folder, false, message, suggestion))
+        return false;
     const QFileInfo existing(image_path);
     if ((existing.exists() || existing.isSymLink()) && (existing.isDir() || !QFile::remove(image_path))) {
         message = tr("The existing backup image cannot be replaced: %1").arg(image_path);

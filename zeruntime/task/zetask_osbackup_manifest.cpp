@@ -272,4 +272,10 @@ bool ZeTask_OsBackup::write_empty_manifest(const QString &backup_root)
     return osbackup::write_manifest(backup_root, record);
 }
 
+bool ZeTask_OsBackup::is_unfinished_tree(const QString &tree)
+{
+    osbackup::BackupRecord record;
+    return osbackup::read_manifest(tree, record) == osbackup::ManifestState::Incomplete;
+}
+
 }

@@ -118,6 +118,13 @@ bool is_acceptable_include(const QString &path);
 // True when path is directory itself or lies below it; both absolute and clean.
 bool is_path_within(const QString &path, const QString &directory);
 
+// The directory of the installation that made the snapshot tree "<folder>/{uuid}/data", named
+// after its task; empty for a tree of another shape.
+QString run_directory_of(const QString &tree);
+// Where a backup lies: the folder that holds an image, or the folder that holds the tree or
+// its installation's directory. From there down every folder must be root's alone.
+QString backup_location_of(const QString &path);
+
 // The child's standard error in the local encoding up to a NUL byte, else why it did not start.
 QString process_error_text(const ZeTaskProcess &process);
 

@@ -4,16 +4,17 @@
 #include "deb822/deb822config.h"
 #include "task/zetask_deb822dependencyfittingv2.h"
 #include "zedefine.h"
+#include "zerootdirectory.h"
 #include "zetaskprocess.h"
 #include "zetaskrunners.h"
 #include "zeutility.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -54,8 +55,18 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     d->restored_without_deleting = false;
     d->backup_refused = false;
     d->packages_left_broken.clear();
+    // Only root may have chosen what a restore copies onto the system as root: a backup in a
+    // folder that anyone else may change is no way back, whatever it holds.
+    const bool image_path = d->path.endsWith(define->image_suffix());
+    const ZeRootDirectory folder(image_path ? QFileInfo(d->path).path() : d->path, osbackup::backup_location_of(d->path));
+    if (QFileInfo::exists(d->path) && !folder.is_missing() && !is_root_folder(folder, false, message, suggestion)) {
+        suggestion = tr("Nothing was restored. A backup is used only from folders that belong to root and that no other user may "
+                        "write to. Please contact support for assistance.");
+        d->backup_refused = true;
+        return false;
+    }
     QString source;
-    if (d->path.endsWith(define->image_suffix())) {
+    if (image_path) {
         const QFileInfo image(d->path);
         if (!image.isFile()) {
             message = tr("Missing Backup Data.");
@@ -481,11 +492,25 @@ bool ZeTask_OsBackup::clean_backup(QString &message, QString &suggestion)
     log(ZeMetaType::Info, tr("Cleaning up useless backup data..."));
     log(ZeMetaType::Info, tr("Remove ") + d->path);
     const QFileInfo info(d->path);
-    if (!info.exists() && !info.isSymLink())
+    if (d->path.isEmpty() || info.path() == d->path)
+        return is_removable_backup(d->path, message, suggestion);
+    // Every step goes through the folder held open: a name swapped for a link after the checks
+    // leads nowhere else.
+    const ZeRootDirectory folder(info.path(), osbackup::backup_location_of(d->path));
+    if (folder.is_missing()) {
+        remove_run_directory(d->path);
         return true;
+    }
+    if (!is_root_folder(folder, false, message, suggestion))
+        return false;
+    if (!info.exists() && !info.isSymLink()) {
+        remove_run_directory(d->path);
+        return true;
+    }
     if (!is_removable_backup(d->path, message, suggestion))
         return false;
-    const bool removed = force_remove_path_interruptible(d->path, this);
+    const bool removed = info.isDir() ? remove_snapshot_tree(folder, d->path)
+                                      : folder.remove_entry(info.fileName(), [this] { return is_interruption_requested(); });
     if (finish_if_interrupted())
         return false;
     if (!removed) {
@@ -498,21 +523,39 @@ bool ZeTask_OsBackup::clean_backup(QString &message, QString &suggestion)
     return true;
 }
 
+bool ZeTask_OsBackup::remove_snapshot_tree(const ZeRootDirectory &folder, const QString &tree)
+{
+    // A tree cut short while it is deleted must not pass for a backup: its record says it is
+    // unfinished until the rest is gone, so a later start finishes the deletion rather than
+    // keep the remains, and a restore refuses them.
+    osbackup::BackupRecord record;
+    const osbackup::ManifestState state = osbackup::read_manifest(tree, record);
+    if (state == osbackup::ManifestState::Missing)
+        record.lists.includes = ZeDefine::instance()->backup_source_dirs();
+    record.complete = false;
+    record.stamps.clear();
+    record.taken = QDateTime::currentSecsSinceEpoch();
+    if (!osbackup::write_manifest(tree, record))
+        log(ZeMetaType::Warning, tr("Unable to mark the backup as being deleted: %1").arg(tree));
+    return folder.remove_entry(QFileInfo(tree).fileName(), [this] { return is_interruption_requested(); },
+                               ZeDefine::instance()->backup_manifest_name());
+}
+
 void ZeTask_OsBackup::remove_run_directory(const QString &tree)
 {
     // A snapshot tree lies in a directory of the installation that made it, named after its
     // task; with the tree gone, that directory holds nothing of worth: at most a package store
     // left half-built when the installation was killed.
-    const ZeDefine *define = ZeDefine::instance();
-    const QFileInfo info(tree);
-    const QString run_directory = info.path();
-    if (info.fileName() != QDir(define->data_root()).dirName() || QUuid(QFileInfo(run_directory).fileName()).isNull())
+    const QString run_directory = osbackup::run_directory_of(tree);
+    if (run_directory.isEmpty())
         return;
-    const QString staging = QDir(run_directory).filePath(define->package_store_staging_name());
-    if (QFileInfo::exists(staging))
-        force_remove_path_interruptible(staging, this);
-    // rmdir leaves a directory that still holds anything.
-    QDir().rmdir(run_directory);
+    const QString location = osbackup::backup_location_of(tree);
+    const ZeRootDirectory run(run_directory, location);
+    if (!run.is_open() || !run.remove_entry(ZeDefine::instance()->package_store_staging_name()))
+        return;
+    // Only an empty directory goes.
+    const ZeRootDirectory folder(location, location);
+    folder.remove_empty_directory(QFileInfo(run_directory).fileName());
 }
 
 }

@@ -134,20 +134,7 @@ void TestInstallerChecksSandbox::init()
 
 QString TestInstallerChecksSandbox::build_patch(const QString &name, const std::function<void(zemo::ZeProjectData &)> &edit)
 {
-    ZePatchBuilder builder;
-    builder.project().name = "Wizard fix";
-    builder.project().uuid = QUuid(patch_uuid);
-    builder.project().arch = zemo::ZeMetaType::AT_Any;
-    builder.project().need_os_backup = false;
-    if (!builder.add_package(m_hello))
-        return QString();
-    if (edit)
-        edit(builder.project());
-    const QString root = m_dir.filePath(name);
-    QString error;
-    if (!builder.build(root, &error))
-        qWarning("%s", qPrintable(error));
-    return root;
+    return ZePatchBuilder::build_plain_patch(m_dir.filePath(name), "Wizard fix", QUuid(patch_uuid), {m_hello}, edit);
 }
 
 void TestInstallerChecksSandbox::load(const QString &root)

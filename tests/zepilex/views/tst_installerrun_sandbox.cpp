@@ -133,27 +133,14 @@ void TestInstallerRunSandbox::init()
 QString TestInstallerRunSandbox::build_patch(const QString &name, const std::function<void(ZeProjectData &)> &edit,
                                              const QStringList &more_debs)
 {
-    ZePatchBuilder builder;
-    builder.project().name = "Wizard run";
-    builder.project().uuid = QUuid(patch_uuid);
-    builder.project().arch = ZeMetaType::AT_Any;
-    builder.project().need_os_backup = false;
-    builder.project().need_os_reboot = false;
-    builder.project().allow_multiple_installations = true;
-    builder.project().allow_user_to_view_report = true;
-    if (!builder.add_package(m_hello))
-        return QString();
-    for (const QString &deb : more_debs) {
-        if (!builder.add_package(deb))
-            return QString();
-    }
-    if (edit)
-        edit(builder.project());
-    const QString root = m_dir.filePath(name);
-    QString error;
-    if (!builder.build(root, &error))
-        qWarning("%s", qPrintable(error));
-    return root;
+    return ZePatchBuilder::build_plain_patch(m_dir.filePath(name), "Wizard run", QUuid(patch_uuid), QStringList{m_hello} + more_debs,
+                                             [&edit](ZeProjectData &project) {
+                                                 project.need_os_reboot = false;
+                                                 project.allow_multiple_installations = true;
+                                                 project.allow_user_to_view_report = true;
+                                                 if (edit)
+                                                     edit(project);
+                                             });
 }
 
 void TestInstallerRunSandbox::load(const QString &root)

@@ -543,7 +543,8 @@ void TestOverviewSandbox::rollbackRefusals()
 // Gamma, installed last, with a snapshot to go back to, after Alpha.
 void TestOverviewSandbox::write_rollback_fixture()
 {
-    const QString snapshot = QStringLiteral("/var/tmp/zeoverview-snapshot");
+    // Backups live in folders root alone may change.
+    const QString snapshot = QStringLiteral("/var/tmp/zeoverview-backups/snapshot");
     QVERIFY(write_file(snapshot + "/srv/zeoverview/change.txt", "before"));
     // The snapshot's record of what it copied: the restore deletes only inside that.
     zemo::osbackup::BackupRecord copied;
@@ -691,7 +692,7 @@ void TestOverviewSandbox::failedRollbackKeepsHistoryAndCopiesTheLog()
 // rollback restores its backup and closes its record without writing one into the history.
 void TestOverviewSandbox::interruptedInstallationIsRolledBackFirst()
 {
-    const QString snapshot = QStringLiteral("/var/tmp/zeoverview-interrupted");
+    const QString snapshot = QStringLiteral("/var/tmp/zeoverview-backups/interrupted");
     QVERIFY(write_file(snapshot + "/srv/zeoverview/change.txt", "before"));
     QVERIFY(write_file(snapshot + "/.zemo-manifest", R"({"includes": ["/srv/zeoverview/"], "excludes": []})"));
     QVERIFY(write_file("/srv/zeoverview/change.txt", "after"));

@@ -124,6 +124,7 @@ private slots:
     void unhealthySystemBlocksBeforeAnythingChanges();
     void minimumBackupStoresReplacedPackagesAndListsNewOnes();
     void minimumBackupStoresWhatAnotherToolInstalledMeanwhile();
+    void patchWithoutBackupGetsNoPackageStore();
     void customMinimumBackupPacksTheStoreIntoTheImage();
     void tolerantPatchListsSkippedPackages();
     void anyProviderMeetsAVersionedDependency_data();
@@ -140,6 +141,9 @@ private:
                      const QMap<QString, QString> &members, const QMap<QString, QByteArray> &files = {});
     QSharedPointer<ZePatch> build_and_load(const QStringList &debs,
                                            const std::function<void(ZeProjectData &)> &configure = {});
+    // With zt-old 1.0 installed, a patch of the minimum strategy that upgrades it to 2.0; null
+    // when anything failed.
+    QSharedPointer<ZePatch> minimum_backup_upgrade(bool need_os_backup);
 
     QTemporaryDir m_work;
     QString m_debs;
@@ -210,6 +214,18 @@ QSharedPointer<ZePatch> TestZeTaskInstallPatchPackagesSandbox::build_and_load(
     load.start();
     load.wait();
     return load.patch() && load.patch()->unlocked() ? load.patch() : QSharedPointer<ZePatch>();
+}
+
+QSharedPointer<ZePatch> TestZeTaskInstallPatchPackagesSandbox::minimum_backup_upgrade(bool need_os_backup)
+{
+    int status = 0;
+    run("dpkg", { "--install", "--", ZePatchBuilder::make_deb(m_debs, "zt-old", "1.0", "all") }, &status);
+    if (status != 0)
+        return {};
+    return build_and_load({ ZePatchBuilder::make_deb(m_debs, "zt-old", "2.0", "all") }, [need_os_backup](ZeProjectData &project) {
+        project.need_os_backup = need_os_backup;
+        project.backup_config.strategy = ZeMetaType::BS_Minimum;
+    });
 }
 
 void TestZeTaskInstallPatchPackagesSandbox::logsEachQueueEntryBeforeItsPackages()
@@ -592,18 +608,28 @@ void TestZeTaskInstallPatchPackagesSandbox::minimumBackupStoresWhatAnotherToolIn
     QCOMPARE(QDir(store).entryList({ "*.deb" }), QStringList{ "zt-old_1.0_all.deb" });
 }
 
+// The package store is a part of the backup: a patch that makes no backup leaves nothing on
+// the backup disk, whatever its strategy says.
+void TestZeTaskInstallPatchPackagesSandbox::patchWithoutBackupGetsNoPackageStore()
+{
+    const QSharedPointer<ZePatch> patch = minimum_backup_upgrade(false);
+    QVERIFY(patch);
+
+    ZeTestInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QVERIFY2(task.code() == 0, qPrintable(task.message()));
+    QCOMPARE(installed_version("zt-old"), QString("2.0"));
+    const QString run_directory = patch->backup_default_savepath() + task.uuid().toString(QUuid::WithBraces);
+    QVERIFY2(!QFileInfo::exists(run_directory), qPrintable(run_directory));
+    QVERIFY(log_texts(task).filter("Backing up software package").isEmpty());
+}
+
 void TestZeTaskInstallPatchPackagesSandbox::customMinimumBackupPacksTheStoreIntoTheImage()
 {
-    const QString old_version = ZePatchBuilder::make_deb(m_debs, "zt-old", "1.0", "all");
-    int status = 0;
-    run("dpkg", { "--install", "--", old_version }, &status);
-    QCOMPARE(status, 0);
-    const QString upgrade = ZePatchBuilder::make_deb(m_debs, "zt-old", "2.0", "all");
-    const QSharedPointer<ZePatch> patch = build_and_load({ upgrade }, [](ZeProjectData &project) {
-        project.need_os_backup = true;
-        project.backup_config.strategy = ZeMetaType::BS_Minimum;
-    });
+    const QSharedPointer<ZePatch> patch = minimum_backup_upgrade(true);
     QVERIFY(patch);
+    int status = 0;
 
     // A custom location must lie on a real partition: a loop-mounted ext4 image, which a fake
     // lsblk describes (it reports no file system types here).

@@ -1,6 +1,7 @@
 #include "support/zebackupdisk.h"
 #include "support/zerollbackfixture.h"
 #include "support/zetestinstallation.h"
+#include "support/zewholeoutput.h"
 #include "zepatch.h"
 
 #include <QtTest>
@@ -10,14 +11,6 @@ using zemo::ZeMetaType;
 namespace {
 
 const QString backup_disk = QStringLiteral("/media/zeundo");
-
-QString log_text(const zemo::ZeTask &task)
-{
-    QStringList lines;
-    for (const zemo::ZeTaskLog &entry : task.logs())
-        lines << QString::number(entry.level) + QLatin1Char(' ') + entry.text;
-    return lines.join('\n');
-}
 
 }
 
@@ -88,13 +81,13 @@ void TestZeTaskInstallPatchRollbackSandbox::failedInstallationRestoresWhatTheBac
         install.set_backup_savepath(backup_disk + "/custom");
     install.start();
     QVERIFY(install.wait(500000));
-    const QString log = log_text(install);
-    QVERIFY2(install.code() == -(ZeMetaType::IF_ExecutingPostConfigurationScript + 1), qPrintable(log));
+    const QString log = task_output(&install);
+    ZE_VERIFY_OUTPUT(install.code() == -(ZeMetaType::IF_ExecutingPostConfigurationScript + 1), log);
     // The closing line says what the rollback really brought back.
-    QVERIFY2(log.contains(ZeRollbackFixture::closing_line(strategy)), qPrintable(log));
+    ZE_VERIFY_OUTPUT(log.contains(ZeRollbackFixture::closing_line(strategy)), log);
 
     const QString trouble = m_fixture->check_rolled_back(before, ZeRollbackFixture::capture(), strategy, extra, excluded);
-    QVERIFY2(trouble.isEmpty(), qPrintable(trouble + "\n--- installation ---\n" + log));
+    ZE_VERIFY_OUTPUT(trouble.isEmpty(), trouble + "\n--- installation ---\n" + log);
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskInstallPatchRollbackSandbox)

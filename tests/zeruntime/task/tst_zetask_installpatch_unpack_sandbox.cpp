@@ -1,6 +1,7 @@
 #include "support/zeloadtestpatch.h"
 #include "support/zepatchbuilder.h"
 #include "support/zetestinstallation.h"
+#include "zearchiveextractor.h"
 #include "zepatch.h"
 
 #include <QCryptographicHash>
@@ -177,6 +178,8 @@ private slots:
     void tamperedPatchChangesNothing();
     void expansionPastItsBoundsIsRefused_data();
     void expansionPastItsBoundsIsRefused();
+    void membersPastTheFreeInodesAreRefused_data();
+    void membersPastTheFreeInodesAreRefused();
 
 private:
     // The patch of the genuine package under the name, built for the key.
@@ -382,6 +385,45 @@ void TestZeTaskInstallPatchUnpackSandbox::expansionPastItsBoundsIsRefused()
     QCOMPARE(message, QString("The patch install fails to be installed because: Failed to decode patch metadata"));
     QVERIFY2(!warnings.filter(warning).isEmpty(), qPrintable(warnings.join('\n')));
     QCOMPARE(free_blocks(cache_root), free_before);
+}
+
+// Every member takes an inode, whatever its size: an archive of more empty files than the
+// target's file system can spare inodes for is refused before it fills it, one that fits is not.
+void TestZeTaskInstallPatchUnpackSandbox::membersPastTheFreeInodesAreRefused_data()
+{
+    QTest::addColumn<int>("members");
+    QTest::addColumn<int>("code");
+    QTest::newRow("fewer than the spare inodes") << 300 << int(zemo::ZeArchiveExtractor::NoError);
+    QTest::newRow("more than the spare inodes") << 1600 << int(zemo::ZeArchiveExtractor::TooLarge);
+}
+
+void TestZeTaskInstallPatchUnpackSandbox::membersPastTheFreeInodesAreRefused()
+{
+    QFETCH(int, members);
+    QFETCH(int, code);
+    // 2500 inodes, of which the extraction keeps 1024 free.
+    QVERIFY(QDir().mkpath(cache_root));
+    int status = 0;
+    QString output = run("mount", { "-t", "tmpfs", "-o", "size=100m,nr_inodes=2500", "zeunpack", cache_root }, &status);
+    QVERIFY2(status == 0, qPrintable(output));
+    const auto unmount = qScopeGuard([] { run("umount", { "--", cache_root }); });
+    QTemporaryDir sources;
+    for (int i = 0; i < members; ++i)
+        QVERIFY(QFile(sources.filePath(QString::number(i))).open(QIODevice::WriteOnly));
+    const QString archive = sources.filePath("empty-files.tar");
+    output = run("tar", { "-cf", archive, "-C", sources.path(), "--exclude=empty-files.tar", "." }, &status);
+    QVERIFY2(status == 0, qPrintable(output));
+
+    zemo::ZeArchiveExtractor extractor;
+    extractor.set_archive(archive, cache_root + "/target");
+    QCOMPARE(extractor.extract(), code);
+    const int extracted = QDir(cache_root + "/target").entryList(QDir::Files).size();
+    if (code == zemo::ZeArchiveExtractor::NoError) {
+        QCOMPARE(extracted, members);
+    } else {
+        QVERIFY2(extractor.error_text().contains("expands past the free space"), qPrintable(extractor.error_text()));
+        QCOMPARE(extracted, 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskInstallPatchUnpackSandbox)

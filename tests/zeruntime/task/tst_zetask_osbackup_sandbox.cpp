@@ -1,4 +1,5 @@
 #include "support/zefaketool.h"
+#include "support/zesandboxsystem.h"
 #include "task/zetask_osbackup.h"
 #include "task/zetask_osbackup_p.h"
 #include "zedefine.h"
@@ -22,6 +23,8 @@
 
 using zemo::ZeMetaType;
 using zemo::ZeTask_OsBackup;
+using zesandbox::file_content;
+using zesandbox::write_file;
 
 Q_DECLARE_METATYPE(ZeMetaType::BackupAction)
 
@@ -79,29 +82,6 @@ QString describe(const Outcome &outcome)
     return QStringLiteral("code %1: %2 / %3\n%4").arg(outcome.code).arg(outcome.message, outcome.suggestion, outcome.logs.join('\n'));
 }
 
-QByteArray command(const QString &program, const QStringList &arguments, int *status = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(-1);
-    if (status)
-        *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return process.readAllStandardOutput();
-}
-
-bool write_file(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
-QByteArray file_content(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 ino_t inode_of(const QString &path)
 {
     struct stat info;
@@ -117,7 +97,7 @@ QString human(quint64 bytes, bool kib = false)
 
 quint64 available_kib(const QString &path)
 {
-    const QStringList lines = QString::fromLocal8Bit(command("df", {"-k", "--output=avail", path})).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromLocal8Bit(zesandbox::standard_output("df", {"-k", "--output=avail", path})).split('\n', Qt::SkipEmptyParts);
     return lines.size() == 2 ? lines.at(1).trimmed().toULongLong() : 0;
 }
 
@@ -164,7 +144,7 @@ bool run_dpkg(const QStringList &arguments)
 QString installed_version(const QString &package)
 {
     int status = 0;
-    const QString version = QString::fromLocal8Bit(command("dpkg-query", {"-W", "-f=${Version}", package}, &status));
+    const QString version = QString::fromLocal8Bit(zesandbox::standard_output("dpkg-query", {"-W", "-f=${Version}", package}, &status));
     return status == 0 ? version : QString();
 }
 
@@ -190,7 +170,7 @@ QString build_package(const QString &directory, const QString &name, const QStri
     }
     const QString deb = directory + "/" + name + "_" + version + "_all.deb";
     int status = 0;
-    command("dpkg-deb", {"--root-owner-group", "--build", root, deb}, &status);
+    zesandbox::standard_output("dpkg-deb", {"--root-owner-group", "--build", root, deb}, &status);
     return status == 0 ? deb : QString();
 }
 
@@ -232,6 +212,11 @@ private slots:
     void restoreEdgeCases();
     void restoreRefusesAnUntrustedBackup_data();
     void restoreRefusesAnUntrustedBackup();
+    void backupInsideItsOwnSourceOutlivesAFailedRestore_data();
+    void backupInsideItsOwnSourceOutlivesAFailedRestore();
+    void snapshotOnAFileSystemThatIgnoresOwnersFails_data();
+    void snapshotOnAFileSystemThatIgnoresOwnersFails();
+    void recordDatesTheCopyASecondEarly();
     void restoreWithoutAUsableRecordBringsBackAllItHolds_data();
     void restoreWithoutAUsableRecordBringsBackAllItHolds();
     void restoreBringsBackContentWhateverItsSizeAndTime_data();
@@ -279,20 +264,20 @@ void TestZeTaskOsBackupSandbox::initTestCase()
     const QString custom_image = m_work.filePath("custom.ext4");
     for (const QString &image : {m_backup_image, custom_image}) {
         int status = 0;
-        command("truncate", {"-s", "96M", image}, &status);
+        zesandbox::standard_output("truncate", {"-s", "96M", image}, &status);
         QCOMPARE(status, 0);
-        command("mkfs.ext4", {"-q", "-F", image}, &status);
+        zesandbox::standard_output("mkfs.ext4", {"-q", "-F", image}, &status);
         QCOMPARE(status, 0);
     }
     QVERIFY(QDir().mkpath(backup_mount));
     QVERIFY(QDir().mkpath(custom_mount));
     int status = 0;
-    command("mount", {"-o", "loop", m_backup_image, backup_mount}, &status);
+    zesandbox::standard_output("mount", {"-o", "loop", m_backup_image, backup_mount}, &status);
     QCOMPARE(status, 0);
-    command("mount", {"-o", "loop", custom_image, custom_mount}, &status);
+    zesandbox::standard_output("mount", {"-o", "loop", custom_image, custom_mount}, &status);
     QCOMPARE(status, 0);
-    m_backup_device = QString::fromLocal8Bit(command("findmnt", {"-n", "-o", "SOURCE", backup_mount})).trimmed();
-    m_custom_device = QString::fromLocal8Bit(command("findmnt", {"-n", "-o", "SOURCE", custom_mount})).trimmed();
+    m_backup_device = QString::fromLocal8Bit(zesandbox::standard_output("findmnt", {"-n", "-o", "SOURCE", backup_mount})).trimmed();
+    m_custom_device = QString::fromLocal8Bit(zesandbox::standard_output("findmnt", {"-n", "-o", "SOURCE", custom_mount})).trimmed();
     QVERIFY(m_custom_device.startsWith("/dev/loop"));
 
     const QString lsblk = QStringLiteral(
@@ -335,10 +320,10 @@ void TestZeTaskOsBackupSandbox::cleanup()
 void TestZeTaskOsBackupSandbox::cleanupTestCase()
 {
     // Loop devices outlive the sandbox's mount namespace: the images are let go explicitly.
-    command("umount", {custom_mount});
-    command("umount", {backup_mount});
+    zesandbox::standard_output("umount", {custom_mount});
+    zesandbox::standard_output("umount", {backup_mount});
     if (!m_backup_device.isEmpty())
-        command("losetup", {"-d", m_backup_device});
+        zesandbox::standard_output("losetup", {"-d", m_backup_device});
 }
 
 void TestZeTaskOsBackupSandbox::expect_window_closed()
@@ -362,14 +347,14 @@ void TestZeTaskOsBackupSandbox::missingDefaultPartitionEndsBeforeTheWindow()
 {
     QVERIFY(write_file("/etc/fstab", "# nothing for the backup partition\n"));
     int status = 0;
-    command("umount", {backup_mount}, &status);
+    zesandbox::standard_output("umount", {backup_mount}, &status);
     QCOMPARE(status, 0);
     const Outcome missing = run_task(ZeMetaType::BA_Backup, "/backup/zemo-snapshots/one", {{tree, true}});
     QVERIFY(write_file("/etc/fstab", "/dev/vdz9 /backup ext4 defaults 0 2\n"));
     const Outcome plain_device = run_task(ZeMetaType::BA_Probe, "/backup/", {{tree, true}});
-    command("mount", {"-o", "loop", m_backup_image, backup_mount}, &status);
+    zesandbox::standard_output("mount", {"-o", "loop", m_backup_image, backup_mount}, &status);
     QCOMPARE(status, 0);
-    m_backup_device = QString::fromLocal8Bit(command("findmnt", {"-n", "-o", "SOURCE", backup_mount})).trimmed();
+    m_backup_device = QString::fromLocal8Bit(zesandbox::standard_output("findmnt", {"-n", "-o", "SOURCE", backup_mount})).trimmed();
 
     QCOMPARE(missing.code, -1);
     QCOMPARE(missing.message, QStringLiteral("Unable to initialize system default backup partition: No default backup partition in "
@@ -382,18 +367,18 @@ void TestZeTaskOsBackupSandbox::missingDefaultPartitionEndsBeforeTheWindow()
 
 void TestZeTaskOsBackupSandbox::defaultPartitionIsMountedFromAKeyedFstabSource()
 {
-    const QString uuid = QString::fromLocal8Bit(command("blkid", {"-o", "value", "-s", "UUID", m_backup_image})).trimmed();
+    const QString uuid = QString::fromLocal8Bit(zesandbox::standard_output("blkid", {"-o", "value", "-s", "UUID", m_backup_image})).trimmed();
     QVERIFY(!uuid.isEmpty());
     int status = 0;
-    command("umount", {backup_mount}, &status);
+    zesandbox::standard_output("umount", {backup_mount}, &status);
     QCOMPARE(status, 0);
     // Unmounting released the loop device; the keyed source needs one to find the file system on.
-    m_backup_device = QString::fromLocal8Bit(command("losetup", {"-f", "--show", m_backup_image})).trimmed();
+    m_backup_device = QString::fromLocal8Bit(zesandbox::standard_output("losetup", {"-f", "--show", m_backup_image})).trimmed();
     QVERIFY(write_file("/etc/fstab", QStringLiteral("UUID=%1 /backup ext4 defaults 0 2\n").arg(uuid).toUtf8()));
 
     const Outcome outcome = run_task(ZeMetaType::BA_MountBackupPartition, "/var/tmp/elsewhere", {});
     QCOMPARE(outcome.code, 0);
-    QCOMPARE(QString::fromLocal8Bit(command("findmnt", {"-n", "-o", "SOURCE", backup_mount})).trimmed(), m_backup_device);
+    QCOMPARE(QString::fromLocal8Bit(zesandbox::standard_output("findmnt", {"-n", "-o", "SOURCE", backup_mount})).trimmed(), m_backup_device);
     expect_window_closed();
 }
 
@@ -455,7 +440,7 @@ void TestZeTaskOsBackupSandbox::carriedCopyRunsFromAPrivateDirectory()
                                                    .arg(name)
                                                    .toUtf8()));
     int status = 0;
-    command("rcc", {"-binary", staging + "/tools.qrc", "-o", staging + "/tools.rcc"}, &status);
+    zesandbox::standard_output("rcc", {"-binary", staging + "/tools.qrc", "-o", staging + "/tools.rcc"}, &status);
     QCOMPARE(status, 0);
     QVERIFY(QResource::registerResource(staging + "/tools.rcc"));
     const Outcome outcome = run_task(ZeMetaType::BA_Probe, "/backup/zemo-snapshots/p", {{tree, true}});
@@ -510,12 +495,12 @@ void TestZeTaskOsBackupSandbox::customLocationChecks()
     qputenv("ZE_FAKE_FSTYPE", fstype.toUtf8());
     int status = 0;
     if (readOnly) {
-        command("mount", {"-o", "remount,ro", custom_mount}, &status);
+        zesandbox::standard_output("mount", {"-o", "remount,ro", custom_mount}, &status);
         QCOMPARE(status, 0);
     }
     const Outcome outcome = run_task(ZeMetaType::BA_Probe, path, {{tree, true}});
     if (readOnly) {
-        command("mount", {"-o", "remount,rw", custom_mount}, &status);
+        zesandbox::standard_output("mount", {"-o", "remount,rw", custom_mount}, &status);
         QCOMPARE(status, 0);
     }
     QVERIFY2(outcome.code == code, qPrintable(describe(outcome)));
@@ -534,13 +519,13 @@ void TestZeTaskOsBackupSandbox::squashfsImageAtACustomLocation()
     QVERIFY2(outcome.code == 0, qPrintable(describe(outcome)));
 
     int status = 0;
-    QStringList listing = QString::fromLocal8Bit(command("unsquashfs", {"-l", image}, &status)).split('\n', Qt::SkipEmptyParts);
+    QStringList listing = QString::fromLocal8Bit(zesandbox::standard_output("unsquashfs", {"-l", image}, &status)).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(status, 0);
     listing = listing.filter(QRegularExpression("^squashfs-root"));
     QCOMPARE(listing, (QStringList{"squashfs-root", "squashfs-root/.zemo-manifest", "squashfs-root/srv", "squashfs-root/srv/zetree",
                                    "squashfs-root/srv/zetree/a", "squashfs-root/srv/zetree/sub", "squashfs-root/srv/zetree/sub/.c"}));
     // The image records what it holds, for the restore to transfer exactly that.
-    const QJsonObject manifest = QJsonDocument::fromJson(command("unsquashfs", {"-cat", image, ".zemo-manifest"})).object();
+    const QJsonObject manifest = QJsonDocument::fromJson(zesandbox::standard_output("unsquashfs", {"-cat", image, ".zemo-manifest"})).object();
     QCOMPARE(manifest.value("includes").toVariant().toStringList(), QStringList{tree});
     QVERIFY(manifest.value("excludes").toVariant().toStringList().contains(tree + "/sub/b"));
     struct stat info;
@@ -597,7 +582,7 @@ void TestZeTaskOsBackupSandbox::secondSnapshotHardLinksUnchangedFiles()
                                 QStringLiteral("{33333333-3333-3333-3333-333333333333}")}) {
         QVERIFY(QDir().mkpath("/backup/snapshots/" + uuid));
         int status = 0;
-        command("cp", {"-a", first, "/backup/snapshots/" + uuid + "/data"}, &status);
+        zesandbox::standard_output("cp", {"-a", first, "/backup/snapshots/" + uuid + "/data"}, &status);
         QCOMPARE(status, 0);
     }
     QVERIFY(write_file(snapshot_list, "<?xml version=\"1.0\"?>\n<Snapshots>\n"
@@ -622,7 +607,7 @@ void TestZeTaskOsBackupSandbox::secondSnapshotHardLinksUnchangedFiles()
     // backup is an image is passed over.
     const QString recorded = QStringLiteral("/backup/zemo-snapshots/recorded");
     int status = 0;
-    command("cp", {"-a", second, recorded}, &status);
+    zesandbox::standard_output("cp", {"-a", second, recorded}, &status);
     QCOMPARE(status, 0);
     QVERIFY(write_file("/backup/zemo-snapshots/later.zeimg", "image"));
     QVERIFY(write_file(history_file, "name=Recorded\nuuid=aaaaaaaa-0000-0000-0000-000000000001\ntype=BAT_SecurityFixPatch\n"
@@ -677,7 +662,7 @@ void TestZeTaskOsBackupSandbox::stopRequestClosesEverything()
     if (action == ZeMetaType::BA_Restore) {
         int status = 0;
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        command("mksquashfs", {tree, path, "-quiet"}, &status);
+        zesandbox::standard_output("mksquashfs", {tree, path, "-quiet"}, &status);
         QCOMPARE(status, 0);
     }
     const QByteArray path_before = qgetenv("PATH");
@@ -910,6 +895,13 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup_data()
                                                << "The backup does not hold all that its record names: /srv/zetree";
     QTest::newRow("file cut short in the backup") << false << "shrink"
                                                   << "The backup does not hold all that its record names: /srv/zetree";
+    // Entries without bytes: the --delete pass would remove them from the system.
+    QTest::newRow("empty file lost from the backup") << false << "lose-empty"
+                                                     << "The backup does not hold all that its record names: /srv/zetree";
+    QTest::newRow("empty directory lost from the backup") << false << "lose-directory"
+                                                          << "The backup does not hold all that its record names: /srv/zetree";
+    QTest::newRow("link lost from the backup") << false << "lose-link"
+                                               << "The backup does not hold all that its record names: /srv/zetree";
     const QString image = "The backup image may have been changed by someone other than root: /backup/images/trust.zeimg";
     QTest::newRow("image writable by its group") << true << "chmod" << image;
     QTest::newRow("image owned by a user") << true << "chown" << image;
@@ -921,6 +913,8 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup()
     QFETCH(QString, damage);
     QFETCH(QString, message);
     const QString path = image ? QStringLiteral("/backup/images/trust.zeimg") : QStringLiteral("/backup/zemo-snapshots/trust");
+    QVERIFY(write_file(tree + "/empty", QByteArray()) && QDir().mkpath(tree + "/empty-directory")
+            && QFile::link("a", tree + "/link"));
     const Outcome backup =
         run_task(image ? ZeMetaType::BA_CustomBackup : ZeMetaType::BA_Backup, path, {{tree, true}, {tree + "/sub/b", false}});
     QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
@@ -959,6 +953,12 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup()
         QVERIFY(QFile::remove(path + tree + "/sub/.c"));
     } else if (damage == "shrink") {
         QVERIFY(write_file(path + tree + "/sub/.c", "c"));
+    } else if (damage == "lose-empty") {
+        QVERIFY(QFile::remove(path + tree + "/empty"));
+    } else if (damage == "lose-directory") {
+        QVERIFY(QDir().rmdir(path + tree + "/empty-directory"));
+    } else if (damage == "lose-link") {
+        QVERIFY(QFile::remove(path + tree + "/link"));
     }
     QVERIFY(write_file(tree + "/a", "changed"));
     QVERIFY(write_file(tree + "/added", "added"));
@@ -981,6 +981,119 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup()
     QVERIFY(QFileInfo::exists(tree + "/added"));
     QVERIFY(QFileInfo::exists(path));
     QVERIFY(!mounted_below(QStringLiteral("zemo-osbackup-")));
+}
+
+// The backup lies inside a source it copied: the restore's --delete pass must leave it alone,
+// so that a restore that fails after the file pass still has its way back. An image packed
+// from a snapshot tree elsewhere (a minimum backup at a custom location) carries the tree's
+// record, which knows nothing of where the image lies.
+void TestZeTaskOsBackupSandbox::backupInsideItsOwnSourceOutlivesAFailedRestore_data()
+{
+    QTest::addColumn<bool>("packed");
+    QTest::newRow("snapshot") << false;
+    QTest::newRow("image packed from a snapshot") << true;
+}
+
+void TestZeTaskOsBackupSandbox::backupInsideItsOwnSourceOutlivesAFailedRestore()
+{
+    QFETCH(bool, packed);
+    const QString source = QStringLiteral("/backup/zesource");
+    const QString snapshot = packed ? QStringLiteral("/backup/zemo-snapshots/{44444444-4444-4444-8444-444444444444}/data")
+                                    : source + "/snap";
+    const QString backup = packed ? source + "/packed.zeimg" : snapshot;
+    QVERIFY(write_file(source + "/file", "original"));
+    const Outcome made = run_task(ZeMetaType::BA_Backup, snapshot, {{source, true}});
+    QVERIFY2(made.code == 0, qPrintable(describe(made)));
+    if (packed) {
+        const Outcome image = run_task(ZeMetaType::BA_CustomBackup, backup, {{snapshot + '/', true}},
+                                       [](ZeTask_OsBackup &task) { task.set_keep_as_directory(false); });
+        QVERIFY2(image.code == 0, qPrintable(describe(image)));
+    }
+    QVERIFY(write_file(source + "/file", "changed"));
+
+    const QString tools = m_work.filePath("failing-sync");
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "sync", "echo 'sync: I/O error' >&2\nexit 1").isEmpty());
+    const QByteArray path_before = qgetenv("PATH");
+    prepend_to_path(tools);
+    const Outcome restore = run_task(ZeMetaType::BA_Restore, backup, {});
+    qputenv("PATH", path_before);
+
+    QVERIFY2(restore.code == -6 && restore.message.startsWith("'sync' returns an error: "), qPrintable(describe(restore)));
+    QCOMPARE(file_content(source + "/file"), QByteArray("original"));
+    QVERIFY(QFileInfo(backup).size() > 0);
+    if (!packed)
+        QVERIFY(QFileInfo::exists(snapshot + "/.zemo-manifest"));
+}
+
+// A file system that keeps no owners (NTFS, exFAT: whoever mounts it owns everything) cannot
+// keep a backup root's alone: the backup fails then, rather than the rollback that would
+// refuse it.
+void TestZeTaskOsBackupSandbox::snapshotOnAFileSystemThatIgnoresOwnersFails_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("mounted as it comes") << QString() << "The backup folder is not root's alone: /backup/zentfs";
+    QTest::newRow("folders private, files open to all") << "dmask=077,fmask=000"
+                                                        << "Unable to write the backup's record of its contents: "
+                                                           "/backup/zentfs/snap/.zemo-manifest";
+}
+
+void TestZeTaskOsBackupSandbox::snapshotOnAFileSystemThatIgnoresOwnersFails()
+{
+    QFETCH(QString, options);
+    QFETCH(QString, message);
+    const QString image = m_work.filePath("ntfs.img");
+    const QString mount_point = QStringLiteral("/backup/zentfs");
+    int status = 0;
+    zesandbox::standard_output("truncate", {"-s", "16M", image}, &status);
+    QCOMPARE(status, 0);
+    zesandbox::standard_output("mkntfs", {"-F", "-f", "-q", image}, &status);
+    QCOMPARE(status, 0);
+    QVERIFY(QDir().mkpath(mount_point));
+    QStringList arguments{"-t", "ntfs-3g"};
+    if (!options.isEmpty())
+        arguments << "-o" << options;
+    zesandbox::standard_output("mount", arguments << image << mount_point, &status);
+    QCOMPARE(status, 0);
+    const Outcome backup = run_task(ZeMetaType::BA_Backup, mount_point + "/snap", {{tree, true}});
+    zesandbox::standard_output("umount", {mount_point});
+
+    QVERIFY2(backup.code == -4, qPrintable(describe(backup)));
+    QCOMPARE(backup.message, message);
+}
+
+// The change-time pass of a restore copies back whatever changed since the copy began; the
+// kernel's coarse clock may date a change made right after that moment into the second before
+// it, so the record says the copy began a second earlier than the clock read.
+void TestZeTaskOsBackupSandbox::recordDatesTheCopyASecondEarly()
+{
+    const QString snapshot = QStringLiteral("/backup/zemo-snapshots/dated");
+    // The clock is read between these two lines of the log; a run whose two lines fall into two
+    // seconds cannot tell which one it read, and is made again.
+    qint64 second = -1;
+    for (int attempt = 0; attempt < 8 && second < 0; ++attempt) {
+        ZeTask_OsBackup task(ZeMetaType::BA_Backup, snapshot);
+        task.set_extra_only(true);
+        task.set_extra_filepaths({{tree, true}});
+        task.start();
+        QVERIFY(task.wait(300000));
+        QVERIFY2(task.code() == 0, qPrintable(task.message()));
+        qint64 begun = -1;
+        qint64 released = -2;
+        for (const zemo::ZeTaskLog &entry : task.logs()) {
+            if (entry.text == QLatin1String("Begin the backup process for critical system data."))
+                begun = entry.time.toSecsSinceEpoch();
+            else if (entry.text == QLatin1String("Releasing the rsync backup tool..."))
+                released = entry.time.toSecsSinceEpoch();
+        }
+        if (begun == released)
+            second = begun;
+    }
+    QVERIFY2(second > 0, "no run read the clock within one second");
+    zemo::osbackup::BackupRecord record;
+    QCOMPARE(int(zemo::osbackup::read_manifest(snapshot, record)), int(zemo::osbackup::ManifestState::Valid));
+    QCOMPARE(record.taken, second - 1);
 }
 
 void TestZeTaskOsBackupSandbox::restoreWithoutAUsableRecordBringsBackAllItHolds_data()
@@ -1146,11 +1259,11 @@ void TestZeTaskOsBackupSandbox::incompleteBackupNamesTheCause()
     // A small partition with few inodes, laid over /backup for this test alone.
     const QString image = m_work.filePath("small.ext4");
     int status = 0;
-    command("truncate", {"-s", "16M", image}, &status);
+    zesandbox::standard_output("truncate", {"-s", "16M", image}, &status);
     QCOMPARE(status, 0);
-    command("mkfs.ext4", {"-q", "-F", "-N", "64", image}, &status);
+    zesandbox::standard_output("mkfs.ext4", {"-q", "-F", "-N", "64", image}, &status);
     QCOMPARE(status, 0);
-    command("mount", {"-o", "loop", image, backup_mount}, &status);
+    zesandbox::standard_output("mount", {"-o", "loop", image, backup_mount}, &status);
     QCOMPARE(status, 0);
     const QString snapshot = QStringLiteral("/backup/zemo-snapshots/partial");
     QVERIFY(QDir().mkpath(snapshot));
@@ -1169,7 +1282,7 @@ void TestZeTaskOsBackupSandbox::incompleteBackupNamesTheCause()
     if (duringCopy) {
         prepend_to_path(tools);
     } else {
-        command("bash", {"-c", fill + " >/dev/null 2>&1; rm -f /backup/zefill/1 /backup/zefill/2"});
+        zesandbox::standard_output("bash", {"-c", fill + " >/dev/null 2>&1; rm -f /backup/zefill/1 /backup/zefill/2"});
     }
     const Outcome backup = run_task(ZeMetaType::BA_Backup, snapshot, {{tree, true}});
     qputenv("PATH", path_before);
@@ -1180,7 +1293,7 @@ void TestZeTaskOsBackupSandbox::incompleteBackupNamesTheCause()
     clock.start();
     QString unmounted;
     do {
-        unmounted = QString::fromLocal8Bit(command("bash", {"-c", "umount /backup 2>&1"}, &status));
+        unmounted = QString::fromLocal8Bit(zesandbox::standard_output("bash", {"-c", "umount /backup 2>&1"}, &status));
     } while (status != 0 && clock.elapsed() < 10000 && (QTest::qWait(100), true));
     QVERIFY2(status == 0, qPrintable(unmounted));
 

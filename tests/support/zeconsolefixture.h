@@ -1,0 +1,57 @@
+#ifndef ZECONSOLEFIXTURE_H
+#define ZECONSOLEFIXTURE_H
+
+#include "support/zebackupdisk.h"
+
+#include <QScopedPointer>
+#include <QString>
+
+// The system and the patches of the console's installation and rollback tests in the throwaway
+// root: root's home on a tmpfs of its own, a loop-mounted /backup, an installed package
+// "zcr-old" 1.0, and two extra directories, /etc/zcr-extra and /root/zcr-extra.
+// - patch(): a patch that upgrades zcr-old to 2.0 (whose preinst kills the installer's process
+//   group when kill_in_preinst_variable is set), adds "zcr-new", and backs up minimally with
+//   both extra directories, which its pre-installation script changes before any package and
+//   its post-installation script after;
+// - later_patch(): one without packages or backup.
+// The reboot a console restore schedules becomes a recorder.
+//
+//     ZeConsoleFixture fixture(m_dir.path());
+//     QCOMPARE(fixture.set_up(), QString());     // initTestCase
+//     QCOMPARE(fixture.reset(), QString());      // init
+class ZeConsoleFixture
+{
+public:
+    static constexpr const char *patch_uuid = "7c4e2f10-5a3b-4d6e-9f81-2b3c4d5e6f70";
+    static constexpr const char *later_uuid = "8d5f3021-6b4c-4e7f-8a92-3c4d5e6f7081";
+    static constexpr const char *extra_etc = "/etc/zcr-extra";
+    static constexpr const char *extra_root = "/root/zcr-extra";
+    // Where an installation given a backup location writes its image.
+    static constexpr const char *image_folder = "/backup/images";
+    static constexpr const char *kill_in_preinst_variable = "ZCR_KILL_IN_PREINST";
+
+    explicit ZeConsoleFixture(const QString &work_dir);
+    ~ZeConsoleFixture();
+
+    // Empty when done, else what failed.
+    QString set_up();
+    // The system as before any installation: the package, the extra directories, no history,
+    // no unfinished installation, cache or backup.
+    QString reset();
+
+    QString patch() const { return m_patch; }
+    QString later_patch() const { return m_later_patch; }
+    // The folder of the default snapshots.
+    QString snapshots() const { return m_snapshots; }
+    const ZeBackupDisk &disk() const { return *m_disk; }
+
+private:
+    QString m_work;
+    QString m_patch;
+    QString m_later_patch;
+    QString m_old_v1;
+    QString m_snapshots;
+    QScopedPointer<ZeBackupDisk> m_disk;
+};
+
+#endif // ZECONSOLEFIXTURE_H

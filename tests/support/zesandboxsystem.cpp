@@ -1,0 +1,244 @@
+#include "zesandboxsystem.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QThread>
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zesandbox {
+
+namespace {
+
+// Files the program writes for itself whatever is rolled back: the history and its lock.
+bool is_own_file(const QString &path)
+{
+    return path == QLatin1String("/etc/.patchinfo") || path == QLatin1String("/etc/.patchinfo.lock");
+}
+
+// Small files are compared by content; large ones (no fixture file is) by size and time.
+constexpr qint64 hashed_size_limit = 64 * 1024;
+
+QString kind_of(const QFileInfo &info)
+{
+    if (info.isSymLink())
+        return QStringLiteral("link to ") + info.symLinkTarget();
+    if (info.isDir())
+        return QStringLiteral("directory");
+    if (info.size() > hashed_size_limit)
+        return QStringLiteral("file of %1 bytes from %2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+    QFile file(info.filePath());
+    return file.open(QIODevice::ReadOnly) ? QStringLiteral("file ") + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex()
+                                          : QStringLiteral("unreadable file");
+}
+
+QProcessEnvironment console_environment(const QMap<QString, QString> &environment)
+{
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        variables.insert(it.key(), it.value());
+    return variables;
+}
+
+}
+
+namespace {
+
+QByteArray run_program(const QString &program, const QStringList &arguments, int *status, QProcess::ProcessChannelMode mode)
+{
+    QProcess process;
+    process.setProcessChannelMode(mode);
+    process.start(program, arguments);
+    const bool done = process.waitForFinished(300000) && process.exitStatus() == QProcess::NormalExit;
+    if (status)
+        *status = done ? process.exitCode() : -1;
+    return process.readAllStandardOutput();
+}
+
+}
+
+QByteArray command(const QString &program, const QStringList &arguments, int *status)
+{
+    return run_program(program, arguments, status, QProcess::MergedChannels);
+}
+
+QByteArray standard_output(const QString &program, const QStringList &arguments, int *status)
+{
+    return run_program(program, arguments, status, QProcess::SeparateChannels);
+}
+
+bool write_file(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+QByteArray file_content(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList entries_of(const QString &directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+mode_t mode_of(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+QString Run::describe() const
+{
+    return QStringLiteral("status %1%2\n--- out ---\n%3--- err ---\n%4").arg(status).arg(killed ? " (killed)" : "", out, err);
+}
+
+Run run_console(const QStringList &arguments, const QMap<QString, QString> &environment, int timeout_ms)
+{
+    QProcess process;
+    process.setProcessEnvironment(console_environment(environment));
+    process.start(QStringLiteral("setsid"), QStringList{"--wait", QStringLiteral(ZEPILEX_BINARY), "--nogui"} + arguments);
+    Run run;
+    process.waitForStarted();
+    run.pid = process.processId();
+    const bool ended = process.waitForFinished(timeout_ms);
+    run.killed = !ended || process.exitStatus() != QProcess::NormalExit;
+    run.status = ended ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+UnreapedRun::UnreapedRun(const QStringList &arguments, const QMap<QString, QString> &environment)
+{
+    QTemporaryFile output(QDir::temp().filePath(QStringLiteral("zeunreaped-XXXXXX")));
+    output.setAutoRemove(false);
+    if (!output.open())
+        return;
+    m_output_path = output.fileName();
+    output.close();
+
+    QList<QByteArray> argument_bytes{QFile::encodeName(QStringLiteral(ZEPILEX_BINARY)), QByteArray("--nogui")};
+    for (const QString &argument : arguments)
+        argument_bytes << argument.toLocal8Bit();
+    QList<QByteArray> environment_bytes;
+    for (const QString &entry : console_environment(environment).toStringList())
+        environment_bytes << entry.toLocal8Bit();
+    QVector<char *> argv;
+    for (QByteArray &argument : argument_bytes)
+        argv << argument.data();
+    argv << nullptr;
+    QVector<char *> envp;
+    for (QByteArray &entry : environment_bytes)
+        envp << entry.data();
+    envp << nullptr;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    const QByteArray output_name = QFile::encodeName(m_output_path);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_name.constData(), O_WRONLY | O_APPEND, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawnattr_init(&attributes);
+    // A session of its own: the kill of its process group reaches nothing else.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv.constFirst(), &actions, &attributes, argv.data(), envp.data()) == 0)
+        m_pid = pid;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+UnreapedRun::~UnreapedRun()
+{
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    if (!m_output_path.isEmpty())
+        QFile::remove(m_output_path);
+}
+
+bool UnreapedRun::wait_for_end(int timeout_ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (m_pid > 0) {
+        siginfo_t info {};
+        // WNOWAIT: the end is seen, the process stays a zombie.
+        if (::waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == m_pid) {
+            m_killed = info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED;
+            return true;
+        }
+        if (clock.elapsed() > timeout_ms)
+            return false;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+QString UnreapedRun::output() const
+{
+    return QString::fromUtf8(file_content(m_output_path));
+}
+
+SystemState SystemState::capture()
+{
+    SystemState state;
+    for (const QString &root : {QStringLiteral("/etc"), QStringLiteral("/opt"), QStringLiteral("/root")}) {
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (is_own_file(path) || path.startsWith(QLatin1String("/root/.")))
+                continue;
+            state.files.insert(path, kind_of(it.fileInfo()));
+        }
+    }
+    state.packages = QString::fromUtf8(standard_output("dpkg-query", {"-W", "-f=${Package} ${Version} ${db:Status-Abbrev}\n"}))
+                         .split('\n', Qt::SkipEmptyParts);
+    state.packages.sort();
+    return state;
+}
+
+QSet<QString> SystemState::paths() const
+{
+    const QStringList keys = files.keys();
+    return QSet<QString>(keys.cbegin(), keys.cend());
+}
+
+QString SystemState::differences(const SystemState &after) const
+{
+    QStringList lines;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (!after.files.contains(it.key()))
+            lines << "missing: " + it.key();
+        else if (after.files.value(it.key()) != it.value())
+            lines << "changed: " + it.key() + " (" + it.value() + " -> " + after.files.value(it.key()) + ")";
+    }
+    for (auto it = after.files.cbegin(); it != after.files.cend(); ++it) {
+        if (!files.contains(it.key()))
+            lines << "new: " + it.key();
+    }
+    if (packages != after.packages)
+        lines << "packages before:" << packages << "packages after:" << after.packages;
+    return lines.join('\n');
+}
+
+}

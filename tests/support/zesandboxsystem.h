@@ -1,0 +1,91 @@
+#ifndef ZESANDBOXSYSTEM_H
+#define ZESANDBOXSYSTEM_H
+
+#include <QByteArray>
+#include <QMap>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+// What the sandbox tests of the installer share: running programs and the built zepilex as a
+// user would from the console, and comparing the system's state before and after, the way a
+// user would find it broken. For tests in the throwaway root of tests/sandbox.sh only.
+namespace zesandbox {
+
+// The program's standard output and error together, its exit status (-1 when it crashed or
+// did not end in time).
+QByteArray command(const QString &program, const QStringList &arguments, int *status = nullptr);
+// The same, its standard output alone: for output to read.
+QByteArray standard_output(const QString &program, const QStringList &arguments, int *status = nullptr);
+// Writes the file, making its directory first.
+bool write_file(const QString &path, const QByteArray &content);
+QByteArray file_content(const QString &path);
+// The names in the directory, hidden ones too, sorted.
+QStringList entries_of(const QString &directory);
+// The permission bits of the path itself (a link's own), 0 when it does not exist.
+mode_t mode_of(const QString &path);
+
+// A console run of the built program.
+struct Run
+{
+    qint64 pid = 0;
+    bool killed = false;
+    int status = -1;
+    QString out;
+    QString err;
+
+    QString output() const { return out + err; }
+    QString describe() const;
+};
+
+// zepilex --nogui with the arguments, in a session of its own so that killing its process group
+// kills nothing else, its environment the test's with these entries set.
+Run run_console(const QStringList &arguments, const QMap<QString, QString> &environment = {}, int timeout_ms = 300000);
+
+// A console run that is killed as a power cut would kill it, and that its parent does not reap,
+// as the first process of a container may never do: the killed installer stays a zombie until
+// the holder goes.
+//
+//     zesandbox::UnreapedRun install({"--install", patch}, {{"ZEPILEX_TEST_KILL_AT_FLOW", "6"}});
+//     QVERIFY2(install.wait_for_end() && install.killed(), qPrintable(install.output()));
+//     ... --restore while the installer is a zombie ...
+class UnreapedRun
+{
+public:
+    UnreapedRun(const QStringList &arguments, const QMap<QString, QString> &environment);
+    ~UnreapedRun();
+    UnreapedRun(const UnreapedRun &) = delete;
+    UnreapedRun &operator=(const UnreapedRun &) = delete;
+
+    // Waits until the program has ended, leaving it unreaped; false when it did not end in time.
+    bool wait_for_end(int timeout_ms = 300000);
+    bool killed() const { return m_killed; }
+    qint64 pid() const { return m_pid; }
+    QString output() const;
+
+private:
+    pid_t m_pid = -1;
+    bool m_killed = false;
+    QString m_output_path;
+};
+
+// What a user would compare: every path under /etc, /opt and /root with its kind and content
+// (root's hidden entries aside: the settings and caches of the tools that run the tests, and
+// the program's own), and every package with its version and state.
+struct SystemState
+{
+    QMap<QString, QString> files;
+    QStringList packages;
+
+    static SystemState capture();
+    QSet<QString> paths() const;
+    // Empty when both are the same, else what differs.
+    QString differences(const SystemState &after) const;
+};
+
+}
+
+#endif // ZESANDBOXSYSTEM_H

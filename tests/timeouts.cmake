@@ -1,0 +1,18 @@
+# CTest's bound of each sandbox program that a loaded machine may hold past the default, in
+# seconds, beside what the program took on two cores (taskset -c 0,1) of a machine busy with
+# other builds and tests. The bound is some five times that: a test may share its two cores
+# with as many programs again when every core is loaded. Every other sandbox program took less
+# than two minutes there and keeps the default of ten.
+set(ZE_TEST_TIMEOUT_tst_zepilexcrash_sandbox 1200)                 # 202 s
+set(ZE_TEST_TIMEOUT_tst_zepilexfullbackup_sandbox 900)             # 179 s
+set(ZE_TEST_TIMEOUT_tst_zepilexfullrollback_sandbox 900)           # 154 s
+set(ZE_TEST_TIMEOUT_tst_zetask_osbackup_sandbox 1200)              # 172 s, 315 s at a load of 19
+set(ZE_TEST_TIMEOUT_tst_zetask_installpatch_unpack_sandbox 900)    # 172 s
+set(ZE_TEST_TIMEOUT_tst_zepilexinstall_sandbox 900)                # 152 s
+set(ZE_TEST_TIMEOUT_tst_zetask_installpatch_packages_sandbox 900)  # 151 s
+set(ZE_TEST_TIMEOUT_tst_zepilexbackupsafety_sandbox 900)           # 137 s
+# Not a sandbox program, but one that installs packages with dpkg for minutes beside the rest.
+set(ZE_TEST_TIMEOUT_tst_deb822installer 1200)                      # 321 s beside other tests at a load of 18
+# Not a sandbox program either: it installs every generated set twice, each time in a throwaway
+# root of its own, as many at once as there are cores.
+set(ZE_TEST_TIMEOUT_tst_zepilexmatchesapt 1800)

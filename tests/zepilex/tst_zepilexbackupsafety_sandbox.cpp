@@ -1,0 +1,222 @@
+#include "support/zeconsolefixture.h"
+#include "support/zefaketool.h"
+#include "support/zesandboxsystem.h"
+#include "zedefine.h"
+#include "zeinstalljournal.h"
+
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using zemo::ZeDefine;
+using zemo::ZeInstallJournal;
+using zemo::ZeMetaType;
+using zesandbox::Run;
+using zesandbox::entries_of;
+using State = zesandbox::SystemState;
+
+namespace {
+
+const QString patch_uuid = QLatin1String(ZeConsoleFixture::patch_uuid);
+
+// A user's shell command, run as nobody with the arguments as $1...
+int as_nobody(const QString &script, const QStringList &arguments = {})
+{
+    int status = -1;
+    zesandbox::command("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--", "sh", "-c", script, "-"} + arguments,
+                       &status);
+    return status;
+}
+
+}
+
+// The backups of console installations belong to root alone, and only what is provably a
+// useless backup is deleted, checked the way a user would find it broken: every path under
+// /etc, /opt and /root and the package set compared, in the throwaway root with a
+// loop-mounted /backup.
+class TestZePilexBackupSafetySandbox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void damagedHistoryCostsNoBackup_data();
+    void damagedHistoryCostsNoBackup();
+    void backupInAFolderOthersMayChangeIsNotRestored_data();
+    void backupInAFolderOthersMayChangeIsNotRestored();
+    void snapshotIsRootsAlone();
+    void rollbackKilledOnceRecordedIsFinished_data();
+    void rollbackKilledOnceRecordedIsFinished();
+
+private:
+    // Installs the fixture's patch; empty when it succeeded, else its output.
+    QString install();
+    QString run_directory() const;
+
+    QTemporaryDir m_dir;
+    QScopedPointer<ZeConsoleFixture> m_fixture;
+};
+
+void TestZePilexBackupSafetySandbox::initTestCase()
+{
+    if (qgetenv("ZE_IN_SANDBOX") != "1")
+        QFAIL("installs packages and restores /etc as root: run it through tests/sandbox.sh");
+    QVERIFY(m_dir.isValid());
+    m_fixture.reset(new ZeConsoleFixture(m_dir.path()));
+    QCOMPARE(m_fixture->set_up(), QString());
+}
+
+void TestZePilexBackupSafetySandbox::init()
+{
+    QCOMPARE(m_fixture->reset(), QString());
+}
+
+QString TestZePilexBackupSafetySandbox::install()
+{
+    const Run run = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch()});
+    return run.status == 0 ? QString() : run.describe();
+}
+
+QString TestZePilexBackupSafetySandbox::run_directory() const
+{
+    const QStringList runs = entries_of(m_fixture->snapshots());
+    return runs.size() == 1 ? m_fixture->snapshots() + '/' + runs.first() : QString();
+}
+
+// A power loss may leave the history's blocks full of NUL bytes, or its record lost: a
+// complete backup that no record names is kept (and said so), so that the rollback still
+// works once the history is put back.
+void TestZePilexBackupSafetySandbox::damagedHistoryCostsNoBackup_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("history full of NUL bytes") << "nul" << "cannot be read: no backup is deleted";
+    QTest::newRow("record lost from the history") << "empty" << ": a backup that no installation record names.";
+}
+
+void TestZePilexBackupSafetySandbox::damagedHistoryCostsNoBackup()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, told);
+    const State before = State::capture();
+    QCOMPARE(install(), QString());
+    const QString history = ZeDefine::instance()->patchinfo_path();
+    const QByteArray record = zesandbox::file_content(history);
+    const QString run = run_directory();
+    QVERIFY(!run.isEmpty());
+    QVERIFY(zesandbox::write_file(history, damage == "nul" ? QByteArray(record.size(), '\0') : QByteArray()));
+
+    // Any start that takes the guard cleans up.
+    const Run start = zesandbox::run_console({"--restore", "00000000-0000-4000-8000-000000000000"});
+    QVERIFY2(QFileInfo::exists(run + "/data/.zemo-manifest"), qPrintable(start.describe()));
+    QVERIFY2(start.output().contains(told), qPrintable(start.describe()));
+
+    QVERIFY(zesandbox::write_file(history, record));
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+    QVERIFY2(restore.status == 0, qPrintable(restore.describe()));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.describe()));
+}
+
+// Whoever may rename entries of the folder may put a tree of their own in the backup's place:
+// root must not copy it onto the system, and says which folder is the trouble.
+void TestZePilexBackupSafetySandbox::backupInAFolderOthersMayChangeIsNotRestored_data()
+{
+    QTest::addColumn<QString>("opening");
+    QTest::newRow("backup location owned by a user") << "chown nobody \"$1\"";
+    QTest::newRow("backup location writable by all") << "chmod 0777 \"$1\"";
+}
+
+void TestZePilexBackupSafetySandbox::backupInAFolderOthersMayChangeIsNotRestored()
+{
+    QFETCH(QString, opening);
+    QCOMPARE(install(), QString());
+    const QString run = run_directory();
+    QVERIFY(!run.isEmpty());
+    const QString folder = m_fixture->snapshots();
+    QCOMPARE(zesandbox::command("sh", {"-c", opening, "-", folder}), QByteArray());
+    const QString planting = QStringLiteral("mv \"$1\" \"$1.away\" && mkdir -p \"$1/data/etc/profile.d\" && "
+                                            "echo 'echo owned' > \"$1/data/etc/profile.d/zeplanted.sh\"");
+    QCOMPARE(as_nobody(planting, {run}), 0);
+    const State planted = State::capture();
+
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+    QVERIFY2(restore.status == 1 && restore.output().contains("The backup folder is not root's alone: " + folder)
+                 && !restore.output().contains("Successful"),
+             qPrintable(restore.describe()));
+    QVERIFY(!QFileInfo::exists("/etc/profile.d/zeplanted.sh"));
+    const QString differences = planted.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.describe()));
+}
+
+// Whatever modes a snapshot copies, no other user reaches into it: not to read the system's
+// secrets, not to change what a rollback brings back, not to fill the backup disk through a
+// copy of a directory anybody may write to.
+void TestZePilexBackupSafetySandbox::snapshotIsRootsAlone()
+{
+    const QString open_to_all = QLatin1String(ZeConsoleFixture::extra_etc) + "/nested";
+    QCOMPARE(::chmod(QFile::encodeName(open_to_all).constData(), 01777), 0);
+    QCOMPARE(install(), QString());
+    const QString run = run_directory();
+    QVERIFY(!run.isEmpty());
+    const QString copy = run + "/data" + open_to_all;
+    QCOMPARE(zesandbox::mode_of(copy), mode_t(01777));
+
+    QCOMPARE(zesandbox::mode_of(run), mode_t(0700));
+    QVERIFY(as_nobody("touch '" + copy + "/zefill'") != 0);
+    QVERIFY(as_nobody("cat '" + run + "/data/.zemo-manifest'") != 0);
+    QVERIFY(!QFileInfo::exists(copy + "/zefill"));
+}
+
+// A rollback goes on record before its backup is deleted. Killed right after that, it is done:
+// the next rollback says so and finishes the deletion rather than restore from what is left,
+// and no directory of the installation stays behind.
+void TestZePilexBackupSafetySandbox::rollbackKilledOnceRecordedIsFinished_data()
+{
+    QTest::addColumn<bool>("interrupted");
+    QTest::newRow("installed patch") << false;
+    QTest::newRow("interrupted installation") << true;
+}
+
+void TestZePilexBackupSafetySandbox::rollbackKilledOnceRecordedIsFinished()
+{
+    QFETCH(bool, interrupted);
+    const State before = State::capture();
+    if (interrupted) {
+        const Run killed = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch()},
+                                                  {{"ZEPILEX_TEST_KILL_AT_FLOW",
+                                                    QString::number(ZeMetaType::IF_ExecutingPostConfigurationScript)}});
+        QVERIFY2(killed.killed, qPrintable(killed.describe()));
+    } else {
+        QCOMPARE(install(), QString());
+    }
+    QVERIFY(!run_directory().isEmpty());
+
+    // The security module's status is asked as each backup task opens its window: the one of
+    // the deletion, once the rollback is on record, is where the power goes.
+    const QString tools = m_dir.filePath("killing-getstatus");
+    QVERIFY(QDir().mkpath(tools));
+    const QString script = QStringLiteral("if grep -qs '^rollbackdatetime=' '%1' || grep -qs rolled-back '%2'/*.json; then kill -s KILL 0; fi\n"
+                                          "echo 'Execution control: disabled'")
+                               .arg(ZeDefine::instance()->patchinfo_path(), ZeInstallJournal().directory());
+    QVERIFY(!write_fake_tool(tools, "getstatus", script).isEmpty());
+    const Run killed = zesandbox::run_console({"--restore", patch_uuid},
+                                              {{"PATH", tools + ':' + QString::fromLocal8Bit(qgetenv("PATH"))}});
+    QVERIFY2(killed.killed && killed.output().contains("Restoring, Just a moment..."), qPrintable(killed.describe()));
+    const QString restored = before.differences(State::capture());
+    QVERIFY2(restored.isEmpty(), qPrintable(restored + '\n' + killed.describe()));
+
+    const Run again = zesandbox::run_console({"--restore", patch_uuid});
+    QVERIFY2(again.status == 0 && again.output().contains("This update has already been rolled back")
+                 && !again.output().contains("Restoring, Just a moment...") && !again.output().contains("stay as they are"),
+             qPrintable(again.describe()));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + again.describe()));
+    QCOMPARE(entries_of(m_fixture->snapshots()), QStringList());
+    QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestZePilexBackupSafetySandbox)
+#include "tst_zepilexbackupsafety_sandbox.moc"

@@ -1,0 +1,150 @@
+#include "support/zesandboxsystem.h"
+#include "zerootdirectory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using zemo::ZeRootDirectory;
+using zesandbox::mode_of;
+using zesandbox::write_file;
+
+// The folders backups live in: reached without following a link, root's alone from the backup
+// location down, and removed through descriptors so that a name swapped after a check leads
+// nowhere else. Runs as root, as the program does.
+class TestZeRootDirectorySandbox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void foldersOthersMayChangeAreRefused_data();
+    void foldersOthersMayChangeAreRefused();
+    void missingFoldersAreMadeRootsAlone();
+    void directoryHeldOpenIsTheOneRemoved_data();
+    void directoryHeldOpenIsTheOneRemoved();
+    void removalStaysOnItsFileSystemAndClearsProtection();
+};
+
+void TestZeRootDirectorySandbox::initTestCase()
+{
+    if (qgetenv("ZE_IN_SANDBOX") != "1")
+        QFAIL("changes owners and mounts as root: run it through tests/sandbox.sh");
+}
+
+void TestZeRootDirectorySandbox::foldersOthersMayChangeAreRefused_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("root's alone") << QString() << true << QString();
+    // Above the location a sticky folder (as /tmp is) will do: nobody may rename root's entries.
+    QTest::newRow("sticky above the location") << "chmod 1777 \"$1\"" << true << QString();
+    QTest::newRow("location writable by all") << "chmod 0777 \"$1/location\"" << false << "location";
+    QTest::newRow("location writable by its group") << "chmod 0775 \"$1/location\"" << false << "location";
+    QTest::newRow("sticky location") << "chmod 1777 \"$1/location\"" << false << "location";
+    QTest::newRow("location owned by a user") << "chown nobody \"$1/location\"" << false << "location";
+    QTest::newRow("folder below owned by a user") << "chown nobody \"$1/location/run\"" << false << "location/run";
+    QTest::newRow("folder above owned by a user") << "chown nobody \"$1\"" << false << ".";
+    QTest::newRow("folder above writable by all") << "chmod 0777 \"$1\"" << false << ".";
+    QTest::newRow("link on the way") << "mv \"$1/location/run\" \"$1/real\" && ln -s \"$1/real\" \"$1/location/run\"" << false
+                                     << "location/run";
+}
+
+void TestZeRootDirectorySandbox::foldersOthersMayChangeAreRefused()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, opened);
+    QFETCH(QString, refused);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString location = base.filePath("location");
+    QVERIFY(QDir().mkpath(location + "/run/data"));
+    if (!change.isEmpty())
+        QCOMPARE(QProcess::execute("sh", {"-c", change, "-", base.path()}), 0);
+
+    const ZeRootDirectory folder(location + "/run/data", location);
+    QCOMPARE(folder.is_open(), opened);
+    QVERIFY(!folder.is_missing());
+    QCOMPARE(folder.refused_folder(), refused.isEmpty() ? QString() : QDir::cleanPath(base.filePath(refused)));
+}
+
+void TestZeRootDirectorySandbox::missingFoldersAreMadeRootsAlone()
+{
+    QTemporaryDir base;
+    const QString location = base.filePath("location");
+    QVERIFY(QDir().mkpath(location));
+    const ZeRootDirectory missing(location + "/run/data", location);
+    QVERIFY(!missing.is_open() && missing.is_missing());
+    QCOMPARE(missing.refused_folder(), location + "/run");
+
+    const ZeRootDirectory made(location + "/run/data", location, true);
+    QVERIFY(made.is_open());
+    QCOMPARE(mode_of(location + "/run"), mode_t(0700));
+    QCOMPARE(mode_of(location + "/run/data"), mode_t(0700));
+}
+
+// What was checked is what is removed: a name swapped for a link to somewhere else after the
+// folder was opened leads the removal nowhere else, and the link itself is all that goes of it.
+void TestZeRootDirectorySandbox::directoryHeldOpenIsTheOneRemoved_data()
+{
+    QTest::addColumn<QString>("swap");
+    QTest::addColumn<QString>("gone");
+    QTest::newRow("run directory renamed away, a link put in its place")
+        << "mv \"$1/location/{run}\" \"$1/location/away\" && ln -s \"$2\" \"$1/location/{run}\"" << "location/away/data";
+    QTest::newRow("tree swapped for a link")
+        << "mv \"$1/location/{run}/data\" \"$1/location/away\" && ln -s \"$2/data\" \"$1/location/{run}/data\""
+        << "location/{run}/data";
+}
+
+void TestZeRootDirectorySandbox::directoryHeldOpenIsTheOneRemoved()
+{
+    QFETCH(QString, swap);
+    QFETCH(QString, gone);
+    QTemporaryDir base;
+    QTemporaryDir victim;
+    const QString location = base.filePath("location");
+    QVERIFY(write_file(location + "/{run}/data/etc/file", "backup"));
+    QVERIFY(write_file(victim.filePath("data/etc/file"), "the system's"));
+
+    // Checked, then swapped before the removal.
+    const ZeRootDirectory run(location + "/{run}", location);
+    QVERIFY(run.is_open());
+    QCOMPARE(QProcess::execute("sh", {"-c", swap, "-", base.path(), victim.path()}), 0);
+    QVERIFY(run.remove_entry("data"));
+
+    QCOMPARE(QFile(victim.filePath("data/etc/file")).size(), qint64(12));
+    QVERIFY(!QFileInfo(base.filePath(gone)).exists() && !QFileInfo(base.filePath(gone)).isSymLink());
+}
+
+void TestZeRootDirectorySandbox::removalStaysOnItsFileSystemAndClearsProtection()
+{
+    QTemporaryDir base;
+    const QString location = base.filePath("location");
+    QVERIFY(write_file(location + "/tree/kept/mounted/file", "another file system's"));
+    QVERIFY(write_file(location + "/tree/immutable", "protected"));
+    QVERIFY(write_file(location + "/other/immutable", "protected"));
+    // chattr fails on file systems without the attribute (tmpfs); the removal then has nothing
+    // to clear.
+    QProcess::execute("chattr", {"+i", location + "/tree/immutable", location + "/other/immutable"});
+    const ZeRootDirectory folder(location, location);
+    QVERIFY(folder.is_open());
+    QVERIFY(folder.remove_entry("other"));
+    QVERIFY(!QFileInfo::exists(location + "/other"));
+    if (QProcess::execute("mount", {"-t", "tmpfs", "zerootdirectory", location + "/tree/kept"}) != 0)
+        QSKIP("cannot mount: the rest needs a mount namespace of its own");
+    QVERIFY(write_file(location + "/tree/kept/mounted", "another file system's"));
+
+    QVERIFY(!folder.remove_entry("tree"));
+    const bool kept = QFile::exists(location + "/tree/kept/mounted");
+    QProcess::execute("umount", {location + "/tree/kept"});
+    QVERIFY(kept);
+    QVERIFY(!QFileInfo::exists(location + "/tree/immutable"));
+}
+
+QTEST_GUILESS_MAIN(TestZeRootDirectorySandbox)
+#include "tst_zerootdirectory_sandbox.moc"
