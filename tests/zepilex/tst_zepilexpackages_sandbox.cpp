@@ -2,6 +2,7 @@
 #include "support/zedebfixture.h"
 #include "support/zefaketool.h"
 #include "support/zepatchbuilder.h"
+#include "support/zesandboxsystem.h"
 #include "support/zerollbackfixture.h"
 #include "support/zetestinstallation.h"
 #include "support/zewholeoutput.h"
@@ -20,50 +21,35 @@ namespace {
 
 const QString backup_disk = QStringLiteral("/media/zepackages");
 
-// The program's standard output, or with merged set its standard error too.
-QString command(const QString &program, const QStringList &arguments, int *status = nullptr, const QByteArray &input = QByteArray(),
-                bool merged = false)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DEBIAN_FRONTEND", "noninteractive");
-    process.setProcessEnvironment(environment);
-    if (merged)
-        process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(300000);
-    if (status)
-        *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 QString package_state(const QString &name)
 {
-    return command("dpkg-query", { "-W", "-f=${Version} ${db:Status-Status}", "--", name }).trimmed();
+    return QString::fromUtf8(zesandbox::standard_output("dpkg-query", { "-W", "-f=${Version} ${db:Status-Status}", "--", name })).trimmed();
 }
 
 QString debconf_answer(const QString &question)
 {
-    return command("debconf-communicate", {}, nullptr, QStringLiteral("GET %1\n").arg(question).toUtf8()).trimmed();
+    return QString::fromUtf8(zesandbox::standard_output("sh", { "-c", "echo \"GET $0\" | debconf-communicate", question })).trimmed();
 }
 
 QString read_text(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing>");
+    return QString::fromUtf8(zesandbox::file_content(path));
 }
 
 // What a user compares after a refusal: the files under /etc, /opt and /root, the package set,
 // and dpkg's record of unfinished work.
-QString system_state()
+struct Before
 {
-    const ZeRollbackFixture::State state = ZeRollbackFixture::capture();
-    QStringList files = state.files.values();
-    files.sort();
-    return files.join('\n') + "\n--\n" + state.packages.join('\n') + "\n--\n" + command("dpkg", { "--audit" });
-}
+    zesandbox::SystemState state = zesandbox::SystemState::capture();
+    QByteArray audit = zesandbox::command("dpkg", { "--audit" });
+
+    QString changes() const
+    {
+        const QString changed = state.differences(zesandbox::SystemState::capture());
+        const QByteArray audit_now = zesandbox::command("dpkg", { "--audit" });
+        return audit_now == audit ? changed : changed + "\ndpkg --audit: " + QString::fromUtf8(audit_now);
+    }
+};
 
 }
 
@@ -88,21 +74,15 @@ private slots:
     void restoreNamesPackagesLeftWithUnmetDependencies();
 
 private:
-    struct Run
-    {
-        int status = -1;
-        QString output;
-    };
     // A package in its own directory: control lines after the name and version, and control
     // members (maintainer scripts, templates).
     QString deb(const QString &name, const QString &version, const QStringList &control = {},
                 const QMap<QString, QByteArray> &members = {});
     QString build_patch(const QString &name, const QStringList &debs,
                         const std::function<void(zemo::ZeProjectData &)> &edit = {});
-    Run install(const QString &patch) const;
+    static zesandbox::Run install(const QString &patch);
 
     QTemporaryDir m_dir;
-    QString m_program;
     QScopedPointer<ZeBackupDisk> m_disk;
     int m_debs = 0;
 };
@@ -112,9 +92,7 @@ void TestZePilexPackagesSandbox::initTestCase()
     if (qgetenv("ZE_IN_SANDBOX") != "1")
         QFAIL("installs packages as root: run it through tests/sandbox.sh");
     QVERIFY(m_dir.isValid());
-    m_program = m_dir.filePath("zepilex");
-    QVERIFY(QFile::copy(QStringLiteral(ZEPILEX_BINARY), m_program));
-    QCOMPARE(chmod(QFile::encodeName(m_program).constData(), 0755), 0);
+    qputenv("DEBIAN_FRONTEND", "noninteractive");
     m_disk.reset(new ZeBackupDisk(backup_disk, m_dir.path()));
     QCOMPARE(m_disk->set_up(), QString());
     // A rollback ends by rebooting the system: here it only leaves a note.
@@ -154,11 +132,9 @@ QString TestZePilexPackagesSandbox::build_patch(const QString &name, const QStri
     return builder.build(root, &error) ? root : QString();
 }
 
-TestZePilexPackagesSandbox::Run TestZePilexPackagesSandbox::install(const QString &patch) const
+zesandbox::Run TestZePilexPackagesSandbox::install(const QString &patch)
 {
-    Run run;
-    run.output = command(m_program, { "--nogui", "--skip-env-check", "--install", patch }, &run.status, QByteArray(), true);
-    return run;
+    return zesandbox::run_console({ "--skip-env-check", "--install", patch });
 }
 
 void TestZePilexPackagesSandbox::dependentsWaitForAPreDependencyOfTheirSource()
@@ -171,12 +147,12 @@ void TestZePilexPackagesSandbox::dependentsWaitForAPreDependencyOfTheirSource()
                                                  deb("zpx-lib", "1.0", { "Source: zpx", "Pre-Depends: zpx-base" }),
                                                  deb("zpx-base", "1.0", { "Source: zpx" }) });
     QVERIFY(!patch.isEmpty());
-    const Run run = install(patch);
-    ZE_VERIFY_OUTPUT(run.status == 0, run.output);
+    const zesandbox::Run run = install(patch);
+    ZE_VERIFY_OUTPUT(run.status == 0, run.output());
     for (const QString &name : QStringList{ "zpx-app", "zpx-lib", "zpx-base" })
         QCOMPARE(package_state(name), QString("1.0 installed"));
-    QVERIFY(!run.output.contains("dependency problems"));
-    QCOMPARE(command("dpkg", { "--audit" }), QString());
+    QVERIFY(!run.output().contains("dependency problems"));
+    QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());
 }
 
 void TestZePilexPackagesSandbox::triggersAPreDependencyAwaitsRunBeforeItsDependentIsUnpacked()
@@ -186,7 +162,7 @@ void TestZePilexPackagesSandbox::triggersAPreDependencyAwaitsRunBeforeItsDepende
     const QByteArray watch_postinst = "#!/bin/sh\nif [ \"$1\" = triggered ]; then mkdir -p /var/lib/zpt; "
                                       "echo run >> /var/lib/zpt/triggered; fi\n";
     int status = -1;
-    command("dpkg", { "-i", "--", deb("zpt-watch", "1.0", {}, { { "triggers", "interest /usr/share/zpt\n" }, { "postinst", watch_postinst } }) },
+    zesandbox::command("dpkg", { "-i", "--", deb("zpt-watch", "1.0", {}, { { "triggers", "interest /usr/share/zpt\n" }, { "postinst", watch_postinst } }) },
             &status);
     QCOMPARE(status, 0);
     const QString lib_dir = m_dir.filePath("zpt-lib-tree");
@@ -197,11 +173,11 @@ void TestZePilexPackagesSandbox::triggersAPreDependencyAwaitsRunBeforeItsDepende
                                    "[ -e /var/lib/zpt/triggered ] || { echo zpt-lib awaits its trigger >&2; exit 1; }\n";
     const QString patch = build_patch("triggers", { lib, deb("zpt-app", "1.0", { "Pre-Depends: zpt-lib" }, { { "preinst", app_preinst } }) });
     QVERIFY(!patch.isEmpty());
-    const Run run = install(patch);
-    ZE_VERIFY_OUTPUT(run.status == 0, run.output);
+    const zesandbox::Run run = install(patch);
+    ZE_VERIFY_OUTPUT(run.status == 0, run.output());
     QCOMPARE(package_state("zpt-app"), QString("1.0 installed"));
     QCOMPARE(read_text("/var/lib/zpt/triggered"), QString("run\n"));
-    QCOMPARE(run.output.count("Processing triggers for zpt-watch"), 1);
+    QCOMPARE(run.output().count("Processing triggers for zpt-watch"), 1);
 }
 
 void TestZePilexPackagesSandbox::keepsTheAdministratorsAnswers()
@@ -222,11 +198,13 @@ void TestZePilexPackagesSandbox::keepsTheAdministratorsAnswers()
         };
     };
     int status = -1;
-    command("dpkg", { "-i", "--", deb("zpd", "1.0", {}, asks("zpd")) }, &status);
+    zesandbox::command("dpkg", { "-i", "--", deb("zpd", "1.0", {}, asks("zpd")) }, &status);
     QCOMPARE(status, 0);
-    command("debconf-set-selections", {}, &status, "zpd zpd/name string admin-choice\n");
+    const QString selections = m_dir.filePath("admin.selections");
+    QVERIFY(zesandbox::write_file(selections, "zpd zpd/name string admin-choice\n"));
+    zesandbox::command("debconf-set-selections", { selections }, &status);
     QCOMPARE(status, 0);
-    command("dpkg-reconfigure", { "zpd" }, &status);
+    zesandbox::command("dpkg-reconfigure", { "zpd" }, &status);
     QCOMPARE(status, 0);
     QCOMPARE(read_text("/etc/zpd.conf"), QString("name=admin-choice\n"));
 
@@ -238,8 +216,8 @@ void TestZePilexPackagesSandbox::keepsTheAdministratorsAnswers()
                                           }
                                       });
     QVERIFY(!patch.isEmpty());
-    const Run run = install(patch);
-    ZE_VERIFY_OUTPUT(run.status == 0, run.output);
+    const zesandbox::Run run = install(patch);
+    ZE_VERIFY_OUTPUT(run.status == 0, run.output());
     QCOMPARE(package_state("zpd"), QString("2.0 installed"));
     QCOMPARE(read_text("/etc/zpd.conf"), QString("name=admin-choice\n"));
     QCOMPARE(debconf_answer("zpd/name"), QString("0 admin-choice"));
@@ -250,16 +228,16 @@ void TestZePilexPackagesSandbox::keepsTheAdministratorsAnswers()
 void TestZePilexPackagesSandbox::unpacksAnUpgradeBeforeWhatConflictsWithItsOldVersion()
 {
     int status = -1;
-    command("dpkg", { "-i", "--", deb("zr4-b", "0.5") }, &status);
+    zesandbox::command("dpkg", { "-i", "--", deb("zr4-b", "0.5") }, &status);
     QCOMPARE(status, 0);
     const QString patch = build_patch("conflict-upgrade", { deb("zr4-a", "1.0", { "Source: zr4", "Conflicts: zr4-b (<< 1.0)" }),
                                                            deb("zr4-b", "1.0", { "Source: zr4" }) });
     QVERIFY(!patch.isEmpty());
-    const Run run = install(patch);
-    ZE_VERIFY_OUTPUT(run.status == 0, run.output);
+    const zesandbox::Run run = install(patch);
+    ZE_VERIFY_OUTPUT(run.status == 0, run.output());
     QCOMPARE(package_state("zr4-a"), QString("1.0 installed"));
     QCOMPARE(package_state("zr4-b"), QString("1.0 installed"));
-    QCOMPARE(command("dpkg", { "--audit" }), QString());
+    QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());
 }
 
 void TestZePilexPackagesSandbox::refusesAConflictWithAProvidedName()
@@ -267,12 +245,12 @@ void TestZePilexPackagesSandbox::refusesAConflictWithAProvidedName()
     const QString patch = build_patch("conflict-virtual", { deb("zr3-a", "1.0", { "Conflicts: zr3-virt" }),
                                                            deb("zr3-b", "1.0", { "Provides: zr3-virt" }) });
     QVERIFY(!patch.isEmpty());
-    const QString before = system_state();
-    const Run run = install(patch);
-    ZE_VERIFY_OUTPUT(run.status != 0 && run.output.contains("Conflict detected: zr3-virt"), run.output);
+    const Before before;
+    const zesandbox::Run run = install(patch);
+    ZE_VERIFY_OUTPUT(run.status != 0 && run.output().contains("Conflict detected: zr3-virt"), run.output());
     QCOMPARE(package_state("zr3-a"), QString());
     QCOMPARE(package_state("zr3-b"), QString());
-    QCOMPARE(system_state(), before);
+    QCOMPARE(before.changes(), QString());
 }
 
 void TestZePilexPackagesSandbox::refusesNamesDebconfWouldMisread_data()
@@ -299,13 +277,13 @@ void TestZePilexPackagesSandbox::refusesNamesDebconfWouldMisread()
                                           }
                                       });
     QVERIFY(!patch.isEmpty());
-    const QString before = system_state();
-    const Run run = install(patch);
-    ZE_VERIFY_OUTPUT(run.status != 0 && run.output.contains("in a way Debian does not allow") && run.output.contains(shown),
-                     run.output);
+    const Before before;
+    const zesandbox::Run run = install(patch);
+    ZE_VERIFY_OUTPUT(run.status != 0 && run.output().contains("in a way Debian does not allow") && run.output().contains(shown),
+                     run.output());
     QCOMPARE(debconf_answer("zpv/owned"), QString("10 zpv/owned doesn't exist"));
     QCOMPARE(package_state("zpn"), QString());
-    QCOMPARE(system_state(), before);
+    QCOMPARE(before.changes(), QString());
 }
 
 void TestZePilexPackagesSandbox::refusesToBuildOnUnfinishedDpkgWork()
@@ -322,7 +300,7 @@ void TestZePilexPackagesSandbox::refusesToBuildOnUnfinishedDpkgWork()
     QVERIFY(!patch.isEmpty());
 
     QProcess killed;
-    killed.start("setsid", { m_program, "--nogui", "--skip-env-check", "--install", patch });
+    killed.start("setsid", { QStringLiteral(ZEPILEX_BINARY), "--nogui", "--skip-env-check", "--install", patch });
     QVERIFY(killed.waitForStarted());
     QElapsedTimer waited;
     waited.start();
@@ -335,19 +313,19 @@ void TestZePilexPackagesSandbox::refusesToBuildOnUnfinishedDpkgWork()
     QFile::remove(hold);
     QCOMPARE(package_state("zpk-a"), QString("1.0 half-configured"));
 
-    const QString before = system_state();
-    const Run run = install(patch);
-    ZE_VERIFY_OUTPUT(run.status != 0 && run.output.contains("zpk-a (half-configured)") && run.output.contains("dpkg --configure -a"),
-                     run.output);
-    QVERIFY(!run.output.contains("Invalid Package"));
-    QCOMPARE(system_state(), before);
+    const Before before;
+    const zesandbox::Run run = install(patch);
+    ZE_VERIFY_OUTPUT(run.status != 0 && run.output().contains("zpk-a (half-configured)") && run.output().contains("dpkg --configure -a"),
+                     run.output());
+    QVERIFY(!run.output().contains("Invalid Package"));
+    QCOMPARE(before.changes(), QString());
 
     // The way out the message names works.
     int status = -1;
-    command("dpkg", { "--configure", "-a" }, &status);
+    zesandbox::command("dpkg", { "--configure", "-a" }, &status);
     QCOMPARE(status, 0);
-    const Run again = install(patch);
-    ZE_VERIFY_OUTPUT(again.status == 0, again.output);
+    const zesandbox::Run again = install(patch);
+    ZE_VERIFY_OUTPUT(again.status == 0, again.output());
 }
 
 void TestZePilexPackagesSandbox::restoreNamesPackagesLeftWithUnmetDependencies()
@@ -364,18 +342,17 @@ void TestZePilexPackagesSandbox::restoreNamesPackagesLeftWithUnmetDependencies()
     QVERIFY(installation.wait(500000));
     ZE_VERIFY_OUTPUT(installation.code() == 0, task_output(&installation));
     int status = -1;
-    command("dpkg", { "-i", "--", deb("zrb-user", "1.0", { "Depends: zrb-new" }) }, &status);
+    zesandbox::command("dpkg", { "-i", "--", deb("zrb-user", "1.0", { "Depends: zrb-new" }) }, &status);
     QCOMPARE(status, 0);
 
-    Run restore;
-    restore.output = command(m_program, { "--nogui", "--restore", zemo::uuid_text(patch->uuid()) }, &restore.status, QByteArray(), true);
+    const zesandbox::Run restore = zesandbox::run_console({ "--restore", zemo::uuid_text(patch->uuid()) });
     ZE_VERIFY_OUTPUT(restore.status == 0
-                         && restore.output.contains("these installed packages are left with unmet dependencies, and stay as they "
+                         && restore.output().contains("these installed packages are left with unmet dependencies, and stay as they "
                                                     "are: zrb-user (needs zrb-new)"),
-                     restore.output);
+                     restore.output());
     QVERIFY2(QStringList({ "", "not-installed" }).contains(package_state("zrb-new")), qPrintable(package_state("zrb-new")));
     QCOMPARE(package_state("zrb-user"), QString("1.0 installed"));
-    command("dpkg", { "--purge", "zrb-user" });
+    zesandbox::command("dpkg", { "--purge", "zrb-user" });
 }
 
 QTEST_GUILESS_MAIN(TestZePilexPackagesSandbox)
