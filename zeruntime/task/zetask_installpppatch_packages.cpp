@@ -1,6 +1,7 @@
 #include "zetask_installpppatch_p.h"
 
 #include "task/zecontrollerscript.h"
+#include "task/zetask_osbackup.h"
 #include "task/zetaskprocess.h"
 #include "task/zetaskrunners.h"
 #include "zedefine.h"
@@ -51,13 +52,7 @@ bool ZeTask_InstallPPPatch::execute_package_installation_process(QString &error,
     const ZeDefine *define = ZeDefine::instance();
     log(ZeMetaType::Info, tr("Build save location..."));
     const QString base = backup_base();
-    if (!QDir().mkpath(base + define->package_store_dir())) {
-        error = tr("Failed to create a backup save directory.");
-        suggestion = tr("Please check the provided backup path and ensure it is correct and writable. If the directory cannot be "
-                        "created, contact support for further assistance.");
-        return false;
-    }
-    if (!record_store_as_backup(base, error, suggestion) || finish_if_interrupted())
+    if (!prepare_package_store(base, error, suggestion) || finish_if_interrupted())
         return false;
 
     const QStringList modules = package_groups();
@@ -69,6 +64,31 @@ bool ZeTask_InstallPPPatch::execute_package_installation_process(QString &error,
     }
 
     return pack_backup_image(base, error, suggestion);
+}
+
+bool ZeTask_InstallPPPatch::prepare_package_store(const QString &base, QString &error, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    const bool keeps_way_back = d->patch->need_os_backup() && backup_enabled();
+    // Recorded before the store exists: a run killed from here on leaves either a store that
+    // the next start knows for half-made, or one that takes the system back.
+    if (keeps_way_back && !journal_installation(ZeInstallJournal::Stage::BackingUp, error, suggestion))
+        return false;
+    const bool made = keeps_way_back ? ZeTask_OsBackup::make_snapshot_directory(QDir::cleanPath(base + define->data_root()), error, suggestion)
+                                     : true;
+    if (!made || !QDir().mkpath(base + define->package_store_dir())) {
+        if (made) {
+            error = tr("Failed to create a backup save directory.");
+            suggestion = tr("Please check the provided backup path and ensure it is correct and writable. If the directory cannot "
+                            "be created, contact support for further assistance.");
+        }
+        return false;
+    }
+    if (!record_store_as_backup(base, error, suggestion))
+        return false;
+    // Each module backs up what it replaces before it changes anything: from here on the
+    // store always holds the way back from what the run has changed so far.
+    return !keeps_way_back || journal_installation(ZeInstallJournal::Stage::BackedUp, error, suggestion);
 }
 
 bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &store_base, QString &error, QString &suggestion)
