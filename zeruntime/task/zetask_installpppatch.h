@@ -63,6 +63,9 @@ private:
     // One module of the package flow: back up what it replaces, record what it adds, run its
     // scripts and install its package files.
     bool install_module(const QString &name, const QString &store_base, QString &error, QString &suggestion);
+    // Rebuilds the installed packages a module replaces into the package store, before the
+    // module changes anything.
+    bool back_up_replaced_packages(const QStringList &names, const QString &store, QString &error, QString &suggestion);
     // Hands every package file of the module directory to one dpkg run; none, no run.
     bool install_package_files(const QString &directory, QString &error, QString &suggestion);
     // Runs the scripts in order in the module directory; false at the first that fails.
