@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace zemo {
 
@@ -225,14 +226,16 @@ bool ZeTask_InstallPPPatch::back_up_replaced_packages(const QStringList &names, 
     }
     for (const QString &built : tree_files(staging, package_pattern)) {
         const QString target = QDir(store).filePath(QFileInfo(built).fileName());
-        if ((QFileInfo::exists(target) && !QFile::remove(target)) || !QFile::rename(built, target)) {
+        if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(target).constData()) != 0) {
             error = tr("File cannot be opened: ") + target;
             suggestion = tr("The installer could not write to the file at the target location, please check the file read/write "
                             "permissions at this location and try to build again.");
             return false;
         }
     }
-    return force_remove_path(staging) || !QFileInfo::exists(staging);
+    // What the builder left aside goes with the store should it stay.
+    force_remove_path(staging);
+    return true;
 }
 
 QStringList ZeTask_InstallPPPatch::module_scripts(const QString &directory, bool post_installation)
