@@ -8,7 +8,7 @@ namespace zemo {
 // What runs of this program left behind when they were killed, removed by a later start that
 // holds the single-installation guard, so that no installation or restore runs meanwhile:
 // - the private temporary directories of processes that are gone, once what is still mounted
-//   in them (an image being restored) is unmounted;
+//   in them (an image being restored, a legacy patch's image) is unmounted;
 // - the patch caches;
 // - the record of an installation killed before its backup was complete, with that backup
 //   (the system was not changed yet);

@@ -184,8 +184,12 @@ QString ZeRollbackFixture::check_rolled_back(const State &before, const State &a
     return trouble;
 }
 
-QString ZeRollbackFixture::closing_line(ZeMetaType::BackupStrategy strategy)
+QString ZeRollbackFixture::closing_line(ZeMetaType::BackupStrategy strategy, bool extra)
 {
-    return strategy == ZeMetaType::BS_ExtraOnly ? QStringLiteral("but the packages installed or changed by this installation were not")
-                                                : QStringLiteral("The system has been rolled back to the state before installation.");
+    if (strategy == ZeMetaType::BS_ExtraOnly)
+        return QStringLiteral("but the packages installed or changed by this installation were not");
+    // A minimum backup without extra paths is its package store alone: the files stay changed.
+    if (strategy == ZeMetaType::BS_Minimum && !extra)
+        return QStringLiteral("The packages installed or changed by this installation were rolled back, but no file");
+    return QStringLiteral("The system has been rolled back to the state before installation.");
 }

@@ -51,8 +51,9 @@ public:
     // Empty when the system after the rollback is as it must be, else what differs.
     QString check_rolled_back(const State &before, const State &after, zemo::ZeMetaType::BackupStrategy strategy, bool extra,
                               bool excluded) const;
-    // The text of the closing line a rollback of the strategy's backup ends with.
-    static QString closing_line(zemo::ZeMetaType::BackupStrategy strategy);
+    // The text of the closing line a rollback of the strategy's backup ends with, extra telling
+    // whether the backup holds extra paths.
+    static QString closing_line(zemo::ZeMetaType::BackupStrategy strategy, bool extra = true);
 
 private:
     QString m_work;

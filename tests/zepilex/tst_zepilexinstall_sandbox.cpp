@@ -478,8 +478,12 @@ void TestZePilexInstallSandbox::failingLegacyModuleWalksBack()
     QVERIFY(!result.out.contains("The patch has been installed on your system."));
     QVERIFY(!QFileInfo::exists("/etc/.patchinfo"));
     if (backup) {
+        // A legacy patch's backup holds its packages alone: what the scripts changed stays, and
+        // the closing line says so.
         QVERIFY(package_status("zemo-legacy-hello") != "install ok installed");
-        QVERIFY2(result.out.contains("The system has been rolled back to the state before installation."), qPrintable(result.out));
+        QVERIFY2(result.out.contains("The packages installed or changed by this installation were rolled back, but no file")
+                     && !result.out.contains("The system has been rolled back"),
+                 qPrintable(result.out));
     } else {
         QCOMPARE(package_status("zemo-legacy-hello"), QString("install ok installed"));
         QVERIFY2(result.out.contains("The packages and files changed by this installation were not restored"), qPrintable(result.out));

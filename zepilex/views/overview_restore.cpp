@@ -153,10 +153,16 @@ void Overview::restore()
         // told in the box rather than passed over.
         const QString trouble =
             interrupted_id.isEmpty() ? record_rollback(unit, *task) : close_interrupted_installation(interrupted_id);
+        // What the rollback left as the update made it is told, not covered by the success.
+        QStringList told;
+        for (const QString &shortfall : task->restore_shortfalls())
+            told << shortfall.toHtmlEscaped();
+        if (!trouble.isEmpty())
+            told << trouble;
         box.set_message_type(MessageBox::Success);
         box.set_message(tr("Rollback Successful"));
-        box.set_detail(trouble);
-        box.set_detail_visiable(!trouble.isEmpty());
+        box.set_detail(told.join(QStringLiteral("<br>")));
+        box.set_detail_visiable(!told.isEmpty());
         if (QProcess::startDetached(ZeDefine::instance()->bash_program(), { QStringLiteral("-c"), QStringLiteral("sleep 5 && reboot") })) {
             box.set_submessage(tr("System will reboot in 5 seconds."));
             // A reboot that never comes (refused, or a system that ignores it) must not leave

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cstdlib>
+
 #include <sys/stat.h>
 
 namespace zemo {
@@ -36,6 +38,9 @@ const QString mount_options = QStringLiteral("ro,nosuid,nodev");
 // The one image format of legacy patches. Named, so that no other file-system driver of the
 // kernel is handed an image that came from outside; anything else is tried as an archive.
 const QString image_type = QStringLiteral("squashfs");
+// The scratch directory of a ".pp" file, and the directory in it that its image is mounted on.
+const QString private_directory_prefix = QStringLiteral("zemo-legacy");
+const QString image_directory_name = QStringLiteral("image");
 
 // A killed mount may still have mounted: the directory then lies on another device than the
 // directory holding it.
@@ -91,7 +96,7 @@ struct ZeLegacyPatchLoader::Private
     void log(int level, const QString &text) const { task->log(level, text); }
     bool interrupted() const { return task->is_interruption_requested(); }
 
-    int open_image(const QString &file, const QUuid &uuid, QString &root, QString &message);
+    int open_image(const QString &file, QString &root, QString &message);
     void add_rules(const QString &path, ZeMetaType::OsIdType id_type, ZeOsMatchSet &rules) const;
     bool read_modules(const QString &root, ZeProjectData &project);
 };
@@ -147,7 +152,7 @@ int ZeLegacyPatchLoader::load(const QString &path, QString &message)
     QString root;
     QString declaration;
     if (suffix == define->pp_suffix()) {
-        const int code = d->open_image(info.absoluteFilePath(), patch->uuid(), root, message);
+        const int code = d->open_image(info.absoluteFilePath(), root, message);
         if (code != 0)
             return code;
         patch->data().free_part.as = ZeMetaType::BAT_SecurityFixPatch;
@@ -241,39 +246,52 @@ int ZeLegacyPatchLoader::load(const QString &path, QString &message)
     return 0;
 }
 
-int ZeLegacyPatchLoader::Private::open_image(const QString &file, const QUuid &uuid, QString &root, QString &message)
+int ZeLegacyPatchLoader::Private::open_image(const QString &file, QString &root, QString &message)
 {
     const ZeDefine *define = ZeDefine::instance();
-    // Created here and nowhere else: an existing directory of that name is never taken over.
-    const QString directory = temp_dir().filePath(uuid_text(uuid));
-    if (::mkdir(QFile::encodeName(directory).constData(), 0700) != 0) {
+    // A private directory named after this process, as every scratch directory of the program:
+    // should the run be killed with the image mounted or the tree unpacked there, the next
+    // start unmounts and removes it. Declared at once, so that every normal end removes it.
+    QByteArray buffer = QFile::encodeName(private_temp_template(private_directory_prefix));
+    if (!::mkdtemp(buffer.data())) {
         message = tr("Unable to generate directory in /temp directory.");
         return no_temporary_directory;
     }
+    const QString directory = QFile::decodeName(buffer);
+    ZeRuntime *runtime = ZeRuntime::instance();
+    runtime->declare_temporary_resource(directory, ZeMetaType::TRT_DIR);
+    auto terminated = [&message, define]() {
+        message = define->task_terminated_text();
+        return ZeTask::terminated_code;
+    };
 
+    // The image goes on a directory of its own inside: the directory around it is removed once
+    // the image is off.
+    const QString mount_point = directory + QLatin1Char('/') + image_directory_name;
+    if (::mkdir(QFile::encodeName(mount_point).constData(), 0700) != 0) {
+        message = tr("Unable to generate directory in /temp directory.");
+        return no_temporary_directory;
+    }
     log(ZeMetaType::Info, tr("Trying zaredaver 3.0 speed-up solution."));
     ZeTaskProcess mount(task);
     // A file that is no image is expected here; mount's complaint is only a note.
     mount.set_log_output(false);
     const int status = mount.run(define->mount_program(),
                                  { QStringLiteral("-t"), image_type, QStringLiteral("-o"), mount_options, QStringLiteral("--"), file,
-                                   directory },
+                                   mount_point },
                                  ZeTaskProcess::english_environment());
     // Declared before anything else may end the load: a stop right after the mount must not
     // leave the image mounted past the program's exit.
-    const bool mounted = status == 0 || is_mount_point(directory);
+    const bool mounted = status == 0 || is_mount_point(mount_point);
     if (mounted)
-        ZeRuntime::instance()->declare_temporary_resource(directory, ZeMetaType::TRT_MOUNT);
-    if (interrupted()) {
-        if (!mounted)
-            QDir().rmdir(directory);
-        message = define->task_terminated_text();
-        return ZeTask::terminated_code;
-    }
+        runtime->declare_temporary_resource(mount_point, ZeMetaType::TRT_MOUNT);
+    if (interrupted())
+        return terminated();
     if (mounted) {
-        root = directory;
+        root = mount_point;
         return 0;
     }
+    QDir().rmdir(mount_point);
     const QString complaint = QString::fromLocal8Bit(mount.standard_error()).trimmed();
     if (!complaint.isEmpty())
         log(ZeMetaType::Info, complaint);
@@ -283,21 +301,18 @@ int ZeLegacyPatchLoader::Private::open_image(const QString &file, const QUuid &u
     extractor.set_archive(file, directory);
     QObject::connect(task, &ZeTask::interruption_requested, &extractor, &ZeArchiveExtractor::cancel, Qt::DirectConnection);
     const int code = extractor.extract();
-    if (interrupted()) {
+    // A failed extraction leaves its target as it was: the load leaves nothing behind.
+    if (interrupted() || code != ZeArchiveExtractor::NoError)
         QDir().rmdir(directory);
-        message = define->task_terminated_text();
-        return ZeTask::terminated_code;
-    }
+    if (interrupted())
+        return terminated();
     if (code != ZeArchiveExtractor::NoError) {
         log(ZeMetaType::Error, extractor.error_text());
-        // Still empty: a failed extraction leaves its target as it was.
-        QDir().rmdir(directory);
         message = tr("Target file cannot be unpacked.");
         return 1;
     }
     // The tree stays root's alone in its private directory: its scripts and packages are
     // what the installation later runs as root.
-    ZeRuntime::instance()->declare_temporary_resource(directory, ZeMetaType::TRT_DIR);
     root = directory;
     return 0;
 }

@@ -13,7 +13,8 @@ class ZeTask;
 
 // Opens a legacy patch file for the loading task and builds an unlocked patch from its tree:
 // a ".pp" is mounted read-only (or, when it is no image, unpacked) into a private directory
-// that the runtime takes down at exit; a ".pprom" is the declaration of the tree it lies in.
+// named after this process, which the runtime unmounts and removes at exit (and a later start,
+// should the process be killed); a ".pprom" is the declaration of the tree it lies in.
 // The tree's module directories become groups, their ".deb" files packages.
 //
 //     ZeLegacyPatchLoader loader(task);          // logs to the task, polls its interruption

@@ -180,6 +180,12 @@ void ZeTask_InstallPatch::log_rollback_outcome(bool undo_failed, const QString &
         log(ZeMetaType::Warning, tr("The paths in the backup were restored, but the packages installed or changed by this "
                                     "installation were not: its backup holds no packages."));
         break;
+    case RollbackOutcome::PackagesRestored:
+        log(ZeMetaType::Warning, tr("The packages installed or changed by this installation were rolled back, but no file: its "
+                                    "backup holds no files, so the changes made by the patch's scripts stay as they are. It is "
+                                    "recommended that you restart as soon as possible to ensure the normal activation of system "
+                                    "functions."));
+        break;
     default:
         log(ZeMetaType::Info, tr("The system has been rolled back to the state before installation. It is recommended that you "
                                  "restart as soon as possible to ensure the normal activation of system functions."));
@@ -232,12 +238,11 @@ bool ZeTask_InstallPatch::refuse_over_interrupted_installation()
 {
     // Installing again would back up the half-changed system and drop the way back to the one
     // before: that installation is rolled back first.
-    const QString patch_uuid = uuid_text(d->patch->uuid());
     ZeHistory *history = ZeHistory::instance();
     history->update();
     const QList<ZeInstallJournal::Entry> interrupted = ZeInstallJournal().restorable(history->installed_patches());
     for (const ZeInstallJournal::Entry &entry : interrupted) {
-        if (entry.record.values.value(QStringLiteral("uuid")) != patch_uuid)
+        if (!records_this_patch(entry.record))
             continue;
         // Its backup cannot take the system back: this installation goes on from where that
         // one stopped, and leaves the backup alone.
@@ -250,7 +255,7 @@ bool ZeTask_InstallPatch::refuse_over_interrupted_installation()
         const QString reason = tr("An earlier installation of this patch, started %1, was interrupted and the system has not "
                                   "been rolled back yet. Roll it back first: %2 --nogui --restore %3")
                                    .arg(entry.record.values.value(QStringLiteral("installdatetime")),
-                                        ZeDefine::instance()->app_binary_path(), patch_uuid);
+                                        ZeDefine::instance()->app_binary_path(), entry.record.values.value(QStringLiteral("uuid")));
         log(ZeMetaType::Error, reason);
         finish(-(ZeMetaType::IF_DeployingEngineEnvironment + 1), tr("The patch install fails to be installed because: ") + reason,
                tr("Nothing was changed. Roll the system back to the state before that installation first (or use \"Rollback "
@@ -258,6 +263,11 @@ bool ZeTask_InstallPatch::refuse_over_interrupted_installation()
         return true;
     }
     return false;
+}
+
+bool ZeTask_InstallPatch::records_this_patch(const ZeHistoryUnitData &record) const
+{
+    return record.values.value(QStringLiteral("uuid")) == uuid_text(d->patch->uuid());
 }
 
 void ZeTask_InstallPatch::announce_flow(bool rollback, int flow)

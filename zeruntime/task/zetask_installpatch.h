@@ -142,7 +142,7 @@ protected:
     // This run's entry of the installed-patch history, and its commit (false with the
     // history's own texts when the file cannot be written), which withdraw_history_record()
     // takes back.
-    ZeHistoryUnitData history_record() const;
+    virtual ZeHistoryUnitData history_record() const;
     bool commit_history_record(const ZeHistoryUnitData &record, QString &error, QString &suggestion);
     // The first part of the last flow: purges the predecessor installer package when the
     // snapshot lists it, then removes its data directory and the patch cache.
@@ -175,12 +175,14 @@ protected:
     // The end of a run: a rolled-back run keeps its record only when its restore failed, so that
     // the system can still be rolled back later.
     void settle_journal(bool rolled_back);
-
-private:
-    static InstallFlowTable native_flow_table();
     // Finishes the task, true, when an interrupted installation of the patch still waits for
     // its rollback.
     bool refuse_over_interrupted_installation();
+    // Whether a record (of the history or of an unfinished installation) is one of this patch.
+    virtual bool records_this_patch(const ZeHistoryUnitData &record) const;
+
+private:
+    static InstallFlowTable native_flow_table();
     // Finishes the task, true, when a package or debconf question name of the patch breaks
     // Debian's rules.
     bool refuse_malformed_names();

@@ -175,6 +175,8 @@ bool ZeTask_InstallPatch::restore_os_backup(QString &error, QString &suggestion)
         d->rollback_outcome = RollbackOutcome::RestoreFailed;
     else if (d->patch->backup_strategy() == ZeMetaType::BS_ExtraOnly)
         d->rollback_outcome = RollbackOutcome::FilesRestored;
+    else if (!restore->restored_files())
+        d->rollback_outcome = RollbackOutcome::PackagesRestored;
     else
         d->rollback_outcome = RollbackOutcome::SystemRestored;
     return code == 0;

@@ -44,6 +44,7 @@ enum class RollbackOutcome
     NotReached,      // the installation failed before it changed any package
     SystemRestored,  // packages and files are back from the backup
     FilesRestored,   // the backup held only paths, no packages
+    PackagesRestored, // the backup held only packages, no paths (a legacy patch's, above all)
     NothingRestored, // there was no backup to go back to
     RestoreFailed,
 };

@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace zemo {
 
 namespace {
@@ -21,8 +23,8 @@ const QString predecessor_data_dir = QStringLiteral("/usr/share/zaredaver");
 
 // The base's operations serve where a legacy flow works like the native one; the debconf front
 // end is the base's as well, one per task. The package flow makes its package store the run's
-// backup: the undo of the flow before it restores from there, as the native undo of the
-// pre-installation flow does.
+// backup: the undo of the flow before it restores from there and deletes it, as the native
+// undos of the pre-installation and backup flows do.
 InstallFlowTable ZeTask_InstallPPPatch::legacy_flow_table()
 {
     using Task = ZeTask_InstallPPPatch;
@@ -39,7 +41,7 @@ InstallFlowTable ZeTask_InstallPPPatch::legacy_flow_table()
         { ZeMetaType::IF_ExecutingInitializationScript, skipped },
         { ZeMetaType::IF_ExecutingOSBackup, skipped },
         { ZeMetaType::IF_CapturingPackageSnapshot,
-          { static_cast<Operation>(&Task::capture_package_snapshot), &Task::restore_os_backup, false } },
+          { static_cast<Operation>(&Task::capture_package_snapshot), static_cast<Operation>(&Task::restore_package_store), false } },
         { ZeMetaType::IF_ExecutingPreConfigurationScript, skipped },
         { ZeMetaType::IF_FitDependencyCompatibility, skipped },
         { ZeMetaType::IF_RepackagingSoftwarePackageQueue, skipped },
@@ -47,7 +49,7 @@ InstallFlowTable ZeTask_InstallPPPatch::legacy_flow_table()
         { ZeMetaType::IF_ExecutingPostConfigurationScript, skipped },
         { ZeMetaType::IF_CheckingInstallationResult, runs(static_cast<Operation>(&Task::check_installation_result)) },
         { ZeMetaType::IF_CommittingSystemVersion, runs(nothing) },
-        { ZeMetaType::IF_GeneratingReport, { static_cast<Operation>(&Task::generate_report), &Task::withdraw_history_record, false } },
+        { ZeMetaType::IF_GeneratingReport, { &Task::generate_report, &Task::withdraw_history_record, false } },
         { ZeMetaType::IF_CleaningUpFragmentedData, runs(static_cast<Operation>(&Task::clean_up_fragmented_data)) },
         { ZeMetaType::IF_Accomplished, runs(nothing) },
     };
@@ -85,7 +87,32 @@ void ZeTask_InstallPPPatch::run()
                tr("Please reopen the installer and try the installation again, if the problem persists please contact a technician."));
         return;
     }
+    if (refuse_over_interrupted_installation())
+        return;
     run_flows(ZeSecurityWindow::SWS_LegacyInstallation);
+}
+
+bool ZeTask_InstallPPPatch::restore_package_store(QString &error, QString &suggestion)
+{
+    const bool restored = restore_os_backup(error, suggestion);
+    if (finish_if_interrupted())
+        return false;
+    // After a failed restore the cleaning keeps the store: it is the way back left.
+    QString clean_error;
+    QString clean_suggestion;
+    if (!clean_os_backup(clean_error, clean_suggestion))
+        return false;
+    return restored;
+}
+
+bool ZeTask_InstallPPPatch::records_this_patch(const ZeHistoryUnitData &record) const
+{
+    if (ZeTask_InstallPatch::records_this_patch(record))
+        return true;
+    const ZeHistoryUnitData own = history_record();
+    const QStringList identity = { QStringLiteral("format"), QStringLiteral("name"), QStringLiteral("version") };
+    return std::all_of(identity.cbegin(), identity.cend(),
+                       [&](const QString &key) { return record.values.value(key) == own.values.value(key); });
 }
 
 bool ZeTask_InstallPPPatch::capture_package_snapshot(QString &error, QString &suggestion)
@@ -131,14 +158,12 @@ bool ZeTask_InstallPPPatch::check_installation_result(QString &error, QString &s
     return false;
 }
 
-bool ZeTask_InstallPPPatch::generate_report(QString &error, QString &suggestion)
+ZeHistoryUnitData ZeTask_InstallPPPatch::history_record() const
 {
-    if (!d->patch->generate_patchinfo_content())
-        return true;
-    ZeHistoryUnitData record = history_record();
+    ZeHistoryUnitData record = ZeTask_InstallPatch::history_record();
     record.values.insert(QStringLiteral("publishdatetime"), QStringLiteral("--"));
     record.values.insert(QStringLiteral("modules"), package_groups().join(QStringLiteral(", ")));
-    return commit_history_record(record, error, suggestion);
+    return record;
 }
 
 bool ZeTask_InstallPPPatch::clean_up_fragmented_data(QString &error, QString &suggestion)

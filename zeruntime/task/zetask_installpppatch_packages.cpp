@@ -1,6 +1,7 @@
 #include "zetask_installpppatch_p.h"
 
 #include "task/zecontrollerscript.h"
+#include "task/zetask_osbackup.h"
 #include "task/zetaskprocess.h"
 #include "task/zetaskrunners.h"
 #include "zedefine.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace zemo {
 
@@ -48,16 +50,9 @@ QStringList tree_files(const QString &directory, const QString &pattern)
 
 bool ZeTask_InstallPPPatch::execute_package_installation_process(QString &error, QString &suggestion)
 {
-    const ZeDefine *define = ZeDefine::instance();
     log(ZeMetaType::Info, tr("Build save location..."));
     const QString base = backup_base();
-    if (!QDir().mkpath(base + define->package_store_dir())) {
-        error = tr("Failed to create a backup save directory.");
-        suggestion = tr("Please check the provided backup path and ensure it is correct and writable. If the directory cannot be "
-                        "created, contact support for further assistance.");
-        return false;
-    }
-    if (!record_store_as_backup(base, error, suggestion) || finish_if_interrupted())
+    if (!prepare_package_store(base, error, suggestion) || finish_if_interrupted())
         return false;
 
     const QStringList modules = package_groups();
@@ -71,15 +66,35 @@ bool ZeTask_InstallPPPatch::execute_package_installation_process(QString &error,
     return pack_backup_image(base, error, suggestion);
 }
 
+bool ZeTask_InstallPPPatch::prepare_package_store(const QString &base, QString &error, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    const bool keeps_way_back = d->patch->need_os_backup() && backup_enabled();
+    // Recorded before the store exists: a run killed from here on leaves either a store that
+    // the next start knows for half-made, or one that takes the system back.
+    if (keeps_way_back && !journal_installation(ZeInstallJournal::Stage::BackingUp, error, suggestion))
+        return false;
+    // A store that is a way back lies where root alone may change it.
+    if (keeps_way_back && !ZeTask_OsBackup::make_snapshot_directory(QDir::cleanPath(base + define->data_root()), error, suggestion))
+        return false;
+    if (!QDir().mkpath(base + define->package_store_dir())) {
+        error = tr("Failed to create a backup save directory.");
+        suggestion = tr("Please check the provided backup path and ensure it is correct and writable. If the directory cannot be "
+                        "created, contact support for further assistance.");
+        return false;
+    }
+    if (!record_store_as_backup(base, error, suggestion))
+        return false;
+    // Each module backs up what it replaces before it changes anything: from here on the
+    // store always holds the way back from what the run has changed so far.
+    return !keeps_way_back || journal_installation(ZeInstallJournal::Stage::BackedUp, error, suggestion);
+}
+
 bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &store_base, QString &error, QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
     const QString module_suggestion =
         tr("Please reopen the installer and try the installation again, if the problem persists please contact a technician.");
-    const QString dpkg_error = tr("An error occurred in the dpkg program.");
-    const QString lock_suggestion = tr("dpkg frontend lock is locked by another process.");
-    const QString retry_suggestion = tr("Please try running the installation again. If the issue persists, you may need to check the "
-                                        "installation log for more details or contact support for assistance.");
 
     log(ZeMetaType::Info, tr("Preparing to install modules: %1").arg(name));
     bool found = false;
@@ -134,34 +149,8 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
     const QSet<QString> replaced = QSet<QString>(installed).intersect(names);
     const QSet<QString> added = QSet<QString>(names).subtract(replaced);
 
-    log(ZeMetaType::Info, tr("Initialize the deb-repack process..."));
-    ZeTaskProcess builder(this);
-    builder.set_working_directory(store_base + define->package_store_dir());
-    builder.set_merged_channels(true);
-    log(ZeMetaType::Info, tr("Processing linear packaging..."));
-    const QStringList backup = sorted_texts(replaced);
-    double percent = 0;
-    for (const QString &package : backup) {
-        if (finish_if_interrupted())
-            return false;
-        percent += 100.0 / backup.size();
-        log(ZeMetaType::Info, tr("[%1%] Backing up software package: %2").arg(QString::number(percent, 'f', 2), package));
-        if (!wait_for_dpkg_unlock(this)) {
-            if (finish_if_interrupted())
-                return false;
-            error = dpkg_error;
-            suggestion = lock_suggestion;
-            return false;
-        }
-        const int status = builder.run(define->dpkg_repack_program(), { QStringLiteral("--"), package }, ZeTaskProcess::english_environment());
-        if (finish_if_interrupted())
-            return false;
-        if (status != 0) {
-            error = tr("An error occurred in the deb-repack program.");
-            suggestion = retry_suggestion;
-            return false;
-        }
-    }
+    if (!back_up_replaced_packages(sorted_texts(replaced), store_base + define->package_store_dir(), error, suggestion))
+        return false;
 
     if (finish_if_interrupted())
         return false;
@@ -196,6 +185,57 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
     if (!run_module_scripts(module_scripts(directory, true), directory, true, error, suggestion))
         return false;
     return !finish_if_interrupted();
+}
+
+bool ZeTask_InstallPPPatch::back_up_replaced_packages(const QStringList &names, const QString &store, QString &error,
+                                                      QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    // Built aside and moved in whole: a run killed while a package is being built leaves no
+    // half-written package in the store that a rollback would try to install. What lies aside
+    // goes with the store.
+    const QString staging = QDir(store).filePath(define->package_store_staging_name());
+    if ((QFileInfo::exists(staging) && !force_remove_path(staging)) || !QDir().mkpath(staging)) {
+        error = tr("Failed to create a backup save directory.");
+        suggestion = tr("Please check the provided backup path and ensure it is correct and writable. If the directory cannot be "
+                        "created, contact support for further assistance.");
+        return false;
+    }
+    log(ZeMetaType::Info, tr("Initialize the deb-repack process..."));
+    ZeTaskProcess builder(this);
+    builder.set_working_directory(staging);
+    builder.set_merged_channels(true);
+    log(ZeMetaType::Info, tr("Processing linear packaging..."));
+    double percent = 0;
+    for (const QString &package : names) {
+        if (finish_if_interrupted())
+            return false;
+        percent += 100.0 / names.size();
+        log(ZeMetaType::Info, tr("[%1%] Backing up software package: %2").arg(QString::number(percent, 'f', 2), package));
+        if (!wait_for_package_locks(error, suggestion))
+            return false;
+        const int status = builder.run(define->dpkg_repack_program(), { QStringLiteral("--"), package }, ZeTaskProcess::english_environment());
+        if (finish_if_interrupted())
+            return false;
+        if (status != 0) {
+            error = tr("An error occurred in the deb-repack program.");
+            suggestion = tr("Please try running the installation again. If the issue persists, you may need to check the "
+                            "installation log for more details or contact support for assistance.");
+            return false;
+        }
+    }
+    for (const QString &built : tree_files(staging, package_pattern)) {
+        const QString target = QDir(store).filePath(QFileInfo(built).fileName());
+        if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(target).constData()) != 0) {
+            error = tr("File cannot be opened: ") + target;
+            suggestion = tr("The installer could not write to the file at the target location, please check the file read/write "
+                            "permissions at this location and try to build again.");
+            return false;
+        }
+    }
+    // What the builder left aside goes with the store should it stay.
+    force_remove_path(staging);
+    return true;
 }
 
 QStringList ZeTask_InstallPPPatch::module_scripts(const QString &directory, bool post_installation)

@@ -150,9 +150,30 @@ QStringList ZeTask_OsBackup::packages_left_broken() const
     return d->packages_left_broken;
 }
 
+bool ZeTask_OsBackup::restored_files() const
+{
+    return d->restored_files;
+}
+
 bool ZeTask_OsBackup::restored_without_deleting() const
 {
     return d->restored_without_deleting;
+}
+
+QStringList ZeTask_OsBackup::restore_shortfalls() const
+{
+    QStringList shortfalls;
+    if (!d->restored_packages)
+        shortfalls << tr("The backup holds no software packages: the packages installed or changed by this update stay as they are.");
+    if (!d->restored_files && d->restored_packages)
+        shortfalls << tr("The software packages installed or changed by this update were taken back, but no file: the backup holds "
+                         "no files, so the changes made by the update's scripts stay as they are.");
+    else if (!d->restored_files)
+        shortfalls << tr("The backup holds no files: the changes made by the update's scripts stay as they are.");
+    if (d->restored_without_deleting)
+        shortfalls << tr("The backup carries no record of what it copied: everything it holds was brought back, but files added "
+                         "since it was taken were kept.");
+    return shortfalls;
 }
 
 bool ZeTask_OsBackup::backup_refused() const

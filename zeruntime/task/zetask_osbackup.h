@@ -63,9 +63,16 @@ public:
     // package store, or with dpkg's database among the paths restored); an extra-only backup
     // leaves the packages as they are.
     bool restored_packages() const;
+    // After a successful restore: whether it took any path back; a backup that is a package
+    // store alone (a legacy patch's, above all) leaves every file as it is.
+    bool restored_files() const;
     // After a successful restore: whether the backup carried no record of what it copied, so
     // that everything it holds was brought back but nothing added since was deleted.
     bool restored_without_deleting() const;
+    // After a successful restore: what it left as the installation made it, one sentence each
+    // for the user, so that a success never claims more than it brought back. Empty when the
+    // packages and the files came back as they were.
+    QStringList restore_shortfalls() const;
     // After a successful restore that took the package set back: the installed packages left
     // with an unmet dependency, each as "name (needs ...)", sorted.
     QStringList packages_left_broken() const;

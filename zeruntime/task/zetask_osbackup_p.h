@@ -47,6 +47,7 @@ public:
     QByteArray pending_progress;
     // What the last restore took back.
     bool restored_packages = false;
+    bool restored_files = false;
     QStringList packages_left_broken;
     bool restored_without_deleting = false;
     bool backup_refused = false;

@@ -52,6 +52,7 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
 {
     const ZeDefine *define = ZeDefine::instance();
     d->restored_packages = false;
+    d->restored_files = false;
     d->restored_without_deleting = false;
     d->backup_refused = false;
     d->packages_left_broken.clear();
@@ -206,6 +207,7 @@ bool ZeTask_OsBackup::restore_files(const QString &source, const osbackup::Backu
     }
     if (lists.includes.isEmpty())
         return true;
+    d->restored_files = true;
     log(ZeMetaType::Info, tr("Begin the restore process for critical system data."));
     if (!record) {
         d->restored_without_deleting = true;

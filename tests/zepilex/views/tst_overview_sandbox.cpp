@@ -4,6 +4,8 @@
 #include "support/zefaketool.h"
 #include "support/zegoneinstaller.h"
 #include "support/zemodalscript.h"
+#include "support/zepatchbuilder.h"
+#include "support/zesandboxsystem.h"
 #include "task/zetask.h"
 #include "task/zetask_osbackup_p.h"
 #include "views/overview.h"
@@ -158,6 +160,7 @@ private slots:
     void failedRollbackKeepsHistoryAndCopiesTheLog();
     void interruptedInstallationIsRolledBackFirst();
     void interruptedInstallationWithAGoneBackupNoLongerBlocks();
+    void legacyRollbackSaysWhatStayed();
 
 private:
     void write_rollback_fixture();
@@ -750,6 +753,43 @@ void TestOverviewSandbox::interruptedInstallationWithAGoneBackupNoLongerBlocks()
              qPrintable(seen.last().detail));
     QCOMPARE(entries.size(), 1);
     QVERIFY(entries.first().refused);
+}
+
+// A legacy installation's backup is its package store alone: the rollback takes the package it
+// added back out, and the success box says that what the patch's scripts changed stays.
+void TestOverviewSandbox::legacyRollbackSaysWhatStayed()
+{
+    const QString added = ZePatchBuilder::make_deb(QStringLiteral("/var/tmp/zeoverview-debs"), "zeoverview-added", "1.0");
+    QVERIFY(!added.isEmpty());
+    int status = -1;
+    const QByteArray installed = zesandbox::command("dpkg", { "--install", "--", added }, &status);
+    QVERIFY2(status == 0, installed.constData());
+    const QString store = QStringLiteral("/var/tmp/zeoverview-backups/legacy");
+    QVERIFY(write_file(store + "/" + zemo::ZeDefine::instance()->package_store_name() + "/"
+                           + zemo::ZeDefine::instance()->new_package_list_name(),
+                       "\nzeoverview-added"));
+    QVERIFY(zemo::ZeTask_OsBackup::write_empty_manifest(store));
+    write_history({});
+    zemo::ZeInstallJournal::Entry entry;
+    entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    entry.stage = zemo::ZeInstallJournal::Stage::BackedUp;
+    entry.backup = store;
+    entry.record = own_install("Legacy", beta_uuid, "2026-02-01 00:00:00.000", { { "backupsavepath", store } });
+    QVERIFY(zegone::write_entry_of_a_gone_installer(entry));
+
+    Overview view;
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(1, &seen).then(closing_success_box(&seen));
+    button_of(view, "Rollback this update")->click();
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(messages_of(seen), (QStringList { "Attention please", "Rollback Successful" }));
+    QVERIFY2(seen.last().detail.contains("The software packages installed or changed by this update were taken back, but no file: the "
+                                         "backup holds no files, so the changes made by the update"),
+             qPrintable(seen.last().detail));
+    QCOMPARE(QString::fromUtf8(zesandbox::standard_output("dpkg-query", { "-W", "-f=${db:Status-Status}", "zeoverview-added" })),
+             QString());
+    QVERIFY(!QFileInfo::exists(store));
 }
 
 int main(int argc, char *argv[])

@@ -49,25 +49,27 @@ QStringList mount_options(const QString &directory)
     return {};
 }
 
-// The private directories in the temporary directory that a load may have left.
-QStringList uuid_directories()
+// The private directories in the temporary directory that a load may have left: named after
+// this process, so that a later start would remove them had it been killed.
+QStringList scratch_directories()
 {
-    const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
     QStringList found;
     for (const QString &name : zemo::temp_dir().entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (uuid.match(name).hasMatch())
+        if (zemo::private_temp_owner(name) == QCoreApplication::applicationPid())
             found << name;
     }
     return found;
 }
 
-// The private directory of a load that is now mounted, among those not in before.
+// The mount point of a load's image that is now mounted, among the directories not in before.
 QString mounted_below(const QString &temp, const QStringList &before)
 {
-    for (const QString &name : uuid_directories()) {
+    for (const QString &name : scratch_directories()) {
         const QString directory = QFileInfo(temp).absoluteFilePath() + QLatin1Char('/') + name;
-        if (!before.contains(name) && !mount_options(directory).isEmpty())
-            return directory;
+        for (const QString &entry : QDir(directory).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (!before.contains(name) && !mount_options(directory + QLatin1Char('/') + entry).isEmpty())
+                return directory + QLatin1Char('/') + entry;
+        }
     }
     return QString();
 }
@@ -140,24 +142,26 @@ void TestZeLegacyPatchLoaderSandbox::opensImagesAndArchives()
     QCOMPARE(patch.group("core").sources, QSet<QString>({ ZePatchBuilder::file_md5(m_hello).toUpper() }));
 
     const QString root = patch.root_directory();
-    QCOMPARE(QFileInfo(root).absolutePath(), QFileInfo(zemo::temp_dir().path()).absoluteFilePath());
+    // The image is mounted on a directory inside the private one.
+    const QString scratch = mounted ? QFileInfo(root).absolutePath() : root;
+    QCOMPARE(QFileInfo(scratch).absolutePath(), QFileInfo(zemo::temp_dir().path()).absoluteFilePath());
+    QCOMPARE(zemo::private_temp_owner(QFileInfo(scratch).fileName()), QCoreApplication::applicationPid());
     QVERIFY(QFileInfo::exists(root + "/core/shell"));
     QStringList options = mount_options(root);
     QCOMPARE(!options.isEmpty(), mounted);
     if (mounted) {
         for (const char *option : { "ro", "nosuid", "nodev" })
             QVERIFY2(options.contains(QLatin1String(option)), qPrintable(options.join(',')));
-    } else {
-        struct stat info;
-        QCOMPARE(::stat(QFile::encodeName(root).constData(), &info), 0);
-        QCOMPARE(info.st_mode & 07777, mode_t(0700));
-        QCOMPARE(info.st_uid, uid_t(0));
     }
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(scratch).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0700));
+    QCOMPARE(info.st_uid, uid_t(0));
 
+    // Unmounted and removed at exit: nothing of the load is left.
     zemo::ZeRuntime::instance()->clean_temporary_resources();
     QVERIFY(mount_options(root).isEmpty());
-    if (!mounted)
-        QVERIFY(!QFileInfo::exists(root));
+    QVERIFY(!QFileInfo::exists(scratch));
     QCOMPARE(ZePatchBuilder::file_md5(file), digest_before);
 }
 
@@ -176,7 +180,7 @@ void TestZeLegacyPatchLoaderSandbox::fileThatIsNeitherImageNorArchiveFailsClearl
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
-    const QStringList before = uuid_directories();
+    const QStringList before = scratch_directories();
     const QString file = m_dir.filePath("garbage.pp");
     if (content.isEmpty()) {
         QString error;
@@ -193,7 +197,7 @@ void TestZeLegacyPatchLoaderSandbox::fileThatIsNeitherImageNorArchiveFailsClearl
     QVERIFY(!result.patch);
     QVERIFY(mounted_below(zemo::temp_dir().path(), before).isEmpty());
     zemo::ZeRuntime::instance()->clean_temporary_resources();
-    QCOMPARE(uuid_directories(), before);
+    QCOMPARE(scratch_directories(), before);
 }
 
 // mount that mounts and is then killed by the stop: the mount exists although mount never
@@ -209,7 +213,7 @@ void TestZeLegacyPatchLoaderSandbox::stopRightAfterTheMountStillUnmountsAtExit()
     prepend_to_path(tools.path());
     const auto restore_path = qScopeGuard([&saved_path] { qputenv("PATH", saved_path); });
 
-    const QStringList before = uuid_directories();
+    const QStringList before = scratch_directories();
     ZeTask_LoadPatch task(file, QString());
     task.start();
     QString root;
@@ -221,6 +225,7 @@ void TestZeLegacyPatchLoaderSandbox::stopRightAfterTheMountStillUnmountsAtExit()
 
     zemo::ZeRuntime::instance()->clean_temporary_resources();
     QVERIFY2(mount_options(root).isEmpty(), qPrintable(root));
+    QVERIFY(!QFileInfo::exists(QFileInfo(root).absolutePath()));
 }
 
 void TestZeLegacyPatchLoaderSandbox::treeWithoutDeclarationIsRefused()
@@ -251,14 +256,14 @@ void TestZeLegacyPatchLoaderSandbox::archiveBombFillsNothing()
     QVERIFY(tar.waitForFinished(120000) && tar.exitCode() == 0);
     QVERIFY(QFileInfo(file).size() < (1 << 20));
 
-    const QStringList before = uuid_directories();
+    const QStringList before = scratch_directories();
     struct statvfs status;
     QCOMPARE(statvfs(QFile::encodeName(zemo::temp_dir().path()).constData(), &status), 0);
     const fsblkcnt_t free_before = status.f_bfree;
     const LoadResult result = load(file);
     QCOMPARE(result.code, 1);
     QCOMPARE(result.message, QString("Target file cannot be unpacked."));
-    QCOMPARE(uuid_directories(), before);
+    QCOMPARE(scratch_directories(), before);
     QCOMPARE(statvfs(QFile::encodeName(zemo::temp_dir().path()).constData(), &status), 0);
     QCOMPARE(status.f_bfree, free_before);
 }

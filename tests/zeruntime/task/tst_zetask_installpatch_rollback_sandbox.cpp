@@ -84,7 +84,7 @@ void TestZeTaskInstallPatchRollbackSandbox::failedInstallationRestoresWhatTheBac
     const QString log = task_output(&install);
     ZE_VERIFY_OUTPUT(install.code() == -(ZeMetaType::IF_ExecutingPostConfigurationScript + 1), log);
     // The closing line says what the rollback really brought back.
-    ZE_VERIFY_OUTPUT(log.contains(ZeRollbackFixture::closing_line(strategy)), log);
+    ZE_VERIFY_OUTPUT(log.contains(ZeRollbackFixture::closing_line(strategy, extra)), log);
 
     const QString trouble = m_fixture->check_rolled_back(before, ZeRollbackFixture::capture(), strategy, extra, excluded);
     ZE_VERIFY_OUTPUT(trouble.isEmpty(), trouble + "\n--- installation ---\n" + log);

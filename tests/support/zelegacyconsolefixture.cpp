@@ -1,0 +1,101 @@
+#include "zelegacyconsolefixture.h"
+
+#include "support/zedebfixture.h"
+#include "support/zefaketool.h"
+#include "support/zelegacypatchtree.h"
+#include "support/zesandboxsystem.h"
+#include "zedefine.h"
+#include "zeinstalljournal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using zemo::ZeDefine;
+
+namespace {
+
+const QString backup_mount = QStringLiteral("/backup");
+const QString reboot_marker = QStringLiteral("/var/tmp/zelegacy-rebooted");
+
+// A package built under its own name, copied into the module under the name the legacy format
+// wants.
+bool add_to_module(const QString &deb, const QString &module_directory, const QString &name, const QString &version)
+{
+    return !deb.isEmpty() && QDir().mkpath(module_directory)
+           && QFile::copy(deb, QDir(module_directory).filePath(QStringLiteral("%1_%2_all.deb").arg(name, version)));
+}
+
+}
+
+ZeLegacyConsoleFixture::ZeLegacyConsoleFixture(const QString &work_dir)
+    : m_work(work_dir)
+{
+}
+
+ZeLegacyConsoleFixture::~ZeLegacyConsoleFixture() = default;
+
+QString ZeLegacyConsoleFixture::set_up()
+{
+    int status = -1;
+    const QByteArray mounted = zesandbox::command("mount", {"-t", "tmpfs", "-o", "mode=0700", "zelegacy-root", "/root"}, &status);
+    if (status != 0)
+        return QString::fromUtf8(mounted);
+    m_disk.reset(new ZeBackupDisk(backup_mount, m_work));
+    const QString disk = m_disk->set_up();
+    if (!disk.isEmpty())
+        return disk;
+    m_snapshots = QDir::cleanPath(ZeDefine::instance()->default_backup_savepath());
+    if (!m_snapshots.startsWith(backup_mount + '/'))
+        return QStringLiteral("the default snapshots lie outside ") + backup_mount;
+
+    auto kill_if = [](const char *variable) {
+        return QByteArray("if [ -n \"$") + variable + "\" ]; then kill -s KILL 0; fi\n";
+    };
+    m_zpa_v1 = zefixture::build_deb(QDir(m_work).filePath("v1"), "zpa", {{"opt/zpa/version.txt", "one\n"}});
+    const QString zpa_v2 = zefixture::build_deb(QDir(m_work).filePath("v2"), "zpa", {{"opt/zpa/version.txt", "two\n"}},
+                                                {{"preinst", "#!/bin/sh\n" + kill_if(kill_in_preinst_variable)}}, {}, "2.0");
+    const QString zpb = zefixture::build_deb(QDir(m_work).filePath("new"), "zpb", {{"opt/zpb/new.txt", "new\n"}});
+
+    ZeLegacyPatchTree tree(QDir(m_work).filePath("tree"));
+    const QByteArray declaration = "Legacy rollback fixture\n2.0\nUpgrades zpa and adds zpb.";
+    const QByteArray before_install = QByteArray("echo changed > ") + settings_file + "\necho added > " + script_file + "\n"
+                                      + kill_if(kill_in_script_variable);
+    const QByteArray after_install = QByteArray("if [ -n \"$") + fail_after_install_variable + "\" ]; then exit 3; fi\n";
+    if (m_zpa_v1.isEmpty() || !add_to_module(zpa_v2, tree.path("core"), "zpa", "2.0") || !add_to_module(zpb, tree.path("core"), "zpb", "1.0")
+        || !tree.write("core/a.before_install", before_install) || !tree.write("core/a.after_install", after_install)
+        || !tree.write("info", declaration) || !tree.write("update.pprom", declaration))
+        return QStringLiteral("cannot write the legacy tree");
+    m_patches.insert(DeclarationFile, tree.path("update.pprom"));
+    const QList<QPair<Form, ZeLegacyPatchTree::Packing>> packings{{SquashfsImage, ZeLegacyPatchTree::Squashfs},
+                                                                  {TarArchive, ZeLegacyPatchTree::TarGz}};
+    for (const auto &packing : packings) {
+        const QString file = QDir(m_work).filePath(packing.first == SquashfsImage ? "squashfs.pp" : "tar.pp");
+        QString error;
+        if (!ZeLegacyPatchTree::pack(packing.second, tree.root(), file, &error))
+            return error;
+        m_patches.insert(packing.first, file);
+    }
+    // For as long as this root lives.
+    return record_reboots(reboot_marker) ? QString() : QStringLiteral("cannot replace reboot");
+}
+
+QString ZeLegacyConsoleFixture::reset()
+{
+    zesandbox::command("dpkg", {"--purge", "--force-all", "--", "zpb", "zpa"});
+    int status = 0;
+    const QByteArray output = zesandbox::command("dpkg", {"--install", "--", m_zpa_v1}, &status);
+    if (status != 0)
+        return QString::fromUtf8(output);
+    const QString settings = QLatin1String(settings_file);
+    if (!QDir(QFileInfo(settings).path()).removeRecursively() || !zesandbox::write_file(settings, "original\n"))
+        return QStringLiteral("cannot write ") + settings;
+    QFile::remove(ZeDefine::instance()->patchinfo_path());
+    for (const QString &directory : {zemo::ZeInstallJournal().directory(), ZeDefine::instance()->cache_dir(), m_snapshots}) {
+        if (!QDir(directory).removeRecursively())
+            return QStringLiteral("cannot remove ") + directory;
+    }
+    if (!QDir().mkpath(backup_mount) || !QFile::setPermissions(backup_mount, QFile::Permissions(0x7755)))
+        return QStringLiteral("cannot make ") + backup_mount;
+    return QString();
+}

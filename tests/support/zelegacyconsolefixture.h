@@ -1,0 +1,57 @@
+#ifndef ZELEGACYCONSOLEFIXTURE_H
+#define ZELEGACYCONSOLEFIXTURE_H
+
+#include "support/zebackupdisk.h"
+
+#include <QMap>
+#include <QScopedPointer>
+#include <QString>
+
+// The system and the legacy patch of the console's legacy rollback tests in the throwaway root:
+// root's home on a tmpfs of its own, a loop-mounted /backup, an installed package "zpa" 1.0 and
+// a settings file /etc/zlg/settings.conf. The patch has one module "core" that upgrades zpa to
+// 2.0 (whose preinst kills the installer's process group when kill_in_preinst_variable is set)
+// and adds "zpb"; its before-install script changes the settings file and adds script_file
+// (then kills the process group when kill_in_script_variable is set), and its after-install
+// script fails when fail_after_install_variable is set. A legacy patch carries no file backup:
+// what the script changed is what a rollback leaves.
+// The reboot a console restore schedules becomes a recorder.
+//
+//     ZeLegacyConsoleFixture fixture(m_dir.path());
+//     QCOMPARE(fixture.set_up(), QString());     // initTestCase
+//     QCOMPARE(fixture.reset(), QString());      // init
+//     run_console({"--install", fixture.patch(ZeLegacyConsoleFixture::SquashfsImage)});
+class ZeLegacyConsoleFixture
+{
+public:
+    enum Form { DeclarationFile, SquashfsImage, TarArchive };
+
+    static constexpr const char *settings_file = "/etc/zlg/settings.conf";
+    static constexpr const char *script_file = "/etc/zlg/added-by-script";
+    static constexpr const char *kill_in_preinst_variable = "ZLG_KILL_IN_PREINST";
+    static constexpr const char *kill_in_script_variable = "ZLG_KILL_IN_SCRIPT";
+    static constexpr const char *fail_after_install_variable = "ZLG_FAIL_AFTER_INSTALL";
+
+    explicit ZeLegacyConsoleFixture(const QString &work_dir);
+    ~ZeLegacyConsoleFixture();
+
+    // Empty when done, else what failed.
+    QString set_up();
+    // The system as before any installation: zpa 1.0 alone, the settings file as it was, no
+    // history, no unfinished installation, cache or backup.
+    QString reset();
+
+    // The patch file of the form: the ".pprom" beside its tree, or a ".pp".
+    QString patch(Form form) const { return m_patches.value(form); }
+    // The folder of the default snapshots.
+    QString snapshots() const { return m_snapshots; }
+
+private:
+    QString m_work;
+    QString m_zpa_v1;
+    QMap<Form, QString> m_patches;
+    QString m_snapshots;
+    QScopedPointer<ZeBackupDisk> m_disk;
+};
+
+#endif // ZELEGACYCONSOLEFIXTURE_H

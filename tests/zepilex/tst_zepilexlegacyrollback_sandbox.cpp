@@ -1,0 +1,262 @@
+#include "support/zelegacyconsolefixture.h"
+#include "support/zesandboxsystem.h"
+#include "zedefine.h"
+#include "zeinstalljournal.h"
+#include "zeutility.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+using zemo::ZeDefine;
+using zemo::ZeInstallJournal;
+using zemo::ZeMetaType;
+using zesandbox::Run;
+using zesandbox::command;
+using zesandbox::entries_of;
+using zesandbox::file_content;
+using zesandbox::standard_output;
+using State = zesandbox::SystemState;
+using Form = ZeLegacyConsoleFixture::Form;
+
+Q_DECLARE_METATYPE(ZeLegacyConsoleFixture::Form)
+
+namespace {
+
+constexpr int inside_dpkg = -1;
+constexpr int inside_script = -2;
+const QString settings_file = QLatin1String(ZeLegacyConsoleFixture::settings_file);
+const QString script_file = QLatin1String(ZeLegacyConsoleFixture::script_file);
+// What a rollback of the legacy patch says it left: the script's changes.
+const QString files_stay = QStringLiteral("the backup holds no files, so the changes made by the update's scripts stay as they are.");
+const QString whole_system_back = QStringLiteral("The system has been rolled back to the state before installation");
+
+// The uuid a legacy run printed at its start: the one its user has for --restore.
+QString printed_uuid(const QString &output)
+{
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^Uuid: (\\S+)$"), QRegularExpression::MultilineOption)
+                                              .match(output);
+    return match.captured(1);
+}
+
+// What the runs of the program left in the temporary directory and mounted there, beside what
+// was there before: their private directories (named after their process) and directories named
+// after a uuid, as legacy patches' were. The temporary directory shows the host's too, where
+// other programs make private directories of their own.
+QStringList scratch_left(const QStringList &before, const QList<qint64> &runs)
+{
+    const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+    QStringList left;
+    for (const QString &name : entries_of(zemo::temp_dir().path())) {
+        if (!before.contains(name) && (runs.contains(zemo::private_temp_owner(name)) || uuid.match(name).hasMatch()))
+            left << name;
+    }
+    const QString temp = QFileInfo(zemo::temp_dir().path()).canonicalFilePath() + '/';
+    for (const QString &mount : QString::fromUtf8(standard_output("findmnt", {"-rn", "-o", "TARGET"})).split('\n', Qt::SkipEmptyParts)) {
+        if (mount.startsWith(temp))
+            left << "mounted: " + mount;
+    }
+    return left;
+}
+
+// The system as the rolled-back legacy installation leaves it: as before, but for what the
+// module's script changed, which no backup of a legacy patch holds. Empty when so.
+QString rolled_back_except_script(const State &before, const State &after)
+{
+    QString trouble;
+    if (file_content(settings_file) != "changed\n" || file_content(script_file) != "added\n")
+        trouble += "the script's changes did not stay\n";
+    State expected_after = after;
+    expected_after.files.insert(settings_file, before.files.value(settings_file));
+    expected_after.files.remove(script_file);
+    return trouble + before.differences(expected_after);
+}
+
+}
+
+// A legacy patch (".pprom", squashfs or tar ".pp") that upgrades an installed package, adds one
+// and changes /etc through its module's script, killed as a power loss would kill it, failing, or
+// installed and rolled back from the console: the rollback takes the packages back from the
+// package store and says that the script's changes stay, and nothing of the run (record, store,
+// mount, unpacked tree) is left. Run as root in the throwaway root with a loop-mounted /backup.
+class TestZePilexLegacyRollbackSandbox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void killedLegacyInstallationIsRolledBack_data();
+    void killedLegacyInstallationIsRolledBack();
+    void killedLegacyInstallationBlocksInstallingAgain();
+    void failingAfterInstallScriptTakesThePackagesBack();
+    void restoreFromTheHistorySaysWhatStayed();
+    void everyRunRemovesItsScratchDirectory_data();
+    void everyRunRemovesItsScratchDirectory();
+
+private:
+    QTemporaryDir m_dir;
+    QScopedPointer<ZeLegacyConsoleFixture> m_fixture;
+};
+
+void TestZePilexLegacyRollbackSandbox::initTestCase()
+{
+    if (qgetenv("ZE_IN_SANDBOX") != "1")
+        QFAIL("installs packages as root: run it through tests/sandbox.sh");
+    QVERIFY(m_dir.isValid());
+    m_fixture.reset(new ZeLegacyConsoleFixture(m_dir.path()));
+    QCOMPARE(m_fixture->set_up(), QString());
+}
+
+void TestZePilexLegacyRollbackSandbox::init()
+{
+    QCOMPARE(m_fixture->reset(), QString());
+}
+
+void TestZePilexLegacyRollbackSandbox::killedLegacyInstallationIsRolledBack_data()
+{
+    QTest::addColumn<Form>("form");
+    QTest::addColumn<int>("point");
+    for (int flow = ZeMetaType::IF_DeployingEngineEnvironment; flow <= ZeMetaType::IF_Accomplished; ++flow)
+        QTest::newRow(qPrintable("pprom, at the start of: " + ZeDefine::instance()->install_flow_text(flow))) << Form::DeclarationFile << flow;
+    QTest::newRow("pprom, inside the module's script") << Form::DeclarationFile << inside_script;
+    QTest::newRow("pprom, inside dpkg") << Form::DeclarationFile << inside_dpkg;
+    // Killed with the image mounted, or the archive unpacked, in the run's scratch directory.
+    QTest::newRow("squashfs pp, inside dpkg") << Form::SquashfsImage << inside_dpkg;
+    QTest::newRow("squashfs pp, at the start of the check") << Form::SquashfsImage << int(ZeMetaType::IF_CheckingInstallationResult);
+    QTest::newRow("tar pp, inside dpkg") << Form::TarArchive << inside_dpkg;
+    QTest::newRow("tar pp, at the start of the report") << Form::TarArchive << int(ZeMetaType::IF_GeneratingReport);
+}
+
+// The rollback runs at once, while the killed installer is still a zombie that its parent has
+// not reaped: it runs no more.
+void TestZePilexLegacyRollbackSandbox::killedLegacyInstallationIsRolledBack()
+{
+    QFETCH(Form, form);
+    QFETCH(int, point);
+    const QStringList temp_before = entries_of(zemo::temp_dir().path());
+    const State before = State::capture();
+    const QMap<int, QString> variables{{inside_dpkg, ZeLegacyConsoleFixture::kill_in_preinst_variable},
+                                       {inside_script, ZeLegacyConsoleFixture::kill_in_script_variable}};
+    zesandbox::UnreapedRun install({"--skip-env-check", "--install", m_fixture->patch(form)},
+                                   {{variables.value(point, "ZEPILEX_TEST_KILL_AT_FLOW"), point < 0 ? "1" : QString::number(point)}});
+    QVERIFY2(install.wait_for_end() && install.killed(), qPrintable(install.output()));
+    const QString uuid = printed_uuid(install.output());
+    QVERIFY2(!uuid.isEmpty(), qPrintable(install.output()));
+
+    const Run restore = zesandbox::run_console({"--restore", uuid});
+    const QString told = "--- installation ---\n" + install.output() + "\n--- restore ---\n" + restore.output();
+    // Until its package flow, the installation changed nothing: there is nothing to roll back.
+    const bool changed = point < 0 || point > ZeMetaType::IF_ExecutingPackageInstallationProcess;
+    if (!changed) {
+        QVERIFY2(restore.status == 1 && restore.output().contains("No Update Record Found."), qPrintable(told));
+        const QString differences = before.differences(State::capture());
+        QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + told));
+    } else {
+        QVERIFY2(restore.status == 0 && restore.output().contains("Successful, System will reboot in 5 seconds.")
+                     && restore.output().contains(files_stay),
+                 qPrintable(told));
+        const QString differences = rolled_back_except_script(before, State::capture());
+        QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + told));
+    }
+    QCOMPARE(QString::fromUtf8(standard_output("dpkg-query", {"-W", "-f=${Package} ${Version} ${db:Status-Status}\n", "zpa"})),
+             QString("zpa 1.0 installed\n"));
+    QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
+    // Nothing of the killed run is left: no record of it, no package store, no mount or tree.
+    QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
+    QCOMPARE(entries_of(m_fixture->snapshots()), QStringList());
+    const QStringList left = scratch_left(temp_before, {install.pid(), restore.pid});
+    QVERIFY2(left.isEmpty(), qPrintable(left.join('\n')));
+}
+
+// Installing the patch again over the killed installation would back up the half-changed
+// packages: it is refused, changing nothing, with the way back named, and the rollback with the
+// uuid the first run printed still takes the packages back.
+void TestZePilexLegacyRollbackSandbox::killedLegacyInstallationBlocksInstallingAgain()
+{
+    const State before = State::capture();
+    zesandbox::UnreapedRun install({"--skip-env-check", "--install", m_fixture->patch(Form::DeclarationFile)},
+                                   {{ZeLegacyConsoleFixture::kill_in_preinst_variable, "1"}});
+    QVERIFY2(install.wait_for_end() && install.killed(), qPrintable(install.output()));
+    const QString uuid = printed_uuid(install.output());
+    const State crashed = State::capture();
+
+    const Run again = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch(Form::SquashfsImage)});
+    QVERIFY2(again.status != 0 && again.output().contains("was interrupted and the system has not been rolled back yet")
+                 && again.output().contains("--restore " + uuid) && printed_uuid(again.output()) != uuid,
+             qPrintable(again.output()));
+    const QString unchanged = crashed.differences(State::capture());
+    QVERIFY2(unchanged.isEmpty(), qPrintable(unchanged + '\n' + again.output()));
+
+    const Run restore = zesandbox::run_console({"--restore", uuid});
+    QVERIFY2(restore.status == 0 && restore.output().contains(files_stay), qPrintable(restore.output()));
+    const QString differences = rolled_back_except_script(before, State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.output()));
+    const Run installed = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch(Form::SquashfsImage)});
+    QVERIFY2(installed.status == 0 && installed.output().contains("The patch has been installed on your system."),
+             qPrintable(installed.output()));
+}
+
+// The module's after-install script fails once its packages are in: the undo takes them back
+// from the store and says that the script's changes stay, never that the whole system is back.
+void TestZePilexLegacyRollbackSandbox::failingAfterInstallScriptTakesThePackagesBack()
+{
+    const State before = State::capture();
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch(Form::DeclarationFile)},
+                                               {{ZeLegacyConsoleFixture::fail_after_install_variable, "1"}});
+    QVERIFY2(install.status == 256 - 10 && install.output().contains("The post-installation script returns an error."),
+             qPrintable(install.describe()));
+    QVERIFY2(install.out.contains("The packages installed or changed by this installation were rolled back, but no file: its backup "
+                                  "holds no files, so the changes made by the patch's scripts stay as they are.")
+                 && !install.out.contains(whole_system_back),
+             qPrintable(install.out));
+    const QString differences = rolled_back_except_script(before, State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + install.output()));
+    QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
+    QCOMPARE(entries_of(m_fixture->snapshots()), QStringList());
+}
+
+// Installed to the end and rolled back from its record in the history: the packages come back
+// from the store, and the rollback says that the script's changes to /etc stay.
+void TestZePilexLegacyRollbackSandbox::restoreFromTheHistorySaysWhatStayed()
+{
+    const State before = State::capture();
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch(Form::TarArchive)});
+    QVERIFY2(install.status == 0, qPrintable(install.describe()));
+    const QString uuid = printed_uuid(install.output());
+    QVERIFY2(zesandbox::standard_output(QStringLiteral(ZEPILEX_BINARY), {"--nogui", "--history"}).contains(uuid.toUtf8()),
+             qPrintable(uuid));
+
+    const Run restore = zesandbox::run_console({"--restore", uuid});
+    QVERIFY2(restore.status == 0 && restore.output().contains("Successful, System will reboot in 5 seconds.")
+                 && restore.output().contains(files_stay) && !restore.output().contains(whole_system_back),
+             qPrintable(restore.describe()));
+    const QString differences = rolled_back_except_script(before, State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.output()));
+    QCOMPARE(entries_of(m_fixture->snapshots()), QStringList());
+}
+
+void TestZePilexLegacyRollbackSandbox::everyRunRemovesItsScratchDirectory_data()
+{
+    QTest::addColumn<Form>("form");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("squashfs pp, information") << Form::SquashfsImage << QStringList{"--info"};
+    QTest::newRow("tar pp, information") << Form::TarArchive << QStringList{"--info"};
+    QTest::newRow("squashfs pp, installation") << Form::SquashfsImage << QStringList{"--skip-env-check", "--install"};
+    QTest::newRow("tar pp, installation") << Form::TarArchive << QStringList{"--skip-env-check", "--install"};
+}
+
+// The image's mount point and the unpacked tree are the run's own: gone when it ends.
+void TestZePilexLegacyRollbackSandbox::everyRunRemovesItsScratchDirectory()
+{
+    QFETCH(Form, form);
+    QFETCH(QStringList, arguments);
+    const QStringList temp_before = entries_of(zemo::temp_dir().path());
+    const Run run = zesandbox::run_console(arguments << m_fixture->patch(form));
+    QVERIFY2(run.status == 0, qPrintable(run.describe()));
+    const QStringList left = scratch_left(temp_before, {run.pid});
+    QVERIFY2(left.isEmpty(), qPrintable(left.join('\n') + '\n' + run.describe()));
+}
+
+QTEST_GUILESS_MAIN(TestZePilexLegacyRollbackSandbox)
+#include "tst_zepilexlegacyrollback_sandbox.moc"
