@@ -1,3 +1,4 @@
+#include "support/zedebfixture.h"
 #include "support/zelegacyconsolefixture.h"
 #include "support/zesandboxsystem.h"
 #include "zedefine.h"
@@ -91,6 +92,7 @@ private slots:
     void killedLegacyInstallationBlocksInstallingAgain();
     void failingAfterInstallScriptTakesThePackagesBack();
     void restoreFromTheHistorySaysWhatStayed();
+    void refusesToBuildOnUnfinishedDpkgWork();
     void everyRunRemovesItsScratchDirectory_data();
     void everyRunRemovesItsScratchDirectory();
 
@@ -234,6 +236,24 @@ void TestZePilexLegacyRollbackSandbox::restoreFromTheHistorySaysWhatStayed()
     const QString differences = rolled_back_except_script(before, State::capture());
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.output()));
     QCOMPARE(entries_of(m_fixture->snapshots()), QStringList());
+}
+
+// dpkg left a package unpacked and nobody finished it: a legacy installation stops before it
+// changes anything and names the package and the way out, as a native one does.
+void TestZePilexLegacyRollbackSandbox::refusesToBuildOnUnfinishedDpkgWork()
+{
+    const QString deb = zefixture::build_deb(m_dir.filePath("unfinished"), "zlg-unfinished", {}, {}, {}, "1.0");
+    int status = -1;
+    command("dpkg", {"--unpack", "--", deb}, &status);
+    QCOMPARE(status, 0);
+    const State before = State::capture();
+
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch(Form::DeclarationFile)});
+    const QString unchanged = before.differences(State::capture());
+    command("dpkg", {"--purge", "zlg-unfinished"});
+    QVERIFY2(install.status != 0 && install.output().contains("zlg-unfinished") && install.output().contains("dpkg --configure -a"),
+             qPrintable(install.describe()));
+    QVERIFY2(unchanged.isEmpty(), qPrintable(unchanged + '\n' + install.output()));
 }
 
 void TestZePilexLegacyRollbackSandbox::everyRunRemovesItsScratchDirectory_data()

@@ -180,16 +180,16 @@ protected:
     bool refuse_over_interrupted_installation();
     // Whether a record (of the history or of an unfinished installation) is one of this patch.
     virtual bool records_this_patch(const ZeHistoryUnitData &record) const;
+    // Finishes the task, true, when dpkg left a package half installed, unpacked or half
+    // configured: installing over it would build on work nobody finished. The way out names
+    // the interrupted installation to roll back when one is on record.
+    bool refuse_over_unfinished_packages();
 
 private:
     static InstallFlowTable native_flow_table();
     // Finishes the task, true, when a package or debconf question name of the patch breaks
     // Debian's rules.
     bool refuse_malformed_names();
-    // Finishes the task, true, when dpkg left a package half installed, unpacked or half
-    // configured: installing over it would build on work nobody finished. The way out names
-    // the interrupted installation to roll back when one is on record.
-    bool refuse_over_unfinished_packages();
     QString unfinished_packages_way_out() const;
     void init_debconf_frontend();
     // Emits the flow's signals for the way the engine walks.

@@ -87,7 +87,7 @@ void ZeTask_InstallPPPatch::run()
                tr("Please reopen the installer and try the installation again, if the problem persists please contact a technician."));
         return;
     }
-    if (refuse_over_interrupted_installation())
+    if (refuse_over_interrupted_installation() || refuse_over_unfinished_packages())
         return;
     run_flows(ZeSecurityWindow::SWS_LegacyInstallation);
 }
