@@ -129,6 +129,9 @@ private:
     bool check_not_installed();
     bool confirm_on_battery();
     bool ask_patch_key(QString &key);
+    // The sentences that name the loaded patch's kind, in the user's language.
+    enum class KindSentence { NoBackupRisks, CannotBeInstalled, NotApplicable };
+    QString kind_sentence(KindSentence sentence) const;
     QSharedPointer<zemo::ZeTask_OsBackup> make_backup_probe(const QString &location) const;
     void wait_for_closed_probe(zemo::ZeTask_OsBackup *probe);
 
