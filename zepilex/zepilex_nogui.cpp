@@ -629,15 +629,8 @@ QSharedPointer<ZeTask_OsBackup> ZePilex_NoGUI::restore_from(const ZeHistoryUnitD
         return task;
     }
     // Say what the restore could not take back, rather than let "Successful" claim it.
-    if (!task->restored_packages())
-        print_out(tr("The backup holds no software packages: the packages installed or changed by this update stay as they are."));
-    if (task->restored_without_deleting())
-        print_out(tr("The backup carries no record of what it copied: everything it holds was brought back, but files added "
-                     "since it was taken were kept."));
-    const QStringList broken = task->packages_left_broken();
-    if (!broken.isEmpty())
-        print_out(tr("Warning: these installed packages are left with unmet dependencies, and stay as they are: %1")
-                      .arg(broken.join(QStringLiteral("; "))));
+    for (const QString &note : task->restore_notes())
+        print_out(note);
     return task;
 }
 

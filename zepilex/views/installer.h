@@ -139,7 +139,10 @@ private:
     void show_install_log(const zemo::ZeTaskLog &entry);
     void show_install_flow(bool rollback, zemo::ZeMetaType::InstallFlow flow);
     void show_install_step(bool rollback, zemo::ZeMetaType::InstallStep step);
-    void offer_reboot(int code);
+    // The box a finished run ends with: the reboot offer of a patch that needs one, and the
+    // words of a failed run's undo whenever it left the system changed.
+    void tell_ending(const zemo::ZeTask_InstallPatch &task);
+    QString failure_text(const zemo::ZeTask_InstallPatch &task) const;
 
     // The module choice: categories, their check marks, the select-all box and the cards of
     // the current category.

@@ -150,6 +150,20 @@ QStringList ZeTask_OsBackup::packages_left_broken() const
     return d->packages_left_broken;
 }
 
+QStringList ZeTask_OsBackup::restore_notes() const
+{
+    QStringList notes;
+    if (!d->restored_packages)
+        notes << tr("The backup holds no software packages: the packages installed or changed by this update stay as they are.");
+    if (d->restored_without_deleting)
+        notes << tr("The backup carries no record of what it copied: everything it holds was brought back, but files added since "
+                    "it was taken were kept.");
+    if (!d->packages_left_broken.isEmpty())
+        notes << tr("Warning: these installed packages are left with unmet dependencies, and stay as they are: %1")
+                     .arg(d->packages_left_broken.join(QStringLiteral("; ")));
+    return notes;
+}
+
 bool ZeTask_OsBackup::restored_without_deleting() const
 {
     return d->restored_without_deleting;

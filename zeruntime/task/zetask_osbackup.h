@@ -69,6 +69,10 @@ public:
     // After a successful restore that took the package set back: the installed packages left
     // with an unmet dependency, each as "name (needs ...)", sorted.
     QStringList packages_left_broken() const;
+    // After a successful restore, what it could not take back, in the words every front end
+    // ends a rollback with (the packages that stay, files kept, packages left broken); empty
+    // when it took everything back.
+    QStringList restore_notes() const;
     // After a failed restore: whether it stopped before changing anything because the backup
     // cannot be used (missing, writable by others than root, unreadable, or not holding what its
     // record names), so that trying again from it cannot help.
