@@ -1506,5 +1506,9 @@ Le correctif peut maintenant être réinstallé : cette installation sauvegarde 
         <source>Close</source>
         <translation>Fermer</translation>
     </message>
+    <message>
+        <source>Restart by hand</source>
+        <translation>Redémarrage manuel nécessaire</translation>
+    </message>
 </context>
 </TS>

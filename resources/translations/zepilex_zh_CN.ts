@@ -1506,5 +1506,9 @@ The patch may now be installed again: that installation backs up the system as t
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>Restart by hand</source>
+        <translation>需要手动重启</translation>
+    </message>
 </context>
 </TS>

@@ -64,8 +64,11 @@ void RebootWatch::advise(const QString &advice)
 {
     status_timer.stop();
     wait_timer.stop();
-    if (box->message_type() == MessageBox::Waiting || box->message_type() == MessageBox::Loading)
+    // A box that only waited for the restart no longer says it is under way.
+    if (box->message_type() == MessageBox::Waiting || box->message_type() == MessageBox::Loading) {
         box->set_message_type(MessageBox::Warning);
+        box->set_message(tr("Restart by hand"));
+    }
     box->set_submessage(advice);
     box->set_buttons({ { tr("Close"), 0, true } });
     box->set_escape_button(0);

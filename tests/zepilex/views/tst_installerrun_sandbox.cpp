@@ -336,6 +336,7 @@ void TestInstallerRunSandbox::rebootThatFailsIsToldAndTheBoxCloses()
     QVERIFY(finished);
     QCOMPARE(read_lines(m_reboot_marker), QStringList { "refused" });
     QCOMPARE(seen.size(), 3);
+    QCOMPARE(seen.at(2).message, QString("Restart by hand"));
     QCOMPARE(seen.at(2).submessage, QString("The reboot could not be started, please restart the device yourself."));
     QCOMPARE(seen.at(2).buttons, QStringList { "Close" });
     QVERIFY(waited.elapsed() < 15000);
