@@ -911,6 +911,10 @@ si le système fonctionne mal après l’installation du CD-ROM d’extension, i
         <source>The system cannot be rolled back from this backup, and nothing was changed. The backup is kept where it is: %1. The patch may now be installed again: that installation backs up the system as the interrupted one left it.</source>
         <translation>Le système ne peut pas être ramené à son état antérieur à partir de cette sauvegarde, et rien n’a été modifié. La sauvegarde est conservée là où elle se trouve : %1. Le correctif peut maintenant être réinstallé : cette installation sauvegarde le système tel que l’installation interrompue l’a laissé.</translation>
     </message>
+    <message>
+        <source>The backup could not be deleted: %1</source>
+        <translation>La sauvegarde n’a pas pu être supprimée : %1</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

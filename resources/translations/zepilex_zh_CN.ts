@@ -911,6 +911,10 @@ If the system runs abnormally after the expansion CD-ROM is installed, it cannot
         <source>The system cannot be rolled back from this backup, and nothing was changed. The backup is kept where it is: %1. The patch may now be installed again: that installation backs up the system as the interrupted one left it.</source>
         <translation>无法使用此备份回滚系统，未做任何更改。备份保留在原位置：%1。现在可以重新安装此补丁：该安装将按中断的安装留下的状态备份系统。</translation>
     </message>
+    <message>
+        <source>The backup could not be deleted: %1</source>
+        <translation>无法删除备份：%1</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -2841,6 +2841,10 @@
         <source>Prepare to execute the pre-installation scripts of module %1...</source>
         <translation>Préparation de l’exécution des scripts de pré-installation du module %1…</translation>
     </message>
+    <message>
+        <source>needs to be reinstalled</source>
+        <translation>à réinstaller</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_LoadPackageChangeLog</name>
@@ -3627,6 +3631,10 @@
     <message>
         <source>Warning: these installed packages are left with unmet dependencies, and stay as they are: %1</source>
         <translation>Avertissement : ces paquets installés restent avec des dépendances non satisfaites, et restent en l’état : %1</translation>
+    </message>
+    <message>
+        <source>%1 (needs %2)</source>
+        <translation>%1 (a besoin de %2)</translation>
     </message>
 </context>
 <context>

@@ -2841,6 +2841,10 @@
         <source>Prepare to execute the pre-installation scripts of module %1...</source>
         <translation>准备执行模块 %1 的安装前脚本……</translation>
     </message>
+    <message>
+        <source>needs to be reinstalled</source>
+        <translation>需要重新安装</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_LoadPackageChangeLog</name>
@@ -3627,6 +3631,10 @@
     <message>
         <source>Warning: these installed packages are left with unmet dependencies, and stay as they are: %1</source>
         <translation>警告：以下已安装的软件包存在未满足的依赖关系，并保持原样：%1</translation>
+    </message>
+    <message>
+        <source>%1 (needs %2)</source>
+        <translation>%1（需要 %2）</translation>
     </message>
 </context>
 <context>
