@@ -1,6 +1,7 @@
 #include "overview.h"
 
 #include "fileviewer.h"
+#include "fittingitemdelegate.h"
 
 #include "controls/flatbutton.h"
 #include "controls/messagebox.h"
@@ -226,8 +227,9 @@ void Overview::setup_ui()
 
     installed_list = make_list(installed_page, this);
     installed_list->setObjectName(QStringLiteral("Overview__installed_list"));
-    // What an entry says last (an interrupted installation's note) stays in view; the tool tip
-    // holds the whole text.
+    // A long entry is cut in its middle, so that what it says last (an interrupted
+    // installation's note) stays in view; the tool tip holds the whole text.
+    installed_list->setItemDelegate(new FittingItemDelegate(installed_list));
     installed_list->setTextElideMode(Qt::ElideMiddle);
     installed_layout->addWidget(installed_list, 0, 1);
 

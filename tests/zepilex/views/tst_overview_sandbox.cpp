@@ -752,8 +752,16 @@ void TestOverviewSandbox::interruptedEntryShowsItsNoteAndOffersNoReport()
     const QString text = QStringLiteral("Beta with a name long enough to fill the list (installation interrupted)");
     QCOMPARE(installed->item(0)->text(), text);
     QCOMPARE(installed->item(0)->toolTip(), text);
-    // Cut short, the entry keeps its end, the note, in view.
+    // Cut short, the entry keeps its end, the note, in view: it is no wider than the list.
     QCOMPARE(installed->textElideMode(), Qt::ElideMiddle);
+    view.resize(700, 500);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(installed->fontMetrics().horizontalAdvance(text) > installed->viewport()->width());
+    QTRY_VERIFY2(installed->visualItemRect(installed->item(0)).width() <= installed->viewport()->width(),
+                 qPrintable(QString("entry %1 wide in a list of %2")
+                                .arg(installed->visualItemRect(installed->item(0)).width())
+                                .arg(installed->viewport()->width())));
     QCOMPARE(installed->currentRow(), 0);
     QVERIFY(!view_report->isHidden());
     QVERIFY(!view_report->isEnabled());
