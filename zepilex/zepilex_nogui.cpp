@@ -629,12 +629,8 @@ QSharedPointer<ZeTask_OsBackup> ZePilex_NoGUI::restore_from(const ZeHistoryUnitD
         return task;
     }
     // Say what the restore could not take back, rather than let "Successful" claim it.
-    for (const QString &shortfall : task->restore_shortfalls())
-        print_out(shortfall);
-    const QStringList broken = task->packages_left_broken();
-    if (!broken.isEmpty())
-        print_out(tr("Warning: these installed packages are left with unmet dependencies, and stay as they are: %1")
-                      .arg(broken.join(QStringLiteral("; "))));
+    for (const QString &note : task->restore_notes())
+        print_out(note);
     return task;
 }
 

@@ -46,7 +46,7 @@ QList<QCommandLineOption> option_table()
         value_option(QStringLiteral("extract-key"), QObject::tr("<key>"), QObject::tr("[extract only] Set extract key.")),
         value_option(QStringLiteral("extract-savepath"), QObject::tr("<path>"), QObject::tr("[extract only] Set extract save path.")),
         value_option(QStringLiteral("install"), QObject::tr("<patch>"), QObject::tr("Install patch file to local system.")),
-        value_option(QStringLiteral("patch-key"), QObject::tr("<key>"), QObject::tr("[install only] Set patch key.")),
+        value_option(QStringLiteral("patch-key"), QObject::tr("<key>"), QObject::tr("[install only] Set patch key. Other local users can read it on the command line while the program starts: use --keys-on-stdin instead.")),
         value_option(QStringLiteral("backup-savepath"), QObject::tr("<path>"), QObject::tr("[install only] Set patch backup home.")),
         flag_option(QStringLiteral("skip-all-check"), QObject::tr("[install only] Skip all check items.")),
         flag_option(QStringLiteral("skip-env-check"), QObject::tr("[install only] Skip system environment checks (LiveCD | powerdown protection).")),
@@ -58,11 +58,10 @@ QList<QCommandLineOption> option_table()
         flag_option(QStringLiteral("help"), QObject::tr("Display help information.")),
         flag_option(QStringLiteral("jumpout"), QObject::tr("[gui only] GUI mode command line startup actively detaches from the terminal marker, circumventing the problem that the terminal is always present when the self-contained patch is double-clicked to run.")),
         value_option(working_directory_option_name(), QObject::tr("<directory path>"), QObject::tr("Configure the current run path to avoid the problem that relative paths cannot be opened after the “pkexec” command is authorized.")),
-        flag_option(QStringLiteral("keys-on-stdin"), QObject::tr("Read the key options from standard input, each argument ended by a NUL byte, so that no key shows on a command line (the windowed mode's relaunch).")),
+        flag_option(QStringLiteral("keys-on-stdin"), QObject::tr("Read --patch-key and --extract-key from standard input, each argument ended by a NUL byte, so that no key shows on a command line.")),
     };
     table[ZePilexCommandLine::JumpOut].setFlags(QCommandLineOption::HiddenFromHelp);
     table[ZePilexCommandLine::CurPath].setFlags(QCommandLineOption::HiddenFromHelp);
-    table[ZePilexCommandLine::KeysOnStdin].setFlags(QCommandLineOption::HiddenFromHelp);
     return table;
 }
 

@@ -162,6 +162,12 @@ QStringList relaunch_arguments(const QStringList &arguments, const QString &work
 
 int run_gui(int argc, char **argv)
 {
+    const ZePilexCommandLine *command_line = ZePilexCommandLine::instance();
+    const bool root_instance = current_user_name() == QLatin1String("root") && command_line->is_set(ZePilexCommandLine::JumpOut);
+    // The relaunch through pkexec passes no runtime directory: root gets a private one before
+    // Qt looks for it.
+    if (root_instance && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        GVFSServer::instance()->prepare_runtime_dir();
     QApplication::setDesktopSettingsAware(false);
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
@@ -174,8 +180,7 @@ int run_gui(int argc, char **argv)
     set_application_identity();
     set_style_and_font();
 
-    const ZePilexCommandLine *command_line = ZePilexCommandLine::instance();
-    if (current_user_name() != QLatin1String("root") || !command_line->is_set(ZePilexCommandLine::JumpOut))
+    if (!root_instance)
         return run_launcher(command_line);
 
     if (parent_is_same_program())

@@ -21,6 +21,8 @@ public:
     QProcess bus_daemon;
     QProcess backend;
     QString runtime_dir;
+    // The process's XDG_RUNTIME_DIR since before the bus: it stays when the bus fails to start.
+    bool runtime_dir_prepared = false;
     bool started = false;
 };
 
@@ -87,18 +89,34 @@ GVFSServer *GVFSServer::instance()
     return the_server;
 }
 
+bool GVFSServer::prepare_runtime_dir()
+{
+    if (!make_runtime_dir_current())
+        return false;
+    d->runtime_dir_prepared = true;
+    return true;
+}
+
+bool GVFSServer::make_runtime_dir_current()
+{
+    if (geteuid() != 0)
+        return false;
+    if (d->runtime_dir.isEmpty()) {
+        d->runtime_dir = make_runtime_dir();
+        if (d->runtime_dir.isEmpty())
+            return false;
+        QFile::setPermissions(d->runtime_dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("XDG_RUNTIME_DIR", d->runtime_dir.toUtf8());
+    return true;
+}
+
 bool GVFSServer::start()
 {
-    if (geteuid() != 0 || d->started)
+    if (geteuid() != 0 || d->started || !make_runtime_dir_current())
         return false;
-
-    d->runtime_dir = make_runtime_dir();
-    if (d->runtime_dir.isEmpty())
-        return false;
-    QFile::setPermissions(d->runtime_dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     const QString address = bus_address(d->runtime_dir);
-    qputenv("XDG_RUNTIME_DIR", d->runtime_dir.toUtf8());
     qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
 
     const zemo::ZeDefine *define = zemo::ZeDefine::instance();
@@ -109,7 +127,7 @@ bool GVFSServer::start()
                           QStringLiteral("--nopidfile"), QStringLiteral("--syslog-only"),
                           QStringLiteral("--print-address=1") });
     if (!d->bus_daemon.waitForStarted(-1) || !wait_for_address(d->bus_daemon)) {
-        stop();
+        abandon_start();
         return false;
     }
 
@@ -118,7 +136,7 @@ bool GVFSServer::start()
     d->backend.start(define->gvfsd_computer_program(),
                      { QStringLiteral("--spawner"), QStringLiteral(":1.0"), QStringLiteral("/org/gtk/gvfs/exec_spaw/0") });
     if (!d->backend.waitForStarted(-1)) {
-        stop();
+        abandon_start();
         return false;
     }
 
@@ -127,7 +145,7 @@ bool GVFSServer::start()
     probe.setStandardErrorFile(QProcess::nullDevice());
     probe.start(define->gio_program(), { QStringLiteral("list"), QStringLiteral("computer:///") });
     if (!probe.waitForFinished(-1) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
-        stop();
+        abandon_start();
         return false;
     }
     d->started = true;
@@ -136,6 +154,24 @@ bool GVFSServer::start()
 
 void GVFSServer::stop()
 {
+    end_processes();
+    if (!d->runtime_dir.isEmpty() && QFileInfo::exists(d->runtime_dir))
+        zemo::force_remove_path(d->runtime_dir);
+    d->runtime_dir.clear();
+    d->runtime_dir_prepared = false;
+    d->started = false;
+}
+
+void GVFSServer::abandon_start()
+{
+    if (d->runtime_dir_prepared)
+        end_processes();
+    else
+        stop();
+}
+
+void GVFSServer::end_processes()
+{
     for (QProcess *process : { &d->bus_daemon, &d->backend }) {
         if (process->state() == QProcess::NotRunning)
             continue;
@@ -143,8 +179,4 @@ void GVFSServer::stop()
         zemo::signal_process(static_cast<int>(process->processId()), SIGKILL);
         process->waitForFinished(-1);
     }
-    if (!d->runtime_dir.isEmpty() && QFileInfo::exists(d->runtime_dir))
-        zemo::force_remove_path(d->runtime_dir);
-    d->runtime_dir.clear();
-    d->started = false;
 }

@@ -257,14 +257,6 @@
         <translation>Continuer</translation>
     </message>
     <message>
-        <source>Direct installation without backup may involve the following risks: 
-If the %1 is installed abnormally, it cannot be automatically restored to the system state before the %1 is installed; 
-If the system runs abnormally after the %1 is installed, it cannot be manually restored to the system state before the %1 is installed.</source>
-        <translation>Installer directement sans sauvegarde comporte les risques suivants : 
-si l’installation de %1 échoue, le système ne pourra pas être ramené automatiquement à son état d’avant l’installation de %1 ; 
-si le système fonctionne mal après l’installation de %1, il ne pourra pas être ramené manuellement à son état d’avant l’installation de %1.</translation>
-    </message>
-    <message>
         <source>Missing Backup Save Location</source>
         <translation>Emplacement de sauvegarde manquant</translation>
     </message>
@@ -379,14 +371,6 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
     <message>
         <source>%1 Architecture Mismatch</source>
         <translation>%1 : architecture incompatible</translation>
-    </message>
-    <message>
-        <source>This %1 cannot be installed on the current system environment.</source>
-        <translation>%1 : installation impossible dans l’environnement système actuel.</translation>
-    </message>
-    <message>
-        <source>This %1 is not applicable to current system, please contact Dravi Software for the correct %1!</source>
-        <translation>%1 : ne convient pas au système actuel ; contactez Dravi Software pour obtenir le bon %1 !</translation>
     </message>
     <message>
         <source>It has been detected that your device is not connected to the power adapter. This might cause the installation process to be interrupted due to insufficient battery power. Please confirm whether you want to continue?</source>
@@ -671,10 +655,6 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
         <translation>Redémarrer maintenant</translation>
     </message>
     <message>
-        <source>The reboot could not be started, please restart the device yourself.</source>
-        <translation>Le redémarrage n’a pas pu être lancé ; redémarrez l’appareil vous-même.</translation>
-    </message>
-    <message>
         <source>Unable to initialize update report directory.
 </source>
         <translation>Impossible d’initialiser le répertoire des rapports de mise à jour.
@@ -707,6 +687,46 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
     <message>
         <source>The log path has been copied to the clipboard.</source>
         <translation>Le chemin du journal a été copié dans le presse-papiers.</translation>
+    </message>
+    <message>
+        <source>If you need to analyze the reason for the installation failure, please contact the technical staff of Dravi Software.</source>
+        <translation>Pour analyser la cause de l’échec, contactez le personnel technique de Dravi Software.</translation>
+    </message>
+    <message>
+        <source>Rebooting</source>
+        <translation>Redémarrage</translation>
+    </message>
+    <message>
+        <source>Direct installation without backup may involve the following risks: 
+If the patch is installed abnormally, it cannot be automatically restored to the system state before the patch is installed; 
+If the system runs abnormally after the patch is installed, it cannot be manually restored to the system state before the patch is installed.</source>
+        <translation>Une installation directe sans sauvegarde peut comporter les risques suivants :
+si l’installation du correctif échoue, le système ne pourra pas être ramené automatiquement à son état d’avant l’installation du correctif ;
+si le système fonctionne mal après l’installation du correctif, il ne pourra pas être ramené manuellement à son état d’avant l’installation du correctif.</translation>
+    </message>
+    <message>
+        <source>Direct installation without backup may involve the following risks: 
+If the expansion CD-ROM is installed abnormally, it cannot be automatically restored to the system state before the expansion CD-ROM is installed; 
+If the system runs abnormally after the expansion CD-ROM is installed, it cannot be manually restored to the system state before the expansion CD-ROM is installed.</source>
+        <translation>Une installation directe sans sauvegarde peut comporter les risques suivants :
+si l’installation du CD-ROM d’extension échoue, le système ne pourra pas être ramené automatiquement à son état d’avant l’installation du CD-ROM d’extension ;
+si le système fonctionne mal après l’installation du CD-ROM d’extension, il ne pourra pas être ramené manuellement à son état d’avant l’installation du CD-ROM d’extension.</translation>
+    </message>
+    <message>
+        <source>This patch cannot be installed on the current system environment.</source>
+        <translation>Ce correctif ne peut pas être installé dans l’environnement système actuel.</translation>
+    </message>
+    <message>
+        <source>This expansion CD-ROM cannot be installed on the current system environment.</source>
+        <translation>Ce CD-ROM d’extension ne peut pas être installé dans l’environnement système actuel.</translation>
+    </message>
+    <message>
+        <source>This patch is not applicable to current system, please contact Dravi Software for the correct patch!</source>
+        <translation>Ce correctif ne convient pas au système actuel ; contactez Dravi Software pour obtenir le bon correctif !</translation>
+    </message>
+    <message>
+        <source>This expansion CD-ROM is not applicable to current system, please contact Dravi Software for the correct expansion CD-ROM!</source>
+        <translation>Ce CD-ROM d’extension ne convient pas au système actuel ; contactez Dravi Software pour obtenir le bon CD-ROM d’extension !</translation>
     </message>
 </context>
 <context>
@@ -864,14 +884,6 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
         <translation>Le système va redémarrer dans 5 secondes.</translation>
     </message>
     <message>
-        <source>The system has not restarted: please restart it yourself.</source>
-        <translation>Le système n’a pas redémarré : redémarrez-le vous-même.</translation>
-    </message>
-    <message>
-        <source>The reboot could not be scheduled: please restart the system yourself.</source>
-        <translation>Le redémarrage n’a pas pu être programmé : redémarrez le système vous-même.</translation>
-    </message>
-    <message>
         <source>Copy to Clipboard</source>
         <translation>Copier dans le presse-papiers</translation>
     </message>
@@ -898,6 +910,10 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
     <message>
         <source>The system cannot be rolled back from this backup, and nothing was changed. The backup is kept where it is: %1. The patch may now be installed again: that installation backs up the system as the interrupted one left it.</source>
         <translation>Le système ne peut pas être ramené à son état antérieur à partir de cette sauvegarde, et rien n’a été modifié. La sauvegarde est conservée là où elle se trouve : %1. Le correctif peut maintenant être réinstallé : cette installation sauvegarde le système tel que l’installation interrompue l’a laissé.</translation>
+    </message>
+    <message>
+        <source>The backup could not be deleted: %1</source>
+        <translation>La sauvegarde n’a pas pu être supprimée : %1</translation>
     </message>
 </context>
 <context>
@@ -945,10 +961,6 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
     <message>
         <source>Install patch file to local system.</source>
         <translation>Installer le fichier de correctif sur le système local.</translation>
-    </message>
-    <message>
-        <source>[install only] Set patch key.</source>
-        <translation>[installation seulement] Définir la clé du correctif.</translation>
     </message>
     <message>
         <source>[install only] Set patch backup home.</source>
@@ -1043,12 +1055,16 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
         <translation>Fermer</translation>
     </message>
     <message>
-        <source>Read the key options from standard input, each argument ended by a NUL byte, so that no key shows on a command line (the windowed mode&apos;s relaunch).</source>
-        <translation>Lit les options de clé sur l&apos;entrée standard, chaque argument terminé par un octet NUL, afin qu&apos;aucune clé n&apos;apparaisse sur une ligne de commande (la relance du mode fenêtré).</translation>
-    </message>
-    <message>
         <source>Only key options can be read from standard input.</source>
         <translation>Seules les options de clé peuvent être lues sur l&apos;entrée standard.</translation>
+    </message>
+    <message>
+        <source>[install only] Set patch key. Other local users can read it on the command line while the program starts: use --keys-on-stdin instead.</source>
+        <translation>[installation seulement] Définir la clé du correctif. Les autres utilisateurs locaux peuvent la lire sur la ligne de commande pendant le démarrage du programme : utilisez plutôt --keys-on-stdin.</translation>
+    </message>
+    <message>
+        <source>Read --patch-key and --extract-key from standard input, each argument ended by a NUL byte, so that no key shows on a command line.</source>
+        <translation>Lit --patch-key et --extract-key sur l&apos;entrée standard, chaque argument terminé par un octet NUL, afin qu&apos;aucune clé n&apos;apparaisse sur une ligne de commande.</translation>
     </message>
 </context>
 <context>
@@ -1458,14 +1474,6 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
         <translation>Avertissement : l’enregistrement de l’installation interrompue n’a pas pu être supprimé de %1.</translation>
     </message>
     <message>
-        <source>The backup holds no software packages: the packages installed or changed by this update stay as they are.</source>
-        <translation>La sauvegarde ne contient aucun paquet logiciel : les paquets installés ou modifiés par cette mise à jour restent en l’état.</translation>
-    </message>
-    <message>
-        <source>The backup carries no record of what it copied: everything it holds was brought back, but files added since it was taken were kept.</source>
-        <translation>La sauvegarde ne contient aucun inventaire de ce qu’elle a copié : tout ce qu’elle contient a été restauré, mais les fichiers ajoutés depuis sa création ont été conservés.</translation>
-    </message>
-    <message>
         <source>Please roll back &quot;%1&quot; (%2) first: it was installed after this update.</source>
         <translation>Annulez d’abord « %1 » (%2) : elle a été installée après cette mise à jour.</translation>
     </message>
@@ -1486,6 +1494,25 @@ si le système fonctionne mal après l’installation de %1, il ne pourra pas ê
 The patch may now be installed again: that installation backs up the system as the interrupted one left it.</source>
         <translation>Le système ne peut pas être ramené à son état antérieur à partir de cette sauvegarde, et rien n’a été modifié. La sauvegarde est conservée là où elle se trouve : %1
 Le correctif peut maintenant être réinstallé : cette installation sauvegarde le système tel que l’installation interrompue l’a laissé.</translation>
+    </message>
+</context>
+<context>
+    <name>RebootWatch</name>
+    <message>
+        <source>The system has not restarted: please restart it yourself.</source>
+        <translation>Le système n’a pas redémarré : redémarrez-le vous-même.</translation>
+    </message>
+    <message>
+        <source>The reboot could not be started, please restart the device yourself.</source>
+        <translation>Le redémarrage n’a pas pu être lancé ; redémarrez l’appareil vous-même.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Restart by hand</source>
+        <translation>Redémarrage manuel nécessaire</translation>
     </message>
 </context>
 </TS>

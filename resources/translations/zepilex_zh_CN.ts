@@ -257,14 +257,6 @@
         <translation>继续</translation>
     </message>
     <message>
-        <source>Direct installation without backup may involve the following risks: 
-If the %1 is installed abnormally, it cannot be automatically restored to the system state before the %1 is installed; 
-If the system runs abnormally after the %1 is installed, it cannot be manually restored to the system state before the %1 is installed.</source>
-        <translation>不备份直接安装可能存在以下风险：
-如果%1安装异常，将无法自动恢复到安装%1之前的系统状态；
-如果安装%1后系统运行异常，将无法手动恢复到安装%1之前的系统状态。</translation>
-    </message>
-    <message>
         <source>Missing Backup Save Location</source>
         <translation>缺少备份保存位置</translation>
     </message>
@@ -379,14 +371,6 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
     <message>
         <source>%1 Architecture Mismatch</source>
         <translation>%1架构不匹配</translation>
-    </message>
-    <message>
-        <source>This %1 cannot be installed on the current system environment.</source>
-        <translation>此%1无法安装到当前系统环境。</translation>
-    </message>
-    <message>
-        <source>This %1 is not applicable to current system, please contact Dravi Software for the correct %1!</source>
-        <translation>此%1不适用于当前系统，请联系 Dravi 软件获取正确的%1！</translation>
     </message>
     <message>
         <source>It has been detected that your device is not connected to the power adapter. This might cause the installation process to be interrupted due to insufficient battery power. Please confirm whether you want to continue?</source>
@@ -671,10 +655,6 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
         <translation>立即重启</translation>
     </message>
     <message>
-        <source>The reboot could not be started, please restart the device yourself.</source>
-        <translation>无法启动重启，请自行重新启动设备。</translation>
-    </message>
-    <message>
         <source>Unable to initialize update report directory.
 </source>
         <translation>无法初始化更新报告目录。
@@ -707,6 +687,46 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
     <message>
         <source>The log path has been copied to the clipboard.</source>
         <translation>日志路径已复制到剪贴板。</translation>
+    </message>
+    <message>
+        <source>If you need to analyze the reason for the installation failure, please contact the technical staff of Dravi Software.</source>
+        <translation>如需分析安装失败的原因，请联系 Dravi 软件的技术人员。</translation>
+    </message>
+    <message>
+        <source>Rebooting</source>
+        <translation>正在重启</translation>
+    </message>
+    <message>
+        <source>Direct installation without backup may involve the following risks: 
+If the patch is installed abnormally, it cannot be automatically restored to the system state before the patch is installed; 
+If the system runs abnormally after the patch is installed, it cannot be manually restored to the system state before the patch is installed.</source>
+        <translation>不备份直接安装可能存在以下风险：
+如果补丁安装异常，将无法自动恢复到安装补丁之前的系统状态；
+如果安装补丁后系统运行异常，将无法手动恢复到安装补丁之前的系统状态。</translation>
+    </message>
+    <message>
+        <source>Direct installation without backup may involve the following risks: 
+If the expansion CD-ROM is installed abnormally, it cannot be automatically restored to the system state before the expansion CD-ROM is installed; 
+If the system runs abnormally after the expansion CD-ROM is installed, it cannot be manually restored to the system state before the expansion CD-ROM is installed.</source>
+        <translation>不备份直接安装可能存在以下风险：
+如果扩展光盘安装异常，将无法自动恢复到安装扩展光盘之前的系统状态；
+如果安装扩展光盘后系统运行异常，将无法手动恢复到安装扩展光盘之前的系统状态。</translation>
+    </message>
+    <message>
+        <source>This patch cannot be installed on the current system environment.</source>
+        <translation>此补丁无法安装在当前系统环境中。</translation>
+    </message>
+    <message>
+        <source>This expansion CD-ROM cannot be installed on the current system environment.</source>
+        <translation>此扩展光盘无法安装在当前系统环境中。</translation>
+    </message>
+    <message>
+        <source>This patch is not applicable to current system, please contact Dravi Software for the correct patch!</source>
+        <translation>此补丁不适用于当前系统，请联系 Dravi 软件获取正确的补丁！</translation>
+    </message>
+    <message>
+        <source>This expansion CD-ROM is not applicable to current system, please contact Dravi Software for the correct expansion CD-ROM!</source>
+        <translation>此扩展光盘不适用于当前系统，请联系 Dravi 软件获取正确的扩展光盘！</translation>
     </message>
 </context>
 <context>
@@ -864,14 +884,6 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
         <translation>系统将在 5 秒后重新启动。</translation>
     </message>
     <message>
-        <source>The system has not restarted: please restart it yourself.</source>
-        <translation>系统没有重新启动：请您自行重新启动。</translation>
-    </message>
-    <message>
-        <source>The reboot could not be scheduled: please restart the system yourself.</source>
-        <translation>无法安排重启：请自行重新启动系统。</translation>
-    </message>
-    <message>
         <source>Copy to Clipboard</source>
         <translation>复制到剪贴板</translation>
     </message>
@@ -898,6 +910,10 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
     <message>
         <source>The system cannot be rolled back from this backup, and nothing was changed. The backup is kept where it is: %1. The patch may now be installed again: that installation backs up the system as the interrupted one left it.</source>
         <translation>无法使用此备份回滚系统，未做任何更改。备份保留在原位置：%1。现在可以重新安装此补丁：该安装将按中断的安装留下的状态备份系统。</translation>
+    </message>
+    <message>
+        <source>The backup could not be deleted: %1</source>
+        <translation>无法删除备份：%1</translation>
     </message>
 </context>
 <context>
@@ -945,10 +961,6 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
     <message>
         <source>Install patch file to local system.</source>
         <translation>将补丁文件安装到本地系统。</translation>
-    </message>
-    <message>
-        <source>[install only] Set patch key.</source>
-        <translation>[仅安装] 设置补丁密钥。</translation>
     </message>
     <message>
         <source>[install only] Set patch backup home.</source>
@@ -1043,12 +1055,16 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
         <translation>关闭</translation>
     </message>
     <message>
-        <source>Read the key options from standard input, each argument ended by a NUL byte, so that no key shows on a command line (the windowed mode&apos;s relaunch).</source>
-        <translation>从标准输入读取密钥选项，每个参数以 NUL 字节结尾，使密钥不会出现在命令行上（窗口模式的重新启动）。</translation>
-    </message>
-    <message>
         <source>Only key options can be read from standard input.</source>
         <translation>只能从标准输入读取密钥选项。</translation>
+    </message>
+    <message>
+        <source>[install only] Set patch key. Other local users can read it on the command line while the program starts: use --keys-on-stdin instead.</source>
+        <translation>[仅安装] 设置补丁密钥。程序启动期间，本机其他用户可以在命令行上看到该密钥：请改用 --keys-on-stdin。</translation>
+    </message>
+    <message>
+        <source>Read --patch-key and --extract-key from standard input, each argument ended by a NUL byte, so that no key shows on a command line.</source>
+        <translation>从标准输入读取 --patch-key 和 --extract-key，每个参数以 NUL 字节结尾，这样命令行上不会出现任何密钥。</translation>
     </message>
 </context>
 <context>
@@ -1458,14 +1474,6 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
         <translation>警告：无法从 %1 中删除已中断安装的记录。</translation>
     </message>
     <message>
-        <source>The backup holds no software packages: the packages installed or changed by this update stay as they are.</source>
-        <translation>备份不包含软件包：此更新所安装或更改的软件包保持原样。</translation>
-    </message>
-    <message>
-        <source>The backup carries no record of what it copied: everything it holds was brought back, but files added since it was taken were kept.</source>
-        <translation>备份没有其所复制内容的记录：其中的全部内容均已恢复，但备份之后新增的文件被保留。</translation>
-    </message>
-    <message>
         <source>Please roll back &quot;%1&quot; (%2) first: it was installed after this update.</source>
         <translation>请先回滚“%1”（%2）：它是在此更新之后安装的。</translation>
     </message>
@@ -1486,6 +1494,25 @@ If the system runs abnormally after the %1 is installed, it cannot be manually r
 The patch may now be installed again: that installation backs up the system as the interrupted one left it.</source>
         <translation>无法使用此备份回滚系统，未做任何更改。备份保留在原位置：%1
 现在可以重新安装此补丁：该安装将按中断的安装留下的状态备份系统。</translation>
+    </message>
+</context>
+<context>
+    <name>RebootWatch</name>
+    <message>
+        <source>The system has not restarted: please restart it yourself.</source>
+        <translation>系统没有重新启动：请您自行重新启动。</translation>
+    </message>
+    <message>
+        <source>The reboot could not be started, please restart the device yourself.</source>
+        <translation>无法启动重启，请自行重新启动设备。</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Restart by hand</source>
+        <translation>需要手动重启</translation>
     </message>
 </context>
 </TS>

@@ -2618,24 +2618,12 @@
         <translation>Le script de contrôle d’initialisation a rencontré un problème. Relancez le programme d’installation et, si le problème persiste, contactez l’assistance.</translation>
     </message>
     <message>
-        <source>Global Scripts</source>
-        <translation>Scripts globaux</translation>
-    </message>
-    <message>
         <source>Metadata missing, group not found: %1</source>
         <translation>Métadonnées manquantes, groupe introuvable : %1</translation>
     </message>
     <message>
         <source>Metadata missing, please close the installer completely and then reopen and try the installation again, if the problem persists, please contact support.</source>
         <translation>Métadonnées manquantes : fermez complètement le programme d’installation, rouvrez-le et relancez l’installation ; si le problème persiste, contactez l’assistance.</translation>
-    </message>
-    <message>
-        <source>Prepare to execute %1 post-installation scripts...</source>
-        <translation>Préparation de l’exécution de %1 scripts de post-installation…</translation>
-    </message>
-    <message>
-        <source>Prepare to execute %1 pre-installation scripts...</source>
-        <translation>Préparation de l’exécution de %1 scripts de pré-installation…</translation>
     </message>
     <message>
         <source>The post-installation script returns an error.</source>
@@ -2828,6 +2816,34 @@
     <message>
         <source>An earlier installation of this patch, started %1, was interrupted and its backup cannot be restored; it is kept: %2</source>
         <translation>Une installation précédente de ce correctif, commencée le %1, a été interrompue et sa sauvegarde ne peut pas être restaurée ; elle est conservée : %2</translation>
+    </message>
+    <message>
+        <source>dpkg&apos;s work on these packages was left unfinished, and they stay as they are: %1. Let dpkg finish it (dpkg --configure -a) or remove them.</source>
+        <translation>Le travail de dpkg sur ces paquets est resté inachevé, et ils restent en l’état : %1. Laissez dpkg le terminer (dpkg --configure -a) ou supprimez-les.</translation>
+    </message>
+    <message>
+        <source>dpkg&apos;s database could not be read: %1</source>
+        <translation>La base de données de dpkg n’a pas pu être lue : %1</translation>
+    </message>
+    <message>
+        <source>Prepare to execute the global post-installation scripts...</source>
+        <translation>Préparation de l’exécution des scripts globaux de post-installation…</translation>
+    </message>
+    <message>
+        <source>Prepare to execute the global pre-installation scripts...</source>
+        <translation>Préparation de l’exécution des scripts globaux de pré-installation…</translation>
+    </message>
+    <message>
+        <source>Prepare to execute the post-installation scripts of module %1...</source>
+        <translation>Préparation de l’exécution des scripts de post-installation du module %1…</translation>
+    </message>
+    <message>
+        <source>Prepare to execute the pre-installation scripts of module %1...</source>
+        <translation>Préparation de l’exécution des scripts de pré-installation du module %1…</translation>
+    </message>
+    <message>
+        <source>needs to be reinstalled</source>
+        <translation>à réinstaller</translation>
     </message>
 </context>
 <context>
@@ -3603,6 +3619,22 @@
     <message>
         <source>The backup carries no record of its contents: everything it holds is restored, and nothing is deleted.</source>
         <translation>La sauvegarde ne contient aucun inventaire de son contenu : tout ce qu’elle contient est restauré, et rien n’est supprimé.</translation>
+    </message>
+    <message>
+        <source>The backup holds no software packages: the packages installed or changed by this update stay as they are.</source>
+        <translation>La sauvegarde ne contient aucun paquet logiciel : les paquets installés ou modifiés par cette mise à jour restent en l’état.</translation>
+    </message>
+    <message>
+        <source>The backup carries no record of what it copied: everything it holds was brought back, but files added since it was taken were kept.</source>
+        <translation>La sauvegarde ne contient aucun inventaire de ce qu’elle a copié : tout ce qu’elle contient a été restauré, mais les fichiers ajoutés depuis sa création ont été conservés.</translation>
+    </message>
+    <message>
+        <source>Warning: these installed packages are left with unmet dependencies, and stay as they are: %1</source>
+        <translation>Avertissement : ces paquets installés restent avec des dépendances non satisfaites, et restent en l’état : %1</translation>
+    </message>
+    <message>
+        <source>%1 (needs %2)</source>
+        <translation>%1 (a besoin de %2)</translation>
     </message>
 </context>
 <context>

@@ -2618,24 +2618,12 @@
         <translation>初始化控制脚本出现问题。请尝试重新运行安装程序，如问题仍然存在，请联系技术支持。</translation>
     </message>
     <message>
-        <source>Global Scripts</source>
-        <translation>全局脚本</translation>
-    </message>
-    <message>
         <source>Metadata missing, group not found: %1</source>
         <translation>元数据缺失，未找到分组：%1</translation>
     </message>
     <message>
         <source>Metadata missing, please close the installer completely and then reopen and try the installation again, if the problem persists, please contact support.</source>
         <translation>元数据缺失，请完全关闭安装程序后重新打开并再次尝试安装，如问题仍然存在，请联系技术支持。</translation>
-    </message>
-    <message>
-        <source>Prepare to execute %1 post-installation scripts...</source>
-        <translation>准备执行 %1 个安装后脚本……</translation>
-    </message>
-    <message>
-        <source>Prepare to execute %1 pre-installation scripts...</source>
-        <translation>准备执行 %1 个安装前脚本……</translation>
     </message>
     <message>
         <source>The post-installation script returns an error.</source>
@@ -2828,6 +2816,34 @@
     <message>
         <source>An earlier installation of this patch, started %1, was interrupted and its backup cannot be restored; it is kept: %2</source>
         <translation>此补丁之前的一次安装（开始于 %1）已中断，其备份无法恢复，已保留：%2</translation>
+    </message>
+    <message>
+        <source>dpkg&apos;s work on these packages was left unfinished, and they stay as they are: %1. Let dpkg finish it (dpkg --configure -a) or remove them.</source>
+        <translation>dpkg 对以下软件包的操作未完成，它们保持原样：%1。请让 dpkg 完成操作（dpkg --configure -a）或删除这些软件包。</translation>
+    </message>
+    <message>
+        <source>dpkg&apos;s database could not be read: %1</source>
+        <translation>无法读取 dpkg 数据库：%1</translation>
+    </message>
+    <message>
+        <source>Prepare to execute the global post-installation scripts...</source>
+        <translation>准备执行全局安装后脚本……</translation>
+    </message>
+    <message>
+        <source>Prepare to execute the global pre-installation scripts...</source>
+        <translation>准备执行全局安装前脚本……</translation>
+    </message>
+    <message>
+        <source>Prepare to execute the post-installation scripts of module %1...</source>
+        <translation>准备执行模块 %1 的安装后脚本……</translation>
+    </message>
+    <message>
+        <source>Prepare to execute the pre-installation scripts of module %1...</source>
+        <translation>准备执行模块 %1 的安装前脚本……</translation>
+    </message>
+    <message>
+        <source>needs to be reinstalled</source>
+        <translation>需要重新安装</translation>
     </message>
 </context>
 <context>
@@ -3603,6 +3619,22 @@
     <message>
         <source>The backup carries no record of its contents: everything it holds is restored, and nothing is deleted.</source>
         <translation>备份没有内容记录：其中的全部内容都会被恢复，且不会删除任何内容。</translation>
+    </message>
+    <message>
+        <source>The backup holds no software packages: the packages installed or changed by this update stay as they are.</source>
+        <translation>备份不包含软件包：此更新所安装或更改的软件包保持原样。</translation>
+    </message>
+    <message>
+        <source>The backup carries no record of what it copied: everything it holds was brought back, but files added since it was taken were kept.</source>
+        <translation>备份没有其所复制内容的记录：其中的全部内容均已恢复，但备份之后新增的文件被保留。</translation>
+    </message>
+    <message>
+        <source>Warning: these installed packages are left with unmet dependencies, and stay as they are: %1</source>
+        <translation>警告：以下已安装的软件包存在未满足的依赖关系，并保持原样：%1</translation>
+    </message>
+    <message>
+        <source>%1 (needs %2)</source>
+        <translation>%1（需要 %2）</translation>
     </message>
 </context>
 <context>

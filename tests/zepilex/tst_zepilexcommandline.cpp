@@ -116,7 +116,7 @@ private slots:
     void cleanupTestCase();
     void commandLineAsTyped_data();
     void commandLineAsTyped();
-    void helpListsEighteenOptionsPadded();
+    void helpListsTheOptionsAndTheWayToHideKeys();
     void displayCheckOfTheRealEntry_data();
     void displayCheckOfTheRealEntry();
     void displayRouteChoosesThePlatform_data();
@@ -239,7 +239,7 @@ void TestZePilexCommandLine::commandLineAsTyped()
         QCOMPARE(run.out, outStart);
 }
 
-void TestZePilexCommandLine::helpListsEighteenOptionsPadded()
+void TestZePilexCommandLine::helpListsTheOptionsAndTheWayToHideKeys()
 {
     const Run run = runProgram({});
     QCOMPARE(run.exitCode, 0);
@@ -247,11 +247,16 @@ void TestZePilexCommandLine::helpListsEighteenOptionsPadded()
     QStringList lines = run.out.chopped(1).split('\n');
     QCOMPARE(lines.mid(0, 4), (QStringList { "Dravi Security Update Pilex", QStringLiteral("Usage: %1 [options]").arg(ZEPILEX_BINARY), "", "Options: " }));
     const QStringList options = lines.mid(4);
-    QCOMPARE(options.size(), 18);
+    QCOMPARE(options.size(), 19);
     QCOMPARE(options.first(), QStringLiteral("  --nogui                       Disable the Graphical User Interface (No-GUI)."));
     QVERIFY(options.contains(QStringLiteral("  --extract-to-package <patch>  Extract all packages in the patch.")));
     QVERIFY(options.contains(QStringLiteral("  --install <patch>             Install patch file to local system.")));
-    QCOMPARE(options.last(), QStringLiteral("  --help                        Display help information."));
+    QCOMPARE(options.last(), QStringLiteral("  --keys-on-stdin               Read --patch-key and --extract-key from standard input, each "
+                                            "argument ended by a NUL byte, so that no key shows on a command line."));
+    // The key given on the command line says who else can read it, and points to the way that hides it.
+    const QString patch_key = options.filter(QStringLiteral("  --patch-key <key>")).value(0);
+    QVERIFY2(patch_key.contains(QLatin1String("Other local users can read it")) && patch_key.contains(QLatin1String("--keys-on-stdin")),
+             qPrintable(patch_key));
     for (const QString &line : options) {
         QVERIFY2(line.startsWith("  --") && line.at(31) == ' ' && line.at(32) != ' ', qPrintable(line));
         QVERIFY(!line.contains("jumpout") && !line.contains("curpath"));

@@ -14,9 +14,12 @@ namespace {
 // The windowed start makes its own application object; once it exists, every message box that
 // asks the user is closed as a user would close it, and seen.
 QList<SeenBox> closed_boxes;
+// The runtime directory the program had once its application object existed.
+QString runtime_dir_seen;
 
 void close_modal_boxes()
 {
+    runtime_dir_seen = qEnvironmentVariable("XDG_RUNTIME_DIR");
     ModalScript *script = new ModalScript;
     script->setParent(qApp);
     // The busy box (no buttons) is left to the loading it waits for; one more box than
@@ -29,16 +32,33 @@ void close_modal_boxes()
 
 Q_COREAPP_STARTUP_FUNCTION(close_modal_boxes)
 
+namespace {
+
+// What Qt said while the windowed start ran.
+QStringList messages;
+QtMessageHandler test_handler = nullptr;
+
+void record_message(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    messages << text;
+    test_handler(type, context, text);
+}
+
+} // namespace
+
 class TestZePilexGuiSandbox : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void unloadablePatchEndsWithOne();
+    void rootInstanceStartsQuietlyAndAnUnloadablePatchEndsWithOne();
 };
 
-void TestZePilexGuiSandbox::unloadablePatchEndsWithOne()
+// The relaunch through pkexec passes no XDG_RUNTIME_DIR: the root instance starts without Qt's
+// warning about it, on a private directory of its own that goes at the end.
+void TestZePilexGuiSandbox::rootInstanceStartsQuietlyAndAnUnloadablePatchEndsWithOne()
 {
+    qunsetenv("XDG_RUNTIME_DIR");
     QByteArray arguments[] = { "zepilex", "--install", "/nowhere/patch", "--jumpout" };
     char *argv[] = { arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(), nullptr };
     int argc = 4;
@@ -47,7 +67,13 @@ void TestZePilexGuiSandbox::unloadablePatchEndsWithOne()
 
     // The root instance loads the patch, shows the error box and then the copy confirmation
     // (closing the error box counts as asking for the copy), and never runs the event loop.
-    QCOMPARE(run_gui(argc, argv), 1);
+    test_handler = qInstallMessageHandler(record_message);
+    const int status = run_gui(argc, argv);
+    qInstallMessageHandler(test_handler);
+    QCOMPARE(status, 1);
+    QVERIFY2(messages.filter("XDG_RUNTIME_DIR").isEmpty(), qPrintable(messages.join('\n')));
+    QVERIFY2(runtime_dir_seen.startsWith(QDir::tempPath() + "/zemo-gvfs-root-"), qPrintable(runtime_dir_seen));
+    QVERIFY(!QFileInfo::exists(runtime_dir_seen));
     QCOMPARE(closed_boxes.size(), 2);
     QCOMPARE(closed_boxes.at(0).message, QString("File Open Failed"));
     QCOMPARE(closed_boxes.at(1).message, QString("Successful"));

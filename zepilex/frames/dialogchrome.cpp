@@ -3,6 +3,7 @@
 #include "controls/raisedbutton.h"
 
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QWidget>
 
 RaisedButton *DialogChrome::make_button(const QString &text, QWidget *parent)
@@ -42,4 +43,22 @@ void DialogChrome::point_buttons(QWidget *window)
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::PointingHandCursor);
     }
+}
+
+void DialogChrome::centre_on_parent_window(QWidget *dialog)
+{
+    const QWidget *parent = dialog->parentWidget();
+    if (!parent)
+        return;
+    const QWidget *window = parent->window();
+    QRect frame = dialog->frameGeometry();
+    frame.moveCenter(window->frameGeometry().center());
+    if (const QScreen *screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        frame.moveRight(qMin(frame.right(), area.right()));
+        frame.moveBottom(qMin(frame.bottom(), area.bottom()));
+        frame.moveLeft(qMax(frame.left(), area.left()));
+        frame.moveTop(qMax(frame.top(), area.top()));
+    }
+    dialog->move(frame.topLeft());
 }

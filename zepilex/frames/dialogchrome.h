@@ -22,6 +22,8 @@ public:
     static QHBoxLayout *button_row(const QList<QWidget *> &buttons, const QMargins &margins, int spacing);
     // Every button of the window takes no keyboard focus and shows the pointing hand.
     static void point_buttons(QWidget *window);
+    // Puts the dialog in the middle of its parent's window, within that window's screen.
+    static void centre_on_parent_window(QWidget *dialog);
 };
 
 #endif // DIALOGCHROME_H

@@ -23,6 +23,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using zemo::ZeDefine;
 using zemo::ZeMetaType;
 
@@ -53,22 +55,37 @@ QLabel *make_picture(const QString &path, QWidget *parent)
     return label;
 }
 
-// The value as the label shows it at the width: it wraps at its blanks, and a word longer than
-// the width (a uuid, a long kernel token) may also break between any two characters, marked
-// by zero-width spaces, so that nothing is cut at the dialog's edge.
+// Marks with zero-width spaces where the text may break besides its blanks.
+QString with_breaks(const QString &text, const std::function<bool(int)> &break_before)
+{
+    QString broken;
+    for (int i = 0; i < text.size(); ++i) {
+        if (i > 0 && break_before(i))
+            broken.append(QChar(0x200B));
+        broken.append(text.at(i));
+    }
+    return broken;
+}
+
+// The value as the label shows it at the width: it wraps at its blanks. A word longer than the
+// width breaks after its hyphens (a uuid keeps its groups whole; the line breaker would not
+// break there, before a digit); a part still longer (a long kernel token) may break between
+// any two characters, so that nothing is cut at the dialog's edge.
 QString breakable_text(const QString &text, const QFontMetrics &metrics, int width)
 {
     QStringList words = text.split(QLatin1Char(' '));
     for (QString &word : words) {
         if (metrics.horizontalAdvance(word) <= width)
             continue;
-        QString broken;
-        for (int i = 0; i < word.size(); ++i) {
-            if (i > 0 && !word.at(i).isLowSurrogate())
-                broken.append(QChar(0x200B));
-            broken.append(word.at(i));
+        QStringList parts = word.split(QLatin1Char('-'));
+        for (int i = 0; i < parts.size(); ++i) {
+            const QString part = i + 1 < parts.size() ? parts.at(i) + QLatin1Char('-') : parts.at(i);
+            if (metrics.horizontalAdvance(part) <= width)
+                parts[i] = part;
+            else
+                parts[i] = with_breaks(part, [&part](int at) { return !part.at(at).isLowSurrogate(); });
         }
-        word = broken;
+        word = parts.join(QChar(0x200B));
     }
     return words.join(QLatin1Char(' '));
 }
@@ -300,6 +317,14 @@ void TechnicalDetails::header_clicked(const QPoint &position)
         return;
     d->click_count = 0;
     emit unpack_requested();
+}
+
+void TechnicalDetails::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Made a frameless top-level window, the dialog is no longer placed over its parent by
+    // the window system: it is put there here.
+    DialogChrome::centre_on_parent_window(this);
 }
 
 bool TechnicalDetails::eventFilter(QObject *watched, QEvent *event)

@@ -129,6 +129,9 @@ private:
     bool check_not_installed();
     bool confirm_on_battery();
     bool ask_patch_key(QString &key);
+    // The sentences that name the loaded patch's kind, in the user's language.
+    enum class KindSentence { NoBackupRisks, CannotBeInstalled, NotApplicable };
+    QString kind_sentence(KindSentence sentence) const;
     QSharedPointer<zemo::ZeTask_OsBackup> make_backup_probe(const QString &location) const;
     void wait_for_closed_probe(zemo::ZeTask_OsBackup *probe);
 
@@ -136,7 +139,10 @@ private:
     void show_install_log(const zemo::ZeTaskLog &entry);
     void show_install_flow(bool rollback, zemo::ZeMetaType::InstallFlow flow);
     void show_install_step(bool rollback, zemo::ZeMetaType::InstallStep step);
-    void offer_reboot(int code);
+    // The box a finished run ends with: the reboot offer of a patch that needs one, and the
+    // words of a failed run's undo whenever it left the system changed.
+    void tell_ending(const zemo::ZeTask_InstallPatch &task);
+    QString failure_text(const zemo::ZeTask_InstallPatch &task) const;
 
     // The module choice: categories, their check marks, the select-all box and the cards of
     // the current category.

@@ -26,15 +26,9 @@ using zemo::ZeTask_OsBackup;
 void Installer::check_backup_savepath()
 {
     if (no_backup_radio->isChecked()) {
-        const QString kind = ZeDefine::instance()->build_as_type_short_text(d->patch ? d->patch->build_as() : 0);
         MessageBox box(MessageBox::Warning, tr("Attention Please"), QString(), QString(),
                        { MessageBoxButton { tr("Cancel"), 0, true }, MessageBoxButton { tr("Continue"), 5, true } }, this);
-        box.set_detail(tr("Direct installation without backup may involve the following risks: \n"
-                          "If the %1 is installed abnormally, it cannot be automatically restored to the system state before "
-                          "the %1 is installed; \n"
-                          "If the system runs abnormally after the %1 is installed, it cannot be manually restored to the "
-                          "system state before the %1 is installed.")
-                           .arg(kind));
+        box.set_detail(kind_sentence(KindSentence::NoBackupRisks));
         d->backup_checked = box.exec() == 1;
         return;
     }

@@ -104,8 +104,7 @@ bool Installer::check_overview()
     const QSharedPointer<zemo::ZePatch> patch = d->patch;
     const QString kind = ZeDefine::instance()->build_as_type_short_text(patch->build_as());
     if (patch->arch() != ZeMetaType::AT_Any && patch->arch() != d->anchor.arch) {
-        refuse(this, MessageBox::Error, tr("%1 Architecture Mismatch").arg(kind),
-               tr("This %1 cannot be installed on the current system environment.").arg(kind));
+        refuse(this, MessageBox::Error, tr("%1 Architecture Mismatch").arg(kind), kind_sentence(KindSentence::CannotBeInstalled));
         return false;
     }
 
@@ -115,9 +114,7 @@ bool Installer::check_overview()
     if (!check_unlocked() || !check_not_installed())
         return false;
     if (!d->skip_match_rule_check && !d->patch->os_match().isEmpty() && !check_matches()) {
-        refuse(this, MessageBox::Error,
-               tr("This %1 is not applicable to current system, please contact Dravi Software for the correct %1!").arg(kind),
-               QString());
+        refuse(this, MessageBox::Error, kind_sentence(KindSentence::NotApplicable), QString());
         return false;
     }
     if (!d->skip_controller_check && !check_enabling_controller())
@@ -300,4 +297,46 @@ bool Installer::ask_patch_key(QString &key)
         return false;
     key = input->text();
     return true;
+}
+
+QString Installer::kind_sentence(KindSentence sentence) const
+{
+    // Whole sentences for each kind of patch, never a kind's name put into one: each
+    // language words the article, the case and the capital itself.
+    struct Wording
+    {
+        KindSentence sentence;
+        int kind;
+        const char *text;
+    };
+    static const Wording wordings[] = {
+        { KindSentence::NoBackupRisks, ZeMetaType::BAT_SecurityFixPatch,
+          QT_TR_NOOP("Direct installation without backup may involve the following risks: \n"
+                     "If the patch is installed abnormally, it cannot be automatically restored to the system state before the "
+                     "patch is installed; \n"
+                     "If the system runs abnormally after the patch is installed, it cannot be manually restored to the system "
+                     "state before the patch is installed.") },
+        { KindSentence::NoBackupRisks, ZeMetaType::BAT_FeatureExtensionPacks,
+          QT_TR_NOOP("Direct installation without backup may involve the following risks: \n"
+                     "If the expansion CD-ROM is installed abnormally, it cannot be automatically restored to the system state "
+                     "before the expansion CD-ROM is installed; \n"
+                     "If the system runs abnormally after the expansion CD-ROM is installed, it cannot be manually restored to "
+                     "the system state before the expansion CD-ROM is installed.") },
+        { KindSentence::CannotBeInstalled, ZeMetaType::BAT_SecurityFixPatch,
+          QT_TR_NOOP("This patch cannot be installed on the current system environment.") },
+        { KindSentence::CannotBeInstalled, ZeMetaType::BAT_FeatureExtensionPacks,
+          QT_TR_NOOP("This expansion CD-ROM cannot be installed on the current system environment.") },
+        { KindSentence::NotApplicable, ZeMetaType::BAT_SecurityFixPatch,
+          QT_TR_NOOP("This patch is not applicable to current system, please contact Dravi Software for the correct patch!") },
+        { KindSentence::NotApplicable, ZeMetaType::BAT_FeatureExtensionPacks,
+          QT_TR_NOOP("This expansion CD-ROM is not applicable to current system, please contact Dravi Software for the correct "
+                     "expansion CD-ROM!") },
+    };
+    const int kind = d->patch && d->patch->build_as() == ZeMetaType::BAT_FeatureExtensionPacks ? ZeMetaType::BAT_FeatureExtensionPacks
+                                                                                               : ZeMetaType::BAT_SecurityFixPatch;
+    for (const Wording &wording : wordings) {
+        if (wording.sentence == sentence && wording.kind == kind)
+            return tr(wording.text);
+    }
+    return QString();
 }

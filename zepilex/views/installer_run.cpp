@@ -6,6 +6,7 @@
 #include "installer_p.h"
 
 #include "fileviewer.h"
+#include "rebootwatch.h"
 
 #include "controls/messagebox.h"
 #include "controls/modularviewunit.h"
@@ -23,7 +24,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMetaEnum>
-#include <QProcess>
 #include <QStackedWidget>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -137,39 +137,60 @@ void Installer::installation_finished(ZeTask_InstallPatch *task)
         unit->set_state(code == 0 ? ModularViewUnit::MVUS_Completed : ModularViewUnit::MVUS_Pending);
     next_page();
 
-    if (d->patch && d->patch->need_os_reboot())
-        offer_reboot(code);
+    tell_ending(*task);
 }
 
-void Installer::offer_reboot(int code)
+void Installer::tell_ending(const ZeTask_InstallPatch &task)
 {
-    MessageBox offer(this);
-    if (code == 0) {
-        offer.set_message_type(MessageBox::Success);
-        offer.set_message(tr("Installation successful"));
-        offer.set_submessage(tr("Update requires a reboot to take effect."));
+    const bool reboot = d->patch && d->patch->need_os_reboot();
+    const bool succeeded = task.code() == 0;
+    // A failed run whose undo left the system changed is told even when no reboot is needed:
+    // the finish page alone would pass it over.
+    if (!reboot && (succeeded || task.system_as_before()))
+        return;
+
+    MessageBox ending(this);
+    if (succeeded) {
+        ending.set_message_type(MessageBox::Success);
+        ending.set_message(tr("Installation successful"));
+        ending.set_submessage(tr("Update requires a reboot to take effect."));
     } else {
-        offer.set_message_type(MessageBox::Error);
-        offer.set_message(tr("Installation failed"));
-        offer.set_submessage(
-            d->patch->need_os_backup()
-                ? tr("Due to an anomaly in the installation process, the system has reverted to its pre-installation state. To "
-                     "ensure system stability and avoid potential problems, please reboot your device. If you need to analyze "
-                     "the reason of installation failure, please contact Dravi Software technical staff.")
-                : tr("An exception occurred during the installation process. If you need to analyze the reason for the "
-                     "installation failure, please contact the technical staff of Dravi Software."));
+        ending.set_message_type(MessageBox::Error);
+        ending.set_message(tr("Installation failed"));
+        ending.set_submessage(failure_text(task));
     }
-    offer.set_detail(QString());
-    offer.set_buttons({ MessageBoxButton { tr("Reboot Later"), 0, true }, MessageBoxButton { tr("Reboot Now"), 5, true } });
-    if (offer.exec() != 1)
+    ending.set_detail(QString());
+    if (!reboot) {
+        ending.set_buttons({ MessageBoxButton { tr("Close"), 0, true } });
+        ending.set_escape_button(0);
+        ending.exec();
+        return;
+    }
+    ending.set_buttons({ MessageBoxButton { tr("Reboot Later"), 0, true }, MessageBoxButton { tr("Reboot Now"), 5, true } });
+    if (ending.exec() != 1)
         return;
 
     ::sync();
-    if (!QProcess::startDetached(ZeDefine::instance()->reboot_program(), QStringList())) {
-        MessageBox failed(MessageBox::Error, tr("Error Occurred"), tr("The reboot could not be started, please restart the device yourself."),
-                          QString(), { MessageBoxButton { tr("Close"), 0, true } }, this);
-        failed.exec();
-    }
+    MessageBox waiting(MessageBox::Waiting, tr("Rebooting"), tr("just a moment..."), QString(), {}, this);
+    RebootWatch watch(&waiting);
+    watch.start(0);
+    waiting.exec();
+}
+
+QString Installer::failure_text(const ZeTask_InstallPatch &task) const
+{
+    // The run's own closing words when its undo did not take the system back.
+    if (!task.system_as_before())
+        return (task.rollback_notes()
+                << tr("If you need to analyze the reason for the installation failure, please contact the technical staff of "
+                      "Dravi Software."))
+            .join(QLatin1Char('\n'));
+    if (d->patch->need_os_backup())
+        return tr("Due to an anomaly in the installation process, the system has reverted to its pre-installation state. To ensure "
+                  "system stability and avoid potential problems, please reboot your device. If you need to analyze the reason of "
+                  "installation failure, please contact Dravi Software technical staff.");
+    return tr("An exception occurred during the installation process. If you need to analyze the reason for the installation "
+              "failure, please contact the technical staff of Dravi Software.");
 }
 
 void Installer::export_report()

@@ -1,6 +1,7 @@
 #include "overview.h"
 
 #include "fileviewer.h"
+#include "fittingitemdelegate.h"
 
 #include "controls/flatbutton.h"
 #include "controls/messagebox.h"
@@ -118,6 +119,18 @@ RaisedButton *make_action(const QString &icon, const QString &text, ButtonRole r
     return button;
 }
 
+// Where an own record's report is: its own path, or the name under which the installation
+// exports reports; "#" when the patch does not let its report be viewed.
+QString report_path_of(const ZeHistoryUnitData &unit)
+{
+    const QString path = unit.values.value(QStringLiteral("reportsavepath"));
+    if (!path.isEmpty())
+        return path;
+    return QDir(ZeDefine::instance()->report_dir())
+        .filePath(unit.values.value(QStringLiteral("uuid")) + QLatin1Char('_') + file_time(unit.values.value(QStringLiteral("installdatetime")))
+                  + QStringLiteral(".html"));
+}
+
 void paint_centred_note(QWidget *widget, const QFont &view_font, const QString &text)
 {
     QPainter painter(widget);
@@ -214,6 +227,10 @@ void Overview::setup_ui()
 
     installed_list = make_list(installed_page, this);
     installed_list->setObjectName(QStringLiteral("Overview__installed_list"));
+    // A long entry is cut in its middle, so that what it says last (an interrupted
+    // installation's note) stays in view; the tool tip holds the whole text.
+    installed_list->setItemDelegate(new FittingItemDelegate(installed_list));
+    installed_list->setTextElideMode(Qt::ElideMiddle);
     installed_layout->addWidget(installed_list, 0, 1);
 
     auto *button_row = new QHBoxLayout;
@@ -391,6 +408,13 @@ void Overview::show_details(QListWidgetItem *item)
         install_label->setText(unit.values.value(QStringLiteral("datetime")));
     }
     report_button->setVisible(unit.values.value(QStringLiteral("reportsavepath")) != QLatin1String("#"));
+    // A legacy record answers with its tip; an own one without its report file (an interrupted
+    // installation never wrote one) offers nothing to view.
+    const bool report_found = is_legacy(unit) || QFileInfo::exists(report_path_of(unit));
+    report_button->setEnabled(report_found);
+    const QString report_tip = report_found ? tr("View report") : tr("No report document found for this update.");
+    report_button->setToolTip(report_tip);
+    report_button->setStatusTip(report_tip);
     whatsnew_edit->setPlainText(unit.values.value(QStringLiteral("whatsnew")));
 }
 
@@ -406,16 +430,10 @@ void Overview::display_report()
                 { { tr("Back"), 0, true } });
         return;
     }
-    QString path = unit.values.value(QStringLiteral("reportsavepath"));
+    const QString path = report_path_of(unit);
     if (path == QLatin1String("#")) {
         run_box(this, MessageBox::Info, tr("Tip"), tr("This report is not supported for viewing."), { { tr("Back"), 0, true } });
         return;
-    }
-    if (path.isEmpty()) {
-        // The name under which the installation exports its report.
-        path = QDir(ZeDefine::instance()->report_dir())
-                   .filePath(unit.values.value(QStringLiteral("uuid")) + QLatin1Char('_')
-                             + file_time(unit.values.value(QStringLiteral("installdatetime"))) + QStringLiteral(".html"));
     }
     if (!QFileInfo::exists(path)) {
         run_box(this, MessageBox::Error, tr("Error Occurred"), tr("No report document found for this update."),

@@ -1,5 +1,7 @@
 #include "overview.h"
 
+#include "rebootwatch.h"
+
 #include "controls/messagebox.h"
 #include "task/zetask_osbackup.h"
 #include "zedefine.h"
@@ -11,15 +13,16 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QListWidget>
-#include <QProcess>
 #include <QScopedPointer>
-#include <QTimer>
 
 using zemo::ZeDefine;
 using zemo::ZeHistoryUnitData;
 using zemo::ZeMetaType;
 
 namespace {
+
+// The rollback's box says the system restarts in this many seconds.
+constexpr int reboot_delay_secs = 5;
 
 struct GuardRelease
 {
@@ -153,29 +156,19 @@ void Overview::restore()
         // told in the box rather than passed over.
         const QString trouble =
             interrupted_id.isEmpty() ? record_rollback(unit, *task) : close_interrupted_installation(interrupted_id);
-        // What the rollback left as the update made it is told, not covered by the success.
-        QStringList told;
-        for (const QString &shortfall : task->restore_shortfalls())
-            told << shortfall.toHtmlEscaped();
+        // What the restore could not take back comes first: the packages that stay as they are.
+        QStringList notes;
+        for (const QString &note : task->restore_notes())
+            notes << note.toHtmlEscaped();
         if (!trouble.isEmpty())
-            told << trouble;
+            notes << trouble;
         box.set_message_type(MessageBox::Success);
         box.set_message(tr("Rollback Successful"));
-        box.set_detail(told.join(QStringLiteral("<br>")));
-        box.set_detail_visiable(!told.isEmpty());
-        if (QProcess::startDetached(ZeDefine::instance()->bash_program(), { QStringLiteral("-c"), QStringLiteral("sleep 5 && reboot") })) {
-            box.set_submessage(tr("System will reboot in 5 seconds."));
-            // A reboot that never comes (refused, or a system that ignores it) must not leave
-            // the box up for ever.
-            QTimer::singleShot(ZeDefine::instance()->reboot_wait_msecs(), &box, [&box] {
-                box.set_submessage(tr("The system has not restarted: please restart it yourself."));
-                box.set_buttons({ { tr("Close"), 0, true } });
-            });
-        } else {
-            // Nothing will end this box for the user then.
-            box.set_submessage(tr("The reboot could not be scheduled: please restart the system yourself."));
-            box.set_buttons({ { tr("Close"), 0, true } });
-        }
+        box.set_detail(notes.join(QStringLiteral("<br>")));
+        box.set_detail_visiable(!notes.isEmpty());
+        box.set_submessage(tr("System will reboot in 5 seconds."));
+        // The box owns the watch: closed, it leaves the restart to the shell.
+        (new RebootWatch(&box))->start(reboot_delay_secs);
         // The patch is no longer installed: the lists must not offer its rollback again.
         update_installed_patches();
         update_operation_logs();

@@ -159,37 +159,65 @@ void ZeTask_InstallPatch::note_system_change()
     d->shared_anchor_status.clear();
 }
 
+bool ZeTask_InstallPatch::system_as_before() const
+{
+    return d->system_as_before;
+}
+
+QStringList ZeTask_InstallPatch::rollback_notes() const
+{
+    return d->rollback_notes;
+}
+
 void ZeTask_InstallPatch::log_rollback_outcome(bool undo_failed, const QString &undo_error)
 {
+    const auto note = [this](ZeMetaType::LogLevel level, const QString &text) {
+        log(level, text);
+        d->rollback_notes << text;
+    };
+    d->rollback_notes.clear();
+    d->system_as_before = !d->system_changed;
     if (undo_failed) {
-        log(ZeMetaType::Error, tr("The patch rollback fails to be installed because: ") + undo_error);
+        note(ZeMetaType::Error, tr("The patch rollback fails to be installed because: ") + undo_error);
+    } else if (!d->system_changed) {
+        note(ZeMetaType::Info, tr("Nothing was changed: the installation stopped before it installed a package or ran a "
+                                  "script of the patch."));
         return;
+    } else {
+        // Only a backup takes packages and files back: without one, say so instead of claiming it.
+        switch (d->rollback_outcome) {
+        case RollbackOutcome::NothingRestored:
+            note(ZeMetaType::Warning, tr("The packages and files changed by this installation were not restored: there was no "
+                                         "backup to go back to."));
+            break;
+        case RollbackOutcome::FilesRestored:
+            note(ZeMetaType::Warning, tr("The paths in the backup were restored, but the packages installed or changed by this "
+                                         "installation were not: its backup holds no packages."));
+            break;
+        case RollbackOutcome::PackagesRestored:
+            note(ZeMetaType::Warning, tr("The packages installed or changed by this installation were rolled back, but no file: "
+                                         "its backup holds no files, so the changes made by the patch's scripts stay as they are. "
+                                         "It is recommended that you restart as soon as possible to ensure the normal activation "
+                                         "of system functions."));
+            break;
+        default:
+            d->system_as_before = true;
+            note(ZeMetaType::Info, tr("The system has been rolled back to the state before installation. It is recommended that "
+                                      "you restart as soon as possible to ensure the normal activation of system functions."));
+            break;
+        }
     }
-    if (!d->system_changed) {
-        log(ZeMetaType::Info, tr("Nothing was changed: the installation stopped before it installed a package or ran a "
-                                 "script of the patch."));
-        return;
-    }
-    // Only a backup takes packages and files back: without one, say so instead of claiming it.
-    switch (d->rollback_outcome) {
-    case RollbackOutcome::NothingRestored:
-        log(ZeMetaType::Warning, tr("The packages and files changed by this installation were not restored: there was no backup "
-                                    "to go back to."));
-        break;
-    case RollbackOutcome::FilesRestored:
-        log(ZeMetaType::Warning, tr("The paths in the backup were restored, but the packages installed or changed by this "
-                                    "installation were not: its backup holds no packages."));
-        break;
-    case RollbackOutcome::PackagesRestored:
-        log(ZeMetaType::Warning, tr("The packages installed or changed by this installation were rolled back, but no file: its "
-                                    "backup holds no files, so the changes made by the patch's scripts stay as they are. It is "
-                                    "recommended that you restart as soon as possible to ensure the normal activation of system "
-                                    "functions."));
-        break;
-    default:
-        log(ZeMetaType::Info, tr("The system has been rolled back to the state before installation. It is recommended that you "
-                                 "restart as soon as possible to ensure the normal activation of system functions."));
-        break;
+    // A package script that failed leaves its package half configured: named, not passed over.
+    QStringList unfinished;
+    QString error;
+    if (!read_unfinished_packages(unfinished, error)) {
+        d->system_as_before = false;
+        note(ZeMetaType::Warning, error);
+    } else if (!unfinished.isEmpty()) {
+        d->system_as_before = false;
+        note(ZeMetaType::Warning, tr("dpkg's work on these packages was left unfinished, and they stay as they are: %1. Let dpkg "
+                                     "finish it (dpkg --configure -a) or remove them.")
+                                      .arg(unfinished.join(QStringLiteral(", "))));
     }
 }
 

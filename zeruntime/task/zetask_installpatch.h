@@ -70,6 +70,13 @@ public:
     // the minimum and extra-only strategies, and room for the packages with the minimum one.
     static QSharedPointer<ZeTask_OsBackup> make_backup_probe(const ZePatch &patch, const QString &location);
 
+    // After a failed run: whether the system is as it was before the run (nothing was changed,
+    // or the backup brought packages and files back), and the lines its log closes with, which
+    // say what the undo took back and what it left: packages kept, packages dpkg left
+    // unfinished, no backup. Every front end ends a failed run with these words.
+    bool system_as_before() const;
+    QStringList rollback_notes() const;
+
     // The result check's comparison: same package name and version. Once the task has been
     // asked to stop, it finishes the task with -254 and answers true to end the search.
     bool match_package_or_cancel(const ZePackageData &left, const ZePackageData &right);
@@ -191,6 +198,10 @@ private:
     // Debian's rules.
     bool refuse_malformed_names();
     QString unfinished_packages_way_out() const;
+    // The packages dpkg left half installed, unpacked, half configured or in need of a
+    // reinstallation, each as "name (state)"; false with the error when dpkg's database
+    // cannot be read.
+    bool read_unfinished_packages(QStringList &unfinished, QString &error);
     void init_debconf_frontend();
     // Emits the flow's signals for the way the engine walks.
     void announce_flow(bool rollback, int flow);

@@ -54,16 +54,18 @@ bool ZeTask_InstallPatch::refuse_malformed_names()
     return true;
 }
 
-bool ZeTask_InstallPatch::refuse_over_unfinished_packages()
+bool ZeTask_InstallPatch::read_unfinished_packages(QStringList &unfinished, QString &error)
 {
     ZeTaskProcess query(this);
     query.set_log_output(false);
     const int status = query.run(ZeDefine::instance()->dpkg_query_program(),
                                  { QStringLiteral("-W"), QStringLiteral("-f=${binary:Package}\t${db:Status-Status}\t${db:Status-Eflag}\n") },
                                  ZeTaskProcess::english_environment());
-    if (finish_if_interrupted())
-        return true;
-    QStringList unfinished;
+    unfinished.clear();
+    if (status != 0) {
+        error = tr("dpkg's database could not be read: %1").arg(QString::fromUtf8(query.standard_error()).trimmed());
+        return false;
+    }
     for (const QString &line : QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char('\t'));
         if (fields.size() != 3)
@@ -73,14 +75,21 @@ bool ZeTask_InstallPatch::refuse_over_unfinished_packages()
         else if (fields.at(2) == QLatin1String("reinstreq"))
             unfinished << QStringLiteral("%1 (%2)").arg(fields.at(0), tr("needs to be reinstalled"));
     }
+    return true;
+}
+
+bool ZeTask_InstallPatch::refuse_over_unfinished_packages()
+{
+    QStringList unfinished;
     QString reason;
-    if (status != 0)
-        reason = tr("dpkg's database could not be read: %1").arg(QString::fromUtf8(query.standard_error()).trimmed());
-    else if (!unfinished.isEmpty())
+    const bool read = read_unfinished_packages(unfinished, reason);
+    if (finish_if_interrupted())
+        return true;
+    if (read && unfinished.isEmpty())
+        return false;
+    if (read)
         reason = tr("dpkg's work on these packages was left unfinished: %1. %2")
                      .arg(unfinished.join(QStringLiteral(", ")), unfinished_packages_way_out());
-    else
-        return false;
     log(ZeMetaType::Error, reason);
     finish(-(ZeMetaType::IF_DeployingEngineEnvironment + 1), tr("The patch install fails to be installed because: ") + reason,
            tr("Nothing was changed. Bring dpkg's work to an end as said, then install the patch again."));

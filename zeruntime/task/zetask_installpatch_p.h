@@ -70,6 +70,9 @@ public:
     // Where flow 4 put this run's backup (the path a restore reads); empty when it made none.
     QString backup_restore_path;
     RollbackOutcome rollback_outcome = RollbackOutcome::NotReached;
+    // What the closing lines of a rolled-back run said, and whether the system is as before.
+    QStringList rollback_notes;
+    bool system_as_before = true;
     // Whether the run may have changed the system: a controller script of the patch started, or
     // the package installation flow did.
     bool system_changed = false;

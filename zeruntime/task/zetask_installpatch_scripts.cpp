@@ -48,9 +48,13 @@ bool ZeTask_InstallPatch::execute_initialization_script(QString &error, QString 
 bool ZeTask_InstallPatch::run_installation_scripts(bool post_installation, QString &error, QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
+    // The log line that announces each script, then its text. Each is a whole sentence, so that
+    // every language words it itself.
     QList<QPair<QString, QString>> scripts;
     const QString global_text = post_installation ? d->patch->script_post_installation() : d->patch->script_pre_installation();
-    scripts.append(qMakePair(tr("Global Scripts"), global_text.trimmed()));
+    scripts.append(qMakePair(post_installation ? tr("Prepare to execute the global post-installation scripts...")
+                                               : tr("Prepare to execute the global pre-installation scripts..."),
+                             global_text.trimmed()));
     for (const QString &name : qAsConst(d->package_groups)) {
         if (finish_if_interrupted())
             return false;
@@ -63,7 +67,9 @@ bool ZeTask_InstallPatch::run_installation_scripts(bool post_installation, QStri
             return false;
         }
         const QString text = post_installation ? group.script_post_installation : group.script_pre_installation;
-        scripts.append(qMakePair(group.name, text.trimmed()));
+        scripts.append(qMakePair(post_installation ? tr("Prepare to execute the post-installation scripts of module %1...").arg(group.name)
+                                                   : tr("Prepare to execute the pre-installation scripts of module %1...").arg(group.name),
+                                 text.trimmed()));
     }
 
     const QString path = cache_directory() + QLatin1Char('/')
@@ -71,8 +77,7 @@ bool ZeTask_InstallPatch::run_installation_scripts(bool post_installation, QStri
     for (const auto &script : qAsConst(scripts)) {
         if (finish_if_interrupted())
             return false;
-        log(ZeMetaType::Info, post_installation ? tr("Prepare to execute %1 post-installation scripts...").arg(script.first)
-                                                : tr("Prepare to execute %1 pre-installation scripts...").arg(script.first));
+        log(ZeMetaType::Info, script.first);
         if (script.second.isEmpty()) {
             log(ZeMetaType::Info, tr("Empty content, skipped."));
             continue;

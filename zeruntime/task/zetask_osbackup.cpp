@@ -160,20 +160,23 @@ bool ZeTask_OsBackup::restored_without_deleting() const
     return d->restored_without_deleting;
 }
 
-QStringList ZeTask_OsBackup::restore_shortfalls() const
+QStringList ZeTask_OsBackup::restore_notes() const
 {
-    QStringList shortfalls;
+    QStringList notes;
     if (!d->restored_packages)
-        shortfalls << tr("The backup holds no software packages: the packages installed or changed by this update stay as they are.");
+        notes << tr("The backup holds no software packages: the packages installed or changed by this update stay as they are.");
     if (!d->restored_files && d->restored_packages)
-        shortfalls << tr("The software packages installed or changed by this update were taken back, but no file: the backup holds "
-                         "no files, so the changes made by the update's scripts stay as they are.");
+        notes << tr("The software packages installed or changed by this update were taken back, but no file: the backup holds "
+                    "no files, so the changes made by the update's scripts stay as they are.");
     else if (!d->restored_files)
-        shortfalls << tr("The backup holds no files: the changes made by the update's scripts stay as they are.");
+        notes << tr("The backup holds no files: the changes made by the update's scripts stay as they are.");
     if (d->restored_without_deleting)
-        shortfalls << tr("The backup carries no record of what it copied: everything it holds was brought back, but files added "
-                         "since it was taken were kept.");
-    return shortfalls;
+        notes << tr("The backup carries no record of what it copied: everything it holds was brought back, but files added "
+                    "since it was taken were kept.");
+    if (!d->packages_left_broken.isEmpty())
+        notes << tr("Warning: these installed packages are left with unmet dependencies, and stay as they are: %1")
+                     .arg(d->packages_left_broken.join(QStringLiteral("; ")));
+    return notes;
 }
 
 bool ZeTask_OsBackup::backup_refused() const

@@ -69,13 +69,14 @@ public:
     // After a successful restore: whether the backup carried no record of what it copied, so
     // that everything it holds was brought back but nothing added since was deleted.
     bool restored_without_deleting() const;
-    // After a successful restore: what it left as the installation made it, one sentence each
-    // for the user, so that a success never claims more than it brought back. Empty when the
-    // packages and the files came back as they were.
-    QStringList restore_shortfalls() const;
     // After a successful restore that took the package set back: the installed packages left
     // with an unmet dependency, each as "name (needs ...)", sorted.
     QStringList packages_left_broken() const;
+    // After a successful restore, what it could not take back, one sentence each in the words
+    // every front end ends a rollback with (the packages or the files that stay as the update
+    // made them, files kept, packages left broken), so that a success never claims more than it
+    // brought back; empty when it took everything back.
+    QStringList restore_notes() const;
     // After a failed restore: whether it stopped before changing anything because the backup
     // cannot be used (missing, writable by others than root, unreadable, or not holding what its
     // record names), so that trying again from it cannot help.

@@ -36,6 +36,8 @@ private slots:
     void rowsShowSnapshotAndPatch();
     void copiesTheFirstEightRows();
     void longValuesWrapInsideTheDialog();
+    void uuidBreaksOnlyBetweenItsGroups();
+    void opensCentredOnItsWindow();
     void gestureCountsClicksWhileCtrlIsHeld();
     void escapeAndEnterDoNotCloseTheDialog();
     void legacyPatchRefusesExtraction();
@@ -213,6 +215,42 @@ void TestTechnicalDetails::longValuesWrapInsideTheDialog()
     const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
     QCOMPARE(lines.at(0), "OS: " + data.name);
     QCOMPARE(lines.at(4), "Kernel: " + data.kernel);
+}
+
+void TestTechnicalDetails::uuidBreaksOnlyBetweenItsGroups()
+{
+    TechnicalDetails dialog(snapshot(), patch_record(false));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLabel *value = value_labels(dialog)["UUID"];
+    const QString uuid = QStringLiteral("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0");
+    QTRY_VERIFY2(value->fontMetrics().horizontalAdvance(uuid) > value->width(),
+                 qPrintable(QString("the uuid fits in %1 pixels: nothing to break").arg(value->width())));
+    const QString text = value->text();
+    QCOMPARE(shown(value), uuid);
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QChar(0x200B))
+            QVERIFY2(i > 0 && text.at(i - 1) == QLatin1Char('-'), qPrintable(QString("break before position %1").arg(i)));
+    }
+    QVERIFY(text.count(QChar(0x200B)) > 0);
+}
+
+void TestTechnicalDetails::opensCentredOnItsWindow()
+{
+    QWidget window;
+    // Within the offscreen screen of 800 x 600, away from its middle.
+    window.setGeometry(30, 20, 720, 560);
+    auto *view = new QWidget(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TechnicalDetails dialog(snapshot(), patch_record(false), view);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint offset = dialog.frameGeometry().center() - window.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QString("dialog at %1,%2, window at %3,%4")
+                            .arg(dialog.frameGeometry().x()).arg(dialog.frameGeometry().y())
+                            .arg(window.frameGeometry().x()).arg(window.frameGeometry().y())));
 }
 
 void TestTechnicalDetails::copiesTheFirstEightRows()

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QStackedWidget>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cerrno>
@@ -56,6 +57,8 @@ private slots:
 
     void noBackupNeedsContinue_data();
     void noBackupNeedsContinue();
+    void noBackupRisksNameTheKindInTheSentence_data();
+    void noBackupRisksNameTheKindInTheSentence();
     void customChoiceWithoutDirectoryAsksForOne();
     void probeFollowsTheStrategy_data();
     void probeFollowsTheStrategy();
@@ -69,7 +72,8 @@ private slots:
     void powerPageShowsTheAdapterState();
 
 private:
-    void load(const std::function<void(zemo::ZeProjectData &)> &edit);
+    void load(const std::function<void(zemo::ZeProjectData &)> &edit,
+              zemo::ZeMetaType::BuildAsType kind = zemo::ZeMetaType::BAT_SecurityFixPatch);
 
     QTemporaryDir m_dir;
     QScopedPointer<ZeBackupDisk> m_disk;
@@ -96,9 +100,10 @@ void TestInstallerBackupSandbox::init()
     QVERIFY(m_disk->describe(false, false));
 }
 
-void TestInstallerBackupSandbox::load(const std::function<void(zemo::ZeProjectData &)> &edit)
+void TestInstallerBackupSandbox::load(const std::function<void(zemo::ZeProjectData &)> &edit, zemo::ZeMetaType::BuildAsType kind)
 {
     ZePatchBuilder builder;
+    builder.set_build_as(kind);
     builder.project().name = "Backup choice";
     builder.project().arch = ZeMetaType::AT_Any;
     builder.project().need_os_backup = true;
@@ -140,10 +145,10 @@ void TestInstallerBackupSandbox::noBackupNeedsContinue()
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.first().message, QString("Attention Please"));
     QCOMPARE(seen.first().detail,
-             QString("Direct installation without backup may involve the following risks: \nIf the Patch is installed "
-                     "abnormally, it cannot be automatically restored to the system state before the Patch is installed; \nIf "
-                     "the system runs abnormally after the Patch is installed, it cannot be manually restored to the system "
-                     "state before the Patch is installed."));
+             QString("Direct installation without backup may involve the following risks: \nIf the patch is installed "
+                     "abnormally, it cannot be automatically restored to the system state before the patch is installed; \nIf "
+                     "the system runs abnormally after the patch is installed, it cannot be manually restored to the system "
+                     "state before the patch is installed."));
     QCOMPARE(m_view->d->backup_checked, checked);
     QCOMPARE(m_view->page_stack->currentWidget() == m_view->page_backup, !checked);
 
@@ -157,6 +162,45 @@ void TestInstallerBackupSandbox::noBackupNeedsContinue()
         m_view->default_backup_radio->setChecked(true);
         QVERIFY(!m_view->d->backup_checked);
     }
+}
+
+// Each language words the whole warning for each kind of patch: French puts the kind in lower
+// case, with its own article, inside the sentence.
+void TestInstallerBackupSandbox::noBackupRisksNameTheKindInTheSentence_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("capital");
+    QTest::newRow("patch, French") << int(ZeMetaType::BAT_SecurityFixPatch) << "fr_FR" << "l’installation du correctif" << "Correctif";
+    QTest::newRow("expansion CD-ROM, French")
+        << int(ZeMetaType::BAT_FeatureExtensionPacks) << "fr_FR" << "l’installation du CD-ROM d’extension" << "de CD-ROM";
+    QTest::newRow("expansion CD-ROM, English")
+        << int(ZeMetaType::BAT_FeatureExtensionPacks) << "en_US" << "after the expansion CD-ROM is installed" << "Expansion";
+}
+
+void TestInstallerBackupSandbox::noBackupRisksNameTheKindInTheSentence()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, locale);
+    QFETCH(QString, named);
+    QFETCH(QString, capital);
+    QTranslator translator;
+    if (locale != QLatin1String("en_US")) {
+        QVERIFY(translator.load(":/zemo/resource/zepilex_" + locale + ".qm"));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    load(nullptr, ZeMetaType::BuildAsType(kind));
+    m_view->no_backup_radio->setChecked(true);
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(0, &seen);
+    m_view->next_page();
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(seen.size(), 1);
+    QVERIFY2(seen.first().detail.contains(named), qPrintable(seen.first().detail));
+    QVERIFY2(!seen.first().detail.contains(capital), qPrintable(seen.first().detail));
 }
 
 void TestInstallerBackupSandbox::customChoiceWithoutDirectoryAsksForOne()

@@ -178,11 +178,11 @@ void TestInstallerChecksSandbox::overviewChecks_data()
     QTest::newRow("installed already, reinstalling allowed") << "installed, multiple" << true << false << false << none << "ready";
     QTest::newRow("other architecture")
         << "other arch" << true << false << false
-        << QStringList { "Patch Architecture Mismatch\nThis Patch cannot be installed on the current system environment." }
+        << QStringList { "Patch Architecture Mismatch\nThis patch cannot be installed on the current system environment." }
         << "overview";
     QTest::newRow("rule not matched")
         << "rule" << true << false << false
-        << QStringList { "This Patch is not applicable to current system, please contact Dravi Software for the correct Patch!\n" }
+        << QStringList { "This patch is not applicable to current system, please contact Dravi Software for the correct patch!\n" }
         << "overview";
     QTest::newRow("rule not matched, rules skipped") << "rule" << true << true << false << none << "ready";
     QTest::newRow("enabling controller refuses")

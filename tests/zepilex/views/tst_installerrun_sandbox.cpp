@@ -9,6 +9,7 @@
 #include "controls/raisedbutton.h"
 #include "controls/textfield.h"
 #include "support/zebackupdisk.h"
+#include "support/zedebfixture.h"
 #include "support/zefaketool.h"
 #include "support/zelegacypatchtree.h"
 #include "support/zemodalscript.h"
@@ -75,6 +76,9 @@ private slots:
     void installsAndWritesTheReportOnce();
     void failedRunOffersRetryAndReboot();
     void rebootNowRunsReboot();
+    void rebootThatFailsIsToldAndTheBoxCloses();
+    void failedRunTellsWhatItsUndoLeft_data();
+    void failedRunTellsWhatItsUndoLeft();
     void chosenModulesAndBackupLocationReachTheTask();
     void legacyPatchGetsTheLegacyInstallation();
     void interruptionWarningGoesWhenTheRunEnds();
@@ -94,6 +98,7 @@ private:
     QScopedPointer<ZeBackupDisk> m_disk;
     QString m_hello;
     QString m_extra;
+    QString m_broken;
     QString m_reboot_marker;
     Installer *m_view = nullptr;
 };
@@ -107,6 +112,10 @@ void TestInstallerRunSandbox::initTestCase()
     QVERIFY(!m_hello.isEmpty());
     m_extra = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "zemo-wizard-extra", "1.0-1", "all");
     QVERIFY(!m_extra.isEmpty());
+    // Its postinst fails: dpkg leaves it half configured.
+    m_broken = zefixture::build_deb(m_dir.filePath("debs"), "zemo-wizard-broken", { { "usr/share/zemo-wizard-broken/data", "x" } },
+                                    { { "postinst", "#!/bin/sh\nexit 1\n" } });
+    QVERIFY(!m_broken.isEmpty());
     m_disk.reset(new ZeBackupDisk(backup_disk, m_dir.path()));
     QCOMPARE(m_disk->set_up(), QString());
     QVERIFY(QDir().mkpath(extra_dir));
@@ -126,7 +135,7 @@ void TestInstallerRunSandbox::init()
 {
     QFile::remove("/etc/.patchinfo");
     QFile::remove(m_reboot_marker);
-    QProcess::execute("dpkg", { "--purge", "--", "zemo-wizard", "zemo-wizard-extra" });
+    QProcess::execute("dpkg", { "--purge", "--", "zemo-wizard", "zemo-wizard-extra", "zemo-wizard-broken" });
     QDir(zemo::ZeDefine::instance()->report_dir()).removeRecursively();
 }
 
@@ -256,7 +265,10 @@ void TestInstallerRunSandbox::failedRunOffersRetryAndReboot()
 
     const SeenBox offer = seen.at(1);
     QCOMPARE(offer.message, QString("Installation failed"));
-    QVERIFY(offer.submessage.startsWith("An exception occurred during the installation process."));
+    // Without a backup, the packages the run installed before its script failed stay.
+    QVERIFY2(offer.submessage.startsWith("The packages and files changed by this installation were not restored: there was no "
+                                         "backup to go back to."),
+             qPrintable(offer.submessage));
     QCOMPARE(offer.buttons, QStringList({ "Reboot Later", "Reboot Now" }));
     QVERIFY(!QFileInfo::exists(m_reboot_marker));
 
@@ -276,10 +288,120 @@ void TestInstallerRunSandbox::rebootNowRunsReboot()
     QList<SeenBox> seen;
     ModalScript script;
     script.answer_box(1, &seen).answer_box(1, &seen); // "Start Installation", "Reboot Now"
+    // The box that waits for the restart, closed once the stand-in has run.
+    script.then([&](QWidget *modal) {
+        auto *box = qobject_cast<MessageBox *>(modal);
+        if (!box || box->message() != QLatin1String("Rebooting") || read_lines(m_reboot_marker).isEmpty())
+            return false;
+        seen << seen_box(box);
+        box->close();
+        return true;
+    });
+    QVERIFY(run_to_finish());
+    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 3, 20000);
+    QCOMPARE(seen.at(1).message, QString("Installation successful"));
+    QCOMPARE(read_lines(m_reboot_marker), QStringList { "0" });
+    QCOMPARE(seen.at(2).submessage, QString("just a moment..."));
+}
+
+// A reboot command that fails is told at once, with the advice and a way out of the box.
+void TestInstallerRunSandbox::rebootThatFailsIsToldAndTheBoxCloses()
+{
+    const QString tools = m_dir.filePath("failing-tools");
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "reboot", "echo refused >> '" + m_reboot_marker + "'\nexit 1\n").isEmpty());
+    const QByteArray path = qgetenv("PATH");
+    prepend_to_path(tools);
+    load(build_patch("reboot-fails", [](ZeProjectData &project) { project.need_os_reboot = true; }));
+    QList<SeenBox> seen;
+    QElapsedTimer waited;
+    ModalScript script;
+    script.answer_box(1, &seen).answer_box(1, &seen); // "Start Installation", "Reboot Now"
+    script.then([&](QWidget *modal) {
+        auto *box = qobject_cast<MessageBox *>(modal);
+        if (!box || box->message() != QLatin1String("Rebooting"))
+            return false;
+        if (!waited.isValid())
+            waited.start();
+        // Well before the wait for a restart that never comes ends.
+        if (!box->button(0) && waited.elapsed() < 15000)
+            return false;
+        seen << seen_box(box);
+        QTest::keyClick(box, Qt::Key_Escape);
+        return true;
+    });
+    const bool finished = run_to_finish();
+    QTRY_COMPARE_WITH_TIMEOUT(script.pending(), 0, 30000);
+    qputenv("PATH", path);
+    QVERIFY(finished);
+    QCOMPARE(read_lines(m_reboot_marker), QStringList { "refused" });
+    QCOMPARE(seen.size(), 3);
+    QCOMPARE(seen.at(2).message, QString("Restart by hand"));
+    QCOMPARE(seen.at(2).submessage, QString("The reboot could not be started, please restart the device yourself."));
+    QCOMPARE(seen.at(2).buttons, QStringList { "Close" });
+    QVERIFY(waited.elapsed() < 15000);
+    // Escape closed it.
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
+// A package's postinst fails: dpkg leaves it half configured and the other package of the patch
+// installed. The box says what the undo took back and names the package, as the run's log does.
+void TestInstallerRunSandbox::failedRunTellsWhatItsUndoLeft_data()
+{
+    QTest::addColumn<bool>("backup");
+    QTest::addColumn<bool>("reboot");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("no backup, reboot needed")
+        << false << true << "The packages and files changed by this installation were not restored: there was no backup to go back to."
+        << QStringList { "Reboot Later", "Reboot Now" };
+    QTest::newRow("extra paths only, no reboot needed")
+        << true << false
+        << "The paths in the backup were restored, but the packages installed or changed by this installation were not: its "
+           "backup holds no packages."
+        << QStringList { "Close" };
+}
+
+void TestInstallerRunSandbox::failedRunTellsWhatItsUndoLeft()
+{
+    QFETCH(bool, backup);
+    QFETCH(bool, reboot);
+    QFETCH(QString, outcome);
+    QFETCH(QStringList, buttons);
+    QVERIFY(write_text(extra_dir + "/settings.conf", "original\n"));
+    load(build_patch("half-configured", [reboot](ZeProjectData &project) {
+        project.need_os_reboot = reboot;
+        project.need_os_backup = true;
+        project.backup_config.strategy = ZeMetaType::BS_ExtraOnly;
+        project.backup_config.extra_filepath.insert(extra_dir, true);
+        project.backup_config.allow_user_change_backup_location = true;
+    }, { m_broken }));
+    if (backup) {
+        m_view->custom_backup_radio->setChecked(true);
+        m_view->backup_path_field->setText(backup_disk);
+    } else {
+        m_view->no_backup_radio->setChecked(true);
+    }
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(1, &seen).answer_box(0, &seen); // "Start Installation", then "Reboot Later" or "Close"
     QVERIFY(run_to_finish());
     QTRY_COMPARE(seen.size(), 2);
-    QCOMPARE(seen.at(1).message, QString("Installation successful"));
-    QTRY_COMPARE(read_lines(m_reboot_marker), QStringList { "0" });
+    zemo::ZeTask_InstallPatch *task = m_view->d->install_task.data();
+    ZE_VERIFY_OUTPUT(task->code() != 0, task_output(task));
+    QCOMPARE(package_status("zemo-wizard-broken"), QString("install ok half-configured"));
+
+    const SeenBox ending = seen.at(1);
+    QCOMPARE(ending.type, int(MessageBox::Error));
+    QCOMPARE(ending.message, QString("Installation failed"));
+    QCOMPARE(ending.buttons, buttons);
+    QVERIFY2(!ending.submessage.contains("reverted"), qPrintable(ending.submessage));
+    QVERIFY2(ending.submessage.startsWith(outcome), qPrintable(ending.submessage));
+    QVERIFY2(ending.submessage.contains("zemo-wizard-broken (half-configured)"), qPrintable(ending.submessage));
+    // The words are the run's own closing lines.
+    for (const QString &note : task->rollback_notes())
+        ZE_VERIFY_OUTPUT(task_output(task).contains(note), task_output(task));
+    QVERIFY(!QFileInfo::exists(m_reboot_marker));
 }
 
 void TestInstallerRunSandbox::chosenModulesAndBackupLocationReachTheTask()

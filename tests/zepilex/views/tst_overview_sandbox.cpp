@@ -157,6 +157,9 @@ private slots:
     void rollbackRefusals();
     void rollbackRestoresRecordsAndReboots();
     void rebootThatDoesNotComeIsToldAndTheBoxCloses();
+    void rebootThatFailsIsToldAtOnceAndEscapeCloses();
+    void rollbackOfExtraPathsSaysThePackagesStay();
+    void interruptedEntryShowsItsNoteAndOffersNoReport();
     void failedRollbackKeepsHistoryAndCopiesTheLog();
     void interruptedInstallationIsRolledBackFirst();
     void interruptedInstallationWithAGoneBackupNoLongerBlocks();
@@ -663,6 +666,113 @@ void TestOverviewSandbox::rebootThatDoesNotComeIsToldAndTheBoxCloses()
     QCOMPARE(seen[1].buttons, QStringList { "Close" });
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(reboot_marker), 20000);
     QDir("/srv/zeoverview").removeRecursively();
+}
+
+// The reboot command fails: the box says so before the wait for a restart ends, and Escape
+// closes it.
+void TestOverviewSandbox::rebootThatFailsIsToldAtOnceAndEscapeCloses()
+{
+    write_rollback_fixture();
+    QTemporaryDir tools;
+    QVERIFY(!write_fake_tool(tools.path(), "reboot", "echo refused >> " + reboot_marker + "\nexit 1\n").isEmpty());
+    const QByteArray path = qgetenv("PATH");
+    prepend_to_path(tools.path());
+    Overview view;
+    QList<SeenBox> seen;
+    QElapsedTimer waited;
+    bool escape_closed = false;
+    ModalScript script;
+    script.answer_box(1, &seen).then([&](QWidget *modal) {
+        auto *box = qobject_cast<MessageBox *>(modal);
+        if (!box || box->message() != QLatin1String("Rollback Successful"))
+            return false;
+        if (!waited.isValid())
+            waited.start();
+        if (!box->button(0) && waited.elapsed() < 20000)
+            return false;
+        seen << seen_box(box);
+        QTest::keyClick(box, Qt::Key_Escape);
+        escape_closed = !box->isVisible();
+        if (!escape_closed)
+            box->close();
+        return true;
+    });
+    button_of(view, "Rollback this update")->click();
+    qputenv("PATH", path);
+
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[1].submessage, QStringLiteral("The reboot could not be started, please restart the device yourself."));
+    QCOMPARE(seen[1].buttons, QStringList { "Close" });
+    QVERIFY(escape_closed);
+    // Told when the command failed, about five seconds on, long before the wait would end.
+    QVERIFY2(waited.elapsed() < 20000, qPrintable(QString::number(waited.elapsed())));
+    QCOMPARE(read_lines(reboot_marker), QStringList { "refused" });
+    QDir("/srv/zeoverview").removeRecursively();
+}
+
+// A backup of extra paths holds no packages: the box says that the patch's packages stay, as
+// the console does, instead of a bare success.
+void TestOverviewSandbox::rollbackOfExtraPathsSaysThePackagesStay()
+{
+    write_rollback_fixture();
+    Overview view;
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(1, &seen).then(closing_success_box(&seen));
+    button_of(view, "Rollback this update")->click();
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[1].message, QStringLiteral("Rollback Successful"));
+    QVERIFY2(seen[1].detail.contains("The backup holds no software packages: the packages installed or changed by this update "
+                                     "stay as they are."),
+             qPrintable(seen[1].detail));
+    QCOMPARE(file_content("/srv/zeoverview/change.txt"), QByteArray("before"));
+    // The restart comes all the same; waited for, so that it falls into no other test.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(reboot_marker), 20000);
+    QDir("/srv/zeoverview").removeRecursively();
+}
+
+// An interrupted installation never wrote a report: "View report" cannot be used on it, and
+// its entry's note can always be read whole.
+void TestOverviewSandbox::interruptedEntryShowsItsNoteAndOffersNoReport()
+{
+    const QString report = zemo::ZeDefine::instance()->report_dir() + "/" + alpha_uuid + "_20260102030405678.html";
+    QVERIFY(write_file(report, "<html/>"));
+    write_history({ own_install("Alpha", alpha_uuid, "2026-01-02 03:04:05.678") });
+    zemo::ZeInstallJournal::Entry entry;
+    entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    entry.stage = zemo::ZeInstallJournal::Stage::BackedUp;
+    entry.backup = QStringLiteral("/var/tmp/zeoverview-interrupted-report");
+    entry.record = own_install("Beta with a name long enough to fill the list", beta_uuid, "2026-02-01 00:00:00.000",
+                               { { "backupsavepath", entry.backup } });
+    QVERIFY(zegone::write_entry_of_a_gone_installer(entry));
+
+    Overview view;
+    QFile::remove(zemo::ZeInstallJournal().directory() + "/" + entry.id + ".json");
+    QListWidget *installed = list_of(view, "Overview__installed_list");
+    RaisedButton *view_report = button_of(view, "View report");
+    const QString text = QStringLiteral("Beta with a name long enough to fill the list (installation interrupted)");
+    QCOMPARE(installed->item(0)->text(), text);
+    QCOMPARE(installed->item(0)->toolTip(), text);
+    // Cut short, the entry keeps its end, the note, in view: it is no wider than the list.
+    QCOMPARE(installed->textElideMode(), Qt::ElideMiddle);
+    view.resize(700, 500);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(installed->fontMetrics().horizontalAdvance(text) > installed->viewport()->width());
+    QTRY_VERIFY2(installed->visualItemRect(installed->item(0)).width() <= installed->viewport()->width(),
+                 qPrintable(QString("entry %1 wide in a list of %2")
+                                .arg(installed->visualItemRect(installed->item(0)).width())
+                                .arg(installed->viewport()->width())));
+    QCOMPARE(installed->currentRow(), 0);
+    QVERIFY(!view_report->isHidden());
+    QVERIFY(!view_report->isEnabled());
+    QCOMPARE(view_report->toolTip(), QStringLiteral("No report document found for this update."));
+
+    installed->setCurrentRow(1);
+    QVERIFY(view_report->isEnabled());
+    QCOMPARE(view_report->toolTip(), QStringLiteral("View report"));
 }
 
 void TestOverviewSandbox::failedRollbackKeepsHistoryAndCopiesTheLog()

@@ -551,14 +551,14 @@ void TestZeTaskInstallPatchSandbox::installationScriptsRunGlobalThenGroups()
     QVERIFY2(task.run_flow(&FlowRunner::execute_pre_configuration_script), qPrintable(task.error));
     QCOMPARE(read_file(trace), QString("global\ngamma\nalpha\n"));
     const QStringList info = texts_at(task, ZeMetaType::Info);
-    QVERIFY(info.contains("Prepare to execute Global Scripts pre-installation scripts..."));
-    QVERIFY(info.contains("Prepare to execute beta pre-installation scripts..."));
+    QVERIFY(info.contains("Prepare to execute the global pre-installation scripts..."));
+    QVERIFY(info.contains("Prepare to execute the pre-installation scripts of module beta..."));
     QVERIFY(info.contains("Empty content, skipped."));
 
     // Standard error is an Error entry even when the script passes.
     QVERIFY2(task.run_flow(&FlowRunner::execute_post_configuration_script), qPrintable(task.error));
     QVERIFY(texts_at(task, ZeMetaType::Error).contains("complaint"));
-    QVERIFY(texts_at(task, ZeMetaType::Info).contains("Prepare to execute gamma post-installation scripts..."));
+    QVERIFY(texts_at(task, ZeMetaType::Info).contains("Prepare to execute the post-installation scripts of module gamma..."));
     QCOMPARE(read_file(trace), QString("global\ngamma\nalpha\npost-global\n"));
 }
 
