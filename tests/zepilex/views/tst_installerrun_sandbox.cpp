@@ -315,11 +315,13 @@ void TestInstallerRunSandbox::rebootThatFailsIsToldAndTheBoxCloses()
     load(build_patch("reboot-fails", [](ZeProjectData &project) { project.need_os_reboot = true; }));
     QList<SeenBox> seen;
     QElapsedTimer waited;
+    bool escape_closed = false;
     ModalScript script;
     script.answer_box(1, &seen).answer_box(1, &seen); // "Start Installation", "Reboot Now"
     script.then([&](QWidget *modal) {
         auto *box = qobject_cast<MessageBox *>(modal);
-        if (!box || box->message() != QLatin1String("Rebooting"))
+        // The box that waits for the restart, before or after it said the restart failed.
+        if (!box || (box->message() != QLatin1String("Rebooting") && box->message() != QLatin1String("Restart by hand")))
             return false;
         if (!waited.isValid())
             waited.start();
@@ -328,20 +330,23 @@ void TestInstallerRunSandbox::rebootThatFailsIsToldAndTheBoxCloses()
             return false;
         seen << seen_box(box);
         QTest::keyClick(box, Qt::Key_Escape);
+        // A box Escape left open is closed, so that the run goes on to tell it.
+        escape_closed = !box->isVisible();
+        if (!escape_closed)
+            box->close();
         return true;
     });
     const bool finished = run_to_finish();
     QTRY_COMPARE_WITH_TIMEOUT(script.pending(), 0, 30000);
     qputenv("PATH", path);
     QVERIFY(finished);
+    QVERIFY(escape_closed);
     QCOMPARE(read_lines(m_reboot_marker), QStringList { "refused" });
     QCOMPARE(seen.size(), 3);
     QCOMPARE(seen.at(2).message, QString("Restart by hand"));
     QCOMPARE(seen.at(2).submessage, QString("The reboot could not be started, please restart the device yourself."));
     QCOMPARE(seen.at(2).buttons, QStringList { "Close" });
     QVERIFY(waited.elapsed() < 15000);
-    // Escape closed it.
-    QTRY_VERIFY(!QApplication::activeModalWidget());
 }
 
 // A package's postinst fails: dpkg leaves it half configured and the other package of the patch
