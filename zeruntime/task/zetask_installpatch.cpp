@@ -194,6 +194,10 @@ void ZeTask_InstallPatch::log_rollback_outcome(bool undo_failed, const QString &
             note(ZeMetaType::Warning, tr("The paths in the backup were restored, but the packages installed or changed by this "
                                          "installation were not: its backup holds no packages."));
             break;
+        case RollbackOutcome::ScriptUnbacked:
+            note(ZeMetaType::Warning, tr("What the patch's initialization script changed was not taken back: the installation "
+                                         "stopped before it made its backup."));
+            break;
         case RollbackOutcome::PackagesRestored:
             note(ZeMetaType::Warning, tr("The packages installed or changed by this installation were rolled back, but no file: "
                                          "its backup holds no files, so the changes made by the patch's scripts stay as they are. "

@@ -42,6 +42,7 @@ struct InstallFlowTable
 enum class RollbackOutcome
 {
     NotReached,      // the installation failed before it changed any package
+    ScriptUnbacked,  // the initialization script ran, and the run stopped before its backup
     SystemRestored,  // packages and files are back from the backup
     FilesRestored,   // the backup held only paths, no packages
     PackagesRestored, // the backup held only packages, no paths (a legacy patch's, above all)

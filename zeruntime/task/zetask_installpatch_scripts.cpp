@@ -34,7 +34,11 @@ bool ZeTask_InstallPatch::execute_initialization_script(QString &error, QString 
     }
     const QString path = cache_directory() + QLatin1Char('/') + ZeDefine::instance()->initialization_controller_script();
     int status = 0;
-    if (!run_controller_script(text, path, status, error, suggestion))
+    const bool ran = run_controller_script(text, path, status, error, suggestion);
+    // It runs before the backup: should the run stop before that, nothing takes it back.
+    if (status != ZeTaskProcess::not_started)
+        d->rollback_outcome = RollbackOutcome::ScriptUnbacked;
+    if (!ran)
         return false;
     if (status != 0) {
         error = tr("Initialization controller script returns an error.");

@@ -132,6 +132,7 @@ private slots:
     void fittingSeesWhatAScriptChanged_data();
     void fittingSeesWhatAScriptChanged();
     void quitWhileDpkgRunsEndsTheTask();
+    void failingInitializationScriptIsNotClaimedUndone();
 
 private:
     // Builds a .deb with extra control lines ("Depends: x"), control members (maintainer
@@ -769,6 +770,30 @@ void TestZeTaskInstallPatchPackagesSandbox::quitWhileDpkgRunsEndsTheTask()
     QCOMPARE(task.code(), -254);
     QCOMPARE(task.message(), QString("The task has been terminated intentionally."));
     QVERIFY(installed_version("zt-fails").isEmpty());
+}
+
+// The initialization script runs before any backup: when it changed the system and failed, the
+// undo has nothing to take its change back with, and the ending says so instead of claiming the
+// system is as before.
+void TestZeTaskInstallPatchPackagesSandbox::failingInitializationScriptIsNotClaimedUndone()
+{
+    const QString marker = m_work.filePath("changed-by-initialization");
+    const QSharedPointer<ZePatch> patch = build_and_load({ ZePatchBuilder::make_deb(m_debs, "zt-init", "1.0", "all") },
+                                                         [&marker](ZeProjectData &project) {
+                                                             project.script_initialization_controller =
+                                                                 "echo changed > '" + marker + "'\nexit 1\n";
+                                                         });
+    QVERIFY(patch);
+
+    ZeTestInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    const QString told = log_texts(task).join('\n');
+    QVERIFY2(task.code() != 0 && QFileInfo::exists(marker), qPrintable(told));
+    QVERIFY2(!task.system_as_before() && told.contains("What the patch's initialization script changed was not taken back")
+                 && !told.contains("rolled back to the state before installation"),
+             qPrintable(told));
+    QVERIFY(installed_version("zt-init").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskInstallPatchPackagesSandbox)
