@@ -235,7 +235,10 @@ QList<QStringList> ZePackageSetGenerator::candidate_groups(const Package &packag
             }
         }
         candidates.removeDuplicates();
-        candidates.removeAll(package.name);
+        // A group the package meets itself, through a name it provides, needs nothing else:
+        // dpkg counts it met, and so may the package's scripts.
+        if (candidates.contains(package.name))
+            candidates.clear();
         groups << candidates;
     }
     return groups;

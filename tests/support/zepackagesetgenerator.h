@@ -62,7 +62,8 @@ private:
     QString pick_version_term(const Package &target, bool satisfiable);
     QString pick_alternative(int self);
     void generate();
-    // The postinst's checks: each or-group of a package as the real packages that can meet it.
+    // The postinst's checks: each or-group of a package as the real packages that can meet it;
+    // empty for a group the package meets itself.
     QList<QStringList> candidate_groups(const Package &package) const;
     bool in_circle(const QString &from, const QString &to) const;
     QByteArray postinst(const Package &package) const;
