@@ -1068,6 +1068,25 @@ si le système fonctionne mal après l’installation du CD-ROM d’extension, i
     </message>
 </context>
 <context>
+    <name>RebootWatch</name>
+    <message>
+        <source>The system has not restarted: please restart it yourself.</source>
+        <translation>Le système n’a pas redémarré : redémarrez-le vous-même.</translation>
+    </message>
+    <message>
+        <source>The reboot could not be started, please restart the device yourself.</source>
+        <translation>Le redémarrage n’a pas pu être lancé ; redémarrez l’appareil vous-même.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Restart by hand</source>
+        <translation>Redémarrage manuel nécessaire</translation>
+    </message>
+</context>
+<context>
     <name>TechnicalDetails</name>
     <message>
         <source>Technical Details</source>
@@ -1495,24 +1514,25 @@ The patch may now be installed again: that installation backs up the system as t
         <translation>Le système ne peut pas être ramené à son état antérieur à partir de cette sauvegarde, et rien n’a été modifié. La sauvegarde est conservée là où elle se trouve : %1
 Le correctif peut maintenant être réinstallé : cette installation sauvegarde le système tel que l’installation interrompue l’a laissé.</translation>
     </message>
-</context>
-<context>
-    <name>RebootWatch</name>
     <message>
-        <source>The system has not restarted: please restart it yourself.</source>
-        <translation>Le système n’a pas redémarré : redémarrez-le vous-même.</translation>
+        <source>The backup is kept: %1</source>
+        <translation>La sauvegarde est conservée : %1</translation>
     </message>
     <message>
-        <source>The reboot could not be started, please restart the device yourself.</source>
-        <translation>Le redémarrage n’a pas pu être lancé ; redémarrez l’appareil vous-même.</translation>
+        <source>Warning: the backup could not be deleted: %1</source>
+        <translation>Avertissement : la sauvegarde n&apos;a pas pu être supprimée : %1</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
+        <source>This update has already been rolled back: the system was restored from its backup before, and that rollback was cut short while it deleted the backup.</source>
+        <translation>Cette mise à jour a déjà été annulée : le système a été restauré depuis sa sauvegarde auparavant, et cette annulation a été interrompue pendant la suppression de la sauvegarde.</translation>
     </message>
     <message>
-        <source>Restart by hand</source>
-        <translation>Redémarrage manuel nécessaire</translation>
+        <source>What was left of the backup has been deleted. Please restart the operating system as soon as possible if it has not been restarted since.</source>
+        <translation>Ce qui restait de la sauvegarde a été supprimé. Veuillez redémarrer le système d&apos;exploitation dès que possible s&apos;il n&apos;a pas été redémarré depuis.</translation>
+    </message>
+    <message>
+        <source>Warning: the record of the interrupted installation could not be updated in %1; the backup is kept: %2</source>
+        <translation>Avertissement : l&apos;enregistrement de l&apos;installation interrompue n&apos;a pas pu être mis à jour dans %1 ; la sauvegarde est conservée : %2</translation>
     </message>
 </context>
 </TS>

@@ -1068,6 +1068,25 @@ If the system runs abnormally after the expansion CD-ROM is installed, it cannot
     </message>
 </context>
 <context>
+    <name>RebootWatch</name>
+    <message>
+        <source>The system has not restarted: please restart it yourself.</source>
+        <translation>系统没有重新启动：请您自行重新启动。</translation>
+    </message>
+    <message>
+        <source>The reboot could not be started, please restart the device yourself.</source>
+        <translation>无法启动重启，请自行重新启动设备。</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Restart by hand</source>
+        <translation>需要手动重启</translation>
+    </message>
+</context>
+<context>
     <name>TechnicalDetails</name>
     <message>
         <source>Technical Details</source>
@@ -1495,24 +1514,25 @@ The patch may now be installed again: that installation backs up the system as t
         <translation>无法使用此备份回滚系统，未做任何更改。备份保留在原位置：%1
 现在可以重新安装此补丁：该安装将按中断的安装留下的状态备份系统。</translation>
     </message>
-</context>
-<context>
-    <name>RebootWatch</name>
     <message>
-        <source>The system has not restarted: please restart it yourself.</source>
-        <translation>系统没有重新启动：请您自行重新启动。</translation>
+        <source>The backup is kept: %1</source>
+        <translation>备份已保留：%1</translation>
     </message>
     <message>
-        <source>The reboot could not be started, please restart the device yourself.</source>
-        <translation>无法启动重启，请自行重新启动设备。</translation>
+        <source>Warning: the backup could not be deleted: %1</source>
+        <translation>警告：无法删除备份：%1</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>关闭</translation>
+        <source>This update has already been rolled back: the system was restored from its backup before, and that rollback was cut short while it deleted the backup.</source>
+        <translation>此更新已被回滚：系统此前已从其备份恢复，而该回滚在删除备份时被中断。</translation>
     </message>
     <message>
-        <source>Restart by hand</source>
-        <translation>需要手动重启</translation>
+        <source>What was left of the backup has been deleted. Please restart the operating system as soon as possible if it has not been restarted since.</source>
+        <translation>备份的剩余部分已删除。如果此后尚未重启操作系统，请尽快重启。</translation>
+    </message>
+    <message>
+        <source>Warning: the record of the interrupted installation could not be updated in %1; the backup is kept: %2</source>
+        <translation>警告：无法在 %1 中更新被中断安装的记录；备份已保留：%2</translation>
     </message>
 </context>
 </TS>

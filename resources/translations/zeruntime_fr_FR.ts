@@ -1115,6 +1115,17 @@
     </message>
 </context>
 <context>
+    <name>zemo::ZeLeftovers</name>
+    <message>
+        <source>The installed-patch history %1 cannot be read: no backup is deleted.</source>
+        <translation>L&apos;historique des correctifs installés %1 ne peut pas être lu : aucune sauvegarde n&apos;est supprimée.</translation>
+    </message>
+    <message>
+        <source>Kept %1: a backup that no installation record names. Delete it once it is no longer needed.</source>
+        <translation>%1 est conservée : aucun enregistrement d&apos;installation ne nomme cette sauvegarde. Supprimez-la lorsqu&apos;elle n&apos;est plus utile.</translation>
+    </message>
+</context>
+<context>
     <name>zemo::ZePackageFileTask</name>
     <message>
         <source>Initialize task...</source>
@@ -2845,6 +2856,54 @@
         <source>needs to be reinstalled</source>
         <translation>à réinstaller</translation>
     </message>
+    <message>
+        <source>What the patch&apos;s initialization script changed was not taken back: the installation stopped before it made its backup.</source>
+        <translation>Les modifications du script d&apos;initialisation du correctif n&apos;ont pas été annulées : l&apos;installation s&apos;est arrêtée avant de faire sa sauvegarde.</translation>
+    </message>
+    <message>
+        <source>The packages installed or changed by this installation were rolled back, but no file: its backup holds no files, so the changes made by the patch&apos;s scripts stay as they are. It is recommended that you restart as soon as possible to ensure the normal activation of system functions.</source>
+        <translation>Les paquets installés ou modifiés par cette installation ont été restaurés, mais aucun fichier : sa sauvegarde ne contient aucun fichier, les modifications faites par les scripts du correctif restent donc en place. Il est recommandé de redémarrer dès que possible pour garantir le bon fonctionnement du système.</translation>
+    </message>
+    <message>
+        <source>package &quot;%1&quot;</source>
+        <translation>paquet « %1 »</translation>
+    </message>
+    <message>
+        <source>debconf question &quot;%1&quot; of %2</source>
+        <translation>question debconf « %1 » de %2</translation>
+    </message>
+    <message>
+        <source>The patch names packages or debconf questions in a way Debian does not allow: %1.</source>
+        <translation>Le correctif nomme des paquets ou des questions debconf d&apos;une manière que Debian n&apos;autorise pas : %1.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. The patch is damaged or was built wrongly; ask its publisher for a corrected patch.</source>
+        <translation>Rien n&apos;a été modifié. Le correctif est endommagé ou mal construit ; demandez un correctif corrigé à son éditeur.</translation>
+    </message>
+    <message>
+        <source>dpkg&apos;s work on these packages was left unfinished: %1. %2</source>
+        <translation>Le travail de dpkg sur ces paquets est resté inachevé : %1. %2</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Bring dpkg&apos;s work to an end as said, then install the patch again.</source>
+        <translation>Rien n&apos;a été modifié. Terminez le travail de dpkg comme indiqué, puis installez à nouveau le correctif.</translation>
+    </message>
+    <message>
+        <source>An installation of %1, started %2, was interrupted and left them so; roll it back first: %3 --nogui --restore %4</source>
+        <translation>Une installation de %1, commencée le %2, a été interrompue et les a laissés ainsi ; annulez-la d&apos;abord : %3 --nogui --restore %4</translation>
+    </message>
+    <message>
+        <source>Let dpkg finish its work first: dpkg --configure -a</source>
+        <translation>Laissez d&apos;abord dpkg terminer son travail : dpkg --configure -a</translation>
+    </message>
+    <message>
+        <source>The debconf database could not be read.</source>
+        <translation>La base de données debconf n&apos;a pas pu être lue.</translation>
+    </message>
+    <message>
+        <source>Keeping the answer debconf already holds for %1.</source>
+        <translation>Conservation de la réponse que debconf détient déjà pour %1.</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_LoadPackageChangeLog</name>
@@ -3635,6 +3694,42 @@
     <message>
         <source>%1 (needs %2)</source>
         <translation>%1 (a besoin de %2)</translation>
+    </message>
+    <message>
+        <source>The software packages installed or changed by this update were taken back, but no file: the backup holds no files, so the changes made by the update&apos;s scripts stay as they are.</source>
+        <translation>Les paquets logiciels installés ou modifiés par cette mise à jour ont été restaurés, mais aucun fichier : la sauvegarde ne contient aucun fichier, les modifications faites par les scripts de la mise à jour restent donc en place.</translation>
+    </message>
+    <message>
+        <source>The backup holds no files: the changes made by the update&apos;s scripts stay as they are.</source>
+        <translation>La sauvegarde ne contient aucun fichier : les modifications faites par les scripts de la mise à jour restent en place.</translation>
+    </message>
+    <message>
+        <source>Unable to make the backup private to root: %1</source>
+        <translation>Impossible de réserver la sauvegarde à root : %1</translation>
+    </message>
+    <message>
+        <source>The backup folder is not root&apos;s alone: %1</source>
+        <translation>Le dossier de sauvegarde n&apos;appartient pas à root seul : %1</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Backups are made, restored and deleted only in folders that belong to root and that no other user may write to, and never through a link. Please choose such a location, or give this folder to root and take other users&apos; write permission away, and then retry this procedure.</source>
+        <translation>Rien n&apos;a été modifié. Les sauvegardes ne sont faites, restaurées et supprimées que dans des dossiers qui appartiennent à root et où aucun autre utilisateur ne peut écrire, et jamais à travers un lien. Choisissez un tel emplacement, ou donnez ce dossier à root et retirez le droit d&apos;écriture aux autres utilisateurs, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Nothing was restored. A backup is used only from folders that belong to root and that no other user may write to. Please contact support for assistance.</source>
+        <translation>Rien n&apos;a été restauré. Une sauvegarde n&apos;est utilisée que depuis des dossiers qui appartiennent à root et où aucun autre utilisateur ne peut écrire. Veuillez contacter l&apos;assistance.</translation>
+    </message>
+    <message>
+        <source>The dependencies of the installed packages could not be checked: %1</source>
+        <translation>Les dépendances des paquets installés n&apos;ont pas pu être vérifiées : %1</translation>
+    </message>
+    <message>
+        <source>These packages are left with unmet dependencies: %1</source>
+        <translation>Ces paquets restent avec des dépendances non satisfaites : %1</translation>
+    </message>
+    <message>
+        <source>Unable to mark the backup as being deleted: %1</source>
+        <translation>Impossible de marquer la sauvegarde comme en cours de suppression : %1</translation>
     </message>
 </context>
 <context>

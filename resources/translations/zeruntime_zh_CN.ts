@@ -1115,6 +1115,17 @@
     </message>
 </context>
 <context>
+    <name>zemo::ZeLeftovers</name>
+    <message>
+        <source>The installed-patch history %1 cannot be read: no backup is deleted.</source>
+        <translation>无法读取已安装补丁历史 %1：不删除任何备份。</translation>
+    </message>
+    <message>
+        <source>Kept %1: a backup that no installation record names. Delete it once it is no longer needed.</source>
+        <translation>已保留 %1：没有任何安装记录指向此备份。不再需要时请将其删除。</translation>
+    </message>
+</context>
+<context>
     <name>zemo::ZePackageFileTask</name>
     <message>
         <source>Initialize task...</source>
@@ -2845,6 +2856,54 @@
         <source>needs to be reinstalled</source>
         <translation>需要重新安装</translation>
     </message>
+    <message>
+        <source>What the patch&apos;s initialization script changed was not taken back: the installation stopped before it made its backup.</source>
+        <translation>补丁初始化脚本所做的更改未被撤销：安装在创建备份之前就已停止。</translation>
+    </message>
+    <message>
+        <source>The packages installed or changed by this installation were rolled back, but no file: its backup holds no files, so the changes made by the patch&apos;s scripts stay as they are. It is recommended that you restart as soon as possible to ensure the normal activation of system functions.</source>
+        <translation>此次安装所安装或更改的软件包已回滚，但文件未回滚：其备份不包含任何文件，因此补丁脚本所做的更改保持不变。建议尽快重启，以确保系统功能正常启用。</translation>
+    </message>
+    <message>
+        <source>package &quot;%1&quot;</source>
+        <translation>软件包“%1”</translation>
+    </message>
+    <message>
+        <source>debconf question &quot;%1&quot; of %2</source>
+        <translation>%2 的 debconf 问题“%1”</translation>
+    </message>
+    <message>
+        <source>The patch names packages or debconf questions in a way Debian does not allow: %1.</source>
+        <translation>补丁中软件包或 debconf 问题的名称不符合 Debian 的规则：%1。</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. The patch is damaged or was built wrongly; ask its publisher for a corrected patch.</source>
+        <translation>未做任何更改。补丁已损坏或构建有误，请向其发布者索取修正后的补丁。</translation>
+    </message>
+    <message>
+        <source>dpkg&apos;s work on these packages was left unfinished: %1. %2</source>
+        <translation>dpkg 对以下软件包的操作未完成：%1。%2</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Bring dpkg&apos;s work to an end as said, then install the patch again.</source>
+        <translation>未做任何更改。请按上述说明完成 dpkg 的操作，然后重新安装补丁。</translation>
+    </message>
+    <message>
+        <source>An installation of %1, started %2, was interrupted and left them so; roll it back first: %3 --nogui --restore %4</source>
+        <translation>%1 的一次安装（开始于 %2）被中断并使其处于此状态；请先回滚：%3 --nogui --restore %4</translation>
+    </message>
+    <message>
+        <source>Let dpkg finish its work first: dpkg --configure -a</source>
+        <translation>请先让 dpkg 完成其操作：dpkg --configure -a</translation>
+    </message>
+    <message>
+        <source>The debconf database could not be read.</source>
+        <translation>无法读取 debconf 数据库。</translation>
+    </message>
+    <message>
+        <source>Keeping the answer debconf already holds for %1.</source>
+        <translation>保留 debconf 中已有的 %1 的答案。</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_LoadPackageChangeLog</name>
@@ -3635,6 +3694,42 @@
     <message>
         <source>%1 (needs %2)</source>
         <translation>%1（需要 %2）</translation>
+    </message>
+    <message>
+        <source>The software packages installed or changed by this update were taken back, but no file: the backup holds no files, so the changes made by the update&apos;s scripts stay as they are.</source>
+        <translation>此次更新所安装或更改的软件包已恢复，但文件未恢复：备份不包含任何文件，因此更新脚本所做的更改保持不变。</translation>
+    </message>
+    <message>
+        <source>The backup holds no files: the changes made by the update&apos;s scripts stay as they are.</source>
+        <translation>备份不包含任何文件：更新脚本所做的更改保持不变。</translation>
+    </message>
+    <message>
+        <source>Unable to make the backup private to root: %1</source>
+        <translation>无法将备份设为仅 root 可访问：%1</translation>
+    </message>
+    <message>
+        <source>The backup folder is not root&apos;s alone: %1</source>
+        <translation>备份文件夹并非仅属于 root：%1</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Backups are made, restored and deleted only in folders that belong to root and that no other user may write to, and never through a link. Please choose such a location, or give this folder to root and take other users&apos; write permission away, and then retry this procedure.</source>
+        <translation>未做任何更改。备份只会在属于 root 且其他用户不可写入的文件夹中创建、恢复和删除，且从不经过链接。请选择这样的位置，或将此文件夹交给 root 并取消其他用户的写权限，然后重试。</translation>
+    </message>
+    <message>
+        <source>Nothing was restored. A backup is used only from folders that belong to root and that no other user may write to. Please contact support for assistance.</source>
+        <translation>未恢复任何内容。只会使用属于 root 且其他用户不可写入的文件夹中的备份。请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>The dependencies of the installed packages could not be checked: %1</source>
+        <translation>无法检查已安装软件包的依赖关系：%1</translation>
+    </message>
+    <message>
+        <source>These packages are left with unmet dependencies: %1</source>
+        <translation>以下软件包的依赖关系未被满足：%1</translation>
+    </message>
+    <message>
+        <source>Unable to mark the backup as being deleted: %1</source>
+        <translation>无法将备份标记为正在删除：%1</translation>
     </message>
 </context>
 <context>
