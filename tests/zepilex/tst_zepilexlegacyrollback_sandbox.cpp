@@ -46,14 +46,17 @@ QString printed_uuid(const QString &output)
 QStringList scratch_left(const QStringList &before, const QList<qint64> &runs)
 {
     const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+    const auto runs_own = [&](const QString &name) { return runs.contains(zemo::private_temp_owner(name)) || uuid.match(name).hasMatch(); };
     QStringList left;
     for (const QString &name : entries_of(zemo::temp_dir().path())) {
-        if (!before.contains(name) && (runs.contains(zemo::private_temp_owner(name)) || uuid.match(name).hasMatch()))
+        if (!before.contains(name) && runs_own(name))
             left << name;
     }
+    // Only mounts inside the runs' own directories count: the checkout being tested may lie in
+    // the temporary directory too, its build directory bound into the throwaway root.
     const QString temp = QFileInfo(zemo::temp_dir().path()).canonicalFilePath() + '/';
     for (const QString &mount : QString::fromUtf8(standard_output("findmnt", {"-rn", "-o", "TARGET"})).split('\n', Qt::SkipEmptyParts)) {
-        if (mount.startsWith(temp))
+        if (mount.startsWith(temp) && runs_own(mount.mid(temp.size()).section('/', 0, 0)))
             left << "mounted: " + mount;
     }
     return left;
