@@ -242,12 +242,12 @@ void TestZePilexDpkgOrderSandbox::runsTheTriggersOfAFailedRunBeforeItEnds()
 
 void TestZePilexDpkgOrderSandbox::runsTheTriggersOfInstalledPackagesOnce()
 {
-    // Nothing of the patch pre-depends on the watcher: only the run at the end processes its
-    // trigger.
+    // Nothing of the patch depends on what activates the watcher's trigger: dpkg leaves it to
+    // the run at the end, which processes it once.
     const QByteArray watcher = "#!/bin/sh\nif [ \"$1\" = triggered ]; then mkdir -p /var/lib/zo7; echo run >> /var/lib/zo7/runs; fi\n";
     QCOMPARE(dpkg_install({ deb("zo7-t 1.0", {}, { { "triggers", "interest /usr/share/zo7\n" }, { "postinst", watcher } }) }), QString());
     const QString root = build_patch("watched", { deb("zo7-a 1.0", { { "usr/share/zo7/a", "a\n" } }),
-                                                  deb("zo7-b 1.0; Depends: zo7-a", { { "usr/share/zo7/b", "b\n" } }) });
+                                                  deb("zo7-b 1.0", { { "usr/share/zo7/b", "b\n" } }) });
     QVERIFY(!root.isEmpty());
     const zesandbox::Run run = install(root);
     ZE_VERIFY_OUTPUT(run.status == 0, run.output());

@@ -438,24 +438,25 @@ bool ZeTask_InstallPatch::run_dpkg_step(ZeTaskProcess &process, DpkgStep step, c
     // dpkg gets the packages as a list after "--": nothing of the patch reaches a shell, and
     // only this run's packages are named. Unpacking and configuring defer the triggers they
     // activate to the one trigger run at the end. The plan configures every pre-dependency
-    // before its dependent is unpacked: an unpack run that dpkg finds otherwise fails, instead
-    // of running a preinst without what it needs.
+    // before its dependent is unpacked and every dependency before or with its dependent: these
+    // runs force no dependency, so that a run dpkg finds otherwise fails instead of running a
+    // maintainer script without what it needs, and configure only what they name (dpkg would
+    // otherwise also configure an unpacked alternative the plan holds back for later).
     static const QHash<int, QStringList> actions{ { int(DpkgStep::Unpack), { QStringLiteral("--unpack") } },
                                                   { int(DpkgStep::Configure), { QStringLiteral("--configure") } },
                                                   { int(DpkgStep::Triggers), { QStringLiteral("--triggers-only"), QStringLiteral("--pending") } } };
     QStringList arguments = actions.value(int(step));
     arguments << QStringLiteral("--auto-deconfigure")
               << QStringLiteral("--no-debsig")
-              << QStringLiteral("--force-configure-any")
               << QStringLiteral("--force-hold")
               << QStringLiteral("--force-bad-verify")
               << QStringLiteral("--force-confdef")
               << QStringLiteral("--force-confold")
               << QStringLiteral("--force-confmiss")
               << QStringLiteral("--force-confask");
-    if (step != DpkgStep::Unpack)
-        arguments << QStringLiteral("--force-depends") << QStringLiteral("--force-depends-version");
-    if (step != DpkgStep::Triggers)
+    if (step == DpkgStep::Triggers)
+        arguments << QStringLiteral("--force-configure-any") << QStringLiteral("--force-depends") << QStringLiteral("--force-depends-version");
+    else
         arguments << QStringLiteral("--no-triggers") << QStringLiteral("--") << operands;
 
     if (!wait_for_package_locks(error, suggestion))
