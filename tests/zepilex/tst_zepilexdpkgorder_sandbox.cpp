@@ -81,8 +81,8 @@ class TestZePilexDpkgOrderSandbox : public QObject
 private slots:
     void initTestCase();
 
-    void installsWhereEachPreDependencyIsConfiguredFirst_data();
-    void installsWhereEachPreDependencyIsConfiguredFirst();
+    void installsInAnOrderDpkgTakesWithoutForce_data();
+    void installsInAnOrderDpkgTakesWithoutForce();
     void refusesACircleThroughAPreDependency();
     void runsTheTriggersOfAFailedRunBeforeItEnds();
     void runsTheTriggersOfInstalledPackagesOnce();
@@ -160,7 +160,7 @@ QString TestZePilexDpkgOrderSandbox::dpkg_install(const QStringList &debs)
     return status == 0 ? QString() : QString::fromUtf8(output);
 }
 
-void TestZePilexDpkgOrderSandbox::installsWhereEachPreDependencyIsConfiguredFirst_data()
+void TestZePilexDpkgOrderSandbox::installsInAnOrderDpkgTakesWithoutForce_data()
 {
     // The packages installed before and the patch's, each in the one-line form; each set has
     // one order of unpack and configure runs that dpkg takes without forcing anything, as apt
@@ -177,9 +177,12 @@ void TestZePilexDpkgOrderSandbox::installsWhereEachPreDependencyIsConfiguredFirs
     QTest::newRow("the pre-dependency breaks the old version of what depends on its dependent")
         << QStringList{ "zo4-h 0.5" }
         << QStringList{ "zo4-b 1.0; Breaks: zo4-h (<< 1.0)", "zo4-h 1.0; Depends: zo4-d", "zo4-d 1.0; Pre-Depends: zo4-b" };
+    QTest::newRow("the only provider of a name upgraded, conflicting with it as before")
+        << QStringList{ "zo9-m 1.0; Provides: zo9-mta; Conflicts: zo9-mta", "zo9-mail 1.0; Depends: zo9-mta" }
+        << QStringList{ "zo9-m 2.0; Provides: zo9-mta; Conflicts: zo9-mta" };
 }
 
-void TestZePilexDpkgOrderSandbox::installsWhereEachPreDependencyIsConfiguredFirst()
+void TestZePilexDpkgOrderSandbox::installsInAnOrderDpkgTakesWithoutForce()
 {
     QFETCH(QStringList, installed);
     QFETCH(QStringList, patch);
