@@ -41,6 +41,7 @@ private slots:
     void snapshotIsRootsAlone();
     void rollbackKilledOnceRecordedIsFinished_data();
     void rollbackKilledOnceRecordedIsFinished();
+    void rootsWorkLeavesTheUsersTemporaryDirectoryAlone();
     void cleanUpLeavesWhatIsMountedInsideAlone_data();
     void cleanUpLeavesWhatIsMountedInsideAlone();
     void restoreNeedsNoRoomOthersMayTake();
@@ -212,6 +213,33 @@ void TestZePilexBackupSafetySandbox::rollbackKilledOnceRecordedIsFinished()
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + again.describe()));
     QCOMPARE(entries_of(m_fixture->snapshots()), QStringList());
     QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
+}
+
+// Root run with a user's TMPDIR (su without "-", sudo -E): none of root's private directories
+// or temporary files, nor those of the programs it starts, lies where that user may rename or
+// replace them. The user watches the folder through an installation and its rollback.
+void TestZePilexBackupSafetySandbox::rootsWorkLeavesTheUsersTemporaryDirectoryAlone()
+{
+    const QString home = "/home/zenobody";
+    const QString temp = home + "/tmp";
+    const QString seen = home + "/seen";
+    QCOMPARE(zesandbox::command("sh", {"-c", "rm -rf \"$1\" && mkdir -p \"$1/tmp\" && touch \"$1/seen\" && chown -R nobody \"$1\"",
+                                       "-", home}),
+             QByteArray());
+    QProcess watcher;
+    watcher.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--", "sh", "-c",
+                              "while :; do ls -A -- \"$1\" >> \"$2\"; sleep 0.01; done", "-", temp, seen});
+    QVERIFY(watcher.waitForStarted());
+    const QMap<QString, QString> environment{{"TMPDIR", temp}};
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch()}, environment);
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid}, environment);
+    watcher.kill();
+    watcher.waitForFinished();
+    QCOMPARE(QString::fromUtf8(zesandbox::file_content(seen)), QString());
+    QVERIFY2(install.status == 0 && restore.status == 0, qPrintable(install.describe() + '\n' + restore.describe()));
+    const QString notice = "The temporary directory " + temp + " is not root's alone (" + home
+                           + " may be changed by other users): using /tmp instead.";
+    QVERIFY2(install.err.contains(notice) && restore.err.contains(notice), qPrintable(install.err + '\n' + restore.err));
 }
 
 // A folder mounted into what a killed installation left half-made (a bind mount of the backup

@@ -130,12 +130,14 @@ void TestZePilexLocalUserSandbox::usersTemporaryDirectoryIsNotUsed()
                                 + QString(attack).replace("'", "'\\''") + "' - \"$(dirname -- \"$last\")\" || true\nfi";
     QVERIFY(!stand_in("mount", after_mount).isEmpty());
     QVERIFY(is_mounted("/backup"));
+    const QString backup_disk = QString::fromUtf8(zesandbox::standard_output("findmnt", {"-no", "SOURCE", "--", "/backup"})).trimmed();
 
     const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch(Form::SquashfsImage)},
                                                environment_with_tools({{"TMPDIR", user_temp}}));
     const bool backup_mounted = is_mounted("/backup");
+    // Put back for the tests that follow.
     if (!backup_mounted)
-        command("mount", {"--", "/backup"});
+        command("mount", {"--", backup_disk, "/backup"});
     QVERIFY2(!QFileInfo::exists(owned_marker), qPrintable(install.describe()));
     QVERIFY2(backup_mounted, qPrintable(install.describe()));
     QVERIFY2(install.status == 0 && file_content(QLatin1String(ZeLegacyConsoleFixture::script_file)) == "added\n",

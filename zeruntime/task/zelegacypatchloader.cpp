@@ -349,9 +349,12 @@ int ZeLegacyPatchLoader::Private::copy_tree(const QFileInfo &declaration, QStrin
         return made;
     if (!copy_file(declaration.absoluteFilePath(), directory + QLatin1Char('/') + declaration_name, message))
         return interrupted() ? ZeTask::terminated_code : 1;
-    for (const QString &name : { whatsnew_name, distid_name, buildid_name }) {
-        const QString source = tree + QLatin1Char('/') + name;
-        if (is_tree_file(source) && !copy_file(source, directory + QLatin1Char('/') + name, message))
+    // The texts and the patch's enabling controller lie beside the declaration.
+    const QStringList files = QDir(tree).entryList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+    for (const QString &name : files) {
+        if (name == declaration_name || name == no_backup_name)
+            continue;
+        if (!copy_file(tree + QLatin1Char('/') + name, directory + QLatin1Char('/') + name, message))
             return interrupted() ? ZeTask::terminated_code : 1;
     }
     // The marker counts whatever it is.
@@ -369,8 +372,9 @@ int ZeLegacyPatchLoader::Private::copy_tree(const QFileInfo &declaration, QStrin
             message = tr("Unable to generate directory in /temp directory.");
             return no_temporary_directory;
         }
-        const QStringList files = QDir(module.absoluteFilePath()).entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
-        for (const QString &file : files) {
+        const QStringList module_files =
+            QDir(module.absoluteFilePath()).entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+        for (const QString &file : module_files) {
             if (!copy_file(module.absoluteFilePath() + QLatin1Char('/') + file, copy + QLatin1Char('/') + file, message))
                 return interrupted() ? ZeTask::terminated_code : 1;
         }

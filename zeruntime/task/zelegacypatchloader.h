@@ -16,9 +16,9 @@ class ZeTask;
 // named after this process, which the runtime unmounts and removes at exit (and a later start,
 // should the process be killed); a ".pprom" is the declaration of the tree it lies in, which
 // must lie in a folder that no user but root and its owner may change, and which is copied
-// into such a private directory (declaration, texts, each module's files): what the
-// installation later reads and runs as root is that copy. The tree's module directories
-// become groups, their ".deb" files packages.
+// into such a private directory (the files beside the declaration, each module's files):
+// what the installation later reads and runs as root is that copy. The tree's module
+// directories become groups, their ".deb" files packages.
 //
 //     ZeLegacyPatchLoader loader(task);          // logs to the task, polls its interruption
 //     const int code = loader.load(path, message);

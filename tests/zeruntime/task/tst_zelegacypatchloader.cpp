@@ -73,6 +73,7 @@ void TestZeLegacyPatchLoader::loadsModulesPackagesAndRulesBesideTheDeclaration()
     QVERIFY(tree.write("nobackup", QByteArray()));
     QVERIFY(tree.write("distid", "Debian\n\nDebian\nUbuntu"));
     QVERIFY(tree.write("buildid", "20240101"));
+    QVERIFY(tree.write("automatch", "exit 0\n"));
     const QString hello = tree.add_package("a", "hello", "1.0-1");
     const QString tool = tree.add_package("b", "tool", "2:3.1", "all", { "Source: toolsrc (3)" });
     QVERIFY(!hello.isEmpty() && !tool.isEmpty());
@@ -96,6 +97,8 @@ void TestZeLegacyPatchLoader::loadsModulesPackagesAndRulesBesideTheDeclaration()
     QCOMPARE(QFileInfo(patch.root_directory()).absolutePath(), QFileInfo(zemo::temp_dir().path()).absoluteFilePath());
     QVERIFY(QFileInfo::exists(patch.root_directory() + "/a/" + QFileInfo(hello).fileName()));
     QVERIFY(QFileInfo::exists(patch.root_directory() + "/nobackup"));
+    QCOMPARE(QFile(patch.root_directory() + "/automatch").size(), qint64(7));
+    QVERIFY(QFileInfo::exists(patch.root_directory() + "/a/description"));
     QVERIFY(!QFileInfo::exists(patch.root_directory() + "/.hidden"));
     QCOMPARE(patch.type(), ZeMetaType::BTT_PPFormat);
     QCOMPARE(patch.build_as(), ZeMetaType::BAT_FeatureExtensionPacks);
