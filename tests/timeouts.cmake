@@ -4,14 +4,14 @@
 # with as many programs again when every core is loaded. Every other sandbox program took less
 # than two minutes there and keeps the default of ten.
 set(ZE_TEST_TIMEOUT_tst_zepilexcrash_sandbox 1200)                 # 202 s
-set(ZE_TEST_TIMEOUT_tst_zepilexlegacyrollback_sandbox 900)          # 134 s, 307 s beside three others
+set(ZE_TEST_TIMEOUT_tst_zepilexlegacyrollback_sandbox 1500)         # 134 s, 456 s beside a build and three others
 set(ZE_TEST_TIMEOUT_tst_zepilexfullbackup_sandbox 900)             # 179 s
 set(ZE_TEST_TIMEOUT_tst_zepilexfullrollback_sandbox 900)           # 154 s
 set(ZE_TEST_TIMEOUT_tst_zetask_osbackup_sandbox 1200)              # 172 s, 315 s at a load of 19
 set(ZE_TEST_TIMEOUT_tst_zetask_installpatch_unpack_sandbox 900)    # 172 s
 set(ZE_TEST_TIMEOUT_tst_zepilexinstall_sandbox 900)                # 152 s
 set(ZE_TEST_TIMEOUT_tst_zetask_installpatch_packages_sandbox 900)  # 151 s
-set(ZE_TEST_TIMEOUT_tst_zepilexbackupsafety_sandbox 900)           # 137 s
+set(ZE_TEST_TIMEOUT_tst_zepilexbackupsafety_sandbox 1200)          # 200 s beside a build
 set(ZE_TEST_TIMEOUT_tst_zepilexpackages_sandbox 1200)              # 207 s with the flows' pauses left in
 # Not a sandbox program, but one that installs packages with dpkg for minutes beside the rest.
 set(ZE_TEST_TIMEOUT_tst_deb822installer 1200)                      # 321 s beside other tests at a load of 18

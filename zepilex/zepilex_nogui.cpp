@@ -148,6 +148,8 @@ int run_nogui(int argc, char **argv)
                 translators.append(translator);
         }
     }
+    if (!settle_temp_dir())
+        return 1;
 
     ZeDefine *define = ZeDefine::instance();
     define->reload();

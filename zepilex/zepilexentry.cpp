@@ -5,6 +5,7 @@
 #include "zepilexcommandline.h"
 #include "zepilexgui.h"
 #include "zeprivilege.h"
+#include "zerootdirectory.h"
 #include "zeutility.h"
 
 #include <QByteArray>
@@ -114,6 +115,15 @@ void print_out(const QString &text)
 void print_err(const QString &text)
 {
     write_text(stderr, text);
+}
+
+bool settle_temp_dir()
+{
+    QString notice;
+    const bool settled = ZeRootDirectory::settle_temp_dir(notice);
+    if (!notice.isEmpty())
+        print_err(notice);
+    return settled;
 }
 
 int print_help()

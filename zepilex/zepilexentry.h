@@ -52,6 +52,10 @@ int process_exit_status(int result);
 // One console message: "\n" appended unless present, UTF-8, written at once.
 void print_out(const QString &text);
 void print_err(const QString &text);
+// Running as root, makes the temporary directory one where other users cannot touch root's
+// entries, and says on standard error which it used instead of a refused $TMPDIR. False,
+// with the refusal said, when there is none.
+bool settle_temp_dir();
 
 } // namespace zemo
 

@@ -164,6 +164,9 @@ int run_gui(int argc, char **argv)
 {
     const ZePilexCommandLine *command_line = ZePilexCommandLine::instance();
     const bool root_instance = current_user_name() == QLatin1String("root") && command_line->is_set(ZePilexCommandLine::JumpOut);
+    // Before anything makes a private directory, the runtime directory below included.
+    if (root_instance && !settle_temp_dir())
+        return 1;
     // The relaunch through pkexec passes no runtime directory: root gets a private one before
     // Qt looks for it.
     if (root_instance && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))

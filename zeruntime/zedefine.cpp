@@ -108,6 +108,8 @@ QString ZeDefine::cache_dir() const { return d->cache_dir; }
 QString ZeDefine::report_dir() const { return d->report_dir; }
 QString ZeDefine::patchinfo_path() const { return d->patchinfo_path; }
 QString ZeDefine::install_journal_dir() const { return d->install_journal_dir; }
+QStringList ZeDefine::system_temp_dirs() const { return d->system_temp_dirs; }
+QString ZeDefine::root_work_dir() const { return d->root_work_dir; }
 QString ZeDefine::default_backup_savepath() const { return d->default_backup_savepath; }
 QString ZeDefine::alternate_backup_savepath() const { return d->alternate_backup_savepath; }
 QString ZeDefine::package_store_name() const { return d->package_store_name; }

@@ -106,6 +106,11 @@ public:
     // The unfinished installations, one root-only entry each, where a rollback after a crash
     // finds its way back.
     QString install_journal_dir() const;
+    // Root's temporary directories, in the order tried when $TMPDIR may be changed by others.
+    QStringList system_temp_dirs() const;
+    // Root's own work directory on the system disk: the work files of a restore, which other
+    // users' files in the temporary directories must not crowd out.
+    QString root_work_dir() const;
     QString default_backup_savepath() const;
     QString alternate_backup_savepath() const;
     QString package_store_name() const;

@@ -90,6 +90,8 @@ public:
     QString report_dir;
     QString patchinfo_path;
     QString install_journal_dir;
+    QStringList system_temp_dirs;
+    QString root_work_dir;
     QString default_backup_savepath;
     QString alternate_backup_savepath;
     QString package_store_name;

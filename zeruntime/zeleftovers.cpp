@@ -25,46 +25,6 @@ namespace {
 const QString key_uuid = QStringLiteral("uuid");
 const QString key_install_time = QStringLiteral("installdatetime");
 
-// A mount point as /proc/self/mountinfo writes it: blanks, tabs, line feeds and backslashes
-// as three octal digits behind a backslash.
-QString decoded_mount_point(const QByteArray &field)
-{
-    QByteArray path;
-    for (int i = 0; i < field.size(); ++i) {
-        if (field.at(i) == '\\' && i + 3 < field.size()) {
-            bool ok = false;
-            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok) {
-                path.append(char(code));
-                i += 3;
-                continue;
-            }
-        }
-        path.append(field.at(i));
-    }
-    return QFile::decodeName(path);
-}
-
-// What is mounted at or below the directory, deepest first.
-QStringList mounts_below(const QString &directory)
-{
-    QStringList mounts;
-    QFile mountinfo(QStringLiteral("/proc/self/mountinfo"));
-    if (!mountinfo.open(QIODevice::ReadOnly))
-        return mounts;
-    const QList<QByteArray> lines = mountinfo.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 5)
-            continue;
-        const QString mount_point = decoded_mount_point(fields.at(4));
-        if (mount_point == directory || mount_point.startsWith(directory + QLatin1Char('/')))
-            mounts << mount_point;
-    }
-    std::sort(mounts.begin(), mounts.end(), [](const QString &left, const QString &right) { return left.size() > right.size(); });
-    return mounts;
-}
-
 // The name of the directory an installation keeps its snapshot tree in: its task's uuid in braces.
 bool is_run_directory_name(const QString &name)
 {
@@ -195,18 +155,21 @@ QStringList ZeLeftovers::remove_private_directories()
 {
     QStringList removed;
     const qint64 own = QCoreApplication::applicationPid();
-    const QFileInfoList entries = temp_dir().entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo &entry : entries) {
+    QFileInfoList entries = temp_dir().entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QString work = ZeDefine::instance()->root_work_dir();
+    if (ZeRootDirectory(work, work).is_open())
+        entries << QDir(work).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : qAsConst(entries)) {
         const qint64 owner = private_temp_owner(entry.fileName());
         const QString path = entry.absoluteFilePath();
         if (entry.isSymLink() || owner == 0 || owner == own || process_start_time(owner) != 0 || !is_private_directory(path))
             continue;
         // An image a killed restore was reading from is still mounted there.
-        for (const QString &mount : mounts_below(path)) {
+        for (const QString &mount : mounts_at_or_below(path)) {
             ZeTaskProcess umount(nullptr);
             umount.run(ZeDefine::instance()->umount_program(), {QStringLiteral("--"), mount}, ZeTaskProcess::inherited_environment());
         }
-        if (mounts_below(path).isEmpty() && force_remove_path(path))
+        if (mounts_at_or_below(path).isEmpty() && force_remove_path(path))
             removed << path;
     }
     return removed;

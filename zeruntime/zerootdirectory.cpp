@@ -1,5 +1,7 @@
 #include "zerootdirectory.h"
 
+#include "zedefine.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -20,16 +22,16 @@ namespace {
 
 constexpr int directory_flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-bool is_own(const struct stat &status)
+bool is_own(const struct stat &status, uid_t trusted)
 {
-    return status.st_uid == 0 || status.st_uid == geteuid();
+    return status.st_uid == 0 || status.st_uid == geteuid() || status.st_uid == trusted;
 }
 
 // Nobody else may rename, replace or add an entry: a sticky directory lets others add their
 // own entries, but never touch root's.
-bool is_root_only(const struct stat &status, bool strict)
+bool is_root_only(const struct stat &status, bool strict, uid_t trusted)
 {
-    if (!S_ISDIR(status.st_mode) || !is_own(status))
+    if (!S_ISDIR(status.st_mode) || !is_own(status, trusted))
         return false;
     const bool others_write = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
     return !others_write || (!strict && (status.st_mode & S_ISVTX) != 0);
@@ -86,7 +88,36 @@ QList<QByteArray> names_in(int fd)
     return names;
 }
 
-bool remove_at(int parent, const QByteArray &name, dev_t device, const std::function<bool()> &interrupted,
+// The mount the open file lies on. Two mounts may show one file system (a bind mount of a
+// folder of the same disk), so the device number alone cannot tell them apart. 0 when unknown.
+quint64 mount_id(int fd)
+{
+    struct statx status {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &status) == 0 && (status.stx_mask & STATX_MNT_ID) != 0)
+        return status.stx_mnt_id;
+    // Kernels before 5.8 tell it only in the descriptor's own record.
+    QFile info(QStringLiteral("/proc/self/fdinfo/%1").arg(fd));
+    if (!info.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : info.readAll().split('\n')) {
+        if (line.startsWith("mnt_id:"))
+            return line.mid(7).trimmed().toULongLong();
+    }
+    return 0;
+}
+
+// What another mount holds is not this tree's to remove, even where it shows the same file
+// system: it stays, and the log says why it did.
+bool is_other_mount(int parent, int fd, const struct stat &status, dev_t device, const QByteArray &path)
+{
+    const quint64 own = mount_id(fd);
+    if (status.st_dev == device && own != 0 && own == mount_id(parent))
+        return false;
+    qInfo("%s", qPrintable(ZeRootDirectory::left_mount_text(QFile::decodeName(path))));
+    return true;
+}
+
+bool remove_at(int parent, const QByteArray &name, const QByteArray &path, dev_t device, const std::function<bool()> &interrupted,
                const QByteArray &last = QByteArray())
 {
     if (interrupted && interrupted())
@@ -100,23 +131,21 @@ bool remove_at(int parent, const QByteArray &name, dev_t device, const std::func
         clear_protection_at(parent, name.constData(), status);
         return ::unlinkat(parent, name.constData(), 0) == 0 || errno == ENOENT;
     }
-    // What another file system holds is not this tree's to remove.
-    if (status.st_dev != device)
-        return false;
     const int fd = ::openat(parent, name.constData(), directory_flags);
     if (fd < 0)
         return false;
     struct stat opened {};
-    bool removed = ::fstat(fd, &opened) == 0 && opened.st_dev == status.st_dev && opened.st_ino == status.st_ino;
+    bool removed = ::fstat(fd, &opened) == 0 && opened.st_dev == status.st_dev && opened.st_ino == status.st_ino
+                   && !is_other_mount(parent, fd, opened, device, path);
     if (removed) {
         clear_protection(fd);
         QList<QByteArray> names = names_in(fd);
         const bool has_last = !last.isEmpty() && names.removeAll(last) > 0;
         for (const QByteArray &entry : qAsConst(names))
-            removed = remove_at(fd, entry, device, interrupted) && removed;
+            removed = remove_at(fd, entry, path + '/' + entry, device, interrupted) && removed;
         // The last entry marks what is left as unfinished: it stays while anything else does.
         if (removed && has_last)
-            removed = remove_at(fd, last, device, interrupted);
+            removed = remove_at(fd, last, path + '/' + last, device, interrupted);
     }
     ::close(fd);
     if (!removed)
@@ -135,7 +164,7 @@ bool is_entry_name(const QString &name)
 
 }
 
-ZeRootDirectory::ZeRootDirectory(const QString &path, const QString &strict_from, bool create)
+ZeRootDirectory::ZeRootDirectory(const QString &path, const QString &strict_from, bool create, uid_t trusted)
     : m_path(QDir::cleanPath(path))
 {
     const QString strict = QDir::cleanPath(strict_from.isEmpty() ? m_path : strict_from);
@@ -146,7 +175,7 @@ ZeRootDirectory::ZeRootDirectory(const QString &path, const QString &strict_from
     int fd = ::open("/", directory_flags);
     QString reached = QStringLiteral("/");
     struct stat status {};
-    if (fd < 0 || ::fstat(fd, &status) != 0 || !is_root_only(status, is_within(reached, strict))) {
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !is_root_only(status, is_within(reached, strict), trusted)) {
         if (fd >= 0)
             ::close(fd);
         m_refused = reached;
@@ -162,7 +191,7 @@ ZeRootDirectory::ZeRootDirectory(const QString &path, const QString &strict_from
         const bool missing = next < 0 && errno == ENOENT;
         ::close(fd);
         fd = next;
-        if (fd < 0 || ::fstat(fd, &status) != 0 || !is_root_only(status, is_within(reached, strict))) {
+        if (fd < 0 || ::fstat(fd, &status) != 0 || !is_root_only(status, is_within(reached, strict), trusted)) {
             if (fd >= 0)
                 ::close(fd);
             m_missing = missing;
@@ -184,7 +213,8 @@ bool ZeRootDirectory::remove_entry(const QString &name, const std::function<bool
     struct stat status {};
     if (!is_open() || !is_entry_name(name) || ::fstat(m_fd, &status) != 0)
         return false;
-    return remove_at(m_fd, QFile::encodeName(name), status.st_dev, interrupted, QFile::encodeName(last));
+    return remove_at(m_fd, QFile::encodeName(name), QFile::encodeName(QDir(m_path).filePath(name)), status.st_dev, interrupted,
+                     QFile::encodeName(last));
 }
 
 bool ZeRootDirectory::remove_empty_directory(const QString &name) const
@@ -197,6 +227,77 @@ bool ZeRootDirectory::remove_empty_directory(const QString &name) const
 bool ZeRootDirectory::set_mode(mode_t mode) const
 {
     return is_open() && ::fchmod(m_fd, mode) == 0;
+}
+
+bool ZeRootDirectory::open_for_appending(QFile &file, const QString &name) const
+{
+    if (!is_open() || !is_entry_name(name))
+        return false;
+    const int fd = ::openat(m_fd, QFile::encodeName(name).constData(),
+                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !file.open(fd, QIODevice::WriteOnly | QIODevice::Append,
+                                                                                     QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// A directory whose own entries must be root's: the directory itself may be sticky.
+QString refused_temp_folder(const QString &path)
+{
+    const ZeRootDirectory folder(path, QDir(path).filePath(QStringLiteral("zemo")));
+    return folder.is_open() ? QString() : folder.refused_folder();
+}
+
+}
+
+QString ZeRootDirectory::left_mount_text(const QString &path)
+{
+    return tr("Left %1 as it is: another file system is mounted there.").arg(path);
+}
+
+bool ZeRootDirectory::settle_temp_dir(QString &notice)
+{
+    notice.clear();
+    if (geteuid() != 0)
+        return true;
+    const QString requested = qEnvironmentVariable("TMPDIR");
+    const QString first = requested.isEmpty() ? QDir::cleanPath(QDir::tempPath()) : requested;
+    const QString refused = refused_temp_folder(first);
+    if (refused.isEmpty())
+        return qputenv("TMPDIR", QFile::encodeName(first));
+    QStringList candidates = ZeDefine::instance()->system_temp_dirs();
+    candidates << root_work_dir();
+    for (const QString &candidate : qAsConst(candidates)) {
+        if (candidate.isEmpty() || candidate == first || !refused_temp_folder(candidate).isEmpty())
+            continue;
+        notice = tr("The temporary directory %1 is not root's alone (%2 may be changed by other users): using %3 instead.")
+                     .arg(first, refused, candidate);
+        return qputenv("TMPDIR", QFile::encodeName(candidate));
+    }
+    notice = tr("No temporary directory is root's alone (%1 may be changed by other users): nothing is done.").arg(refused);
+    return false;
+}
+
+QString ZeRootDirectory::refused_owner_folder(const QString &directory)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(directory).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return directory;
+    const ZeRootDirectory folder(directory, directory, false, status.st_uid);
+    return folder.is_open() ? QString() : folder.refused_folder();
+}
+
+QString ZeRootDirectory::root_work_dir()
+{
+    const QString path = QDir::cleanPath(ZeDefine::instance()->root_work_dir());
+    const ZeRootDirectory folder(path, path, true);
+    return folder.is_open() ? path : QString();
 }
 
 }

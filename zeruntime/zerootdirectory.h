@@ -1,9 +1,12 @@
 #ifndef ZEROOTDIRECTORY_H
 #define ZEROOTDIRECTORY_H
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
+
+class QFile;
 
 #include <sys/types.h>
 
@@ -22,10 +25,13 @@ namespace zemo {
 //     folder.remove_entry(QStringLiteral("{uuid}"));
 class ZeRootDirectory
 {
+    Q_DECLARE_TR_FUNCTIONS(ZeRootDirectory)
+
 public:
     // Opens the directory; directories at or below strict_from must not be writable by others
-    // even when sticky. With create, missing directories are made, root's alone (0700).
-    ZeRootDirectory(const QString &path, const QString &strict_from, bool create = false);
+    // even when sticky. With create, missing directories are made, root's alone (0700). A
+    // directory on the way may also belong to the trusted user besides root (0: root alone).
+    ZeRootDirectory(const QString &path, const QString &strict_from, bool create = false, uid_t trusted = 0);
     ~ZeRootDirectory();
     ZeRootDirectory(const ZeRootDirectory &) = delete;
     ZeRootDirectory &operator=(const ZeRootDirectory &) = delete;
@@ -37,8 +43,9 @@ public:
     QString refused_folder() const { return m_refused; }
     QString path() const { return m_path; }
 
-    // Removes the entry and everything below it, following no link and leaving what another
-    // file system holds (mounted below it) as it is; protection attributes (immutable,
+    // Removes the entry and everything below it, following no link and leaving whatever is
+    // mounted below it as it is (a bind mount of the same disk too), which the log names, and
+    // which keeps the entry from going; protection attributes (immutable,
     // append-only) are cleared on the way. An entry of the removed directory named last goes
     // after everything else in it. True when the entry is gone, or was never there.
     bool remove_entry(const QString &name, const std::function<bool()> &interrupted = {},
@@ -47,6 +54,26 @@ public:
     bool remove_empty_directory(const QString &name) const;
     // Gives the directory itself the mode (0700 for one that is to be root's alone).
     bool set_mode(mode_t mode) const;
+    // Opens the entry of the directory for appending, made root's alone (0600) when missing;
+    // never a link or anything but a regular file.
+    bool open_for_appending(QFile &file, const QString &name) const;
+
+    // Running as root, every private directory and temporary file of this program and of the
+    // programs it starts goes into the temporary directory ($TMPDIR, else /tmp): a name there
+    // that another user could rename or replace would let that user choose what root reads,
+    // runs, unmounts or deletes. $TMPDIR is kept when it passes the check above (a sticky
+    // directory will do, as /tmp is); else TMPDIR is set to the first of the system's temporary
+    // directories and root's work directory that passes it. False when none does. The notice,
+    // for the user, names a refused $TMPDIR and the directory used instead.
+    static bool settle_temp_dir(QString &notice);
+    // What the log says of a mount that a removal left where it was.
+    static QString left_mount_text(const QString &path);
+    // Root's work directory, made when missing, root's alone; empty when it cannot be.
+    static QString root_work_dir();
+    // The folder that others than root and the directory's owner may change on the way to the
+    // directory, or the directory when it cannot be read; empty when there is none: what lies
+    // there is what its owner put there.
+    static QString refused_owner_folder(const QString &directory);
 
 private:
     int m_fd = -1;

@@ -93,6 +93,26 @@ bool call_file_manager(const QString &method, const QString &path)
     return reply.type() != QDBusMessage::ErrorMessage;
 }
 
+// A mount point as /proc/self/mountinfo writes it: blanks, tabs, line feeds and backslashes
+// as three octal digits behind a backslash.
+QString decoded_mount_point(const QByteArray &field)
+{
+    QByteArray path;
+    for (int i = 0; i < field.size(); ++i) {
+        if (field.at(i) == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                path.append(char(code));
+                i += 3;
+                continue;
+            }
+        }
+        path.append(field.at(i));
+    }
+    return QFile::decodeName(path);
+}
+
 } // namespace
 
 QString uuid_text(const QUuid &uuid)
@@ -126,9 +146,9 @@ QDir temp_dir()
     return QDir(QDir::tempPath());
 }
 
-QString private_temp_template(const QString &prefix)
+QString private_temp_template(const QString &prefix, const QString &parent)
 {
-    return temp_dir().filePath(QStringLiteral("%1-%2-XXXXXX").arg(prefix).arg(QCoreApplication::applicationPid()));
+    return (parent.isEmpty() ? temp_dir() : QDir(parent)).filePath(QStringLiteral("%1-%2-XXXXXX").arg(prefix).arg(QCoreApplication::applicationPid()));
 }
 
 qint64 private_temp_owner(const QString &name)
@@ -157,6 +177,25 @@ quint64 process_start_time(qint64 pid)
     // The start time is the 22nd field, the 20th after the name.
     constexpr int start_time_index = 19;
     return fields.size() > start_time_index ? fields.at(start_time_index).toULongLong() : 0;
+}
+
+QStringList mounts_at_or_below(const QString &directory)
+{
+    QStringList mounts;
+    QFile mountinfo(QStringLiteral("/proc/self/mountinfo"));
+    if (!mountinfo.open(QIODevice::ReadOnly))
+        return mounts;
+    const QList<QByteArray> lines = mountinfo.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5)
+            continue;
+        const QString mount_point = decoded_mount_point(fields.at(4));
+        if (mount_point == directory || mount_point.startsWith(directory + QLatin1Char('/')))
+            mounts << mount_point;
+    }
+    std::sort(mounts.begin(), mounts.end(), [](const QString &left, const QString &right) { return left.size() > right.size(); });
+    return mounts;
 }
 
 bool is_private_directory(const QString &path)

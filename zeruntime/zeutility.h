@@ -43,14 +43,18 @@ QDir temp_dir();
 
 // Private directories of one run in the temporary directory. Their names carry the process
 // that made them, so that a later start removes those of a run that was killed:
-// "<prefix>-<pid>-XXXXXX", a template for QTemporaryDir and mkdtemp.
-QString private_temp_template(const QString &prefix);
+// "<prefix>-<pid>-XXXXXX", a template for QTemporaryDir and mkdtemp, in the temporary
+// directory or the one given.
+QString private_temp_template(const QString &prefix, const QString &parent = QString());
 // The process named by a directory name of that form, else 0.
 qint64 private_temp_owner(const QString &name);
 
 // When the process started, in clock ticks since boot (with the boot, the pid's identity);
 // 0 when there is no such process or it has ended (a zombie its parent has not reaped).
 quint64 process_start_time(qint64 pid);
+
+// What is mounted at or below the directory (an absolute path without links), deepest first.
+QStringList mounts_at_or_below(const QString &directory);
 
 // True for a directory of this user, no link, that nobody else may write to: what root keeps
 // there no other user can plant.
@@ -80,7 +84,9 @@ QProcessEnvironment removal_environment();
 
 // Clears the immutable attribute below the path (`chattr -iR`) and removes it
 // (`rm -rf --one-file-system`). True when the removal exits 0, which includes a path that
-// does not exist; false for a protected path or when rm cannot start.
+// does not exist; false for a protected path or when rm cannot start. While anything is mounted
+// at or below the path (a bind mount of the same disk too), nothing is removed and the log
+// names the mount.
 bool force_remove_path(const QString &path);
 // The same for the entries of the directory that do not begin with a dot; the directory
 // itself stays. A directory without such entries gives true.

@@ -812,6 +812,10 @@
 <context>
     <name>ZeLegacyPatchLoader</name>
     <message>
+        <source>The patch lies in a folder that users other than its owner may change: %1</source>
+        <translation>Le correctif se trouve dans un dossier que d’autres utilisateurs que son propriétaire peuvent modifier : %1</translation>
+    </message>
+    <message>
         <source>Preparing to load PP MimeInfo data.</source>
         <translation>Préparation du chargement des données PP MimeInfo.</translation>
     </message>
@@ -3216,6 +3220,10 @@
 <context>
     <name>zemo::ZeTask_OsBackup</name>
     <message>
+        <source>Unable to write to the temporary cache in %1.</source>
+        <translation>Impossible d’écrire dans le cache temporaire de %1.</translation>
+    </message>
+    <message>
         <source>Initialize task...</source>
         <translation>Initialisation de la tâche…</translation>
     </message>
@@ -3250,10 +3258,6 @@
     <message>
         <source>Restore Dravi Security File Protection Configuration.</source>
         <translation>Rétablissement de la configuration de protection des fichiers de Dravi Security.</translation>
-    </message>
-    <message>
-        <source>Unable to write to temporary cache.</source>
-        <translation>Impossible d’écrire dans le cache temporaire.</translation>
     </message>
     <message>
         <source>Releasing the rsync backup tool...</source>
@@ -3902,6 +3906,21 @@
     <message>
         <source>Check if the save location is writable</source>
         <translation>Vérifiez que l’emplacement d’enregistrement est accessible en écriture</translation>
+    </message>
+</context>
+<context>
+    <name>ZeRootDirectory</name>
+    <message>
+        <source>Left %1 as it is: another file system is mounted there.</source>
+        <translation>%1 laissé tel quel : un autre système de fichiers y est monté.</translation>
+    </message>
+    <message>
+        <source>The temporary directory %1 is not root&apos;s alone (%2 may be changed by other users): using %3 instead.</source>
+        <translation>Le répertoire temporaire %1 n’appartient pas à root seul (d’autres utilisateurs peuvent modifier %2) : %3 est utilisé à sa place.</translation>
+    </message>
+    <message>
+        <source>No temporary directory is root&apos;s alone (%1 may be changed by other users): nothing is done.</source>
+        <translation>Aucun répertoire temporaire n’appartient à root seul (d’autres utilisateurs peuvent modifier %1) : rien n’est fait.</translation>
     </message>
 </context>
 </TS>

@@ -812,6 +812,10 @@
 <context>
     <name>ZeLegacyPatchLoader</name>
     <message>
+        <source>The patch lies in a folder that users other than its owner may change: %1</source>
+        <translation>补丁所在的文件夹可被其所有者以外的用户更改：%1</translation>
+    </message>
+    <message>
         <source>Preparing to load PP MimeInfo data.</source>
         <translation>正在准备加载 PP MimeInfo 数据。</translation>
     </message>
@@ -3216,6 +3220,10 @@
 <context>
     <name>zemo::ZeTask_OsBackup</name>
     <message>
+        <source>Unable to write to the temporary cache in %1.</source>
+        <translation>无法写入 %1 中的临时缓存。</translation>
+    </message>
+    <message>
         <source>Initialize task...</source>
         <translation>正在初始化任务……</translation>
     </message>
@@ -3250,10 +3258,6 @@
     <message>
         <source>Restore Dravi Security File Protection Configuration.</source>
         <translation>恢复 Dravi 安全的文件保护配置。</translation>
-    </message>
-    <message>
-        <source>Unable to write to temporary cache.</source>
-        <translation>无法写入临时缓存。</translation>
     </message>
     <message>
         <source>Releasing the rsync backup tool...</source>
@@ -3902,6 +3906,21 @@
     <message>
         <source>Check if the save location is writable</source>
         <translation>请检查保存位置是否可写</translation>
+    </message>
+</context>
+<context>
+    <name>ZeRootDirectory</name>
+    <message>
+        <source>Left %1 as it is: another file system is mounted there.</source>
+        <translation>已保留 %1 原样：其中挂载了另一个文件系统。</translation>
+    </message>
+    <message>
+        <source>The temporary directory %1 is not root&apos;s alone (%2 may be changed by other users): using %3 instead.</source>
+        <translation>临时目录 %1 并非仅属于 root（其他用户可以更改 %2）：改用 %3。</translation>
+    </message>
+    <message>
+        <source>No temporary directory is root&apos;s alone (%1 may be changed by other users): nothing is done.</source>
+        <translation>没有仅属于 root 的临时目录（其他用户可以更改 %1）：不执行任何操作。</translation>
     </message>
 </context>
 </TS>

@@ -67,6 +67,12 @@ QString ZeLegacyConsoleFixture::set_up()
         || !tree.write("info", declaration) || !tree.write("update.pprom", declaration))
         return QStringLiteral("cannot write the legacy tree");
     m_patches.insert(DeclarationFile, tree.path("update.pprom"));
+    const QString no_backup_tree = QDir(m_work).filePath("tree-nobackup");
+    int copied = -1;
+    zesandbox::command("cp", {"-a", "--", tree.root(), no_backup_tree}, &copied);
+    if (copied != 0 || !ZeLegacyPatchTree(no_backup_tree).write("nobackup", QByteArray()))
+        return QStringLiteral("cannot write the legacy tree without backup");
+    m_patches.insert(NoBackupDeclarationFile, ZeLegacyPatchTree(no_backup_tree).path("update.pprom"));
     const QList<QPair<Form, ZeLegacyPatchTree::Packing>> packings{{SquashfsImage, ZeLegacyPatchTree::Squashfs},
                                                                   {TarArchive, ZeLegacyPatchTree::TarGz}};
     for (const auto &packing : packings) {

@@ -24,7 +24,9 @@
 class ZeLegacyConsoleFixture
 {
 public:
-    enum Form { DeclarationFile, SquashfsImage, TarArchive };
+    // The ".pprom" of NoBackupDeclarationFile lies in a tree of its own that carries the marker
+    // that the patch keeps no backup.
+    enum Form { DeclarationFile, SquashfsImage, TarArchive, NoBackupDeclarationFile };
 
     static constexpr const char *settings_file = "/etc/zlg/settings.conf";
     static constexpr const char *script_file = "/etc/zlg/added-by-script";

@@ -80,6 +80,14 @@ QByteArray standard_output(const QString &program, const QStringList &arguments,
     return run_program(program, arguments, status, QProcess::SeparateChannels);
 }
 
+int as_nobody(const QString &script, const QStringList &arguments)
+{
+    int status = -1;
+    command(QStringLiteral("setpriv"),
+            QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--", "sh", "-c", script, "-"} + arguments, &status);
+    return status;
+}
+
 bool write_file(const QString &path, const QByteArray &content)
 {
     QDir().mkpath(QFileInfo(path).path());

@@ -20,6 +20,9 @@ namespace zesandbox {
 QByteArray command(const QString &program, const QStringList &arguments, int *status = nullptr);
 // The same, its standard output alone: for output to read.
 QByteArray standard_output(const QString &program, const QStringList &arguments, int *status = nullptr);
+// A local user's shell command, run as nobody (no groups) with the arguments as $1...; its
+// exit status, -1 when it did not end.
+int as_nobody(const QString &script, const QStringList &arguments = {});
 // Writes the file, making its directory first.
 bool write_file(const QString &path, const QByteArray &content);
 QByteArray file_content(const QString &path);

@@ -12,21 +12,13 @@ using zemo::ZeDefine;
 using zemo::ZeInstallJournal;
 using zemo::ZeMetaType;
 using zesandbox::Run;
+using zesandbox::as_nobody;
 using zesandbox::entries_of;
 using State = zesandbox::SystemState;
 
 namespace {
 
 const QString patch_uuid = QLatin1String(ZeConsoleFixture::patch_uuid);
-
-// A user's shell command, run as nobody with the arguments as $1...
-int as_nobody(const QString &script, const QStringList &arguments = {})
-{
-    int status = -1;
-    zesandbox::command("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--", "sh", "-c", script, "-"} + arguments,
-                       &status);
-    return status;
-}
 
 }
 
@@ -49,6 +41,11 @@ private slots:
     void snapshotIsRootsAlone();
     void rollbackKilledOnceRecordedIsFinished_data();
     void rollbackKilledOnceRecordedIsFinished();
+    void rootsWorkLeavesTheUsersTemporaryDirectoryAlone();
+    void cleanUpLeavesWhatIsMountedInsideAlone_data();
+    void cleanUpLeavesWhatIsMountedInsideAlone();
+    void restoreNeedsNoRoomOthersMayTake();
+    void restoreShortOfRoomNamesTheDirectory();
 
 private:
     // Installs the fixture's patch; empty when it succeeded, else its output.
@@ -216,6 +213,98 @@ void TestZePilexBackupSafetySandbox::rollbackKilledOnceRecordedIsFinished()
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + again.describe()));
     QCOMPARE(entries_of(m_fixture->snapshots()), QStringList());
     QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
+}
+
+// Root run with a user's TMPDIR (su without "-", sudo -E): none of root's private directories
+// or temporary files, nor those of the programs it starts, lies where that user may rename or
+// replace them. The user watches the folder through an installation and its rollback.
+void TestZePilexBackupSafetySandbox::rootsWorkLeavesTheUsersTemporaryDirectoryAlone()
+{
+    const QString home = "/home/zenobody";
+    const QString temp = home + "/tmp";
+    const QString seen = home + "/seen";
+    QCOMPARE(zesandbox::command("sh", {"-c", "rm -rf \"$1\" && mkdir -p \"$1/tmp\" && touch \"$1/seen\" && chown -R nobody \"$1\"",
+                                       "-", home}),
+             QByteArray());
+    QProcess watcher;
+    watcher.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--", "sh", "-c",
+                              "while :; do ls -A -- \"$1\" >> \"$2\"; sleep 0.01; done", "-", temp, seen});
+    QVERIFY(watcher.waitForStarted());
+    const QMap<QString, QString> environment{{"TMPDIR", temp}};
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch()}, environment);
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid}, environment);
+    watcher.kill();
+    watcher.waitForFinished();
+    QCOMPARE(QString::fromUtf8(zesandbox::file_content(seen)), QString());
+    QVERIFY2(install.status == 0 && restore.status == 0, qPrintable(install.describe() + '\n' + restore.describe()));
+    const QString notice = "The temporary directory " + temp + " is not root's alone (" + home
+                           + " may be changed by other users): using /tmp instead.";
+    QVERIFY2(install.err.contains(notice) && restore.err.contains(notice), qPrintable(install.err + '\n' + restore.err));
+}
+
+// A folder mounted into what a killed installation left half-made (a bind mount of the backup
+// disk's own folder shows the same device) is not the installation's to delete: the start's
+// clean-up leaves it, and says so.
+void TestZePilexBackupSafetySandbox::cleanUpLeavesWhatIsMountedInsideAlone_data()
+{
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("bind mount of the same file system") << "/backup/zekeep";
+    QTest::newRow("bind mount of another file system") << "/var/zekeep";
+}
+
+void TestZePilexBackupSafetySandbox::cleanUpLeavesWhatIsMountedInsideAlone()
+{
+    QFETCH(QString, kept);
+    QVERIFY(zesandbox::write_file(kept + "/file", "not the backup's"));
+    const QString run = m_fixture->snapshots() + "/{0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9}";
+    const QString inside = run + '/' + ZeDefine::instance()->package_store_staging_name() + "/m";
+    QVERIFY(QDir().mkpath(inside));
+    int status = -1;
+    const QByteArray mounted = zesandbox::command("mount", {"--bind", "--", kept, inside}, &status);
+    QVERIFY2(status == 0, mounted.constData());
+
+    const Run start = zesandbox::run_console({"--restore", "00000000-0000-4000-8000-000000000000"});
+    const bool file_kept = QFile::exists(kept + "/file");
+    zesandbox::command("umount", {"--", inside});
+    QDir(kept).removeRecursively();
+    QVERIFY2(file_kept, qPrintable(start.describe()));
+    QVERIFY2(start.output().contains("Left " + inside + " as it is: another file system is mounted there."), qPrintable(start.describe()));
+    QVERIFY(QFileInfo::exists(inside));
+}
+
+// Any user may fill the shared temporary directory: a rollback that needed room there could be
+// denied at will. Here /tmp is a file system of its own, as on many systems, and full.
+void TestZePilexBackupSafetySandbox::restoreNeedsNoRoomOthersMayTake()
+{
+    const State before = State::capture();
+    QCOMPARE(install(), QString());
+    int status = -1;
+    const QByteArray mounted = zesandbox::command("mount", {"-t", "tmpfs", "-o", "size=1m,mode=1777", "zefulltmp", "/tmp"}, &status);
+    QVERIFY2(status == 0, mounted.constData());
+    as_nobody("cat /dev/zero > /tmp/zefill");
+
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+    zesandbox::command("umount", {"--", "/tmp"});
+    QVERIFY2(restore.status == 0, qPrintable(restore.describe()));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.describe()));
+}
+
+// Where root's own room runs short, the rollback says where.
+void TestZePilexBackupSafetySandbox::restoreShortOfRoomNamesTheDirectory()
+{
+    QCOMPARE(install(), QString());
+    const QString work = ZeDefine::instance()->root_work_dir();
+    QVERIFY(QDir().mkpath(work));
+    int status = -1;
+    const QByteArray mounted = zesandbox::command("mount", {"-t", "tmpfs", "-o", "size=1m,mode=0700", "zefullwork", work}, &status);
+    QVERIFY2(status == 0, mounted.constData());
+    zesandbox::command("sh", {"-c", "cat /dev/zero > \"$1/zefill\"", "-", work});
+
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+    zesandbox::command("umount", {"--", work});
+    QVERIFY2(restore.status != 0 && restore.output().contains("Unable to write to the temporary cache in " + work + '/'),
+             qPrintable(restore.describe()));
 }
 
 QTEST_GUILESS_MAIN(TestZePilexBackupSafetySandbox)

@@ -267,9 +267,12 @@ void TestZePilexLegacyRollbackSandbox::everyRunRemovesItsScratchDirectory_data()
     QTest::newRow("tar pp, information") << Form::TarArchive << QStringList{"--info"};
     QTest::newRow("squashfs pp, installation") << Form::SquashfsImage << QStringList{"--skip-env-check", "--install"};
     QTest::newRow("tar pp, installation") << Form::TarArchive << QStringList{"--skip-env-check", "--install"};
+    QTest::newRow("pprom, information") << Form::DeclarationFile << QStringList{"--info"};
+    QTest::newRow("pprom, installation") << Form::DeclarationFile << QStringList{"--skip-env-check", "--install"};
 }
 
-// The image's mount point and the unpacked tree are the run's own: gone when it ends.
+// The image's mount point, the unpacked tree and the copy of a ".pprom"'s tree are the run's
+// own: gone when it ends.
 void TestZePilexLegacyRollbackSandbox::everyRunRemovesItsScratchDirectory()
 {
     QFETCH(Form, form);

@@ -27,7 +27,10 @@ private slots:
     void missingFoldersAreMadeRootsAlone();
     void directoryHeldOpenIsTheOneRemoved_data();
     void directoryHeldOpenIsTheOneRemoved();
-    void removalStaysOnItsFileSystemAndClearsProtection();
+    void temporaryDirectoryOthersMayChangeIsNotUsed_data();
+    void temporaryDirectoryOthersMayChangeIsNotUsed();
+    void removalStaysOnItsMountAndClearsProtection_data();
+    void removalStaysOnItsMountAndClearsProtection();
 };
 
 void TestZeRootDirectorySandbox::initTestCase()
@@ -121,13 +124,73 @@ void TestZeRootDirectorySandbox::directoryHeldOpenIsTheOneRemoved()
     QVERIFY(!QFileInfo(base.filePath(gone)).exists() && !QFileInfo(base.filePath(gone)).isSymLink());
 }
 
-void TestZeRootDirectorySandbox::removalStaysOnItsFileSystemAndClearsProtection()
+// Root's private work goes where nobody else may rename or replace root's entries; a sticky
+// directory will do, as /tmp is. The directories are made below base as the shell text says.
+void TestZeRootDirectorySandbox::temporaryDirectoryOthersMayChangeIsNotUsed_data()
 {
+    QTest::addColumn<QString>("making");
+    QTest::addColumn<QString>("requested");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("none set") << QString() << QString() << QString();
+    QTest::newRow("the system's") << QString() << "/tmp" << QString();
+    QTest::newRow("root's alone") << "mkdir -m 0700 \"$1/own\"" << "own" << QString();
+    QTest::newRow("sticky and root's") << "mkdir -m 1777 \"$1/shared\"" << "shared" << QString();
+    QTest::newRow("a user's") << "mkdir \"$1/user\" && chown nobody \"$1/user\"" << "user" << "user";
+    QTest::newRow("root's inside a user's") << "mkdir -p \"$1/user/root\" && chown nobody \"$1/user\"" << "user/root" << "user";
+    QTest::newRow("writable by all") << "mkdir -m 0777 \"$1/open\"" << "open" << "open";
+    QTest::newRow("relative") << QString() << "tmp" << "tmp";
+}
+
+void TestZeRootDirectorySandbox::temporaryDirectoryOthersMayChangeIsNotUsed()
+{
+    QFETCH(QString, making);
+    QFETCH(QString, requested);
+    QFETCH(QString, refused);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    if (!making.isEmpty())
+        QCOMPARE(QProcess::execute("sh", {"-c", making, "-", base.path()}), 0);
+    const QString path = requested.isEmpty() || requested.startsWith('/') || requested == "tmp" ? requested : base.filePath(requested);
+    const QByteArray saved = qgetenv("TMPDIR");
+    if (path.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", QFile::encodeName(path));
+
+    QString notice;
+    const bool settled = ZeRootDirectory::settle_temp_dir(notice);
+    const QString used = qEnvironmentVariable("TMPDIR");
+    qputenv("TMPDIR", saved);
+    QVERIFY(settled);
+    if (refused.isEmpty()) {
+        QVERIFY2(notice.isEmpty(), qPrintable(notice));
+        QCOMPARE(used, path.isEmpty() ? QString("/tmp") : path);
+    } else {
+        const QString folder = refused == "tmp" ? refused : base.filePath(refused);
+        QCOMPARE(used, QString("/tmp"));
+        QCOMPARE(notice, QString("The temporary directory %1 is not root's alone (%2 may be changed by other users): using /tmp "
+                                 "instead.")
+                             .arg(path, folder));
+    }
+}
+
+// A bind mount shows the same disk under another name: only the mount tells it apart.
+void TestZeRootDirectorySandbox::removalStaysOnItsMountAndClearsProtection_data()
+{
+    QTest::addColumn<QStringList>("mount");
+    QTest::newRow("another file system") << QStringList{"-t", "tmpfs", "zerootdirectory"};
+    QTest::newRow("bind mount of the same file system") << QStringList{"--bind", "elsewhere"};
+}
+
+void TestZeRootDirectorySandbox::removalStaysOnItsMountAndClearsProtection()
+{
+    QFETCH(QStringList, mount);
     QTemporaryDir base;
     const QString location = base.filePath("location");
     QVERIFY(write_file(location + "/tree/kept/mounted/file", "another file system's"));
     QVERIFY(write_file(location + "/tree/immutable", "protected"));
     QVERIFY(write_file(location + "/other/immutable", "protected"));
+    QVERIFY(write_file(base.filePath("elsewhere/mounted"), "another mount's"));
     // chattr fails on file systems without the attribute (tmpfs); the removal then has nothing
     // to clear.
     QProcess::execute("chattr", {"+i", location + "/tree/immutable", location + "/other/immutable"});
@@ -135,7 +198,8 @@ void TestZeRootDirectorySandbox::removalStaysOnItsFileSystemAndClearsProtection(
     QVERIFY(folder.is_open());
     QVERIFY(folder.remove_entry("other"));
     QVERIFY(!QFileInfo::exists(location + "/other"));
-    if (QProcess::execute("mount", {"-t", "tmpfs", "zerootdirectory", location + "/tree/kept"}) != 0)
+    mount.replaceInStrings(QRegularExpression("^elsewhere$"), base.filePath("elsewhere"));
+    if (QProcess::execute("mount", mount + QStringList{location + "/tree/kept"}) != 0)
         QSKIP("cannot mount: the rest needs a mount namespace of its own");
     QVERIFY(write_file(location + "/tree/kept/mounted", "another file system's"));
 
@@ -143,6 +207,7 @@ void TestZeRootDirectorySandbox::removalStaysOnItsFileSystemAndClearsProtection(
     const bool kept = QFile::exists(location + "/tree/kept/mounted");
     QProcess::execute("umount", {location + "/tree/kept"});
     QVERIFY(kept);
+    QVERIFY(QFile::exists(base.filePath("elsewhere/mounted")));
     QVERIFY(!QFileInfo::exists(location + "/tree/immutable"));
 }
 

@@ -7,6 +7,7 @@
 #include "zedefine.h"
 #include "zepatch.h"
 #include "zeregularfile.h"
+#include "zerootdirectory.h"
 #include "zeruntime.h"
 #include "zeutility.h"
 
@@ -96,7 +97,10 @@ struct ZeLegacyPatchLoader::Private
     void log(int level, const QString &text) const { task->log(level, text); }
     bool interrupted() const { return task->is_interruption_requested(); }
 
+    int make_private_directory(QString &directory, QString &message);
     int open_image(const QString &file, QString &root, QString &message);
+    int copy_tree(const QFileInfo &declaration, QString &root, QString &message);
+    bool copy_file(const QString &source, const QString &destination, QString &message);
     void add_rules(const QString &path, ZeMetaType::OsIdType id_type, ZeOsMatchSet &rules) const;
     bool read_modules(const QString &root, ZeProjectData &project);
 };
@@ -158,9 +162,11 @@ int ZeLegacyPatchLoader::load(const QString &path, QString &message)
         patch->data().free_part.as = ZeMetaType::BAT_SecurityFixPatch;
         declaration = root + QLatin1Char('/') + declaration_name;
     } else if (suffix == define->pprom_suffix()) {
-        root = info.absolutePath();
+        const int code = d->copy_tree(info, root, message);
+        if (code != 0)
+            return code;
         patch->data().free_part.as = ZeMetaType::BAT_FeatureExtensionPacks;
-        declaration = info.absoluteFilePath();
+        declaration = root + QLatin1Char('/') + declaration_name;
     } else {
         message = tr("Unsupported file type.");
         return 1;
@@ -246,9 +252,8 @@ int ZeLegacyPatchLoader::load(const QString &path, QString &message)
     return 0;
 }
 
-int ZeLegacyPatchLoader::Private::open_image(const QString &file, QString &root, QString &message)
+int ZeLegacyPatchLoader::Private::make_private_directory(QString &directory, QString &message)
 {
-    const ZeDefine *define = ZeDefine::instance();
     // A private directory named after this process, as every scratch directory of the program:
     // should the run be killed with the image mounted or the tree unpacked there, the next
     // start unmounts and removes it. Declared at once, so that every normal end removes it.
@@ -257,9 +262,19 @@ int ZeLegacyPatchLoader::Private::open_image(const QString &file, QString &root,
         message = tr("Unable to generate directory in /temp directory.");
         return no_temporary_directory;
     }
-    const QString directory = QFile::decodeName(buffer);
+    directory = QFile::decodeName(buffer);
+    ZeRuntime::instance()->declare_temporary_resource(directory, ZeMetaType::TRT_DIR);
+    return 0;
+}
+
+int ZeLegacyPatchLoader::Private::open_image(const QString &file, QString &root, QString &message)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    QString directory;
+    const int made = make_private_directory(directory, message);
+    if (made != 0)
+        return made;
     ZeRuntime *runtime = ZeRuntime::instance();
-    runtime->declare_temporary_resource(directory, ZeMetaType::TRT_DIR);
     auto terminated = [&message, define]() {
         message = define->task_terminated_text();
         return ZeTask::terminated_code;
@@ -315,6 +330,73 @@ int ZeLegacyPatchLoader::Private::open_image(const QString &file, QString &root,
     // what the installation later runs as root.
     root = directory;
     return 0;
+}
+
+// What root later runs from a ".pprom" (its modules' scripts and packages) is a copy that only
+// root can reach, made from a folder no other user may change: in a folder others may write to
+// (/var/tmp, /tmp), anybody could add a module of their own beside the declaration.
+int ZeLegacyPatchLoader::Private::copy_tree(const QFileInfo &declaration, QString &root, QString &message)
+{
+    const QString tree = declaration.absolutePath();
+    const QString refused = ZeRootDirectory::refused_owner_folder(tree);
+    if (!refused.isEmpty()) {
+        message = tr("The patch lies in a folder that users other than its owner may change: %1").arg(refused);
+        return 1;
+    }
+    QString directory;
+    const int made = make_private_directory(directory, message);
+    if (made != 0)
+        return made;
+    if (!copy_file(declaration.absoluteFilePath(), directory + QLatin1Char('/') + declaration_name, message))
+        return interrupted() ? ZeTask::terminated_code : 1;
+    // The texts and the patch's enabling controller lie beside the declaration.
+    const QStringList files = QDir(tree).entryList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+    for (const QString &name : files) {
+        if (name == declaration_name || name == no_backup_name)
+            continue;
+        if (!copy_file(tree + QLatin1Char('/') + name, directory + QLatin1Char('/') + name, message))
+            return interrupted() ? ZeTask::terminated_code : 1;
+    }
+    // The marker counts whatever it is.
+    if (is_tree_entry(tree + QLatin1Char('/') + no_backup_name)) {
+        QFile marker(directory + QLatin1Char('/') + no_backup_name);
+        if (!marker.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            message = tr("Unable to generate directory in /temp directory.");
+            return no_temporary_directory;
+        }
+    }
+    const QFileInfoList modules = QDir(tree).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo &module : modules) {
+        const QString copy = directory + QLatin1Char('/') + module.fileName();
+        if (::mkdir(QFile::encodeName(copy).constData(), 0700) != 0) {
+            message = tr("Unable to generate directory in /temp directory.");
+            return no_temporary_directory;
+        }
+        const QStringList module_files =
+            QDir(module.absoluteFilePath()).entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+        for (const QString &file : module_files) {
+            if (!copy_file(module.absoluteFilePath() + QLatin1Char('/') + file, copy + QLatin1Char('/') + file, message))
+                return interrupted() ? ZeTask::terminated_code : 1;
+        }
+    }
+    root = directory;
+    return 0;
+}
+
+bool ZeLegacyPatchLoader::Private::copy_file(const QString &source, const QString &destination, QString &message)
+{
+    QFile file;
+    const ZeRegularFile::Result opened = ZeRegularFile::open(file, source, ZeRegularFile::RefuseLinks);
+    QByteArray md5;
+    QString error;
+    if (opened == ZeRegularFile::Opened && ZeRegularFile::copy(file, destination, md5, [this] { return interrupted(); }, error))
+        return true;
+    message = interrupted() ? ZeDefine::instance()->task_terminated_text()
+              : opened == ZeRegularFile::NotRegular ? ZeRegularFile::refusal_text(source)
+                                                    : tr("File cannot be opened.") + QLatin1Char(' ') + source;
+    if (!error.isEmpty())
+        log(ZeMetaType::Error, error);
+    return false;
 }
 
 void ZeLegacyPatchLoader::Private::add_rules(const QString &path, ZeMetaType::OsIdType id_type, ZeOsMatchSet &rules) const

@@ -14,8 +14,11 @@ class ZeTask;
 // Opens a legacy patch file for the loading task and builds an unlocked patch from its tree:
 // a ".pp" is mounted read-only (or, when it is no image, unpacked) into a private directory
 // named after this process, which the runtime unmounts and removes at exit (and a later start,
-// should the process be killed); a ".pprom" is the declaration of the tree it lies in.
-// The tree's module directories become groups, their ".deb" files packages.
+// should the process be killed); a ".pprom" is the declaration of the tree it lies in, which
+// must lie in a folder that no user but root and its owner may change, and which is copied
+// into such a private directory (the files beside the declaration, each module's files):
+// what the installation later reads and runs as root is that copy. The tree's module
+// directories become groups, their ".deb" files packages.
 //
 //     ZeLegacyPatchLoader loader(task);          // logs to the task, polls its interruption
 //     const int code = loader.load(path, message);

@@ -57,12 +57,16 @@ private:
     // deletes the store, as the native undos of the backup flows do.
     bool restore_package_store(QString &error, QString &suggestion);
     // Records the run among the unfinished installations and makes the package store its
-    // backup, before anything of the system changes. Nothing is recorded when the run keeps no
-    // backup (the patch or the user declined it).
+    // backup, before anything of the system changes. Only for a run that keeps a backup: one
+    // without (the patch or the user declined it) has no store and no record.
     bool prepare_package_store(const QString &base, QString &error, QString &suggestion);
-    // One module of the package flow: back up what it replaces, record what it adds, run its
-    // scripts and install its package files.
+    // One module of the package flow: back up what it replaces and record what it adds where
+    // there is a store (store_base not empty), run its scripts and install its package files.
     bool install_module(const QString &name, const QString &store_base, QString &error, QString &suggestion);
+    // Rebuilds what the module replaces into the store and appends what it adds to the store's
+    // list of new packages.
+    bool record_module_packages(const QStringList &replaced, const QStringList &added, const QString &store_base, QString &error,
+                                QString &suggestion);
     // Rebuilds the installed packages a module replaces into the package store, before the
     // module changes anything.
     bool back_up_replaced_packages(const QStringList &names, const QString &store, QString &error, QString &suggestion);

@@ -5,6 +5,7 @@
 #include "task/zetaskprocess.h"
 #include "task/zetaskrunners.h"
 #include "zedefine.h"
+#include "zerootdirectory.h"
 #include "zepatch.h"
 #include "zeutility.h"
 
@@ -50,10 +51,14 @@ QStringList tree_files(const QString &directory, const QString &pattern)
 
 bool ZeTask_InstallPPPatch::execute_package_installation_process(QString &error, QString &suggestion)
 {
-    log(ZeMetaType::Info, tr("Build save location..."));
-    const QString base = backup_base();
-    if (!prepare_package_store(base, error, suggestion) || finish_if_interrupted())
-        return false;
+    // Without a way back there is no store: nothing of this run goes to the backup location.
+    const bool keeps_way_back = d->patch->need_os_backup() && backup_enabled();
+    const QString base = keeps_way_back ? backup_base() : QString();
+    if (keeps_way_back) {
+        log(ZeMetaType::Info, tr("Build save location..."));
+        if (!prepare_package_store(base, error, suggestion) || finish_if_interrupted())
+            return false;
+    }
 
     const QStringList modules = package_groups();
     for (const QString &module : modules) {
@@ -63,36 +68,50 @@ bool ZeTask_InstallPPPatch::execute_package_installation_process(QString &error,
             return false;
     }
 
-    return pack_backup_image(base, error, suggestion);
+    return !keeps_way_back || pack_backup_image(base, error, suggestion);
+}
+
+namespace {
+
+bool fail_to_create_store(QString &error, QString &suggestion)
+{
+    error = ZeTask_InstallPPPatch::tr("Failed to create a backup save directory.");
+    suggestion = ZeTask_InstallPPPatch::tr("Please check the provided backup path and ensure it is correct and writable. If the "
+                                           "directory cannot be created, contact support for further assistance.");
+    return false;
+}
+
+// The snapshot tree a package store lies in.
+QString tree_of_store(const QString &store)
+{
+    return QFileInfo(QDir::cleanPath(store)).path();
+}
+
 }
 
 bool ZeTask_InstallPPPatch::prepare_package_store(const QString &base, QString &error, QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
-    const bool keeps_way_back = d->patch->need_os_backup() && backup_enabled();
     // Recorded before the store exists: a run killed from here on leaves either a store that
     // the next start knows for half-made, or one that takes the system back.
-    if (keeps_way_back && !journal_installation(ZeInstallJournal::Stage::BackingUp, error, suggestion))
+    if (!journal_installation(ZeInstallJournal::Stage::BackingUp, error, suggestion))
         return false;
-    // A store that is a way back lies where root alone may change it.
-    if (keeps_way_back && !ZeTask_OsBackup::make_snapshot_directory(QDir::cleanPath(base + define->data_root()), error, suggestion))
+    // A store that is a way back lies where root alone may change it, and is made from the
+    // checked tree down: no name on the way is another user's to swap.
+    const QString store = QDir::cleanPath(base + define->package_store_dir());
+    if (!ZeTask_OsBackup::make_snapshot_directory(tree_of_store(store), error, suggestion))
         return false;
-    if (!QDir().mkpath(base + define->package_store_dir())) {
-        error = tr("Failed to create a backup save directory.");
-        suggestion = tr("Please check the provided backup path and ensure it is correct and writable. If the directory cannot be "
-                        "created, contact support for further assistance.");
-        return false;
-    }
+    if (!ZeRootDirectory(store, tree_of_store(store), true).is_open())
+        return fail_to_create_store(error, suggestion);
     if (!record_store_as_backup(base, error, suggestion))
         return false;
     // Each module backs up what it replaces before it changes anything: from here on the
     // store always holds the way back from what the run has changed so far.
-    return !keeps_way_back || journal_installation(ZeInstallJournal::Stage::BackedUp, error, suggestion);
+    return journal_installation(ZeInstallJournal::Stage::BackedUp, error, suggestion);
 }
 
 bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &store_base, QString &error, QString &suggestion)
 {
-    const ZeDefine *define = ZeDefine::instance();
     const QString module_suggestion =
         tr("Please reopen the installer and try the installation again, if the problem persists please contact a technician.");
 
@@ -149,28 +168,8 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
     const QSet<QString> replaced = QSet<QString>(installed).intersect(names);
     const QSet<QString> added = QSet<QString>(names).subtract(replaced);
 
-    if (!back_up_replaced_packages(sorted_texts(replaced), store_base + define->package_store_dir(), error, suggestion))
+    if (!store_base.isEmpty() && !record_module_packages(sorted_texts(replaced), sorted_texts(added), store_base, error, suggestion))
         return false;
-
-    if (finish_if_interrupted())
-        return false;
-    log(ZeMetaType::Info, tr("Recording new software packages..."));
-    const QString list_path = store_base + define->new_package_list_path();
-    QFile list(list_path);
-    if (!list.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        error = tr("File cannot be opened: ") + list_path;
-        suggestion = tr("The installer could not write to the file at the target location, please check the file read/write "
-                        "permissions at this location and try to build again.");
-        return false;
-    }
-    // Each module's names follow a line feed of their own; readers skip the empty parts.
-    const QByteArray entry = '\n' + sorted_texts(added).join(QLatin1Char('\n')).toUtf8();
-    if (list.write(entry) != entry.size() || !list.flush()) {
-        error = list.errorString();
-        suggestion = tr("Unable to refresh file contents. Please check if the disk is full or write-protected.");
-        return false;
-    }
-    list.close();
     if (finish_if_interrupted())
         return false;
 
@@ -187,6 +186,38 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
     return !finish_if_interrupted();
 }
 
+bool ZeTask_InstallPPPatch::record_module_packages(const QStringList &replaced, const QStringList &added, const QString &store_base,
+                                                   QString &error, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    const QString store_path = QDir::cleanPath(store_base + define->package_store_dir());
+    if (!back_up_replaced_packages(replaced, store_path, error, suggestion))
+        return false;
+
+    if (finish_if_interrupted())
+        return false;
+    log(ZeMetaType::Info, tr("Recording new software packages..."));
+    const QString list_path = store_base + define->new_package_list_path();
+    // Through the checked store held open: a name swapped there after a look leads nowhere else.
+    const ZeRootDirectory store(store_path, tree_of_store(store_path));
+    QFile list;
+    if (!store.open_for_appending(list, define->new_package_list_name())) {
+        error = tr("File cannot be opened: ") + list_path;
+        suggestion = tr("The installer could not write to the file at the target location, please check the file read/write "
+                        "permissions at this location and try to build again.");
+        return false;
+    }
+    // Each module's names follow a line feed of their own; readers skip the empty parts.
+    const QByteArray entry = '\n' + added.join(QLatin1Char('\n')).toUtf8();
+    if (list.write(entry) != entry.size() || !list.flush()) {
+        error = list.errorString();
+        suggestion = tr("Unable to refresh file contents. Please check if the disk is full or write-protected.");
+        return false;
+    }
+    list.close();
+    return true;
+}
+
 bool ZeTask_InstallPPPatch::back_up_replaced_packages(const QStringList &names, const QString &store, QString &error,
                                                       QString &suggestion)
 {
@@ -195,12 +226,10 @@ bool ZeTask_InstallPPPatch::back_up_replaced_packages(const QStringList &names, 
     // half-written package in the store that a rollback would try to install. What lies aside
     // goes with the store.
     const QString staging = QDir(store).filePath(define->package_store_staging_name());
-    if ((QFileInfo::exists(staging) && !force_remove_path(staging)) || !QDir().mkpath(staging)) {
-        error = tr("Failed to create a backup save directory.");
-        suggestion = tr("Please check the provided backup path and ensure it is correct and writable. If the directory cannot be "
-                        "created, contact support for further assistance.");
-        return false;
-    }
+    const ZeRootDirectory store_directory(store, tree_of_store(store));
+    if (!store_directory.remove_entry(define->package_store_staging_name())
+        || !ZeRootDirectory(staging, tree_of_store(store), true).is_open())
+        return fail_to_create_store(error, suggestion);
     log(ZeMetaType::Info, tr("Initialize the deb-repack process..."));
     ZeTaskProcess builder(this);
     builder.set_working_directory(staging);
@@ -234,7 +263,7 @@ bool ZeTask_InstallPPPatch::back_up_replaced_packages(const QStringList &names, 
         }
     }
     // What the builder left aside goes with the store should it stay.
-    force_remove_path(staging);
+    store_directory.remove_entry(define->package_store_staging_name());
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "deb822/deb822config.h"
 #include "zedefine.h"
+#include "zerootdirectory.h"
 #include "zesecuritywindow.h"
 #include "zetaskprocess.h"
 #include "zeutility.h"
@@ -12,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QUuid>
+
+#include <unistd.h>
 
 namespace zemo {
 
@@ -244,9 +247,14 @@ void ZeTask_OsBackup::run()
 QString ZeTask_OsBackup::work_dir(QString &message, QString &suggestion, const QString &failure_suggestion)
 {
     if (!d->work_dir) {
-        QSharedPointer<QTemporaryDir> dir(new QTemporaryDir(private_temp_template(QStringLiteral("zemo-osbackup"))));
-        if (!dir->isValid()) {
-            message = tr("Unable to write to temporary cache.");
+        // Root's work lies where other users' files cannot take its room: a rollback that any
+        // user could deny by filling the temporary directory would be no way back.
+        const QString parent = geteuid() == 0 ? ZeRootDirectory::root_work_dir() : temp_dir().path();
+        QSharedPointer<QTemporaryDir> dir;
+        if (!parent.isEmpty())
+            dir.reset(new QTemporaryDir(private_temp_template(QStringLiteral("zemo-osbackup"), parent)));
+        if (!dir || !dir->isValid()) {
+            message = unwritable_work_text(parent.isEmpty() ? ZeDefine::instance()->root_work_dir() : parent);
             suggestion = failure_suggestion;
             return QString();
         }
@@ -255,6 +263,11 @@ QString ZeTask_OsBackup::work_dir(QString &message, QString &suggestion, const Q
         d->work_dir = dir;
     }
     return d->work_dir->path();
+}
+
+QString ZeTask_OsBackup::unwritable_work_text(const QString &directory)
+{
+    return tr("Unable to write to the temporary cache in %1.").arg(directory);
 }
 
 void ZeTask_OsBackup::remove_work_dir()
@@ -336,7 +349,7 @@ bool ZeTask_OsBackup::write_list_files(const osbackup::TransferLists &lists, QTe
     };
     for (const auto &list : {qMakePair(&include_file, &lists.includes), qMakePair(&exclude_file, &lists.excludes)}) {
         if (!write(*list.first, *list.second)) {
-            message = tr("Unable to write to temporary cache.");
+            message = unwritable_work_text(directory);
             suggestion = failure_suggestion;
             return false;
         }

@@ -145,6 +145,8 @@ private:
     // The run's private directory, made on first use; empty, with the texts set, when it
     // cannot be made.
     QString work_dir(QString &message, QString &suggestion, const QString &failure_suggestion);
+    // The failure to write a work file, naming the directory whose room ran out.
+    static QString unwritable_work_text(const QString &directory);
     void remove_work_dir();
     QString image_mount_dir() const;
     // The extra paths (unusable ones skipped), then leading_excludes, then (unless extra only)

@@ -4,10 +4,12 @@
 #include "zetaskprocess.h"
 #include "zedefine.h"
 #include "zemetatype.h"
+#include "zerootdirectory.h"
 #include "zeutility.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QVector>
 
@@ -135,6 +137,15 @@ bool force_remove_path_interruptible(const QString &path, ZeTask *task)
 {
     if (is_protected_path(path))
         return false;
+    // rm keeps to one file system by its device number alone, and a bind mount of a folder of
+    // the same disk shows the same number: whatever is mounted below stays, and the tree with it.
+    const QFileInfo info(path);
+    const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
+    const QStringList mounts = parent.isEmpty() ? QStringList() : mounts_at_or_below(QDir(parent).filePath(info.fileName()));
+    if (!mounts.isEmpty()) {
+        qInfo("%s", qPrintable(ZeRootDirectory::left_mount_text(mounts.constLast())));
+        return false;
+    }
     return remove_interruptible(QStringList { path }, task);
 }
 

@@ -3,6 +3,7 @@
 #include "task/zetask_loadpatch.h"
 #include "zedefine.h"
 #include "zepatch.h"
+#include "zeutility.h"
 
 #include <QtTest>
 
@@ -72,6 +73,7 @@ void TestZeLegacyPatchLoader::loadsModulesPackagesAndRulesBesideTheDeclaration()
     QVERIFY(tree.write("nobackup", QByteArray()));
     QVERIFY(tree.write("distid", "Debian\n\nDebian\nUbuntu"));
     QVERIFY(tree.write("buildid", "20240101"));
+    QVERIFY(tree.write("automatch", "exit 0\n"));
     const QString hello = tree.add_package("a", "hello", "1.0-1");
     const QString tool = tree.add_package("b", "tool", "2:3.1", "all", { "Source: toolsrc (3)" });
     QVERIFY(!hello.isEmpty() && !tool.isEmpty());
@@ -90,7 +92,14 @@ void TestZeLegacyPatchLoader::loadsModulesPackagesAndRulesBesideTheDeclaration()
     QVERIFY(patch.legacy_format());
     QVERIFY(patch.unlocked());
     QCOMPARE(patch.file_path(), QFileInfo(tree.path("update.pprom")).absoluteFilePath());
-    QCOMPARE(patch.root_directory(), QFileInfo(m_tree).absoluteFilePath());
+    // What the installation reads and runs is the loader's private copy of the tree.
+    QCOMPARE(zemo::private_temp_owner(QFileInfo(patch.root_directory()).fileName()), QCoreApplication::applicationPid());
+    QCOMPARE(QFileInfo(patch.root_directory()).absolutePath(), QFileInfo(zemo::temp_dir().path()).absoluteFilePath());
+    QVERIFY(QFileInfo::exists(patch.root_directory() + "/a/" + QFileInfo(hello).fileName()));
+    QVERIFY(QFileInfo::exists(patch.root_directory() + "/nobackup"));
+    QCOMPARE(QFile(patch.root_directory() + "/automatch").size(), qint64(7));
+    QVERIFY(QFileInfo::exists(patch.root_directory() + "/a/description"));
+    QVERIFY(!QFileInfo::exists(patch.root_directory() + "/.hidden"));
     QCOMPARE(patch.type(), ZeMetaType::BTT_PPFormat);
     QCOMPARE(patch.build_as(), ZeMetaType::BAT_FeatureExtensionPacks);
     QCOMPARE(patch.name(), QStringLiteral("Legacy Fix"));
@@ -235,7 +244,7 @@ void TestZeLegacyPatchLoader::declarationReachedThroughALinkOpensItsTree()
     QVERIFY2(result.code == 0, qPrintable(result.message));
     QVERIFY(result.patch);
     QCOMPARE(result.patch->name(), QStringLiteral("Linked"));
-    QCOMPARE(result.patch->root_directory(), QFileInfo(m_tree).canonicalFilePath());
+    QVERIFY(QFileInfo::exists(result.patch->root_directory() + "/core/hello_1.0_all.deb"));
     QCOMPARE(result.patch->file_path(), QFileInfo(tree.path("patch.pprom")).canonicalFilePath());
     QVERIFY(result.patch->has_group("core"));
 }

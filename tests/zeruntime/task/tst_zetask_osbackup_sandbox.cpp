@@ -450,7 +450,8 @@ void TestZeTaskOsBackupSandbox::carriedCopyRunsFromAPrivateDirectory()
     const QStringList runs = read_lines(m_record).filter("rsync-zemo");
     QCOMPARE(runs.size(), 1);
     const QStringList fields = runs.first().split(' ');
-    QVERIFY2(fields.at(0).startsWith(zemo::temp_dir().filePath("zemo-osbackup-")), qPrintable(fields.at(0)));
+    // Root's work lies in root's own work directory.
+    QVERIFY2(fields.at(0).startsWith(QDir(zemo::ZeDefine::instance()->root_work_dir()).filePath("zemo-osbackup-")), qPrintable(fields.at(0)));
     QCOMPARE(fields.mid(1), (QStringList{"700", "755"}));
     QVERIFY(!QFileInfo::exists(QFileInfo(fields.at(0)).path()));
 }
@@ -689,7 +690,9 @@ void TestZeTaskOsBackupSandbox::stopRequestClosesEverything()
     QVERIFY(texts.contains("Restore Dravi Security File Protection Configuration."));
     expect_window_closed();
     QVERIFY(!mounted_below(QStringLiteral("zemo-osbackup-")));
-    QVERIFY(zemo::temp_dir().entryList({QStringLiteral("zemo-osbackup-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    QVERIFY(QDir(zemo::ZeDefine::instance()->root_work_dir())
+                .entryList({QStringLiteral("zemo-osbackup-*")}, QDir::AllEntries | QDir::Hidden)
+                .isEmpty());
     // The image the stopped run had begun is no backup.
     if (action == ZeMetaType::BA_CustomBackup)
         QVERIFY(!QFileInfo::exists(path));
