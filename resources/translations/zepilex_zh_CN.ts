@@ -1527,6 +1527,14 @@ The patch may now be installed again: that installation backs up the system as t
         <translation>此更新已被回滚：系统此前已从其备份恢复，而该回滚在删除备份时被中断。</translation>
     </message>
     <message>
+        <source>The installation of this update was interrupted before its backup was complete, and so before it changed the system: nothing was changed, and there is nothing to roll back. What it had begun of its backup has been removed.</source>
+        <translation>此更新的安装在其备份完成之前被中断，因此在更改系统之前就已停止：系统未做任何更改，没有需要回滚的内容。其已开始的备份已被删除。</translation>
+    </message>
+    <message>
+        <source>The installation of this update was interrupted before its backup was complete, and so before it installed a package: there is nothing to roll back, and nothing was changed now. What the patch&apos;s initialization script changed stays as it is. What the installation had begun of its backup has been removed.</source>
+        <translation>此更新的安装在其备份完成之前被中断，因此在安装任何软件包之前就已停止：没有需要回滚的内容，此次也未做任何更改。补丁初始化脚本所做的更改保持不变。安装已开始的备份已被删除。</translation>
+    </message>
+    <message>
         <source>What was left of the backup has been deleted. Please restart the operating system as soon as possible if it has not been restarted since.</source>
         <translation>备份的剩余部分已删除。如果此后尚未重启操作系统，请尽快重启。</translation>
     </message>
