@@ -16,6 +16,7 @@
 #include "zepatch.h"
 #include "zepilexcommandline.h"
 #include "zepilexentry.h"
+#include "zerollbackorder.h"
 #include "zeruntime.h"
 #include "zeutility.h"
 
@@ -115,7 +116,6 @@ QString history_record_text(const ZeHistoryUnitData &unit)
 }
 
 const QString key_uuid = QStringLiteral("uuid");
-const QString key_install_time = QStringLiteral("installdatetime");
 
 // The installations of the patch whose installer was killed before their backup was complete,
 // and so before they changed the system.
@@ -129,42 +129,6 @@ QList<ZeInstallJournal::Entry> installations_cut_before_backup(const QString &uu
                                }),
                 found.end());
     return found;
-}
-
-// The newest installation made after the given one that still stands on the system, of any
-// patch, native or legacy: one on record that no rollback took back (later in the history), or
-// one interrupted and not rolled back (started later). A rollback from under it would take away
-// what it was installed over.
-bool find_later_installation(const ZeHistoryUnitData &own, ZeHistoryUnitData &later)
-{
-    const QString since = own.values.value(key_install_time);
-    const auto is_own = [&own, &since](const ZeHistoryUnitData &unit) {
-        return unit.values.value(key_uuid) == own.values.value(key_uuid) && unit.values.value(key_install_time) == since;
-    };
-    ZeHistory *history = ZeHistory::instance();
-    history->update();
-    const ZeHistoryMimeData standing = history->standing_installations();
-    // The newest record that is the installation's own: an older one of the same patch was
-    // installed before it.
-    const auto own_record = std::find_if(standing.crbegin(), standing.crend(), is_own);
-    const auto position = own_record == standing.crend() ? standing.cend() : own_record.base() - 1;
-    ZeHistoryMimeData found;
-    for (auto unit = standing.cbegin(); unit != standing.cend(); ++unit) {
-        if (position != standing.cend() ? unit > position : unit->values.value(key_install_time) > since)
-            found << *unit;
-    }
-    for (const ZeInstallJournal::Entry &entry : ZeInstallJournal().restorable(history->installed_patches())) {
-        if (!is_own(entry.record) && entry.record.values.value(key_install_time) > since)
-            found << entry.record;
-    }
-    if (found.isEmpty())
-        return false;
-    later = found.first();
-    for (const ZeHistoryUnitData &unit : qAsConst(found)) {
-        if (unit.values.value(key_install_time) >= later.values.value(key_install_time))
-            later = unit;
-    }
-    return true;
 }
 
 std::unique_ptr<ZePilex_NoGUI> the_driver;
@@ -586,7 +550,7 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
     // A patch installed later was installed over the state this backup holds: rolled back
     // first, it leaves nothing behind that depends on what this restore takes away.
     ZeHistoryUnitData later;
-    if (find_later_installation(*record, later))
+    if (ZeRollbackOrder::later_installation(*record, later))
         return refuse_rollback_under(later);
     const QSharedPointer<ZeTask_OsBackup> task = restore_from(*record, backup);
     if (task->code() != 0)
@@ -650,7 +614,7 @@ int ZePilex_NoGUI::restore_interrupted(const ZeInstallJournal::Entry &entry)
 {
     // A patch installed after it is rolled back first, as under any other rollback.
     ZeHistoryUnitData later;
-    if (find_later_installation(entry.record, later))
+    if (ZeRollbackOrder::later_installation(entry.record, later))
         return refuse_rollback_under(later);
     print_out(tr("The installation of this update was interrupted before it finished."));
     const ZeInstallJournal journal;

@@ -848,6 +848,10 @@ si le système fonctionne mal après l’installation du CD-ROM d’extension, i
         <translation>Cette installation ne peut pas être annulée : elle a été faite sans sauvegarde.</translation>
     </message>
     <message>
+        <source>Please roll back &quot;%1&quot; (%2) first: it was installed after this update.</source>
+        <translation>Annulez d’abord « %1 » (%2) : elle a été installée après cette mise à jour.</translation>
+    </message>
+    <message>
         <source>Attention please</source>
         <translation>Attention</translation>
     </message>

@@ -848,6 +848,10 @@ If the system runs abnormally after the expansion CD-ROM is installed, it cannot
         <translation>此次安装无法回滚，原因：安装时未进行备份。</translation>
     </message>
     <message>
+        <source>Please roll back &quot;%1&quot; (%2) first: it was installed after this update.</source>
+        <translation>请先回滚“%1”（%2）：它是在此更新之后安装的。</translation>
+    </message>
+    <message>
         <source>Attention please</source>
         <translation>请注意</translation>
     </message>
