@@ -5,6 +5,7 @@
 # than two minutes there and keeps the default of ten.
 set(ZE_TEST_TIMEOUT_tst_zepilexcrash_sandbox 1200)                 # 202 s
 set(ZE_TEST_TIMEOUT_tst_zepilexlegacyrollback_sandbox 1500)         # 134 s, 456 s beside a build and three others
+set(ZE_TEST_TIMEOUT_tst_zepilexlegacystore_sandbox 900)             # 171 s beside ten others at -j 3
 set(ZE_TEST_TIMEOUT_tst_zepilexfullbackup_sandbox 900)             # 179 s
 set(ZE_TEST_TIMEOUT_tst_zepilexfullrollback_sandbox 900)           # 154 s
 set(ZE_TEST_TIMEOUT_tst_zetask_osbackup_sandbox 1200)              # 172 s, 315 s at a load of 19

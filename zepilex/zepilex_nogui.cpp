@@ -16,6 +16,7 @@
 #include "zepatch.h"
 #include "zepilexcommandline.h"
 #include "zepilexentry.h"
+#include "zerollbackorder.h"
 #include "zeruntime.h"
 #include "zeutility.h"
 
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLocale>
+#include <QMetaEnum>
 #include <QProcess>
 #include <QSharedPointer>
 #include <QThread>
@@ -111,6 +113,22 @@ QString history_record_text(const ZeHistoryUnitData &unit)
         lines.append(ZePilex_NoGUI::tr(line.first) + (unit.values.contains(key) ? unit.values.value(key) : missing));
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+const QString key_uuid = QStringLiteral("uuid");
+
+// The installations of the patch whose installer was killed before their backup was complete,
+// and so before they changed the system.
+QList<ZeInstallJournal::Entry> installations_cut_before_backup(const QString &uuid)
+{
+    QList<ZeInstallJournal::Entry> found = ZeInstallJournal().interrupted();
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [&uuid](const ZeInstallJournal::Entry &entry) {
+                                   return entry.stage != ZeInstallJournal::Stage::BackingUp
+                                          || entry.record.values.value(key_uuid) != uuid;
+                               }),
+                found.end());
+    return found;
 }
 
 std::unique_ptr<ZePilex_NoGUI> the_driver;
@@ -484,6 +502,8 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
     // Seen before the start's clean-up finishes it: a rollback of this patch that was cut short
     // while it deleted the backup it had restored from.
     const QStringList left_by_rollback = ZeLeftovers::unfinished_rollback_backups(uuid);
+    // Seen before the clean-up removes them with what they had begun of their backup.
+    const QList<ZeInstallJournal::Entry> cut_before_backup = installations_cut_before_backup(uuid);
     ZeLeftovers::remove_all();
     if (!left_by_rollback.isEmpty())
         return finish_rollback(left_by_rollback);
@@ -498,7 +518,10 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
         return entry.record.values.value(QStringLiteral("uuid")) == uuid;
     });
     if (unfinished != restorable.crend())
-        return restore_interrupted(*unfinished, installed);
+        return restore_interrupted(*unfinished);
+    ZeInstallJournal::Entry left;
+    if (!cut_before_backup.isEmpty() && !journal.find(cut_before_backup.last().id, left))
+        return end_installation_cut_before_backup(cut_before_backup.last());
 
     const ZeHistoryMimeData units = history->units();
     if (units.isEmpty()) {
@@ -528,10 +551,9 @@ int ZePilex_NoGUI::restore_system(const QString &uuid)
     }
     // A patch installed later was installed over the state this backup holds: rolled back
     // first, it leaves nothing behind that depends on what this restore takes away.
-    const auto position = std::find_if(installed.cbegin(), installed.cend(),
-                                       [&uuid](const ZeHistoryUnitData &unit) { return unit.values.value(QStringLiteral("uuid")) == uuid; });
-    if (position != installed.cend() && position + 1 != installed.cend())
-        return refuse_rollback_under(installed.last());
+    ZeHistoryUnitData later;
+    if (ZeRollbackOrder::later_installation(*record, later))
+        return refuse_rollback_under(later);
     const QSharedPointer<ZeTask_OsBackup> task = restore_from(*record, backup);
     if (task->code() != 0)
         return 1;
@@ -573,15 +595,29 @@ int ZePilex_NoGUI::finish_rollback(const QStringList &backups)
     return 0;
 }
 
-int ZePilex_NoGUI::restore_interrupted(const ZeInstallJournal::Entry &entry, const ZeHistoryMimeData &installed)
+int ZePilex_NoGUI::end_installation_cut_before_backup(const ZeInstallJournal::Entry &entry)
+{
+    const QString legacy_format = QString::fromLatin1(QMetaEnum::fromType<ZeMetaType::BuildTargetType>().valueToKey(ZeMetaType::BTT_PPFormat));
+    if (entry.record.values.value(QStringLiteral("format")) == legacy_format) {
+        print_out(tr("The installation of this update was interrupted before its backup was complete, and so before it changed "
+                     "the system: nothing was changed, and there is nothing to roll back. What it had begun of its backup has "
+                     "been removed."));
+    } else {
+        // The initialization script runs before the backup.
+        print_out(tr("The installation of this update was interrupted before its backup was complete, and so before it "
+                     "installed a package: there is nothing to roll back, and nothing was changed now. What the patch's "
+                     "initialization script changed stays as it is. What the installation had begun of its backup has been "
+                     "removed."));
+    }
+    return 0;
+}
+
+int ZePilex_NoGUI::restore_interrupted(const ZeInstallJournal::Entry &entry)
 {
     // A patch installed after it is rolled back first, as under any other rollback.
-    const QString since = entry.record.values.value(QStringLiteral("installdatetime"));
-    const auto later = std::find_if(installed.crbegin(), installed.crend(), [&since](const ZeHistoryUnitData &unit) {
-        return unit.values.value(QStringLiteral("installdatetime")) > since;
-    });
-    if (later != installed.crend())
-        return refuse_rollback_under(*later);
+    ZeHistoryUnitData later;
+    if (ZeRollbackOrder::later_installation(entry.record, later))
+        return refuse_rollback_under(later);
     print_out(tr("The installation of this update was interrupted before it finished."));
     const ZeInstallJournal journal;
     const QSharedPointer<ZeTask_OsBackup> task = restore_from(entry.record, entry.backup);

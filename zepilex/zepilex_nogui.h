@@ -50,7 +50,10 @@ private:
     // Prints the missing-patch error; true when there is a patch.
     bool require_patch();
     // Rolls an interrupted installation back and removes its record and backup; 0 when done.
-    int restore_interrupted(const ZeInstallJournal::Entry &entry, const ZeHistoryMimeData &installed);
+    int restore_interrupted(const ZeInstallJournal::Entry &entry);
+    // Ends the rollback of an installation killed before its backup was complete, whose record
+    // and unfinished backup the start has removed: there is nothing to roll back.
+    int end_installation_cut_before_backup(const ZeInstallJournal::Entry &entry);
     // Shows the record and restores the system from the backup, which it keeps; returns the
     // finished task, whose failure has been printed.
     QSharedPointer<ZeTask_OsBackup> restore_from(const ZeHistoryUnitData &record, const QString &backup);

@@ -240,6 +240,26 @@ bool ZeHistory::find_installed_patch(const QString &uuid, ZeHistoryUnitData &uni
     return false;
 }
 
+ZeHistoryMimeData ZeHistory::standing_installations() const
+{
+    const QString time_key = QStringLiteral("installdatetime");
+    ZeHistoryMimeData standing;
+    const ZeHistoryMimeData all = units();
+    for (const ZeHistoryUnitData &unit : all) {
+        if (unit.action == ZeMetaType::HAT_InstallByZemo) {
+            standing.append(unit);
+        } else if (unit.action == ZeMetaType::HAT_RestoreByZemo) {
+            standing.erase(std::remove_if(standing.begin(), standing.end(),
+                                          [&](const ZeHistoryUnitData &installation) {
+                                              return installation.values.value(key_uuid) == unit.values.value(key_uuid)
+                                                  && installation.values.value(time_key) == unit.values.value(time_key);
+                                          }),
+                           standing.end());
+        }
+    }
+    return standing;
+}
+
 QPair<QString, QString> ZeHistory::last_error() const
 {
     QMutexLocker locker(&d->data_mutex);

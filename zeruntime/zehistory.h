@@ -47,6 +47,10 @@ public:
     ZeHistoryMimeData installed_patches() const;
     // The record of installed_patches() whose uuid is the given text; false when there is none.
     bool find_installed_patch(const QString &uuid, ZeHistoryUnitData &unit) const;
+    // Every installation by this program, of any patch and format, that no later rollback
+    // record took back (a rollback names its installation by the uuid and the installation's
+    // time), in file order.
+    ZeHistoryMimeData standing_installations() const;
     // (system error text, message) of the last write that failed.
     QPair<QString, QString> last_error() const;
 

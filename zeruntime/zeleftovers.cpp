@@ -110,11 +110,6 @@ QHash<QString, bool> backups_in_history()
     return rolled_back;
 }
 
-QStringList installed_in_history()
-{
-    return backups_in_history().keys(false);
-}
-
 QStringList rolled_back_in_history()
 {
     return backups_in_history().keys(true);
@@ -148,7 +143,12 @@ QStringList ZeLeftovers::remove_all()
                                    .arg(history->path())));
         return removed;
     }
-    return removed + remove_rolled_back_backups() + remove_unfinished_backups() + remove_orphaned_snapshots();
+    // One after the other, in this order: a snapshot is judged orphaned only once the deletions
+    // that records ask for are done.
+    removed << remove_rolled_back_backups();
+    removed << remove_unfinished_backups();
+    removed << remove_orphaned_snapshots();
+    return removed;
 }
 
 QStringList ZeLeftovers::remove_private_directories()
@@ -261,20 +261,19 @@ QStringList ZeLeftovers::remove_orphaned_snapshots()
     QStringList removed;
     // The folders to look into, and the installations' directories something still points to:
     // an unfinished installation, or one the history holds as installed.
+    // A backup that a rolled-back record still names is one whose deletion failed: the records'
+    // own clean-up and the rollback deal with it, and it is no orphan.
     QSet<QString> folders{QDir::cleanPath(ZeDefine::instance()->default_backup_savepath())};
     QSet<QString> kept;
-    QStringList backups = installed_in_history();
+    QStringList backups = backups_in_history().keys();
     const QList<ZeInstallJournal::Entry> entries = ZeInstallJournal().entries();
-    for (const ZeInstallJournal::Entry &entry : entries) {
-        if (entry.stage != ZeInstallJournal::Stage::RolledBack || entry.installer_runs())
-            backups << entry.backup;
-    }
-    for (const QString &backup : qAsConst(backups) + rolled_back_in_history()) {
+    for (const ZeInstallJournal::Entry &entry : entries)
+        backups << entry.backup;
+    for (const QString &backup : qAsConst(backups)) {
         const QString run_directory = run_directory_of(backup);
         if (run_directory.isEmpty())
             continue;
-        if (backups.contains(backup))
-            kept << run_directory;
+        kept << run_directory;
         folders << QFileInfo(run_directory).path();
     }
 

@@ -229,22 +229,6 @@ bool ZeRootDirectory::set_mode(mode_t mode) const
     return is_open() && ::fchmod(m_fd, mode) == 0;
 }
 
-bool ZeRootDirectory::open_for_appending(QFile &file, const QString &name) const
-{
-    if (!is_open() || !is_entry_name(name))
-        return false;
-    const int fd = ::openat(m_fd, QFile::encodeName(name).constData(),
-                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    struct stat status {};
-    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !file.open(fd, QIODevice::WriteOnly | QIODevice::Append,
-                                                                                     QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
-        return false;
-    }
-    return true;
-}
-
 namespace {
 
 // A directory whose own entries must be root's: the directory itself may be sticky.

@@ -54,9 +54,6 @@ public:
     bool remove_empty_directory(const QString &name) const;
     // Gives the directory itself the mode (0700 for one that is to be root's alone).
     bool set_mode(mode_t mode) const;
-    // Opens the entry of the directory for appending, made root's alone (0600) when missing;
-    // never a link or anything but a regular file.
-    bool open_for_appending(QFile &file, const QString &name) const;
 
     // Running as root, every private directory and temporary file of this program and of the
     // programs it starts goes into the temporary directory ($TMPDIR, else /tmp): a name there

@@ -61,6 +61,9 @@ QStringList mounts_at_or_below(const QString &directory);
 bool is_private_directory(const QString &path);
 // Makes the directory (its parents as usual, itself 0700) when missing; then as above.
 bool ensure_private_directory(const QString &path);
+// Forces what the file holds, or a directory's entries, onto the disk (fsync); the path itself,
+// never a link. False when it cannot be opened or the disk reports a failure.
+bool sync_to_disk(const QString &path);
 
 // True when the process at the other end of the connected socket runs as root or as this
 // process's user; the kernel vouches for the peer at connect time.

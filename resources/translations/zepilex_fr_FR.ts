@@ -848,6 +848,10 @@ si le système fonctionne mal après l’installation du CD-ROM d’extension, i
         <translation>Cette installation ne peut pas être annulée : elle a été faite sans sauvegarde.</translation>
     </message>
     <message>
+        <source>Please roll back &quot;%1&quot; (%2) first: it was installed after this update.</source>
+        <translation>Annulez d’abord « %1 » (%2) : elle a été installée après cette mise à jour.</translation>
+    </message>
+    <message>
         <source>Attention please</source>
         <translation>Attention</translation>
     </message>
@@ -1525,6 +1529,14 @@ Le correctif peut maintenant être réinstallé : cette installation sauvegarde 
     <message>
         <source>This update has already been rolled back: the system was restored from its backup before, and that rollback was cut short while it deleted the backup.</source>
         <translation>Cette mise à jour a déjà été annulée : le système a été restauré depuis sa sauvegarde auparavant, et cette annulation a été interrompue pendant la suppression de la sauvegarde.</translation>
+    </message>
+    <message>
+        <source>The installation of this update was interrupted before its backup was complete, and so before it changed the system: nothing was changed, and there is nothing to roll back. What it had begun of its backup has been removed.</source>
+        <translation>L’installation de cette mise à jour a été interrompue avant que sa sauvegarde soit complète, donc avant qu’elle modifie le système : rien n’a été modifié et il n’y a rien à annuler. Ce qu’elle avait commencé de sa sauvegarde a été supprimé.</translation>
+    </message>
+    <message>
+        <source>The installation of this update was interrupted before its backup was complete, and so before it installed a package: there is nothing to roll back, and nothing was changed now. What the patch&apos;s initialization script changed stays as it is. What the installation had begun of its backup has been removed.</source>
+        <translation>L’installation de cette mise à jour a été interrompue avant que sa sauvegarde soit complète, donc avant qu’elle installe un paquet : il n’y a rien à annuler, et rien n’a été modifié maintenant. Ce que le script d’initialisation du correctif a modifié reste tel quel. Ce que l’installation avait commencé de sa sauvegarde a été supprimé.</translation>
     </message>
     <message>
         <source>What was left of the backup has been deleted. Please restart the operating system as soon as possible if it has not been restarted since.</source>

@@ -848,6 +848,10 @@ If the system runs abnormally after the expansion CD-ROM is installed, it cannot
         <translation>此次安装无法回滚，原因：安装时未进行备份。</translation>
     </message>
     <message>
+        <source>Please roll back &quot;%1&quot; (%2) first: it was installed after this update.</source>
+        <translation>请先回滚“%1”（%2）：它是在此更新之后安装的。</translation>
+    </message>
+    <message>
         <source>Attention please</source>
         <translation>请注意</translation>
     </message>
@@ -1525,6 +1529,14 @@ The patch may now be installed again: that installation backs up the system as t
     <message>
         <source>This update has already been rolled back: the system was restored from its backup before, and that rollback was cut short while it deleted the backup.</source>
         <translation>此更新已被回滚：系统此前已从其备份恢复，而该回滚在删除备份时被中断。</translation>
+    </message>
+    <message>
+        <source>The installation of this update was interrupted before its backup was complete, and so before it changed the system: nothing was changed, and there is nothing to roll back. What it had begun of its backup has been removed.</source>
+        <translation>此更新的安装在其备份完成之前被中断，因此在更改系统之前就已停止：系统未做任何更改，没有需要回滚的内容。其已开始的备份已被删除。</translation>
+    </message>
+    <message>
+        <source>The installation of this update was interrupted before its backup was complete, and so before it installed a package: there is nothing to roll back, and nothing was changed now. What the patch&apos;s initialization script changed stays as it is. What the installation had begun of its backup has been removed.</source>
+        <translation>此更新的安装在其备份完成之前被中断，因此在安装任何软件包之前就已停止：没有需要回滚的内容，此次也未做任何更改。补丁初始化脚本所做的更改保持不变。安装已开始的备份已被删除。</translation>
     </message>
     <message>
         <source>What was left of the backup has been deleted. Please restart the operating system as soon as possible if it has not been restarted since.</source>

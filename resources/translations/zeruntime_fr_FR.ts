@@ -2813,6 +2813,14 @@
         <translation>Rien n’a été modifié sur le système. Vérifiez que le répertoire appartient à root et que le disque est accessible en écriture, puis relancez l’installation.</translation>
     </message>
     <message>
+        <source>The package store could not be written to the disk: %1</source>
+        <translation>Le dépôt de paquets n’a pas pu être écrit sur le disque : %1</translation>
+    </message>
+    <message>
+        <source>Nothing of the system was changed. Please check that the backup disk is connected and writable, then try the installation again.</source>
+        <translation>Rien n’a été modifié sur le système. Vérifiez que le disque de sauvegarde est connecté et accessible en écriture, puis relancez l’installation.</translation>
+    </message>
+    <message>
         <source>Unable to remove the record of the unfinished installation from %1.</source>
         <translation>Impossible de supprimer de %1 l’enregistrement de l’installation inachevée.</translation>
     </message>

@@ -2813,6 +2813,14 @@
         <translation>系统未做任何更改。请检查该目录是否属于 root 且磁盘可写，然后再次尝试安装。</translation>
     </message>
     <message>
+        <source>The package store could not be written to the disk: %1</source>
+        <translation>软件包存储无法写入磁盘：%1</translation>
+    </message>
+    <message>
+        <source>Nothing of the system was changed. Please check that the backup disk is connected and writable, then try the installation again.</source>
+        <translation>系统未做任何更改。请检查备份磁盘已连接且可写，然后重新安装。</translation>
+    </message>
+    <message>
         <source>Unable to remove the record of the unfinished installation from %1.</source>
         <translation>无法从 %1 中删除未完成安装的记录。</translation>
     </message>

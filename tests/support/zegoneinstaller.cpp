@@ -19,7 +19,7 @@ bool write_entry_of_a_gone_installer(const zemo::ZeInstallJournal::Entry &entry)
     for (auto it = entry.record.values.cbegin(); it != entry.record.values.cend(); ++it)
         values.insert(it.key(), it.value());
     const QJsonObject text{{"id", entry.id},
-                           {"backed_up", entry.stage == zemo::ZeInstallJournal::Stage::BackedUp},
+                           {"stage", int(entry.stage)},
                            {"backup", entry.backup},
                            {"values", values}};
     QProcess writer;
@@ -41,7 +41,7 @@ int write_entry(int argc, char *argv[])
     const QJsonObject text = QJsonDocument::fromJson(qgetenv(writer_variable)).object();
     zemo::ZeInstallJournal::Entry entry;
     entry.id = text.value("id").toString();
-    entry.stage = text.value("backed_up").toBool() ? zemo::ZeInstallJournal::Stage::BackedUp : zemo::ZeInstallJournal::Stage::BackingUp;
+    entry.stage = zemo::ZeInstallJournal::Stage(text.value("stage").toInt());
     entry.backup = text.value("backup").toString();
     const QJsonObject values = text.value("values").toObject();
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)

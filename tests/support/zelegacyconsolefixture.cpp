@@ -73,6 +73,32 @@ QString ZeLegacyConsoleFixture::set_up()
     if (copied != 0 || !ZeLegacyPatchTree(no_backup_tree).write("nobackup", QByteArray()))
         return QStringLiteral("cannot write the legacy tree without backup");
     m_patches.insert(NoBackupDeclarationFile, ZeLegacyPatchTree(no_backup_tree).path("update.pprom"));
+
+    m_zpx_v1 = zefixture::build_deb(QDir(m_work).filePath("zpx-v1"), "zpx", {{"opt/zpx/version.txt", "one\n"}});
+    const QString zpx_v2 = zefixture::build_deb(QDir(m_work).filePath("zpx-v2"), "zpx", {{"opt/zpx/version.txt", "two\n"}}, {}, {}, "2.0");
+    const QString zpshared = zefixture::build_deb(QDir(m_work).filePath("zpshared"), "zpshared", {{"opt/zpshared/new.txt", "new\n"}});
+    ZeLegacyPatchTree shared(QDir(m_work).filePath("shared"));
+    const QByteArray shared_declaration = "Legacy shared modules fixture\n1.0\nTwo modules share packages.";
+    auto kill_in_module = [](const char *module) {
+        return QByteArray("if [ \"$") + kill_in_script_variable + "\" = " + module + " ]; then kill -s KILL 0; fi\n";
+    };
+    if (m_zpx_v1.isEmpty() || !add_to_module(zpa_v2, shared.path("one"), "zpa", "2.0") || !add_to_module(zpx_v2, shared.path("one"), "zpx", "2.0")
+        || !add_to_module(zpshared, shared.path("one"), "zpshared", "1.0") || !add_to_module(zpx_v2, shared.path("two"), "zpx", "2.0")
+        || !add_to_module(zpshared, shared.path("two"), "zpshared", "1.0") || !shared.write("one/a.before_install", kill_in_module("one"))
+        || !shared.write("two/a.before_install", kill_in_module("two")) || !shared.write("update.pprom", shared_declaration))
+        return QStringLiteral("cannot write the shared modules' tree");
+    m_patches.insert(SharedModules, shared.path("update.pprom"));
+
+    m_tools = QDir(m_work).filePath("tools");
+    m_repack_count = QDir(m_work).filePath("repack-count");
+    const QString counting_repack =
+        QStringLiteral("n=$(( $(cat %1 2>/dev/null || echo 0) + 1 ))\necho $n > %1\n"
+                       "if [ \"$%2\" = $n ]; then kill -s KILL 0; fi\n"
+                       "/usr/bin/dpkg-repack \"$@\" || exit $?\n"
+                       "if [ \"$%3\" = $n ]; then kill -s KILL 0; fi\n")
+            .arg(m_repack_count, QLatin1String(kill_before_repack_variable), QLatin1String(kill_after_repack_variable));
+    if (!QDir().mkpath(m_tools) || write_fake_tool(m_tools, "dpkg-repack", counting_repack).isEmpty())
+        return QStringLiteral("cannot write the counting dpkg-repack");
     const QList<QPair<Form, ZeLegacyPatchTree::Packing>> packings{{SquashfsImage, ZeLegacyPatchTree::Squashfs},
                                                                   {TarArchive, ZeLegacyPatchTree::TarGz}};
     for (const auto &packing : packings) {
@@ -88,9 +114,10 @@ QString ZeLegacyConsoleFixture::set_up()
 
 QString ZeLegacyConsoleFixture::reset()
 {
-    zesandbox::command("dpkg", {"--purge", "--force-all", "--", "zpb", "zpa"});
+    zesandbox::command("dpkg", {"--purge", "--force-all", "--", "zpb", "zpshared", "zpa", "zpx"});
+    QFile::remove(m_repack_count);
     int status = 0;
-    const QByteArray output = zesandbox::command("dpkg", {"--install", "--", m_zpa_v1}, &status);
+    const QByteArray output = zesandbox::command("dpkg", {"--install", "--", m_zpa_v1, m_zpx_v1}, &status);
     if (status != 0)
         return QString::fromUtf8(output);
     const QString settings = QLatin1String(settings_file);

@@ -15,6 +15,13 @@
 // (then kills the process group when kill_in_script_variable is set), and its after-install
 // script fails when fail_after_install_variable is set. A legacy patch carries no file backup:
 // what the script changed is what a rollback leaves.
+// The patch of the form SharedModules has two modules that share packages, as real ones do:
+// "one" upgrades zpa to 2.0 and zpx (installed at 1.0) to 2.0 and adds "zpshared"; "two" carries
+// zpx 2.0 and zpshared again. Each module's before-install script changes nothing and kills the
+// process group when kill_in_script_variable names its module.
+// tools() holds a dpkg-repack that counts its calls and kills the process group at the start of
+// the call that kill_before_repack_variable numbers, or once the real one has built its package
+// in the call that kill_after_repack_variable numbers: put it first on the program's PATH.
 // The reboot a console restore schedules becomes a recorder.
 //
 //     ZeLegacyConsoleFixture fixture(m_dir.path());
@@ -26,31 +33,38 @@ class ZeLegacyConsoleFixture
 public:
     // The ".pprom" of NoBackupDeclarationFile lies in a tree of its own that carries the marker
     // that the patch keeps no backup.
-    enum Form { DeclarationFile, SquashfsImage, TarArchive, NoBackupDeclarationFile };
+    enum Form { DeclarationFile, SquashfsImage, TarArchive, NoBackupDeclarationFile, SharedModules };
 
     static constexpr const char *settings_file = "/etc/zlg/settings.conf";
     static constexpr const char *script_file = "/etc/zlg/added-by-script";
     static constexpr const char *kill_in_preinst_variable = "ZLG_KILL_IN_PREINST";
     static constexpr const char *kill_in_script_variable = "ZLG_KILL_IN_SCRIPT";
     static constexpr const char *fail_after_install_variable = "ZLG_FAIL_AFTER_INSTALL";
+    static constexpr const char *kill_before_repack_variable = "ZLG_KILL_BEFORE_REPACK";
+    static constexpr const char *kill_after_repack_variable = "ZLG_KILL_AFTER_REPACK";
 
     explicit ZeLegacyConsoleFixture(const QString &work_dir);
     ~ZeLegacyConsoleFixture();
 
     // Empty when done, else what failed.
     QString set_up();
-    // The system as before any installation: zpa 1.0 alone, the settings file as it was, no
-    // history, no unfinished installation, cache or backup.
+    // The system as before any installation: zpa 1.0 and zpx 1.0, the settings file as it was, no
+    // history, no unfinished installation, cache or backup; dpkg-repack's calls counted afresh.
     QString reset();
 
     // The patch file of the form: the ".pprom" beside its tree, or a ".pp".
     QString patch(Form form) const { return m_patches.value(form); }
     // The folder of the default snapshots.
     QString snapshots() const { return m_snapshots; }
+    // The folder of the counting dpkg-repack.
+    QString tools() const { return m_tools; }
 
 private:
     QString m_work;
     QString m_zpa_v1;
+    QString m_zpx_v1;
+    QString m_tools;
+    QString m_repack_count;
     QMap<Form, QString> m_patches;
     QString m_snapshots;
     QScopedPointer<ZeBackupDisk> m_disk;

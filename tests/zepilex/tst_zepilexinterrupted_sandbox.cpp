@@ -4,6 +4,7 @@
 #include "support/zesandboxsystem.h"
 #include "task/zetask_osbackup_p.h"
 #include "zedefine.h"
+#include "zehistory.h"
 #include "zeinstalljournal.h"
 #include "zeutility.h"
 
@@ -60,6 +61,8 @@ private slots:
     void laterPatchIsRolledBackFirst();
     void secondConsoleInstallIsRefused();
     void startRemovesWhatKilledRunsLeft();
+    void backupOfACutRollbackIsNotCalledKept_data();
+    void backupOfACutRollbackIsNotCalledKept();
 
 private:
     QString m_patch;
@@ -352,6 +355,46 @@ void TestZePilexInterruptedSandbox::startRemovesWhatKilledRunsLeft()
     QVERIFY(QFileInfo::exists(foreign) && QFileInfo::exists(not_ours) && QFileInfo::exists(way_back + "/.zemo-manifest"));
     QVERIFY(QFileInfo::exists(foreign_image));
     QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList{way_back_id + ".json"});
+}
+
+void TestZePilexInterruptedSandbox::backupOfACutRollbackIsNotCalledKept_data()
+{
+    QTest::addColumn<bool>("on_record");
+    QTest::newRow("the unfinished installation's record says rolled back") << false;
+    QTest::newRow("the history says rolled back") << true;
+}
+
+// A rollback killed once its record said the system was restored, before it began to delete the
+// backup: the next --restore finishes the deletion, and never first calls that backup one that
+// no record names, kept.
+void TestZePilexInterruptedSandbox::backupOfACutRollbackIsNotCalledKept()
+{
+    QFETCH(bool, on_record);
+    const QString id = QStringLiteral("abababab-abab-4bab-8bab-abababababab");
+    const QString tree = m_snapshots + "/{" + id + "}/data";
+    QVERIFY(write_file(tree + "/.zemo-manifest", R"({"includes": ["/etc/zcr-extra/"], "excludes": []})")
+            && write_file(tree + "/etc/zcr-extra/settings.conf", "original\n"));
+    ZeInstallJournal::Entry rolled_back = killed_installation(id, ZeInstallJournal::Stage::RolledBack, tree);
+    rolled_back.record.values.insert("uuid", patch_uuid);
+    if (on_record) {
+        zemo::ZeHistoryUnitData installation = rolled_back.record;
+        installation.action = ZeMetaType::HAT_InstallByZemo;
+        installation.values.insert("type", "BAT_SecurityFixPatch");
+        installation.values.insert("backupsavepath", tree);
+        zemo::ZeHistoryUnitData rollback = installation;
+        rollback.action = ZeMetaType::HAT_RestoreByZemo;
+        rollback.values.insert("rollbackdatetime", "2026-01-01 00:10:00.000");
+        QVERIFY(zemo::ZeHistory::instance()->commit(installation) && zemo::ZeHistory::instance()->commit(rollback));
+    } else {
+        QVERIFY(zegone::write_entry_of_a_gone_installer(rolled_back));
+    }
+
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+    QVERIFY2(restore.status == 0 && restore.output().contains("This update has already been rolled back")
+                 && !restore.output().contains("Kept "),
+             qPrintable(restore.describe()));
+    QCOMPARE(entries_of(m_snapshots), QStringList());
+    QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
 }
 
 int main(int argc, char *argv[])

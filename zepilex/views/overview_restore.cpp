@@ -7,6 +7,7 @@
 #include "zedefine.h"
 #include "zehistory.h"
 #include "zeinstalljournal.h"
+#include "zerollbackorder.h"
 #include "zeruntime.h"
 
 #include <QClipboard>
@@ -108,6 +109,17 @@ void Overview::restore()
     // The record of a patch that supports rollback but was installed without a backup.
     if (backup == QLatin1String("#")) {
         MessageBox box(MessageBox::Info, tr("This installation cannot be rolled back because: it was made without a backup."),
+                       QString(), QString(), { { tr("Back"), 0, true } }, this);
+        box.exec();
+        return;
+    }
+    // What was installed after it stands on what this rollback would take away.
+    ZeHistoryUnitData later;
+    if (zemo::ZeRollbackOrder::later_installation(unit, later)) {
+        MessageBox box(MessageBox::Info,
+                       tr("Please roll back \"%1\" (%2) first: it was installed after this update.")
+                           .arg(later.values.value(QStringLiteral("name")).toHtmlEscaped(),
+                                later.values.value(QStringLiteral("uuid")).toHtmlEscaped()),
                        QString(), QString(), { { tr("Back"), 0, true } }, this);
         box.exec();
         return;

@@ -143,9 +143,10 @@ protected:
     bool pack_backup_image(const QString &base, QString &error, QString &suggestion);
     // Makes the package store below base this run's backup when the backup flow made none.
     bool record_store_as_backup(const QString &base, QString &error, QString &suggestion);
-    // Rebuilds the replaced packages into the store directory and lists the added ones there.
-    bool build_package_store(const QString &store, const QSet<QString> &replaced, const QSet<QString> &added, QString &error,
-                             QString &suggestion);
+    // Makes the package store of the backup tree below base whole: built aside, forced onto the
+    // disk and moved in, so that it is there complete or not at all before a record promises it.
+    bool make_package_store(const QString &base, const QSet<QString> &replaced, const QSet<QString> &added, QString &error,
+                            QString &suggestion);
     // This run's entry of the installed-patch history, and its commit (false with the
     // history's own texts when the file cannot be written), which withdraw_history_record()
     // takes back.
@@ -193,6 +194,13 @@ protected:
     bool refuse_over_unfinished_packages();
 
 private:
+    // Rebuilds the replaced packages into the store directory and lists the added ones there.
+    bool build_package_store(const QString &store, const QSet<QString> &replaced, const QSet<QString> &added, QString &error,
+                             QString &suggestion);
+    // Forces the directory's files and its entries onto the disk.
+    bool sync_directory(const QString &directory, QString &error, QString &suggestion);
+    // Moves the built store into the tree, and the move onto the disk.
+    bool move_into_place(const QString &staging, const QString &store, QString &error, QString &suggestion);
     static InstallFlowTable native_flow_table();
     // Finishes the task, true, when a package or debconf question name of the patch breaks
     // Debian's rules.

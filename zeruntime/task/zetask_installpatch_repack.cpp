@@ -49,31 +49,68 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
 
     log(ZeMetaType::Info, tr("Build save location..."));
     const QString base = backup_base();
+    if (!ZeTask_OsBackup::make_snapshot_directory(QDir::cleanPath(base + define->data_root()), error, suggestion))
+        return false;
+    if (!record_store_as_backup(base, error, suggestion) || !make_package_store(base, replaced, added, error, suggestion))
+        return false;
+    if (d->journaled && !journal_installation(ZeInstallJournal::Stage::BackedUp, error, suggestion))
+        return false;
+    return pack_backup_image(base, error, suggestion);
+}
+
+bool ZeTask_InstallPatch::make_package_store(const QString &base, const QSet<QString> &replaced, const QSet<QString> &added,
+                                             QString &error, QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
     // The store is built beside the tree and moved into it whole: a backup never holds half a
-    // store, so a restore after a crash in this flow finds no package changed and changes none.
+    // store, so a restore after a crash while it is made finds no package changed and changes
+    // none.
     const QString staging = QDir(base).filePath(define->package_store_staging_name());
-    const auto directory_failed = [&error, &suggestion] {
+    const QString store = QDir::cleanPath(base + define->package_store_dir());
+    if ((QFileInfo::exists(staging) && !force_remove_path(staging)) || !QDir().mkpath(staging)) {
         error = tr("Failed to create a backup save directory.");
         suggestion = tr("Please check the provided backup path and ensure it is correct and writable. If the directory cannot be "
                         "created, contact support for further assistance.");
         return false;
-    };
-    if (!ZeTask_OsBackup::make_snapshot_directory(QDir::cleanPath(base + define->data_root()), error, suggestion))
+    }
+    if (!build_package_store(staging, replaced, added, error, suggestion) || !sync_directory(staging, error, suggestion)
+        || !move_into_place(staging, store, error, suggestion)) {
+        force_remove_path(staging);
         return false;
-    if ((QFileInfo::exists(staging) && !force_remove_path(staging)) || !QDir().mkpath(staging))
-        return directory_failed();
+    }
+    return true;
+}
 
-    if (!record_store_as_backup(base, error, suggestion) || !build_package_store(staging, replaced, added, error, suggestion)) {
-        force_remove_path(staging);
+bool ZeTask_InstallPatch::sync_directory(const QString &directory, QString &error, QString &suggestion)
+{
+    // A record promises the store as a way back only once it is on the disk: after a power
+    // loss it still holds every package and the whole list.
+    const QStringList names = QDir(directory).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList paths;
+    for (const QString &name : names)
+        paths << QDir(directory).filePath(name);
+    paths << directory;
+    for (const QString &path : qAsConst(paths)) {
+        if (!sync_to_disk(path)) {
+            error = tr("The package store could not be written to the disk: %1").arg(path);
+            suggestion = tr("Nothing of the system was changed. Please check that the backup disk is connected and writable, then "
+                            "try the installation again.");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ZeTask_InstallPatch::move_into_place(const QString &staging, const QString &store, QString &error, QString &suggestion)
+{
+    if (!QDir().rename(staging, store)) {
+        error = tr("Failed to create a backup save directory.");
+        suggestion = tr("Please check the provided backup path and ensure it is correct and writable. If the directory cannot be "
+                        "created, contact support for further assistance.");
         return false;
     }
-    if (!QDir().rename(staging, QDir::cleanPath(base + define->package_store_dir()))) {
-        force_remove_path(staging);
-        return directory_failed();
-    }
-    if (d->journaled && !journal_installation(ZeInstallJournal::Stage::BackedUp, error, suggestion))
-        return false;
-    return pack_backup_image(base, error, suggestion);
+    // The move is an entry of the tree, as is the record beside the store.
+    return sync_directory(QFileInfo(store).path(), error, suggestion);
 }
 
 bool ZeTask_InstallPatch::build_package_store(const QString &store, const QSet<QString> &replaced, const QSet<QString> &added,

@@ -16,7 +16,7 @@ class ZeTask_InstallPPPatchPrivate;
 // the legacy flow table: engine deployment, package environment probe, snapshot, the modules'
 // packages and scripts, result check, history record and clean-up. The unpacking, OS backup,
 // patch-wide scripts, dependency fitting and repackaging flows are skipped; the package flow
-// backs up the packages each module replaces in a package store of its own, which is the run's
+// first backs up the packages the modules replace in a package store of its own, which is the run's
 // way back: recorded among the unfinished installations before it is made, it takes the
 // packages back after a failure, a kill (--restore with the uuid the run printed) or from the
 // history. A legacy patch carries no file backup: what its scripts change stays.
@@ -56,20 +56,17 @@ private:
     // The undo of the snapshot flow: takes the packages back from the package store, then
     // deletes the store, as the native undos of the backup flows do.
     bool restore_package_store(QString &error, QString &suggestion);
-    // Records the run among the unfinished installations and makes the package store its
-    // backup, before anything of the system changes. Only for a run that keeps a backup: one
-    // without (the patch or the user declined it) has no store and no record.
+    // Records the run among the unfinished installations as being backed up, makes the package
+    // store its backup (every package the modules replace, as it is before the run; the ones
+    // they add listed), and records it backed up once the store is complete on the disk, before
+    // anything of the system changes. Nothing is recorded when the run keeps no backup (the
+    // patch or the user declined it).
     bool prepare_package_store(const QString &base, QString &error, QString &suggestion);
-    // One module of the package flow: back up what it replaces and record what it adds where
-    // there is a store (store_base not empty), run its scripts and install its package files.
-    bool install_module(const QString &name, const QString &store_base, QString &error, QString &suggestion);
-    // Rebuilds what the module replaces into the store and appends what it adds to the store's
-    // list of new packages.
-    bool record_module_packages(const QStringList &replaced, const QStringList &added, const QString &store_base, QString &error,
-                                QString &suggestion);
-    // Rebuilds the installed packages a module replaces into the package store, before the
-    // module changes anything.
-    bool back_up_replaced_packages(const QStringList &names, const QString &store, QString &error, QString &suggestion);
+    // Checks a module's directory and package files and notes its packages.
+    bool read_module(const QString &name, QString &error, QString &suggestion);
+    QString module_directory(const QString &name) const;
+    // One module of the package flow: its scripts and its package files.
+    bool install_module(const QString &name, QString &error, QString &suggestion);
     // Hands every package file of the module directory to one dpkg run; none, no run.
     bool install_package_files(const QString &directory, QString &error, QString &suggestion);
     // Runs the scripts in order in the module directory; false at the first that fails.

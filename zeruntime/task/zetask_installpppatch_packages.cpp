@@ -5,7 +5,6 @@
 #include "task/zetaskprocess.h"
 #include "task/zetaskrunners.h"
 #include "zedefine.h"
-#include "zerootdirectory.h"
 #include "zepatch.h"
 #include "zeutility.h"
 
@@ -14,7 +13,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace zemo {
 
@@ -51,6 +49,13 @@ QStringList tree_files(const QString &directory, const QString &pattern)
 
 bool ZeTask_InstallPPPatch::execute_package_installation_process(QString &error, QString &suggestion)
 {
+    // Every module is read before anything changes: the store holds what all of them replace.
+    const QStringList modules = package_groups();
+    for (const QString &module : modules) {
+        if (finish_if_interrupted() || !read_module(module, error, suggestion))
+            return false;
+    }
+
     // Without a way back there is no store: nothing of this run goes to the backup location.
     const bool keeps_way_back = d->patch->need_os_backup() && backup_enabled();
     const QString base = keeps_way_back ? backup_base() : QString();
@@ -60,62 +65,53 @@ bool ZeTask_InstallPPPatch::execute_package_installation_process(QString &error,
             return false;
     }
 
-    const QStringList modules = package_groups();
     for (const QString &module : modules) {
-        if (finish_if_interrupted())
-            return false;
-        if (!install_module(module, base, error, suggestion))
+        if (finish_if_interrupted() || !install_module(module, error, suggestion))
             return false;
     }
 
     return !keeps_way_back || pack_backup_image(base, error, suggestion);
 }
 
-namespace {
-
-bool fail_to_create_store(QString &error, QString &suggestion)
-{
-    error = ZeTask_InstallPPPatch::tr("Failed to create a backup save directory.");
-    suggestion = ZeTask_InstallPPPatch::tr("Please check the provided backup path and ensure it is correct and writable. If the "
-                                           "directory cannot be created, contact support for further assistance.");
-    return false;
-}
-
-// The snapshot tree a package store lies in.
-QString tree_of_store(const QString &store)
-{
-    return QFileInfo(QDir::cleanPath(store)).path();
-}
-
-}
-
 bool ZeTask_InstallPPPatch::prepare_package_store(const QString &base, QString &error, QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
-    // Recorded before the store exists: a run killed from here on leaves either a store that
-    // the next start knows for half-made, or one that takes the system back.
+    // Recorded as being made before the store exists: until the store is complete on the disk,
+    // the run has changed nothing, and the next start removes what a kill left of it.
     if (!journal_installation(ZeInstallJournal::Stage::BackingUp, error, suggestion))
         return false;
     // A store that is a way back lies where root alone may change it, and is made from the
     // checked tree down: no name on the way is another user's to swap.
-    const QString store = QDir::cleanPath(base + define->package_store_dir());
-    if (!ZeTask_OsBackup::make_snapshot_directory(tree_of_store(store), error, suggestion))
+    if (!ZeTask_OsBackup::make_snapshot_directory(QDir::cleanPath(base + define->data_root()), error, suggestion))
         return false;
-    if (!ZeRootDirectory(store, tree_of_store(store), true).is_open())
-        return fail_to_create_store(error, suggestion);
     if (!record_store_as_backup(base, error, suggestion))
         return false;
-    // Each module backs up what it replaces before it changes anything: from here on the
-    // store always holds the way back from what the run has changed so far.
+
+    // The packages as they are before the run, each once, whichever modules carry them: a
+    // module never backs up what one before it installed, and what the run adds is listed
+    // only.
+    log(ZeMetaType::Info, tr("Analyzing list of backup software packages..."));
+    QSet<QString> installed;
+    for (const ZePackageData &package : qAsConst(d->snapshot.package_list)) {
+        if (package.valid)
+            installed.insert(package.name);
+    }
+    QSet<QString> carried;
+    for (const QSet<ZePackageData> &packages : qAsConst(d->module_packages)) {
+        for (const ZePackageData &package : packages)
+            carried.insert(package.name);
+    }
+    const QSet<QString> replaced = QSet<QString>(carried).intersect(installed);
+    const QSet<QString> added = QSet<QString>(carried).subtract(replaced);
+    if (!make_package_store(base, replaced, added, error, suggestion))
+        return false;
     return journal_installation(ZeInstallJournal::Stage::BackedUp, error, suggestion);
 }
 
-bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &store_base, QString &error, QString &suggestion)
+bool ZeTask_InstallPPPatch::read_module(const QString &name, QString &error, QString &suggestion)
 {
     const QString module_suggestion =
         tr("Please reopen the installer and try the installation again, if the problem persists please contact a technician.");
-
-    log(ZeMetaType::Info, tr("Preparing to install modules: %1").arg(name));
     bool found = false;
     const ZeGroupData group = d->patch->group(name, &found);
     if (!found) {
@@ -123,30 +119,13 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
         suggestion = module_suggestion;
         return false;
     }
-    const QString directory = d->patch->root_directory() + QLatin1Char('/') + name;
+    const QString directory = module_directory(name);
     const QFileInfo directory_info(directory);
     if (!is_bare_file_name(name) || directory_info.isSymLink() || !directory_info.isDir()) {
         error = tr("Module component data catalog missing.");
         suggestion = module_suggestion;
         return false;
     }
-
-    log(ZeMetaType::Info, tr("Analyzing list of backup software packages..."));
-    ZeAnchorData anchor;
-    if (!acquire_system_anchor(anchor, error, suggestion))
-        return false;
-    QSet<QString> installed;
-    for (const ZePackageData &package : qAsConst(anchor.package_list)) {
-        if (finish_if_interrupted())
-            return false;
-        if (package.valid)
-            installed.insert(package.name);
-    }
-
-    if (finish_if_interrupted())
-        return false;
-    log(ZeMetaType::Info, tr("Analyzing list of backup software packages..."));
-    QSet<QString> names;
     for (const QString &md5sum : group.sources) {
         if (finish_if_interrupted())
             return false;
@@ -163,16 +142,19 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
             return false;
         }
         d->module_packages[name].insert(package);
-        names.insert(package.name);
     }
-    const QSet<QString> replaced = QSet<QString>(installed).intersect(names);
-    const QSet<QString> added = QSet<QString>(names).subtract(replaced);
+    return true;
+}
 
-    if (!store_base.isEmpty() && !record_module_packages(sorted_texts(replaced), sorted_texts(added), store_base, error, suggestion))
-        return false;
-    if (finish_if_interrupted())
-        return false;
+QString ZeTask_InstallPPPatch::module_directory(const QString &name) const
+{
+    return d->patch->root_directory() + QLatin1Char('/') + name;
+}
 
+bool ZeTask_InstallPPPatch::install_module(const QString &name, QString &error, QString &suggestion)
+{
+    log(ZeMetaType::Info, tr("Preparing to install modules: %1").arg(name));
+    const QString directory = module_directory(name);
     log(ZeMetaType::Info, tr("Execute pre-installed controllers..."));
     if (!run_module_scripts(module_scripts(directory, false), directory, false, error, suggestion))
         return false;
@@ -184,87 +166,6 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, const QString &s
     if (!run_module_scripts(module_scripts(directory, true), directory, true, error, suggestion))
         return false;
     return !finish_if_interrupted();
-}
-
-bool ZeTask_InstallPPPatch::record_module_packages(const QStringList &replaced, const QStringList &added, const QString &store_base,
-                                                   QString &error, QString &suggestion)
-{
-    const ZeDefine *define = ZeDefine::instance();
-    const QString store_path = QDir::cleanPath(store_base + define->package_store_dir());
-    if (!back_up_replaced_packages(replaced, store_path, error, suggestion))
-        return false;
-
-    if (finish_if_interrupted())
-        return false;
-    log(ZeMetaType::Info, tr("Recording new software packages..."));
-    const QString list_path = store_base + define->new_package_list_path();
-    // Through the checked store held open: a name swapped there after a look leads nowhere else.
-    const ZeRootDirectory store(store_path, tree_of_store(store_path));
-    QFile list;
-    if (!store.open_for_appending(list, define->new_package_list_name())) {
-        error = tr("File cannot be opened: ") + list_path;
-        suggestion = tr("The installer could not write to the file at the target location, please check the file read/write "
-                        "permissions at this location and try to build again.");
-        return false;
-    }
-    // Each module's names follow a line feed of their own; readers skip the empty parts.
-    const QByteArray entry = '\n' + added.join(QLatin1Char('\n')).toUtf8();
-    if (list.write(entry) != entry.size() || !list.flush()) {
-        error = list.errorString();
-        suggestion = tr("Unable to refresh file contents. Please check if the disk is full or write-protected.");
-        return false;
-    }
-    list.close();
-    return true;
-}
-
-bool ZeTask_InstallPPPatch::back_up_replaced_packages(const QStringList &names, const QString &store, QString &error,
-                                                      QString &suggestion)
-{
-    const ZeDefine *define = ZeDefine::instance();
-    // Built aside and moved in whole: a run killed while a package is being built leaves no
-    // half-written package in the store that a rollback would try to install. What lies aside
-    // goes with the store.
-    const QString staging = QDir(store).filePath(define->package_store_staging_name());
-    const ZeRootDirectory store_directory(store, tree_of_store(store));
-    if (!store_directory.remove_entry(define->package_store_staging_name())
-        || !ZeRootDirectory(staging, tree_of_store(store), true).is_open())
-        return fail_to_create_store(error, suggestion);
-    log(ZeMetaType::Info, tr("Initialize the deb-repack process..."));
-    ZeTaskProcess builder(this);
-    builder.set_working_directory(staging);
-    builder.set_merged_channels(true);
-    log(ZeMetaType::Info, tr("Processing linear packaging..."));
-    double percent = 0;
-    for (const QString &package : names) {
-        if (finish_if_interrupted())
-            return false;
-        percent += 100.0 / names.size();
-        log(ZeMetaType::Info, tr("[%1%] Backing up software package: %2").arg(QString::number(percent, 'f', 2), package));
-        if (!wait_for_package_locks(error, suggestion))
-            return false;
-        const int status = builder.run(define->dpkg_repack_program(), { QStringLiteral("--"), package }, ZeTaskProcess::english_environment());
-        if (finish_if_interrupted())
-            return false;
-        if (status != 0) {
-            error = tr("An error occurred in the deb-repack program.");
-            suggestion = tr("Please try running the installation again. If the issue persists, you may need to check the "
-                            "installation log for more details or contact support for assistance.");
-            return false;
-        }
-    }
-    for (const QString &built : tree_files(staging, package_pattern)) {
-        const QString target = QDir(store).filePath(QFileInfo(built).fileName());
-        if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(target).constData()) != 0) {
-            error = tr("File cannot be opened: ") + target;
-            suggestion = tr("The installer could not write to the file at the target location, please check the file read/write "
-                            "permissions at this location and try to build again.");
-            return false;
-        }
-    }
-    // What the builder left aside goes with the store should it stay.
-    store_directory.remove_entry(define->package_store_staging_name());
-    return true;
 }
 
 QStringList ZeTask_InstallPPPatch::module_scripts(const QString &directory, bool post_installation)

@@ -504,15 +504,23 @@ void TestOverviewSandbox::rollbackRefusals_data()
     QTest::addColumn<QString>("backup");
     QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("extension_after");
     const QString no_rollback = QStringLiteral("This update does not support rollback.");
     const QString question = QStringLiteral("Attention please");
-    QTest::newRow("older patch with a backup") << 1 << "/var/tmp/zeoverview-none" << QList<int> { 0 } << QStringList { no_rollback };
-    QTest::newRow("newest patch without a backup") << 0 << QString() << QList<int> { 0 } << QStringList { no_rollback };
+    QTest::newRow("older patch with a backup") << 1 << "/var/tmp/zeoverview-none" << QList<int> { 0 } << QStringList { no_rollback }
+                                               << false;
+    QTest::newRow("newest patch without a backup") << 0 << QString() << QList<int> { 0 } << QStringList { no_rollback } << false;
     QTest::newRow("installed without a backup") << 0 << "#" << QList<int> { 0 }
                                                 << QStringList { "This installation cannot be rolled back because: it was made "
-                                                                 "without a backup." };
-    QTest::newRow("cancelled") << 0 << "/var/tmp/zeoverview-none" << QList<int> { 0 } << QStringList { question };
-    QTest::newRow("question closed") << 0 << "/var/tmp/zeoverview-none" << QList<int> { -255 } << QStringList { question };
+                                                                 "without a backup." }
+                                                << false;
+    QTest::newRow("cancelled") << 0 << "/var/tmp/zeoverview-none" << QList<int> { 0 } << QStringList { question } << false;
+    QTest::newRow("question closed") << 0 << "/var/tmp/zeoverview-none" << QList<int> { -255 } << QStringList { question } << false;
+    // The list shows security fixes only; an extension (a legacy ".pprom" among them) installed
+    // later still stands on what the rollback would take away.
+    QTest::newRow("extension installed later")
+        << 0 << "/var/tmp/zeoverview-none" << QList<int> { 0 }
+        << QStringList { "Please roll back \"Gamma\" (" + gamma_uuid + ") first: it was installed after this update." } << true;
 }
 
 void TestOverviewSandbox::rollbackRefusals()
@@ -521,8 +529,14 @@ void TestOverviewSandbox::rollbackRefusals()
     QFETCH(QString, backup);
     QFETCH(QList<int>, answers);
     QFETCH(QStringList, messages);
-    write_history({ own_install("Alpha", alpha_uuid, "2026-01-02 03:04:05.678", { { "backupsavepath", backup } }),
-                    own_install("Beta", beta_uuid, "2026-01-15 12:00:00.000", { { "backupsavepath", backup } }) });
+    QFETCH(bool, extension_after);
+    QList<ZeHistoryUnitData> records { own_install("Alpha", alpha_uuid, "2026-01-02 03:04:05.678", { { "backupsavepath", backup } }),
+                                       own_install("Beta", beta_uuid, "2026-01-15 12:00:00.000", { { "backupsavepath", backup } }) };
+    if (extension_after) {
+        records << own_install("Gamma", gamma_uuid, "2026-01-20 09:30:00.000", { { "backupsavepath", backup } });
+        records.last().values.insert("type", "BAT_FeatureExtensionPacks");
+    }
+    write_history(records);
     const QByteArray history = file_content(zemo::ZeDefine::instance()->patchinfo_path());
     Overview view;
     list_of(view, "Overview__installed_list")->setCurrentRow(row);

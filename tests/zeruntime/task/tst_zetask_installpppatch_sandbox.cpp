@@ -155,7 +155,7 @@ void TestZeTaskInstallPPPatchSandbox::installsAMountedPatchModuleByModule()
     const QString store = ZeDefine::instance()->default_backup_savepath() + task.uuid().toString(QUuid::WithBraces)
                           + ZeDefine::instance()->package_store_dir();
     QVERIFY(QFileInfo::exists(store + "zelegacy-tool_0.9_all.deb"));
-    QCOMPARE(read_file(store + ZeDefine::instance()->new_package_list_name()), QByteArray("\nzelegacy-hello\n"));
+    QCOMPARE(read_file(store + ZeDefine::instance()->new_package_list_name()), QByteArray("zelegacy-hello"));
     QCOMPARE(task.module_packages().keys(), QStringList({ "core", "extra" }));
 
     // Skipped flows are announced but leave no line; the image stays as it was.
