@@ -115,6 +115,11 @@ void ZeTask_OsBackup::set_clean_after_restore(bool clean)
     d->clean_after_restore = clean;
 }
 
+void ZeTask_OsBackup::set_way_back_uuid(const QString &uuid)
+{
+    d->way_back_uuid = uuid;
+}
+
 quint64 ZeTask_OsBackup::reserved_space() const
 {
     return d->reserved_space;

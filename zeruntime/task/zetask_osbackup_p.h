@@ -38,6 +38,8 @@ public:
     bool extra_only = false;
     bool keep_as_directory = true;
     bool clean_after_restore = true;
+    // The uuid that rolls the update back again, for the way out of a restore that fell short.
+    QString way_back_uuid;
     QMap<QString, bool> extra_filepaths;
     QSharedPointer<Deb822Config> debconf;
 

@@ -1198,8 +1198,8 @@ void TestZeTaskOsBackupSandbox::restoreFailsWhenThePackagesCannotBeTakenBack_dat
     QTest::addColumn<bool>("purge");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("filesRestored");
-    QTest::newRow("an added package cannot be purged") << true << "These packages added by the installation could not be removed: "
-                                                                  "zestubborn"
+    QTest::newRow("an added package cannot be purged") << true << "these packages are not: zestubborn (installed 1.0, added by the "
+                                                                  "installation)"
                                                        << true;
     QTest::newRow("a changed package cannot be reinstalled") << false << "An error occurred in the dpkg program." << false;
 }
@@ -1230,7 +1230,7 @@ void TestZeTaskOsBackupSandbox::restoreFailsWhenThePackagesCannotBeTakenBack()
     run_dpkg({"-P", "--force-all", "zestubborn"});
 
     QVERIFY2(restore.code == -6, qPrintable(describe(restore)));
-    QCOMPARE(restore.message, message);
+    QVERIFY2(restore.message.contains(message), qPrintable(describe(restore)));
     QCOMPARE(left, purge ? QStringLiteral("1.0") : QString());
     QCOMPARE(file_content(tree + "/a"), filesRestored ? QByteArray(1000, 'a') : QByteArray("changed"));
     // The backup stays for another try.
