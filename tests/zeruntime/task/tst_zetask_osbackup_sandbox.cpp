@@ -229,6 +229,7 @@ private slots:
     void incompleteBackupNamesTheCause();
     void cleanRemovesOnlyBackups_data();
     void cleanRemovesOnlyBackups();
+    void cutDeletionKeepsTheRecordLast();
 
 private:
     void expect_window_closed();
@@ -1349,6 +1350,34 @@ void TestZeTaskOsBackupSandbox::cleanRemovesOnlyBackups()
         QVERIFY(!outcome.message.isEmpty());
         QVERIFY(survived);
     }
+}
+
+// A deletion cut short (here by a file system mounted inside the tree, which is not the tree's to
+// remove) must leave the remains with their record, marked unfinished: without it they would be
+// trusted as an old backup and restored without deleting anything.
+void TestZeTaskOsBackupSandbox::cutDeletionKeepsTheRecordLast()
+{
+    QDir(tree).removeRecursively();
+    QVERIFY(write_file(tree + "/a.txt", "a"));
+    QVERIFY(write_file(tree + "/sub/b.txt", "b"));
+    const QString snapshot = QStringLiteral("/backup/zemo-snapshots/cut");
+    const Outcome backup = run_task(ZeMetaType::BA_Backup, snapshot, {{tree, true}});
+    QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
+    const QString mount_point = snapshot + tree + "/sub";
+    QCOMPARE(::mount("zecut", QFile::encodeName(mount_point).constData(), "tmpfs", 0, "mode=0755"), 0);
+
+    const Outcome clean = run_task(ZeMetaType::BA_Clean, snapshot, {});
+    zemo::osbackup::BackupRecord record;
+    const zemo::osbackup::ManifestState state = zemo::osbackup::read_manifest(snapshot, record);
+    const Outcome restore = run_task(ZeMetaType::BA_Restore, snapshot, {});
+    QCOMPARE(::umount(QFile::encodeName(mount_point).constData()), 0);
+    const Outcome finish = run_task(ZeMetaType::BA_Clean, snapshot, {});
+    QDir(tree).removeRecursively();
+
+    QVERIFY2(clean.code != 0, qPrintable(describe(clean)));
+    QCOMPARE(int(state), int(zemo::osbackup::ManifestState::Incomplete));
+    QVERIFY2(restore.code != 0 && restore.message.contains("never completed"), qPrintable(describe(restore)));
+    QVERIFY2(finish.code == 0 && !QFileInfo::exists(snapshot), qPrintable(describe(finish)));
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskOsBackupSandbox)
