@@ -38,6 +38,8 @@ private slots:
 
     void failedTriggerPassEndsInWhatDpkgShows_data();
     void failedTriggerPassEndsInWhatDpkgShows();
+    void installsAndRollsBackWhateverTheLanguage_data();
+    void installsAndRollsBackWhateverTheLanguage();
 
 private:
     QString m_patch;
@@ -109,6 +111,30 @@ void TestZePilexRollbackEndingSandbox::failedTriggerPassEndsInWhatDpkgShows()
     QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
     QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
     QCOMPARE(entries_of(m_snapshots), QStringList());
+}
+
+void TestZePilexRollbackEndingSandbox::installsAndRollsBackWhateverTheLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("Chinese") << "zh_CN.UTF-8";
+    QTest::newRow("French") << "fr_FR.UTF-8";
+}
+
+// The user's language changes the words, never the result.
+void TestZePilexRollbackEndingSandbox::installsAndRollsBackWhateverTheLanguage()
+{
+    QFETCH(QString, lang);
+    QVERIFY2(zesandbox::provide_locale(lang), qPrintable(lang));
+    const QMap<QString, QString> language{{"LANG", lang}, {"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}};
+    const State before = State::capture();
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_patch}, language);
+    QVERIFY2(install.status == 0, qPrintable(install.describe()));
+    QCOMPARE(package_state("zcr-old"), QString("2.0 installed"));
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid}, language);
+    QVERIFY2(restore.status == 0, qPrintable(restore.describe()));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.describe()));
+    QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
 }
 
 QTEST_GUILESS_MAIN(TestZePilexRollbackEndingSandbox)

@@ -360,7 +360,7 @@ bool ZeLegacyPatchLoader::Private::read_modules(const QString &root, ZeProjectDa
             ZePackageData package;
             bool usable = Deb822::parse_deb_file(files.at(i).absoluteFilePath(), &package);
             if (usable) {
-                package.filename = QStringLiteral("%1_%2_%3.deb").arg(package.name, package.version, define->arch_type_text(package.arch));
+                package.filename = QStringLiteral("%1_%2_%3.deb").arg(package.name, package.version, define->arch_type_name(ZeMetaType::ArchType(package.arch)));
                 usable = package_name.match(package.name).hasMatch() && package.name.size() <= define->package_name_max_length()
                          && is_bare_file_name(package.filename);
             }

@@ -363,7 +363,7 @@ bool ZeTask_OsBackup::provide_tool(osbackup::CopyTool tool, QString &program, QS
         return true;
     // The system's tool serves whenever the program carries no prebuilt copy for this
     // processor.
-    const QString resource = (squashfs ? mksquashfs_resource_prefix : rsync_resource_prefix) + define->arch_type_text(arch);
+    const QString resource = (squashfs ? mksquashfs_resource_prefix : rsync_resource_prefix) + define->arch_type_name(arch);
     if (!QFile::exists(resource))
         return true;
 

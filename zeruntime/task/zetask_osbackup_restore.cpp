@@ -293,7 +293,7 @@ bool ZeTask_OsBackup::run_restore_transfer(const QString &program, const osbacku
 
     ZeTaskProcess rsync(this);
     rsync.set_log_output(false);
-    const int status = rsync.run(program, arguments, ZeTaskProcess::inherited_environment());
+    const int status = rsync.run(program, arguments, ZeTaskProcess::english_environment());
     if (finish_if_interrupted())
         return false;
     // A partial transfer left files of the system as they were: that is no restore.

@@ -429,7 +429,7 @@ void TestZeTaskOsBackupSandbox::carriedCopyRunsFromAPrivateDirectory()
     // The program carries no prebuilt tools; a resource registered here stands for one.
     const QString staging = m_work.filePath("carried");
     QVERIFY(QDir().mkpath(staging));
-    const QString name = "rsync-" + define->arch_type_text(arch);
+    const QString name = "rsync-" + define->arch_type_name(arch);
     // rsync runs with nothing of our environment: the record's path is written into the script.
     QVERIFY(!write_fake_tool(staging, name,
                              QStringLiteral("echo \"$0 $(stat -c %a \"$(dirname \"$0\")\") $(stat -c %a \"$0\")\" >>'%1'\n"
