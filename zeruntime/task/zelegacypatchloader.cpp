@@ -307,8 +307,9 @@ int ZeLegacyPatchLoader::Private::open_image(const QString &file, QString &root,
     if (interrupted())
         return terminated();
     if (code != ZeArchiveExtractor::NoError) {
+        // The extractor's reason names what stopped it: the lack of room in the directory above all.
         log(ZeMetaType::Error, extractor.error_text());
-        message = tr("Target file cannot be unpacked.");
+        message = tr("Target file cannot be unpacked: %1").arg(extractor.error_text());
         return 1;
     }
     // The tree stays root's alone in its private directory: its scripts and packages are
