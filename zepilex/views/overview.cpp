@@ -339,6 +339,7 @@ void Overview::update_installed_patches()
     for (const zemo::ZeInstallJournal::Entry &entry : interrupted) {
         const QString name = entry.record.values.value(QStringLiteral("name"));
         QListWidgetItem *item = make_entry(entry.record, tr("%1 (installation interrupted)").arg(name));
+        item->setIcon(QIcon(interrupted_icon));
         item->setData(interrupted_installation_role, entry.id);
         installed_list->insertItem(0, item);
     }

@@ -808,6 +808,7 @@ void TestOverviewSandbox::interruptedEntryDetailSaysHowToRollItBack()
     QCOMPARE(installed->currentRow(), 0);
     QVERIFY(!caption->isVisible() && !time->isVisible());
     QCOMPARE(icon->pixmap()->toImage(), shown(":/zemo/resource/icon_warning2.png"));
+    QCOMPARE(installed->item(0)->icon().pixmap(16).toImage(), QIcon(":/zemo/resource/icon_warning2.png").pixmap(16).toImage());
     const QString note = whatsnew->toPlainText();
     QVERIFY2(note.contains("was interrupted before it finished") && note.contains("Rollback this update")
                  && note.contains("--nogui --restore " + beta_uuid) && note.contains("2026-02-01 00:00:00.000"),
