@@ -627,8 +627,6 @@ QSharedPointer<ZeTask_OsBackup> ZePilex_NoGUI::restore_from(const ZeHistoryUnitD
     run_task(task.data());
     if (task->code() != 0) {
         print_err(error_prefix + task->message());
-        if (!task->suggestion().isEmpty())
-            print_err(task->suggestion());
         return task;
     }
     // Say what the restore could not take back, rather than let "Successful" claim it.

@@ -77,7 +77,8 @@ public:
     QStringList packages_left_broken() const;
     // After a successful restore, what it could not take back, one sentence each in the words
     // every front end ends a rollback with (the packages or the files that stay as the update
-    // made them, files kept, packages left broken), so that a success never claims more than it
+    // made them, files kept, packages left broken, packages dpkg left unfinished after a restore
+    // of a backup without packages), so that a success never claims more than it
     // brought back; empty when it took everything back.
     QStringList restore_notes() const;
     // After a failed restore: whether it stopped before changing anything because the backup

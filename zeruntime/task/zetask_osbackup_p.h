@@ -51,6 +51,8 @@ public:
     bool restored_packages = false;
     bool restored_files = false;
     QStringList packages_left_broken;
+    // What dpkg left unfinished after a restore that took no packages back, in the ending's words.
+    QString unfinished_packages;
     bool restored_without_deleting = false;
     bool backup_refused = false;
 };

@@ -54,6 +54,7 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     d->restored_without_deleting = false;
     d->backup_refused = false;
     d->packages_left_broken.clear();
+    d->unfinished_packages.clear();
     // Only root may have chosen what a restore copies onto the system as root: a backup in a
     // folder that anyone else may change is no way back, whatever it holds.
     const bool image_path = d->path.endsWith(define->image_suffix());
@@ -123,16 +124,18 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
         return false;
     // What dpkg and the package set show decides, not the way the restore went: a package the
     // installation added that is still there, or one dpkg left unfinished, keeps the backup
-    // for another try.
+    // for another try. A backup without packages never promised them: what dpkg left
+    // unfinished is named, and the restore of the files stands.
     ZeRollbackEnding ending(this, QDir(source).filePath(define->package_store_name()));
     ending.measure(ZeTaskProcess::dpkg_environment(d->debconf->socket_path()));
     if (finish_if_interrupted())
         return false;
-    if (!ending.as_before()) {
+    if (!ending.as_before() && d->restored_packages) {
         message = ending.message(d->way_back_uuid);
         suggestion = ZeRollbackEnding::suggestion();
         return false;
     }
+    d->unfinished_packages = ending.message(QString());
     if (d->restored_packages)
         note_packages_left_broken();
     log(ZeMetaType::Info, tr("Restore is complete, please restart the operating system as soon as possible for the changes to take "
