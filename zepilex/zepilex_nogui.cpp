@@ -661,6 +661,7 @@ QSharedPointer<ZeTask_OsBackup> ZePilex_NoGUI::restore_from(const ZeHistoryUnitD
     QSharedPointer<ZeTask_OsBackup> task(new ZeTask_OsBackup(ZeMetaType::BA_RestoreSkipSensitiveFiles, backup, this));
     // The backup goes once the rollback is on record.
     task->set_clean_after_restore(false);
+    task->set_way_back_uuid(record.values.value(QStringLiteral("uuid")));
     run_task(task.data());
     if (task->code() != 0) {
         print_err(error_prefix + task->message());

@@ -919,6 +919,10 @@ si le système fonctionne mal après l’installation du CD-ROM d’extension, i
         <source>The backup could not be deleted: %1</source>
         <translation>La sauvegarde n’a pas pu être supprimée : %1</translation>
     </message>
+    <message>
+        <source>The installation of this update, started %1, was interrupted before it finished: the system may be left half changed. Roll it back with &quot;Rollback this update&quot;, or from the console: %2 --nogui --restore %3</source>
+        <translation>L’installation de cette mise à jour, commencée le %1, a été interrompue avant sa fin : le système peut être à moitié modifié. Annulez-la avec « Annuler cette mise à jour », ou depuis la console : %2 --nogui --restore %3</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -919,6 +919,10 @@ If the system runs abnormally after the expansion CD-ROM is installed, it cannot
         <source>The backup could not be deleted: %1</source>
         <translation>无法删除备份：%1</translation>
     </message>
+    <message>
+        <source>The installation of this update, started %1, was interrupted before it finished: the system may be left half changed. Roll it back with &quot;Rollback this update&quot;, or from the console: %2 --nogui --restore %3</source>
+        <translation>此更新的安装（开始于 %1）在完成前被中断：系统可能处于部分更改的状态。请使用“回滚此更新”将其回滚，或在控制台中执行：%2 --nogui --restore %3</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

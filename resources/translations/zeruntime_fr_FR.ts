@@ -875,6 +875,10 @@
         <source>Invalid Package, Continue.</source>
         <translation>Paquet non valide, on continue.</translation>
     </message>
+    <message>
+        <source>Target file cannot be unpacked: %1</source>
+        <translation>Le fichier cible ne peut pas être décompressé : %1</translation>
+    </message>
 </context>
 <context>
     <name>ZeRegularFile</name>
@@ -1277,6 +1281,57 @@
     <message>
         <source>--</source>
         <translation>--</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeRollbackEnding</name>
+    <message>
+        <source>dpkg left work unfinished; finishing it once: dpkg %1</source>
+        <translation>dpkg a laissé du travail inachevé ; il est terminé une fois : dpkg %1</translation>
+    </message>
+    <message>
+        <source>dpkg could not finish its work (exit status %1).</source>
+        <translation>dpkg n’a pas pu terminer son travail (code de sortie %1).</translation>
+    </message>
+    <message>
+        <source>These packages are not as before the installation: %1</source>
+        <translation>Ces paquets ne sont pas comme avant l’installation : %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2, needs to be reinstalled)</source>
+        <translation>%1 (%2, doit être réinstallé)</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 %3, added by the installation)</source>
+        <translation>%1 (%2 %3, ajouté par l’installation)</translation>
+    </message>
+    <message>
+        <source>%1 (the backup&apos;s package cannot be read: %2)</source>
+        <translation>%1 (le paquet de la sauvegarde ne peut pas être lu : %2)</translation>
+    </message>
+    <message>
+        <source>%1 (not installed, was %2)</source>
+        <translation>%1 (non installé, était %2)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 %3, was %4)</source>
+        <translation>%1 (%2 %3, était %4)</translation>
+    </message>
+    <message>
+        <source>The system is not as it was before the installation; these packages are not: %1. Let dpkg finish its work: dpkg --configure -a</source>
+        <translation>Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont pas : %1. Laissez dpkg terminer son travail : dpkg --configure -a</translation>
+    </message>
+    <message>
+        <source>The system is not as it was before the installation; these packages are not: %1. Let dpkg finish its work (dpkg --configure -a), then roll the update back again: %2 --nogui --restore %3</source>
+        <translation>Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont pas : %1. Laissez dpkg terminer son travail (dpkg --configure -a), puis annulez de nouveau la mise à jour : %2 --nogui --restore %3</translation>
+    </message>
+    <message>
+        <source>The record of the installation and its backup are kept, so that the rollback can be made again once dpkg&apos;s work is finished. If the problem persists, contact support for assistance.</source>
+        <translation>L’enregistrement de l’installation et sa sauvegarde sont conservés, afin que l’annulation puisse être refaite une fois le travail de dpkg terminé. Si le problème persiste, contactez le support.</translation>
     </message>
 </context>
 <context>

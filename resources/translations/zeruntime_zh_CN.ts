@@ -875,6 +875,10 @@
         <source>Invalid Package, Continue.</source>
         <translation>软件包无效，继续。</translation>
     </message>
+    <message>
+        <source>Target file cannot be unpacked: %1</source>
+        <translation>无法解包目标文件：%1</translation>
+    </message>
 </context>
 <context>
     <name>ZeRegularFile</name>
@@ -1277,6 +1281,57 @@
     <message>
         <source>--</source>
         <translation>--</translation>
+    </message>
+</context>
+<context>
+    <name>zemo::ZeRollbackEnding</name>
+    <message>
+        <source>dpkg left work unfinished; finishing it once: dpkg %1</source>
+        <translation>dpkg 留下了未完成的工作；执行一次以完成它：dpkg %1</translation>
+    </message>
+    <message>
+        <source>dpkg could not finish its work (exit status %1).</source>
+        <translation>dpkg 未能完成其工作（退出状态 %1）。</translation>
+    </message>
+    <message>
+        <source>These packages are not as before the installation: %1</source>
+        <translation>这些软件包与安装前不同：%1</translation>
+    </message>
+    <message>
+        <source>%1 (%2, needs to be reinstalled)</source>
+        <translation>%1（%2，需要重新安装）</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1 (%2 %3, added by the installation)</source>
+        <translation>%1（%2 %3，由本次安装添加）</translation>
+    </message>
+    <message>
+        <source>%1 (the backup&apos;s package cannot be read: %2)</source>
+        <translation>%1（无法读取备份中的软件包：%2）</translation>
+    </message>
+    <message>
+        <source>%1 (not installed, was %2)</source>
+        <translation>%1（未安装，原为 %2）</translation>
+    </message>
+    <message>
+        <source>%1 (%2 %3, was %4)</source>
+        <translation>%1（%2 %3，原为 %4）</translation>
+    </message>
+    <message>
+        <source>The system is not as it was before the installation; these packages are not: %1. Let dpkg finish its work: dpkg --configure -a</source>
+        <translation>系统未回到安装前的状态；这些软件包不同：%1。请让 dpkg 完成其工作：dpkg --configure -a</translation>
+    </message>
+    <message>
+        <source>The system is not as it was before the installation; these packages are not: %1. Let dpkg finish its work (dpkg --configure -a), then roll the update back again: %2 --nogui --restore %3</source>
+        <translation>系统未回到安装前的状态；这些软件包不同：%1。请让 dpkg 完成其工作（dpkg --configure -a），然后再次回滚此更新：%2 --nogui --restore %3</translation>
+    </message>
+    <message>
+        <source>The record of the installation and its backup are kept, so that the rollback can be made again once dpkg&apos;s work is finished. If the problem persists, contact support for assistance.</source>
+        <translation>安装记录及其备份已保留，以便在 dpkg 的工作完成后再次回滚。如果问题仍然存在，请联系技术支持。</translation>
     </message>
 </context>
 <context>

@@ -48,7 +48,15 @@ QString ZeConsoleFixture::set_up()
     const QString old_v2 = zefixture::build_deb(QDir(m_work).filePath("v2"), "zcr-old", {{"opt/zcr/version.txt", "two\n"}},
                                                 {{"preinst", kill_in_preinst}}, {}, "2.0");
     const QString added = zefixture::build_deb(QDir(m_work).filePath("new"), "zcr-new", {{"opt/zcr-new/new.txt", "new\n"}});
-    if (m_old_v1.isEmpty() || old_v2.isEmpty() || added.isEmpty())
+    // Interested in what zcr-new ships: its handler runs in the installation's final trigger
+    // pass and in a restore's purge.
+    const QByteArray handler = QByteArray("#!/bin/sh\ncase \"$") + trigger_variable
+                               + "\" in\n  kill) if [ \"$1\" = triggered ]; then kill -s KILL 0; fi ;;\n  fail) exit 1 ;;\n"
+                                 "  fail-once) if [ \"$1\" = triggered ] && [ ! -e " + trigger_failed_marker + " ]; then : > "
+                               + trigger_failed_marker + "; exit 1; fi ;;\nesac\nexit 0\n";
+    m_watch = zefixture::build_deb(QDir(m_work).filePath("watch"), "zcr-watch", {{"opt/zcr-watch/", ""}},
+                                   {{"triggers", "interest /opt/zcr-new\n"}, {"postinst", handler}});
+    if (m_old_v1.isEmpty() || old_v2.isEmpty() || added.isEmpty() || m_watch.isEmpty())
         return QStringLiteral("cannot build the packages");
 
     const QString extra_etc = QLatin1String(ZeConsoleFixture::extra_etc);
@@ -90,9 +98,10 @@ QString ZeConsoleFixture::reset()
     const QString extra_etc = QLatin1String(ZeConsoleFixture::extra_etc);
     const QString extra_root = QLatin1String(ZeConsoleFixture::extra_root);
     const QString image_folder = QLatin1String(ZeConsoleFixture::image_folder);
-    zesandbox::command("dpkg", {"--purge", "--force-all", "--", "zcr-new", "zcr-old"});
+    zesandbox::command("dpkg", {"--purge", "--force-all", "--", "zcr-new", "zcr-old", "zcr-watch"});
+    QFile::remove(QLatin1String(trigger_failed_marker));
     int status = 0;
-    const QByteArray output = zesandbox::command("dpkg", {"--install", "--", m_old_v1}, &status);
+    const QByteArray output = zesandbox::command("dpkg", {"--install", "--", m_old_v1, m_watch}, &status);
     if (status != 0)
         return QString::fromUtf8(output);
     for (const QString &directory : {extra_etc, extra_root}) {

@@ -14,6 +14,10 @@
 //   both extra directories, which its pre-installation script changes before any package and
 //   its post-installation script after;
 // - later_patch(): one without packages or backup.
+// An installed package "zcr-watch" is interested in the files of zcr-new: its trigger handler
+// kills the process group of whoever runs it when trigger_variable is "kill" and fails only its
+// first time with "fail-once"; with "fail" its postinst fails whatever it is asked to do, so
+// that dpkg cannot configure it either.
 // The reboot a console restore schedules becomes a recorder.
 //
 //     ZeConsoleFixture fixture(m_dir.path());
@@ -29,6 +33,8 @@ public:
     // Where an installation given a backup location writes its image.
     static constexpr const char *image_folder = "/backup/images";
     static constexpr const char *kill_in_preinst_variable = "ZCR_KILL_IN_PREINST";
+    static constexpr const char *trigger_variable = "ZCR_TRIGGER";
+    static constexpr const char *trigger_failed_marker = "/var/tmp/zcr-trigger-failed-once";
 
     explicit ZeConsoleFixture(const QString &work_dir);
     ~ZeConsoleFixture();
@@ -50,6 +56,7 @@ private:
     QString m_patch;
     QString m_later_patch;
     QString m_old_v1;
+    QString m_watch;
     QString m_snapshots;
     QScopedPointer<ZeBackupDisk> m_disk;
 };

@@ -117,6 +117,17 @@ QString Run::describe() const
     return QStringLiteral("status %1%2\n--- out ---\n%3--- err ---\n%4").arg(status).arg(killed ? " (killed)" : "", out, err);
 }
 
+bool provide_locale(const QString &name)
+{
+    int status = -1;
+    const QString base = name.section(QLatin1Char('.'), 0, 0);
+    const QString charset = name.section(QLatin1Char('.'), 1);
+    // localedef ends with 1 after mere warnings, its output written: the list of locales tells.
+    command(QStringLiteral("localedef"), {"-i", base, "-f", charset.isEmpty() ? QStringLiteral("UTF-8") : charset, name}, &status);
+    const QStringList available = QString::fromUtf8(standard_output(QStringLiteral("locale"), {"-a"})).split('\n');
+    return (status == 0 || status == 1) && available.contains(base + QStringLiteral(".utf8"));
+}
+
 Run run_console(const QStringList &arguments, const QMap<QString, QString> &environment, int timeout_ms)
 {
     QProcess process;

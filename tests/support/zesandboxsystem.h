@@ -31,6 +31,10 @@ QStringList entries_of(const QString &directory);
 // The permission bits of the path itself (a link's own), 0 when it does not exist.
 mode_t mode_of(const QString &path);
 
+// Makes the locale (as "zh_CN.UTF-8") available to the programs of the throwaway root, as
+// locale-gen would; false when localedef could not build it.
+bool provide_locale(const QString &name);
+
 // A console run of the built program.
 struct Run
 {

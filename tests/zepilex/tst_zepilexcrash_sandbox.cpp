@@ -48,6 +48,7 @@ private slots:
 
     void restoreAfterAKillBringsTheSystemBack_data();
     void restoreAfterAKillBringsTheSystemBack();
+    void restoreKilledInsideItsPurgeIsFinishedByTheNext();
 
 private:
     QString m_patch;
@@ -76,11 +77,20 @@ void TestZePilexCrashSandbox::restoreAfterAKillBringsTheSystemBack_data()
 {
     QTest::addColumn<int>("flow");
     QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    const QString at_flow = QStringLiteral("ZEPILEX_TEST_KILL_AT_FLOW");
     for (int flow = ZeMetaType::IF_ExecutingOSBackup; flow <= ZeMetaType::IF_Accomplished; ++flow)
-        QTest::newRow(qPrintable("killed at the start of: " + ZeDefine::instance()->install_flow_text(flow))) << flow << QString();
-    QTest::newRow("killed inside dpkg") << inside_dpkg << QString();
+        QTest::newRow(qPrintable("killed at the start of: " + ZeDefine::instance()->install_flow_text(flow)))
+            << flow << QString() << at_flow << QString::number(flow);
+    QTest::newRow("killed inside dpkg") << inside_dpkg << QString() << kill_in_preinst_variable << QStringLiteral("1");
+    // The interested package is left half configured with its trigger pending: the restore
+    // finishes it rather than call the system as before.
+    QTest::newRow("killed inside the final trigger pass") << inside_dpkg << QString() << QString(ZeConsoleFixture::trigger_variable)
+                                                          << QStringLiteral("kill");
     // The image is packed from the snapshot tree before the packages change: both must go.
-    QTest::newRow("killed before its record, backed up to an image") << int(ZeMetaType::IF_GeneratingReport) << image_folder;
+    QTest::newRow("killed before its record, backed up to an image")
+        << int(ZeMetaType::IF_GeneratingReport) << image_folder << at_flow << QString::number(ZeMetaType::IF_GeneratingReport);
 }
 
 // The rollback runs at once, while the killed installer is still a zombie that its parent has
@@ -89,11 +99,12 @@ void TestZePilexCrashSandbox::restoreAfterAKillBringsTheSystemBack()
 {
     QFETCH(int, flow);
     QFETCH(QString, location);
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
     const State before = State::capture();
     zesandbox::UnreapedRun install(QStringList{"--skip-env-check", "--install", m_patch}
                                        + (location.isEmpty() ? QStringList() : QStringList{"--backup-savepath", location}),
-                                   {{flow == inside_dpkg ? kill_in_preinst_variable : "ZEPILEX_TEST_KILL_AT_FLOW",
-                                     flow == inside_dpkg ? QStringLiteral("1") : QString::number(flow)}});
+                                   {{variable, value}});
     QVERIFY2(install.wait_for_end() && install.killed(), qPrintable(install.output()));
 
     const Run restore = zesandbox::run_console({"--restore", patch_uuid});
@@ -115,6 +126,28 @@ void TestZePilexCrashSandbox::restoreAfterAKillBringsTheSystemBack()
     QCOMPARE(entries_of(m_snapshots), QStringList());
     QCOMPARE(entries_of(image_folder), QStringList());
     QCOMPARE(private_directories_of(install.pid()), QStringList());
+}
+
+// A restore killed while dpkg runs the trigger handler its purge set off leaves the interested
+// package half configured: the next restore must finish it and say so only once it is done.
+void TestZePilexCrashSandbox::restoreKilledInsideItsPurgeIsFinishedByTheNext()
+{
+    const State before = State::capture();
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_patch});
+    QVERIFY2(install.status == 0, qPrintable(install.describe()));
+    zesandbox::UnreapedRun killed({"--restore", patch_uuid}, {{ZeConsoleFixture::trigger_variable, "kill"}});
+    QVERIFY2(killed.wait_for_end() && killed.killed(), qPrintable(killed.output()));
+    const QString left = QString::fromUtf8(command("dpkg-query", {"-W", "-f=${db:Status-Status}", "zcr-watch"}));
+
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+    const QString told = "--- killed restore ---\n" + killed.output() + "\n--- restore ---\n" + restore.output();
+    QVERIFY2(left == "half-configured", qPrintable(left + '\n' + told));
+    QVERIFY2(restore.status == 0 && restore.output().contains("Successful, System will reboot in 5 seconds."), qPrintable(told));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + told));
+    QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
+    QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
+    QCOMPARE(entries_of(m_snapshots), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestZePilexCrashSandbox)

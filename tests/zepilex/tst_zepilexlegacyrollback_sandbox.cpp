@@ -2,6 +2,7 @@
 #include "support/zelegacyconsolefixture.h"
 #include "support/zesandboxsystem.h"
 #include "zedefine.h"
+#include "zehistory.h"
 #include "zeinstalljournal.h"
 #include "zeutility.h"
 
@@ -98,6 +99,8 @@ private slots:
     void refusesToBuildOnUnfinishedDpkgWork();
     void everyRunRemovesItsScratchDirectory_data();
     void everyRunRemovesItsScratchDirectory();
+    void installsAndRollsBackWhateverTheLanguage_data();
+    void installsAndRollsBackWhateverTheLanguage();
 
 private:
     QTemporaryDir m_dir;
@@ -282,6 +285,36 @@ void TestZePilexLegacyRollbackSandbox::everyRunRemovesItsScratchDirectory()
     QVERIFY2(run.status == 0, qPrintable(run.describe()));
     const QStringList left = scratch_left(temp_before, {run.pid});
     QVERIFY2(left.isEmpty(), qPrintable(left.join('\n') + '\n' + run.describe()));
+}
+
+void TestZePilexLegacyRollbackSandbox::installsAndRollsBackWhateverTheLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("English") << "en_US.UTF-8";
+    QTest::newRow("Chinese") << "zh_CN.UTF-8";
+    QTest::newRow("French") << "fr_FR.UTF-8";
+}
+
+// The user's language changes the words, never the result: the packages are found, installed
+// and taken back alike.
+void TestZePilexLegacyRollbackSandbox::installsAndRollsBackWhateverTheLanguage()
+{
+    QFETCH(QString, lang);
+    QVERIFY2(zesandbox::provide_locale(lang), qPrintable(lang));
+    const QMap<QString, QString> language{{"LANG", lang}, {"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}};
+    const State before = State::capture();
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch(Form::DeclarationFile)}, language);
+    QVERIFY2(install.status == 0, qPrintable(install.describe()));
+    QCOMPARE(QString::fromUtf8(command("dpkg-query", {"-W", "-f=${Version} ", "--", "zpa", "zpb"})), QString("2.0 1.0 "));
+    zemo::ZeHistory *history = zemo::ZeHistory::instance();
+    history->update();
+    QVERIFY(!history->units().isEmpty());
+    const QString uuid = history->units().last().values.value("uuid");
+
+    const Run restore = zesandbox::run_console({"--restore", uuid}, language);
+    QVERIFY2(restore.status == 0, qPrintable(restore.describe()));
+    const QString differences = rolled_back_except_script(before, State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.output()));
 }
 
 QTEST_GUILESS_MAIN(TestZePilexLegacyRollbackSandbox)

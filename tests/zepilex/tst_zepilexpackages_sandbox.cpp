@@ -330,8 +330,8 @@ void TestZePilexPackagesSandbox::refusesToBuildOnUnfinishedDpkgWork()
 
 void TestZePilexPackagesSandbox::restoreNamesPackagesLeftWithUnmetDependencies()
 {
-    // After the installation the user installs a package that needs the one the patch added;
-    // the rollback takes that one away and must say what it left broken.
+    // After the installation the user installs two packages that need the one the patch added;
+    // the rollback takes that one away and must name each one it left broken.
     ZeRollbackFixture fixture(m_dir.path(), backup_disk);
     QCOMPARE(fixture.set_up(), QString());
     QCOMPARE(fixture.reset(), QString());
@@ -342,17 +342,19 @@ void TestZePilexPackagesSandbox::restoreNamesPackagesLeftWithUnmetDependencies()
     QVERIFY(installation.wait(500000));
     ZE_VERIFY_OUTPUT(installation.code() == 0, task_output(&installation));
     int status = -1;
-    zesandbox::command("dpkg", { "-i", "--", deb("zrb-user", "1.0", { "Depends: zrb-new" }) }, &status);
+    zesandbox::command("dpkg", { "-i", "--", deb("zrb-user", "1.0", { "Depends: zrb-new" }), deb("zrb-also", "1.0", { "Depends: zrb-new" }) },
+                       &status);
     QCOMPARE(status, 0);
 
     const zesandbox::Run restore = zesandbox::run_console({ "--restore", zemo::uuid_text(patch->uuid()) });
     ZE_VERIFY_OUTPUT(restore.status == 0
                          && restore.output().contains("these installed packages are left with unmet dependencies, and stay as they "
-                                                    "are: zrb-user (needs zrb-new)"),
+                                                    "are: zrb-also (needs zrb-new); zrb-user (needs zrb-new)"),
                      restore.output());
     QVERIFY2(QStringList({ "", "not-installed" }).contains(package_state("zrb-new")), qPrintable(package_state("zrb-new")));
     QCOMPARE(package_state("zrb-user"), QString("1.0 installed"));
-    zesandbox::command("dpkg", { "--purge", "zrb-user" });
+    QCOMPARE(package_state("zrb-also"), QString("1.0 installed"));
+    zesandbox::command("dpkg", { "--purge", "zrb-user", "zrb-also" });
 }
 
 QTEST_GUILESS_MAIN(TestZePilexPackagesSandbox)

@@ -46,6 +46,7 @@ namespace {
 
 const QString own_icon = QStringLiteral(":/zemo/resource/engine_zemo.png");
 const QString legacy_icon = QStringLiteral(":/zemo/resource/engine_zaredaver.png");
+const QString interrupted_icon = QStringLiteral(":/zemo/resource/icon_warning2.png");
 
 const QString list_style = QStringLiteral(
     "QListWidget{color:rgb(0,0,0);background:rgba(0,0,0,20);border:none;}"
@@ -252,6 +253,7 @@ void Overview::setup_ui()
     detail_layout->setColumnStretch(1, 1);
     detail_layout->setRowStretch(4, 1);
     icon_label = new QLabel(detail_pane);
+    icon_label->setObjectName(QStringLiteral("Overview__icon"));
     icon_label->setAlignment(Qt::AlignCenter);
     icon_label->setFixedHeight(64);
     detail_layout->addWidget(icon_label, 0, 0, 1, 2);
@@ -269,7 +271,9 @@ void Overview::setup_ui()
     publish_label->setTextFormat(Qt::PlainText);
     publish_label->setFixedHeight(28);
     detail_layout->addWidget(publish_label, 2, 1);
-    detail_layout->addWidget(make_caption(tr("Installed on"), detail_pane), 3, 0);
+    install_caption = make_caption(tr("Installed on"), detail_pane);
+    install_caption->setObjectName(QStringLiteral("Overview__install_caption"));
+    detail_layout->addWidget(install_caption, 3, 0);
     install_label = new QLabel(detail_pane);
     install_label->setObjectName(QStringLiteral("Overview__install_time"));
     install_label->setTextFormat(Qt::PlainText);
@@ -335,6 +339,7 @@ void Overview::update_installed_patches()
     for (const zemo::ZeInstallJournal::Entry &entry : interrupted) {
         const QString name = entry.record.values.value(QStringLiteral("name"));
         QListWidgetItem *item = make_entry(entry.record, tr("%1 (installation interrupted)").arg(name));
+        item->setIcon(QIcon(interrupted_icon));
         item->setData(interrupted_installation_role, entry.id);
         installed_list->insertItem(0, item);
     }
@@ -391,7 +396,9 @@ void Overview::show_details(QListWidgetItem *item)
     if (!item)
         return;
     const ZeHistoryUnitData unit = record_of(item);
-    const QString icon = unit.action == ZeMetaType::HAT_InstallByZemo ? own_icon : legacy_icon;
+    // An interrupted installation was never installed: it shows the warning and the way back.
+    const bool interrupted = !item->data(interrupted_installation_role).toString().isEmpty();
+    const QString icon = interrupted ? interrupted_icon : unit.action == ZeMetaType::HAT_InstallByZemo ? own_icon : legacy_icon;
     icon_label->setPixmap(QPixmap(icon).scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
     const bool newest = installed_list->row(item) == 0;
@@ -415,7 +422,19 @@ void Overview::show_details(QListWidgetItem *item)
     const QString report_tip = report_found ? tr("View report") : tr("No report document found for this update.");
     report_button->setToolTip(report_tip);
     report_button->setStatusTip(report_tip);
-    whatsnew_edit->setPlainText(unit.values.value(QStringLiteral("whatsnew")));
+    install_caption->setVisible(!interrupted);
+    install_label->setVisible(!interrupted);
+    const QString whatsnew = unit.values.value(QStringLiteral("whatsnew"));
+    if (!interrupted) {
+        whatsnew_edit->setPlainText(whatsnew);
+        return;
+    }
+    const QString note = tr("The installation of this update, started %1, was interrupted before it finished: the system may be "
+                            "left half changed. Roll it back with \"Rollback this update\", or from the console: %2 --nogui "
+                            "--restore %3")
+                             .arg(unit.values.value(QStringLiteral("installdatetime")), ZeDefine::instance()->app_binary_path(),
+                                  unit.values.value(QStringLiteral("uuid")));
+    whatsnew_edit->setPlainText(whatsnew.isEmpty() ? note : note + QStringLiteral("\n\n") + whatsnew);
 }
 
 void Overview::display_report()

@@ -80,6 +80,7 @@ private:
     QLabel *icon_label = nullptr;
     QLabel *name_label = nullptr;
     QLabel *publish_label = nullptr;
+    QWidget *install_caption = nullptr;
     QLabel *install_label = nullptr;
     QTextEdit *whatsnew_edit = nullptr;
 };

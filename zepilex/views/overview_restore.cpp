@@ -27,7 +27,11 @@ constexpr int reboot_delay_secs = 5;
 
 struct GuardRelease
 {
-    static void cleanup(zemo::ZeRuntime *runtime) { runtime->release_single_instance(); }
+    static void cleanup(zemo::ZeRuntime *runtime)
+    {
+        if (runtime)
+            runtime->release_single_instance();
+    }
 };
 
 }
@@ -143,7 +147,7 @@ void Overview::restore()
         busy.exec();
         return;
     }
-    const QScopedPointer<zemo::ZeRuntime, GuardRelease> guard(runtime);
+    QScopedPointer<zemo::ZeRuntime, GuardRelease> guard(runtime);
 
     MessageBox box(MessageBox::Waiting, tr("Restoring"), tr("Just a moment..."), QString(), {}, this);
     box.open();
@@ -151,6 +155,7 @@ void Overview::restore()
     QSharedPointer<zemo::ZeTask_OsBackup> task(new zemo::ZeTask_OsBackup(ZeMetaType::BA_RestoreSkipSensitiveFiles, backup, this));
     // The backup goes once the rollback is on record.
     task->set_clean_after_restore(false);
+    task->set_way_back_uuid(unit.values.value(QStringLiteral("uuid")));
     task->set_log_printing(ZeMetaType::TLPPT_LogFile);
     qRegisterMetaType<zemo::ZeTaskLog>("zemo::ZeTaskLog");
     QEventLoop loop;
@@ -194,6 +199,9 @@ void Overview::restore()
         box.set_buttons({ { tr("Close"), 0, true }, { tr("Copy to Clipboard"), 3, true } });
         box.set_detail_visiable(true);
     }
+    // The rollback has ended: whatever the box still shows, the next installation or restore may
+    // run.
+    guard.reset();
     if (box.exec() != 0 && !succeeded) {
         QGuiApplication::clipboard()->setText(box.detail());
         MessageBox copied(MessageBox::Success, tr("Successful"), tr("The information has been copied to the clipboard"), QString(),

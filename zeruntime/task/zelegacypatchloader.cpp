@@ -322,8 +322,9 @@ int ZeLegacyPatchLoader::Private::open_image(const QString &file, QString &root,
     if (interrupted())
         return terminated();
     if (code != ZeArchiveExtractor::NoError) {
+        // The extractor's reason names what stopped it: the lack of room in the directory above all.
         log(ZeMetaType::Error, extractor.error_text());
-        message = tr("Target file cannot be unpacked.");
+        message = tr("Target file cannot be unpacked: %1").arg(extractor.error_text());
         return 1;
     }
     // The tree stays root's alone in its private directory: its scripts and packages are
@@ -442,7 +443,7 @@ bool ZeLegacyPatchLoader::Private::read_modules(const QString &root, ZeProjectDa
             ZePackageData package;
             bool usable = Deb822::parse_deb_file(files.at(i).absoluteFilePath(), &package);
             if (usable) {
-                package.filename = QStringLiteral("%1_%2_%3.deb").arg(package.name, package.version, define->arch_type_text(package.arch));
+                package.filename = QStringLiteral("%1_%2_%3.deb").arg(package.name, package.version, define->arch_type_name(ZeMetaType::ArchType(package.arch)));
                 usable = package_name.match(package.name).hasMatch() && package.name.size() <= define->package_name_max_length()
                          && is_bare_file_name(package.filename);
             }

@@ -157,7 +157,7 @@ void ZeTask_ExtractInternalData::make_dirname()
     const Private::TargetRow *row = Private::target_row(d->target);
     const QString word = row ? row->word : QStringLiteral("extract");
     const QStringList parts { word, d->patch->name(), d->patch->version(),
-                              ZeDefine::instance()->arch_type_text(d->patch->arch()) };
+                              ZeDefine::instance()->arch_type_name(ZeMetaType::ArchType(d->patch->arch())) };
     d->dirname = bare_file_name(parts.join(QLatin1Char('_')));
 }
 
@@ -516,7 +516,7 @@ bool ZeTask_ExtractInternalData::provide_rsync(QString &program, QString &error,
     if (arch == ZeMetaType::AT_Any || arch == ZeMetaType::AT_Other)
         return true;
     // The system's tool serves whenever the program carries no prebuilt copy for this processor.
-    const QString resource = rsync_resource_prefix + define->arch_type_text(arch);
+    const QString resource = rsync_resource_prefix + define->arch_type_name(arch);
     if (!QFile::exists(resource))
         return true;
     const QString copy_suggestion = tr("Please check if you have the necessary permissions to write to the target location. If "

@@ -2,6 +2,8 @@
 
 #include "deb822/deb822config.h"
 #include "task/zecontrollerscript.h"
+#include "task/zerollbackending.h"
+#include "task/zetaskprocess.h"
 #include "zedefine.h"
 #include "zehistory.h"
 #include "zepatch.h"
@@ -176,53 +178,52 @@ void ZeTask_InstallPatch::log_rollback_outcome(bool undo_failed, const QString &
         d->rollback_notes << text;
     };
     d->rollback_notes.clear();
-    d->system_as_before = !d->system_changed;
+    d->system_as_before = false;
     if (undo_failed) {
+        // A restore that fell short has named what it left, and the way out, in its error.
         note(ZeMetaType::Error, tr("The patch rollback fails to be installed because: ") + undo_error);
-    } else if (!d->system_changed) {
+        return;
+    }
+    // What dpkg shows decides the closing line, whatever the undo did: a package script that
+    // failed leaves its package half configured, named, not passed over.
+    ZeRollbackEnding ending(this, QString());
+    ending.measure(ZeTaskProcess::dpkg_environment(debconf_socket_path()));
+    if (!d->system_changed && ending.as_before()) {
+        d->system_as_before = true;
         note(ZeMetaType::Info, tr("Nothing was changed: the installation stopped before it installed a package or ran a "
                                   "script of the patch."));
         return;
-    } else {
-        // Only a backup takes packages and files back: without one, say so instead of claiming it.
-        switch (d->rollback_outcome) {
-        case RollbackOutcome::NothingRestored:
-            note(ZeMetaType::Warning, tr("The packages and files changed by this installation were not restored: there was no "
-                                         "backup to go back to."));
-            break;
-        case RollbackOutcome::FilesRestored:
-            note(ZeMetaType::Warning, tr("The paths in the backup were restored, but the packages installed or changed by this "
-                                         "installation were not: its backup holds no packages."));
-            break;
-        case RollbackOutcome::ScriptUnbacked:
-            note(ZeMetaType::Warning, tr("What the patch's initialization script changed was not taken back: the installation "
-                                         "stopped before it made its backup."));
-            break;
-        case RollbackOutcome::PackagesRestored:
-            note(ZeMetaType::Warning, tr("The packages installed or changed by this installation were rolled back, but no file: "
-                                         "its backup holds no files, so the changes made by the patch's scripts stay as they are. "
-                                         "It is recommended that you restart as soon as possible to ensure the normal activation "
-                                         "of system functions."));
-            break;
-        default:
-            d->system_as_before = true;
-            note(ZeMetaType::Info, tr("The system has been rolled back to the state before installation. It is recommended that "
-                                      "you restart as soon as possible to ensure the normal activation of system functions."));
-            break;
-        }
     }
-    // A package script that failed leaves its package half configured: named, not passed over.
-    QStringList unfinished;
-    QString error;
-    if (!read_unfinished_packages(unfinished, error)) {
-        d->system_as_before = false;
-        note(ZeMetaType::Warning, error);
-    } else if (!unfinished.isEmpty()) {
-        d->system_as_before = false;
-        note(ZeMetaType::Warning, tr("dpkg's work on these packages was left unfinished, and they stay as they are: %1. Let dpkg "
-                                     "finish it (dpkg --configure -a) or remove them.")
-                                      .arg(unfinished.join(QStringLiteral(", "))));
+    // Only a backup takes packages and files back: without one, say so instead of claiming it.
+    switch (d->rollback_outcome) {
+    case RollbackOutcome::NothingRestored:
+        note(ZeMetaType::Warning, tr("The packages and files changed by this installation were not restored: there was no "
+                                     "backup to go back to."));
+        break;
+    case RollbackOutcome::FilesRestored:
+        note(ZeMetaType::Warning, tr("The paths in the backup were restored, but the packages installed or changed by this "
+                                     "installation were not: its backup holds no packages."));
+        break;
+    case RollbackOutcome::ScriptUnbacked:
+        note(ZeMetaType::Warning, tr("What the patch's initialization script changed was not taken back: the installation "
+                                     "stopped before it made its backup."));
+        break;
+    case RollbackOutcome::PackagesRestored:
+        note(ZeMetaType::Warning, tr("The packages installed or changed by this installation were rolled back, but no file: "
+                                     "its backup holds no files, so the changes made by the patch's scripts stay as they are. "
+                                     "It is recommended that you restart as soon as possible to ensure the normal activation "
+                                     "of system functions."));
+        break;
+    default:
+        if (!ending.as_before())
+            break;
+        d->system_as_before = true;
+        note(ZeMetaType::Info, tr("The system has been rolled back to the state before installation. It is recommended that "
+                                  "you restart as soon as possible to ensure the normal activation of system functions."));
+        break;
     }
+    if (!ending.as_before())
+        note(ZeMetaType::Warning, ending.message(QString()));
 }
 
 QString ZeTask_InstallPatch::cache_directory() const

@@ -164,6 +164,7 @@ bool ZeTask_InstallPatch::restore_os_backup(QString &error, QString &suggestion)
     QSharedPointer<ZeTask_OsBackup> restore(new ZeTask_OsBackup(ZeMetaType::BA_Restore, d->backup_restore_path));
     // The backup goes with the undo of the backup flow, once the restore is on record.
     restore->set_clean_after_restore(false);
+    restore->set_way_back_uuid(uuid_text(d->patch->uuid()));
     const int code = run_child_task(restore.data());
     if (finish_if_interrupted())
         return false;

@@ -118,6 +118,11 @@ void ZeTask_OsBackup::set_clean_after_restore(bool clean)
     d->clean_after_restore = clean;
 }
 
+void ZeTask_OsBackup::set_way_back_uuid(const QString &uuid)
+{
+    d->way_back_uuid = uuid;
+}
+
 quint64 ZeTask_OsBackup::reserved_space() const
 {
     return d->reserved_space;
@@ -179,6 +184,8 @@ QStringList ZeTask_OsBackup::restore_notes() const
     if (!d->packages_left_broken.isEmpty())
         notes << tr("Warning: these installed packages are left with unmet dependencies, and stay as they are: %1")
                      .arg(d->packages_left_broken.join(QStringLiteral("; ")));
+    if (!d->unfinished_packages.isEmpty())
+        notes << d->unfinished_packages;
     return notes;
 }
 
@@ -371,7 +378,7 @@ bool ZeTask_OsBackup::provide_tool(osbackup::CopyTool tool, QString &program, QS
         return true;
     // The system's tool serves whenever the program carries no prebuilt copy for this
     // processor.
-    const QString resource = (squashfs ? mksquashfs_resource_prefix : rsync_resource_prefix) + define->arch_type_text(arch);
+    const QString resource = (squashfs ? mksquashfs_resource_prefix : rsync_resource_prefix) + define->arch_type_name(arch);
     if (!QFile::exists(resource))
         return true;
 

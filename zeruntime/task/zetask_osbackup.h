@@ -46,6 +46,9 @@ public:
     void set_extra_filepaths(const QMap<QString, bool> &paths);
     // Deletes the backup once a restore from it has succeeded.
     void set_clean_after_restore(bool clean);
+    // The uuid a restore that leaves the system short of where it was names as its way out
+    // (--restore UUID); blank for the generic words.
+    void set_way_back_uuid(const QString &uuid);
 
     // Writes the record a backup keeps of what it copied at the backup's root, for a backup that
     // holds no files (a package store alone): a restore from it then touches no file. False
@@ -74,7 +77,8 @@ public:
     QStringList packages_left_broken() const;
     // After a successful restore, what it could not take back, one sentence each in the words
     // every front end ends a rollback with (the packages or the files that stay as the update
-    // made them, files kept, packages left broken), so that a success never claims more than it
+    // made them, files kept, packages left broken, packages dpkg left unfinished after a restore
+    // of a backup without packages), so that a success never claims more than it
     // brought back; empty when it took everything back.
     QStringList restore_notes() const;
     // After a failed restore: whether it stopped before changing anything because the backup
@@ -131,9 +135,9 @@ private:
     bool remove_snapshot_tree(const ZeRootDirectory &folder, const QString &tree);
     void remove_run_directory(const QString &tree);
     bool is_snapshot_shaped(const QString &path) const;
-    // Purges the packages an installation added and reinstalls the ones it changed; the names
-    // dpkg could not purge are added to unpurged.
-    bool restore_package_environment(const QString &directory, QStringList &unpurged, QString &message, QString &suggestion);
+    // Purges the packages an installation added and reinstalls the ones it changed; what dpkg
+    // could not purge is left for the ending's reading of the package set.
+    bool restore_package_environment(const QString &directory, QString &message, QString &suggestion);
     // Names in the log, and keeps for packages_left_broken(), the packages the restore left
     // with an unmet dependency.
     void note_packages_left_broken();

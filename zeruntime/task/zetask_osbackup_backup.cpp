@@ -462,7 +462,7 @@ bool ZeTask_OsBackup::seal_image(osbackup::BackupRecord &record, const QString &
     const int status = mksquashfs.run(program,
                                       {osbackup::manifest_path(directory), d->path, QStringLiteral("-quiet"), QStringLiteral("-no-progress"),
                                        QStringLiteral("-no-recovery"), QStringLiteral("-root-mode"), QStringLiteral("0755")},
-                                      ZeTaskProcess::inherited_environment());
+                                      ZeTaskProcess::english_environment());
     if (finish_if_interrupted())
         return false;
     if (status != 0) {
@@ -544,7 +544,8 @@ bool ZeTask_OsBackup::backup_with_mksquashfs(QString &message, QString &suggesti
     mksquashfs.set_output_handler([this](const QByteArray &chunk) { parse_mksquashfs_progress(chunk); });
     record.taken = QDateTime::currentSecsSinceEpoch() - 1;
     record.complete = true;
-    const int status = mksquashfs.run(program, arguments, ZeTaskProcess::inherited_environment());
+    // Its complaint about a full disk is read: in English, whatever the user's language.
+    const int status = mksquashfs.run(program, arguments, ZeTaskProcess::english_environment());
     bool sealed = status == 0 && !is_interruption_requested();
     if (sealed && d->keep_as_directory)
         sealed = seal_image(record, program, message, suggestion);

@@ -38,6 +38,8 @@ public:
     bool extra_only = false;
     bool keep_as_directory = true;
     bool clean_after_restore = true;
+    // The uuid that rolls the update back again, for the way out of a restore that fell short.
+    QString way_back_uuid;
     QMap<QString, bool> extra_filepaths;
     QSharedPointer<Deb822Config> debconf;
 
@@ -49,6 +51,8 @@ public:
     bool restored_packages = false;
     bool restored_files = false;
     QStringList packages_left_broken;
+    // What dpkg left unfinished after a restore that took no packages back, in the ending's words.
+    QString unfinished_packages;
     bool restored_without_deleting = false;
     bool backup_refused = false;
 };

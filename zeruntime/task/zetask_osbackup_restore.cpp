@@ -2,6 +2,7 @@
 
 #include "deb822/deb822.h"
 #include "deb822/deb822config.h"
+#include "task/zerollbackending.h"
 #include "task/zetask_deb822dependencyfittingv2.h"
 #include "zedefine.h"
 #include "zerootdirectory.h"
@@ -21,9 +22,6 @@
 namespace zemo {
 
 namespace {
-
-// A Debian package name, optionally qualified by its architecture as dpkg prints it.
-const QRegularExpression package_name_pattern(QStringLiteral("^[a-z0-9][a-z0-9+.-]+(:[a-z0-9-]+)?$"));
 
 // Directories that a backup can never be, whatever they hold.
 const QStringList system_roots = {QStringLiteral("/"),     QStringLiteral("/etc"),  QStringLiteral("/usr"),
@@ -56,6 +54,7 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     d->restored_without_deleting = false;
     d->backup_refused = false;
     d->packages_left_broken.clear();
+    d->unfinished_packages.clear();
     // Only root may have chosen what a restore copies onto the system as root: a backup in a
     // folder that anyone else may change is no way back, whatever it holds.
     const bool image_path = d->path.endsWith(define->image_suffix());
@@ -117,21 +116,26 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     if (manifest == osbackup::ManifestState::Missing && !directory_has_entries(source))
         return true;
 
-    QStringList unpurged;
-    if (!restore_package_environment(QDir(source).filePath(define->package_store_name()), unpurged, message, suggestion))
+    if (!restore_package_environment(QDir(source).filePath(define->package_store_name()), message, suggestion))
         return false;
     if (!restore_files(source, recorded ? &record : nullptr, skip_sensitive_files, message, suggestion))
         return false;
     if (!run_sync(message, suggestion))
         return false;
-    // Everything else was restored, but a package the installation added is still there: the
-    // system is not back where it was, and the backup stays for another try.
-    if (!unpurged.isEmpty()) {
-        message = tr("These packages added by the installation could not be removed: %1").arg(unpurged.join(QStringLiteral(", ")));
-        suggestion = tr("The files and the other packages were restored. Please remove these packages with dpkg and try the "
-                        "restore again, or contact support for assistance.");
+    // What dpkg and the package set show decides, not the way the restore went: a package the
+    // installation added that is still there, or one dpkg left unfinished, keeps the backup
+    // for another try. A backup without packages never promised them: what dpkg left
+    // unfinished is named, and the restore of the files stands.
+    ZeRollbackEnding ending(this, QDir(source).filePath(define->package_store_name()));
+    ending.measure(ZeTaskProcess::dpkg_environment(d->debconf->socket_path()));
+    if (finish_if_interrupted())
+        return false;
+    if (!ending.as_before() && d->restored_packages) {
+        message = ending.message(d->way_back_uuid);
+        suggestion = ZeRollbackEnding::suggestion();
         return false;
     }
+    d->unfinished_packages = ending.message(QString());
     if (d->restored_packages)
         note_packages_left_broken();
     log(ZeMetaType::Info, tr("Restore is complete, please restart the operating system as soon as possible for the changes to take "
@@ -292,7 +296,7 @@ bool ZeTask_OsBackup::run_restore_transfer(const QString &program, const osbacku
 
     ZeTaskProcess rsync(this);
     rsync.set_log_output(false);
-    const int status = rsync.run(program, arguments, ZeTaskProcess::inherited_environment());
+    const int status = rsync.run(program, arguments, ZeTaskProcess::english_environment());
     if (finish_if_interrupted())
         return false;
     // A partial transfer left files of the system as they were: that is no restore.
@@ -329,8 +333,7 @@ void ZeTask_OsBackup::note_packages_left_broken()
                                      .arg(d->packages_left_broken.join(QStringLiteral("; "))));
 }
 
-bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStringList &unpurged, QString &message,
-                                                  QString &suggestion)
+bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QString &message, QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
     if (!directory_has_entries(directory))
@@ -348,27 +351,20 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
         return false;
 
     log(ZeMetaType::Info, tr("Uninstalling newly added software packages..."));
-    QFile list(QDir(store).filePath(define->new_package_list_name()));
-    if (!list.open(QIODevice::ReadOnly)) {
-        message = tr("File cannot be opened: ") + list.fileName();
+    const QString list = QDir(store).filePath(define->new_package_list_name());
+    QStringList rejected;
+    QString list_error;
+    const QStringList names = ZeRollbackEnding::added_packages(list, &rejected, &list_error);
+    if (!list_error.isEmpty()) {
+        message = tr("File cannot be opened: ") + list;
         suggestion = tr("Installation program cannot read the target location file. Please check the read/write permissions for "
                         "this location file and try rebuilding.");
         return false;
     }
     if (finish_if_interrupted())
         return false;
-    const QByteArray content = list.readAll().trimmed();
-    list.close();
-    QStringList names;
-    const QStringList lines = QString::fromUtf8(content).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString &line : lines) {
-        // The list lies on the backup medium: anything but a package name (an option, above
-        // all) never reaches dpkg.
-        if (package_name_pattern.match(line).hasMatch())
-            names << line;
-        else
-            log(ZeMetaType::Warning, tr("Skipping a line of the package list that is not a package name: %1").arg(line));
-    }
+    for (const QString &line : rejected)
+        log(ZeMetaType::Warning, tr("Skipping a line of the package list that is not a package name: %1").arg(line));
 
     if (names.isEmpty()) {
         log(ZeMetaType::Info, tr("No newly installed software packages found."));
@@ -386,8 +382,8 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
                 suggestion = lock_suggestion;
                 return false;
             }
-            // A package that cannot be purged does not stop the restore, but fails it at the end;
-            // dpkg that cannot run stops it.
+            // A package that cannot be purged does not stop the restore: the ending's reading of
+            // the package set fails it. dpkg that cannot run stops it.
             const int status = dpkg.run(define->dpkg_program(),
                                         {QStringLiteral("-P"), QStringLiteral("--force-all"), QStringLiteral("--"), names.at(i)},
                                         environment);
@@ -399,10 +395,8 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
                                 "installation log for more details or contact support for assistance.");
                 return false;
             }
-            if (status != 0) {
+            if (status != 0)
                 log(ZeMetaType::Error, tr("The software package could not be uninstalled: %1").arg(names.at(i)));
-                unpurged << names.at(i);
-            }
         }
         if (finish_if_interrupted())
             return false;

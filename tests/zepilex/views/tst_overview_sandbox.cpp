@@ -13,6 +13,7 @@
 #include "zehistory.h"
 #include "zeinstalljournal.h"
 #include "zepilex.h"
+#include "zeruntime.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -160,6 +161,8 @@ private slots:
     void rebootThatFailsIsToldAtOnceAndEscapeCloses();
     void rollbackOfExtraPathsSaysThePackagesStay();
     void interruptedEntryShowsItsNoteAndOffersNoReport();
+    void interruptedEntryDetailSaysHowToRollItBack();
+    void lockIsReleasedWhenTheRollbackEnds();
     void failedRollbackKeepsHistoryAndCopiesTheLog();
     void interruptedInstallationIsRolledBackFirst();
     void interruptedInstallationWithAGoneBackupNoLongerBlocks();
@@ -787,6 +790,75 @@ void TestOverviewSandbox::interruptedEntryShowsItsNoteAndOffersNoReport()
     installed->setCurrentRow(1);
     QVERIFY(view_report->isEnabled());
     QCOMPARE(view_report->toolTip(), QStringLiteral("View report"));
+}
+
+// The detail of an interrupted installation says what happened and how to take it back; it was
+// never installed, so it shows neither the installed shield nor an installation date.
+void TestOverviewSandbox::interruptedEntryDetailSaysHowToRollItBack()
+{
+    write_history({ own_install("Alpha", alpha_uuid, "2026-01-02 03:04:05.678") });
+    zemo::ZeInstallJournal::Entry entry;
+    entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    entry.stage = zemo::ZeInstallJournal::Stage::BackedUp;
+    entry.backup = QStringLiteral("/var/tmp/zeoverview-interrupted-detail");
+    entry.record = own_install("Beta", beta_uuid, "2026-02-01 00:00:00.000", { { "backupsavepath", entry.backup } });
+    QVERIFY(zegone::write_entry_of_a_gone_installer(entry));
+
+    Overview view;
+    QFile::remove(zemo::ZeInstallJournal().directory() + "/" + entry.id + ".json");
+    view.resize(700, 500);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QListWidget *installed = list_of(view, "Overview__installed_list");
+    auto *icon = view.findChild<QLabel *>("Overview__icon");
+    auto *caption = view.findChild<QWidget *>("Overview__install_caption");
+    auto *time = view.findChild<QLabel *>("Overview__install_time");
+    auto *whatsnew = view.findChild<QTextEdit *>("Overview__whatsnew");
+    QVERIFY(icon && caption && time && whatsnew);
+    const auto shown = [](const QString &resource) {
+        return QPixmap(resource).scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation).toImage();
+    };
+
+    QCOMPARE(installed->currentRow(), 0);
+    QVERIFY(!caption->isVisible() && !time->isVisible());
+    QCOMPARE(icon->pixmap()->toImage(), shown(":/zemo/resource/icon_warning2.png"));
+    QCOMPARE(installed->item(0)->icon().pixmap(16).toImage(), QIcon(":/zemo/resource/icon_warning2.png").pixmap(16).toImage());
+    const QString note = whatsnew->toPlainText();
+    QVERIFY2(note.contains("was interrupted before it finished") && note.contains("Rollback this update")
+                 && note.contains("--nogui --restore " + beta_uuid) && note.contains("2026-02-01 00:00:00.000"),
+             qPrintable(note));
+
+    installed->setCurrentRow(1);
+    QVERIFY(caption->isVisible() && time->isVisible());
+    QCOMPARE(time->text(), QStringLiteral("2026-01-02 03:04:05.678"));
+    QCOMPARE(icon->pixmap()->toImage(), shown(":/zemo/resource/engine_zemo.png"));
+    QVERIFY(!whatsnew->toPlainText().contains("interrupted"));
+}
+
+// The installation lock is the rollback's while it runs, not the result box's: a console
+// installation may start while the box is still open.
+void TestOverviewSandbox::lockIsReleasedWhenTheRollbackEnds()
+{
+    write_history({ own_install("Gamma", gamma_uuid, "2026-01-20 09:30:00.000",
+                                { { "backupsavepath", "/var/tmp/zeoverview-missing" } }) });
+    zemo::ZeRuntime *runtime = zemo::ZeRuntime::instance();
+    Overview view;
+    QList<SeenBox> seen;
+    bool free_while_open = false;
+    ModalScript script;
+    script.answer_box(1, &seen).then([&](QWidget *modal) {
+        auto *box = qobject_cast<MessageBox *>(modal);
+        if (!box || box->message() != QLatin1String("Error Occurred") || !box->button(0))
+            return false;
+        free_while_open = runtime->acquire_single_instance();
+        if (free_while_open)
+            runtime->release_single_instance();
+        box->button(0)->click();
+        return true;
+    });
+    button_of(view, "Rollback this update")->click();
+    QCOMPARE(script.pending(), 0);
+    QVERIFY(free_while_open);
 }
 
 void TestOverviewSandbox::failedRollbackKeepsHistoryAndCopiesTheLog()

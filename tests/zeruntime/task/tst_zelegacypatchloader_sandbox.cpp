@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -94,6 +95,7 @@ private slots:
     void stopRightAfterTheMountStillUnmountsAtExit();
     void treeWithoutDeclarationIsRefused();
     void archiveBombFillsNothing();
+    void fullTemporaryDirectoryIsNamed();
     void textsOfGigabytesAreNotRead();
 
 private:
@@ -169,8 +171,8 @@ void TestZeLegacyPatchLoaderSandbox::fileThatIsNeitherImageNorArchiveFailsClearl
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message");
-    QTest::newRow("text") << QByteArray("Name\n1.0\n") << "Target file cannot be unpacked.";
-    QTest::newRow("random bytes") << QByteArray(4096, 'x') << "Target file cannot be unpacked.";
+    QTest::newRow("text") << QByteArray("Name\n1.0\n") << "Target file cannot be unpacked: ";
+    QTest::newRow("random bytes") << QByteArray(4096, 'x') << "Target file cannot be unpacked: ";
     // Only the legacy image format is handed to a file-system driver: another file system's
     // image goes to the archive reader, which finds no patch in it.
     QTest::newRow("ext4 image") << QByteArray() << "Patch declaration component not found.";
@@ -193,7 +195,7 @@ void TestZeLegacyPatchLoaderSandbox::fileThatIsNeitherImageNorArchiveFailsClearl
     }
     const LoadResult result = load(file);
     QCOMPARE(result.code, 1);
-    QCOMPARE(result.message, message);
+    QVERIFY2(result.message.startsWith(message), qPrintable(result.message));
     QVERIFY(!result.patch);
     QVERIFY(mounted_below(zemo::temp_dir().path(), before).isEmpty());
     zemo::ZeRuntime::instance()->clean_temporary_resources();
@@ -262,10 +264,42 @@ void TestZeLegacyPatchLoaderSandbox::archiveBombFillsNothing()
     const fsblkcnt_t free_before = status.f_bfree;
     const LoadResult result = load(file);
     QCOMPARE(result.code, 1);
-    QCOMPARE(result.message, QString("Target file cannot be unpacked."));
+    QVERIFY2(result.message.startsWith("Target file cannot be unpacked: The archive " + file + " expands to more than"),
+             qPrintable(result.message));
     QCOMPARE(scratch_directories(), before);
     QCOMPARE(statvfs(QFile::encodeName(zemo::temp_dir().path()).constData(), &status), 0);
     QCOMPARE(status.f_bfree, free_before);
+}
+
+// An archive that does not fit into the temporary directory is refused for that, naming the
+// directory, rather than as a file that cannot be unpacked.
+void TestZeLegacyPatchLoaderSandbox::fullTemporaryDirectoryIsNamed()
+{
+    ZeLegacyPatchTree tree(m_dir.filePath("roomy"));
+    QVERIFY(tree.write("demo.pprom", "Roomy\n1.0\n"));
+    QFile random("/dev/urandom");
+    QVERIFY(random.open(QIODevice::ReadOnly));
+    QVERIFY(tree.write("core/payload.bin", random.read(4 << 20)));
+    const QString file = m_dir.filePath("roomy.pp");
+    QString error;
+    QVERIFY2(ZeLegacyPatchTree::pack(ZeLegacyPatchTree::TarGz, tree.root(), file, &error), qPrintable(error));
+    const QString small = m_dir.filePath("small-tmp");
+    QVERIFY(QDir().mkpath(small));
+    QCOMPARE(::mount("zesmalltmp", QFile::encodeName(small).constData(), "tmpfs", 0, "size=2m,mode=1777"), 0);
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(small));
+    const auto restore = qScopeGuard([&] {
+        if (tmpdir.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpdir);
+        ::umount(QFile::encodeName(small).constData());
+    });
+
+    const LoadResult result = load(file);
+    QCOMPARE(result.code, 1);
+    QVERIFY2(result.message.contains("expands past the free space of " + small), qPrintable(result.message));
+    QVERIFY(!result.patch);
 }
 
 // A text of a legacy tree (here a sparse file, as an image of a few kilobytes can hold one) is

@@ -185,7 +185,7 @@ void TestZeTaskExtractInternalData::packagesOfAnOpenPatch()
     const QString link = m_dir.filePath(QStringLiteral("link-%1").arg(m_count));
     QVERIFY(QFile::link(save, link));
 
-    const QString arch = ZeDefine::instance()->arch_type_text(ZeMetaType::AT_Amd64);
+    const QString arch = ZeDefine::instance()->arch_type_name(ZeMetaType::AT_Amd64);
     const QString dirname = "package_evil_.._name_1.0_" + arch;
     // An unprotected patch ignores the key; an earlier output is replaced completely.
     QVERIFY(QDir(save).mkpath(dirname + "/stale"));
@@ -214,7 +214,7 @@ void TestZeTaskExtractInternalData::projectOfAProtectedPatchWithTheRightKey()
     const QSharedPointer<ZePatch> patch = load_test_patch(root);
     QVERIFY(patch && !patch->unlocked());
     const QString save = fresh_dir();
-    const QString dirname = "project_Kernel fix_1.0_" + ZeDefine::instance()->arch_type_text(ZeMetaType::AT_Amd64);
+    const QString dirname = "project_Kernel fix_1.0_" + ZeDefine::instance()->arch_type_name(ZeMetaType::AT_Amd64);
     const QString out = save + "/" + dirname;
     // While the key is written, nobody but root may enter the output, which is then still a
     // hidden directory beside its place.
@@ -291,7 +291,7 @@ void TestZeTaskExtractInternalData::refusalsLeaveNothingBehind()
     else if (save == "missing")
         save = base + "/missing";
     // An earlier extraction in the same place is not this run's to remove.
-    const QString earlier = base + "/project_refused_1.0_" + ZeDefine::instance()->arch_type_text(ZeMetaType::AT_Amd64);
+    const QString earlier = base + "/project_refused_1.0_" + ZeDefine::instance()->arch_type_name(ZeMetaType::AT_Amd64);
     QVERIFY(QDir().mkpath(earlier));
     QVERIFY(QFile(earlier + "/kept").open(QIODevice::WriteOnly));
     const QStringList before = tree(base);
@@ -365,7 +365,7 @@ void TestZeTaskExtractInternalData::placesTheOutputWhereRenameFlagsAreRefused()
     const QSharedPointer<ZePatch> patch = load_test_patch(build("fuse", QString(), false));
     QVERIFY(patch && patch->unlocked());
     const QString save = fresh_dir();
-    const QString dirname = "package_fuse_1.0_" + ZeDefine::instance()->arch_type_text(ZeMetaType::AT_Amd64);
+    const QString dirname = "package_fuse_1.0_" + ZeDefine::instance()->arch_type_name(ZeMetaType::AT_Amd64);
     if (earlier)
         QVERIFY(QDir(save).mkpath(dirname + "/stale"));
     const QStringList before = tree(save);

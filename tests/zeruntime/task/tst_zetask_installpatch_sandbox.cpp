@@ -1,4 +1,5 @@
 #include "support/zebackupdisk.h"
+#include "support/zedebfixture.h"
 #include "support/zefaketool.h"
 #include "support/zeloadtestpatch.h"
 #include "support/zepatchbuilder.h"
@@ -193,6 +194,7 @@ private slots:
     void engineUndoesEarlierFlowsLastFirst();
     void engineGoesOnAfterAFailingUndo();
     void engineStopsOnQuitWithoutUndo();
+    void undoThatLeavesAPackageHalfConfiguredIsNotAsBefore();
     void engineRefusesALockedPatch();
     void settersWhileRunning();
 
@@ -351,6 +353,35 @@ void TestZeTaskInstallPatchSandbox::engineUndoesEarlierFlowsLastFirst()
         QCOMPARE(task.progress_at_announce.at(failed + 1), failed * 6.25);
     }
     QCOMPARE(task.progress(), 0.0);
+}
+
+// However the undo went, its ending is what dpkg shows: a package it leaves half configured,
+// which dpkg cannot configure either, is named, and the system is not called as before.
+void TestZeTaskInstallPatchSandbox::undoThatLeavesAPackageHalfConfiguredIsNotAsBefore()
+{
+    const QString marker = m_dir.filePath("stuck-fails");
+    const QString deb = zefixture::build_deb(m_dir.filePath("stuck"), "zt-stuck", {{"opt/zt-stuck/", ""}},
+                                             {{"postinst", "#!/bin/sh\n[ -e '" + marker.toUtf8() + "' ] && exit 1\nexit 0\n"}});
+    QVERIFY(!deb.isEmpty());
+    QVERIFY(QFile(marker).open(QIODevice::WriteOnly));
+    const auto purge = qScopeGuard([&] {
+        QFile::remove(marker);
+        QProcess::execute("dpkg", {"--purge", "--force-all", "--", "zt-stuck"});
+    });
+    RecordingInstall task(make_patch());
+    task.failing << Flow(false, ZeMetaType::IF_ExecutingPostConfigurationScript);
+    task.on_flow = [&deb](RecordingInstall *install) {
+        if (install->current == Flow(true, ZeMetaType::IF_ExecutingPreConfigurationScript))
+            QProcess::execute("dpkg", {"--install", "--", deb});
+    };
+    task.start();
+    QVERIFY(task.wait(300000));
+
+    const QString notes = task.rollback_notes().join('\n');
+    QVERIFY2(!task.system_as_before(), qPrintable(notes));
+    QVERIFY2(!notes.contains("rolled back to the state before installation") && notes.contains("zt-stuck (half-configured)")
+                 && notes.contains("dpkg --configure -a"),
+             qPrintable(notes));
 }
 
 void TestZeTaskInstallPatchSandbox::engineGoesOnAfterAFailingUndo()

@@ -229,6 +229,7 @@ private slots:
     void incompleteBackupNamesTheCause();
     void cleanRemovesOnlyBackups_data();
     void cleanRemovesOnlyBackups();
+    void cutDeletionKeepsTheRecordLast();
 
 private:
     void expect_window_closed();
@@ -428,7 +429,7 @@ void TestZeTaskOsBackupSandbox::carriedCopyRunsFromAPrivateDirectory()
     // The program carries no prebuilt tools; a resource registered here stands for one.
     const QString staging = m_work.filePath("carried");
     QVERIFY(QDir().mkpath(staging));
-    const QString name = "rsync-" + define->arch_type_text(arch);
+    const QString name = "rsync-" + define->arch_type_name(arch);
     // rsync runs with nothing of our environment: the record's path is written into the script.
     QVERIFY(!write_fake_tool(staging, name,
                              QStringLiteral("echo \"$0 $(stat -c %a \"$(dirname \"$0\")\") $(stat -c %a \"$0\")\" >>'%1'\n"
@@ -1201,8 +1202,8 @@ void TestZeTaskOsBackupSandbox::restoreFailsWhenThePackagesCannotBeTakenBack_dat
     QTest::addColumn<bool>("purge");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("filesRestored");
-    QTest::newRow("an added package cannot be purged") << true << "These packages added by the installation could not be removed: "
-                                                                  "zestubborn"
+    QTest::newRow("an added package cannot be purged") << true << "these packages are not: zestubborn (installed 1.0, added by the "
+                                                                  "installation)"
                                                        << true;
     QTest::newRow("a changed package cannot be reinstalled") << false << "An error occurred in the dpkg program." << false;
 }
@@ -1233,7 +1234,7 @@ void TestZeTaskOsBackupSandbox::restoreFailsWhenThePackagesCannotBeTakenBack()
     run_dpkg({"-P", "--force-all", "zestubborn"});
 
     QVERIFY2(restore.code == -6, qPrintable(describe(restore)));
-    QCOMPARE(restore.message, message);
+    QVERIFY2(restore.message.contains(message), qPrintable(describe(restore)));
     QCOMPARE(left, purge ? QStringLiteral("1.0") : QString());
     QCOMPARE(file_content(tree + "/a"), filesRestored ? QByteArray(1000, 'a') : QByteArray("changed"));
     // The backup stays for another try.
@@ -1352,6 +1353,34 @@ void TestZeTaskOsBackupSandbox::cleanRemovesOnlyBackups()
         QVERIFY(!outcome.message.isEmpty());
         QVERIFY(survived);
     }
+}
+
+// A deletion cut short (here by a file system mounted inside the tree, which is not the tree's to
+// remove) must leave the remains with their record, marked unfinished: without it they would be
+// trusted as an old backup and restored without deleting anything.
+void TestZeTaskOsBackupSandbox::cutDeletionKeepsTheRecordLast()
+{
+    QDir(tree).removeRecursively();
+    QVERIFY(write_file(tree + "/a.txt", "a"));
+    QVERIFY(write_file(tree + "/sub/b.txt", "b"));
+    const QString snapshot = QStringLiteral("/backup/zemo-snapshots/cut");
+    const Outcome backup = run_task(ZeMetaType::BA_Backup, snapshot, {{tree, true}});
+    QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
+    const QString mount_point = snapshot + tree + "/sub";
+    QCOMPARE(::mount("zecut", QFile::encodeName(mount_point).constData(), "tmpfs", 0, "mode=0755"), 0);
+
+    const Outcome clean = run_task(ZeMetaType::BA_Clean, snapshot, {});
+    zemo::osbackup::BackupRecord record;
+    const zemo::osbackup::ManifestState state = zemo::osbackup::read_manifest(snapshot, record);
+    const Outcome restore = run_task(ZeMetaType::BA_Restore, snapshot, {});
+    QCOMPARE(::umount(QFile::encodeName(mount_point).constData()), 0);
+    const Outcome finish = run_task(ZeMetaType::BA_Clean, snapshot, {});
+    QDir(tree).removeRecursively();
+
+    QVERIFY2(clean.code != 0, qPrintable(describe(clean)));
+    QCOMPARE(int(state), int(zemo::osbackup::ManifestState::Incomplete));
+    QVERIFY2(restore.code != 0 && restore.message.contains("never completed"), qPrintable(describe(restore)));
+    QVERIFY2(finish.code == 0 && !QFileInfo::exists(snapshot), qPrintable(describe(finish)));
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskOsBackupSandbox)

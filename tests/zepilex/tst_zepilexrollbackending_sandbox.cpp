@@ -1,0 +1,141 @@
+#include "support/zeconsolefixture.h"
+#include "support/zesandboxsystem.h"
+#include "zedefine.h"
+#include "zeinstalljournal.h"
+
+#include <QtTest>
+
+using zemo::ZeInstallJournal;
+using zesandbox::Run;
+using zesandbox::command;
+using zesandbox::entries_of;
+using State = zesandbox::SystemState;
+
+namespace {
+
+const QString patch_uuid = QLatin1String(ZeConsoleFixture::patch_uuid);
+const QString back_before = QStringLiteral("The system has been rolled back to the state before installation");
+
+QString package_state(const QString &name)
+{
+    return QString::fromUtf8(command("dpkg-query", {"-W", "-f=${Version} ${db:Status-Status}", "--", name}));
+}
+
+}
+
+// The ending of an undo is read from dpkg, not told by the path the undo took: a trigger
+// handler that fails in the installation's final trigger pass leaves its package half
+// configured; the undo finishes what dpkg left pending once, and says the system is as before
+// only when dpkg and the package set show it. Run as root in the throwaway root with a
+// loop-mounted /backup.
+class TestZePilexRollbackEndingSandbox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void failedTriggerPassEndsInWhatDpkgShows_data();
+    void failedTriggerPassEndsInWhatDpkgShows();
+    void installsAndRollsBackWhateverTheLanguage_data();
+    void installsAndRollsBackWhateverTheLanguage();
+
+private:
+    QString m_patch;
+    QString m_snapshots;
+    QTemporaryDir m_dir;
+    QScopedPointer<ZeConsoleFixture> m_fixture;
+};
+
+void TestZePilexRollbackEndingSandbox::initTestCase()
+{
+    if (qgetenv("ZE_IN_SANDBOX") != "1")
+        QFAIL("installs packages and restores /etc as root: run it through tests/sandbox.sh");
+    QVERIFY(m_dir.isValid());
+    m_fixture.reset(new ZeConsoleFixture(m_dir.path()));
+    QCOMPARE(m_fixture->set_up(), QString());
+    m_patch = m_fixture->patch();
+    m_snapshots = m_fixture->snapshots();
+}
+
+void TestZePilexRollbackEndingSandbox::init()
+{
+    QCOMPARE(m_fixture->reset(), QString());
+}
+
+void TestZePilexRollbackEndingSandbox::failedTriggerPassEndsInWhatDpkgShows_data()
+{
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<bool>("passesAgain");
+    QTest::newRow("a handler that fails once") << "fail-once" << true;
+    QTest::newRow("a handler that always fails") << "fail" << false;
+}
+
+void TestZePilexRollbackEndingSandbox::failedTriggerPassEndsInWhatDpkgShows()
+{
+    QFETCH(QString, handler);
+    QFETCH(bool, passesAgain);
+    const State before = State::capture();
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_patch},
+                                               {{ZeConsoleFixture::trigger_variable, handler}});
+    const QString told = install.describe();
+    QVERIFY2(install.status != 0, qPrintable(told));
+    if (passesAgain) {
+        QVERIFY2(install.output().contains(back_before), qPrintable(told));
+        const QString differences = before.differences(State::capture());
+        QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + told));
+        QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
+        QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
+        QCOMPARE(entries_of(m_snapshots), QStringList());
+        return;
+    }
+    // Named with its state and the way out; the record and the backup stay for it.
+    QVERIFY2(!install.output().contains(back_before), qPrintable(told));
+    QVERIFY2(install.output().contains("zcr-watch (half-configured)") && install.output().contains("dpkg --configure -a")
+                 && install.output().contains("--restore " + patch_uuid),
+             qPrintable(told));
+    QCOMPARE(package_state("zcr-watch"), QString("1.0 half-configured"));
+    QCOMPARE(entries_of(ZeInstallJournal().directory()).size(), 1);
+    QVERIFY2(!entries_of(m_snapshots).isEmpty(), qPrintable(told));
+
+    // The way out it names works.
+    int status = -1;
+    command("dpkg", {"--configure", "-a"}, &status);
+    QCOMPARE(status, 0);
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+    QVERIFY2(restore.status == 0 && restore.output().contains("Successful, System will reboot in 5 seconds."),
+             qPrintable(told + '\n' + restore.describe()));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.describe()));
+    QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
+    QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
+    QCOMPARE(entries_of(m_snapshots), QStringList());
+}
+
+void TestZePilexRollbackEndingSandbox::installsAndRollsBackWhateverTheLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("Chinese") << "zh_CN.UTF-8";
+    QTest::newRow("French") << "fr_FR.UTF-8";
+}
+
+// The user's language changes the words, never the result.
+void TestZePilexRollbackEndingSandbox::installsAndRollsBackWhateverTheLanguage()
+{
+    QFETCH(QString, lang);
+    QVERIFY2(zesandbox::provide_locale(lang), qPrintable(lang));
+    const QMap<QString, QString> language{{"LANG", lang}, {"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}};
+    const State before = State::capture();
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_patch}, language);
+    QVERIFY2(install.status == 0, qPrintable(install.describe()));
+    QCOMPARE(package_state("zcr-old"), QString("2.0 installed"));
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid}, language);
+    QVERIFY2(restore.status == 0, qPrintable(restore.describe()));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.describe()));
+    QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
+}
+
+QTEST_GUILESS_MAIN(TestZePilexRollbackEndingSandbox)
+#include "tst_zepilexrollbackending_sandbox.moc"

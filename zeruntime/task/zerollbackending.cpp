@@ -1,0 +1,192 @@
+#include "zerollbackending.h"
+
+#include "deb822/deb822.h"
+#include "zedefine.h"
+#include "zemetatype.h"
+#include "zetask.h"
+#include "zetaskprocess.h"
+#include "zetaskrunners.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace zemo {
+
+namespace {
+
+// A Debian package name, optionally qualified by its architecture as dpkg prints it.
+const QRegularExpression package_name_pattern(QStringLiteral("^[a-z0-9][a-z0-9+.-]+(:[a-z0-9-]+)?$"));
+
+// dpkg's states of a package whose unpacking, configuration or triggers were left unfinished.
+const QStringList &unfinished_states()
+{
+    static const QStringList states{ QStringLiteral("half-installed"), QStringLiteral("unpacked"),
+                                     QStringLiteral("half-configured"), QStringLiteral("triggers-awaited"),
+                                     QStringLiteral("triggers-pending") };
+    return states;
+}
+
+QString without_architecture(const QString &name)
+{
+    return name.section(QLatin1Char(':'), 0, 0);
+}
+
+}
+
+ZeRollbackEnding::ZeRollbackEnding(ZeTask *task, const QString &store)
+    : m_task(task)
+    , m_store(store)
+{
+}
+
+QStringList ZeRollbackEnding::added_packages(const QString &list_path, QStringList *rejected, QString *error)
+{
+    QFile list(list_path);
+    if (!list.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = list.errorString();
+        return {};
+    }
+    QStringList names;
+    const QStringList lines = QString::fromUtf8(list.readAll().trimmed()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        // The list lies on the backup medium: anything but a package name (an option, above
+        // all) never reaches dpkg.
+        if (package_name_pattern.match(line).hasMatch())
+            names << line;
+        else if (rejected)
+            *rejected << line;
+    }
+    return names;
+}
+
+void ZeRollbackEnding::measure(const QProcessEnvironment &dpkg_environment)
+{
+    m_faults.clear();
+    Listing listing;
+    if (!read_states(listing))
+        return;
+    const QStringList finishing = finishing_arguments(listing);
+    if (!finishing.isEmpty()) {
+        m_task->log(ZeMetaType::Info, tr("dpkg left work unfinished; finishing it once: dpkg %1").arg(finishing.join(QLatin1Char(' '))));
+        if (!wait_for_dpkg_unlock(m_task))
+            return;
+        ZeTaskProcess dpkg(m_task);
+        const int status = dpkg.run(ZeDefine::instance()->dpkg_program(), finishing, dpkg_environment);
+        if (m_task->is_interruption_requested())
+            return;
+        if (status != 0)
+            m_task->log(ZeMetaType::Warning, tr("dpkg could not finish its work (exit status %1).").arg(status));
+        if (!read_states(listing))
+            return;
+    }
+    compare(listing);
+    m_faults.removeDuplicates();
+    m_faults.sort();
+    if (!m_faults.isEmpty())
+        m_task->log(ZeMetaType::Warning, tr("These packages are not as before the installation: %1").arg(m_faults.join(QStringLiteral("; "))));
+}
+
+bool ZeRollbackEnding::read_states(Listing &listing)
+{
+    listing.clear();
+    ZeTaskProcess query(m_task);
+    query.set_log_output(false);
+    const int status = query.run(ZeDefine::instance()->dpkg_query_program(),
+                                 { QStringLiteral("-W"),
+                                   QStringLiteral("-f=${binary:Package}\t${Version}\t${db:Status-Status}\t${db:Status-Eflag}\n") },
+                                 ZeTaskProcess::english_environment());
+    if (status != 0) {
+        m_faults << tr("dpkg's database could not be read: %1").arg(QString::fromUtf8(query.standard_error()).trimmed());
+        return false;
+    }
+    for (const QString &line : QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() != 4)
+            continue;
+        listing.insert(fields.at(0), { fields.at(1), fields.at(2), fields.at(3) == QLatin1String("reinstreq") });
+    }
+    return true;
+}
+
+QStringList ZeRollbackEnding::finishing_arguments(const Listing &listing)
+{
+    bool configure = false;
+    bool triggers = false;
+    for (const PackageState &package : listing) {
+        configure = configure || package.state == QLatin1String("unpacked") || package.state == QLatin1String("half-configured");
+        triggers = triggers || package.state == QLatin1String("triggers-pending") || package.state == QLatin1String("triggers-awaited");
+    }
+    // Configuring runs the pending triggers too; a package half installed needs its archive
+    // again, which only a rollback or the administrator can give it.
+    if (configure)
+        return { QStringLiteral("--configure"), QStringLiteral("-a") };
+    if (triggers)
+        return { QStringLiteral("--triggers-only"), QStringLiteral("--pending") };
+    return {};
+}
+
+void ZeRollbackEnding::compare(const Listing &listing)
+{
+    for (auto it = listing.cbegin(); it != listing.cend(); ++it) {
+        if (it->reinstall)
+            m_faults << tr("%1 (%2, needs to be reinstalled)").arg(it.key(), it->state);
+        else if (unfinished_states().contains(it->state))
+            m_faults << tr("%1 (%2)").arg(it.key(), it->state);
+    }
+    // The same package by its plain name, whichever way dpkg qualifies it.
+    const auto find = [&listing](const QString &name) {
+        auto found = listing.constFind(name);
+        if (found != listing.cend())
+            return found;
+        for (auto it = listing.cbegin(); it != listing.cend(); ++it) {
+            if (without_architecture(it.key()) == without_architecture(name))
+                return it;
+        }
+        return listing.cend();
+    };
+    if (m_store.isEmpty() || !QDir(m_store).exists())
+        return;
+    const QDir store(m_store);
+    for (const QString &name : added_packages(store.filePath(ZeDefine::instance()->new_package_list_name()), nullptr, nullptr)) {
+        const auto found = find(name);
+        if (found != listing.cend() && found->state != QLatin1String("not-installed"))
+            m_faults << tr("%1 (%2 %3, added by the installation)").arg(found.key(), found->state, found->version);
+    }
+    for (const QString &file : store.entryList({ QStringLiteral("*.deb") }, QDir::Files | QDir::Hidden, QDir::Name)) {
+        ZePackageData package;
+        QString error;
+        if (!Deb822::parse_deb_file(store.filePath(file), &package, &error)) {
+            m_faults << tr("%1 (the backup's package cannot be read: %2)").arg(file, error);
+            continue;
+        }
+        const auto found = find(package.name);
+        if (found == listing.cend() || found->state == QLatin1String("not-installed"))
+            m_faults << tr("%1 (not installed, was %2)").arg(package.name, package.version);
+        else if (found->version != package.version)
+            m_faults << tr("%1 (%2 %3, was %4)").arg(found.key(), found->state, found->version, package.version);
+    }
+}
+
+QString ZeRollbackEnding::message(const QString &uuid) const
+{
+    if (m_faults.isEmpty())
+        return QString();
+    const QString faults = m_faults.join(QStringLiteral("; "));
+    if (uuid.isEmpty())
+        return tr("The system is not as it was before the installation; these packages are not: %1. Let dpkg finish its work: "
+                  "dpkg --configure -a")
+            .arg(faults);
+    return tr("The system is not as it was before the installation; these packages are not: %1. Let dpkg finish its work "
+              "(dpkg --configure -a), then roll the update back again: %2 --nogui --restore %3")
+        .arg(faults, ZeDefine::instance()->app_binary_path(), uuid);
+}
+
+QString ZeRollbackEnding::suggestion()
+{
+    return tr("The record of the installation and its backup are kept, so that the rollback can be made again once dpkg's "
+              "work is finished. If the problem persists, contact support for assistance.");
+}
+
+}
