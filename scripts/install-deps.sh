@@ -28,6 +28,28 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
+# A fresh machine's automatic updates may hold apt's and dpkg's locks for minutes: wait for
+# them, as the installer itself waits for dpkg, instead of failing at once. Any other failure
+# ends the script.
+apt_get() {
+    local log
+    log=$(mktemp)
+    for _ in $(seq 1 180); do
+        if apt-get -o DPkg::Lock::Timeout=600 "$@" 2>&1 | tee "$log"; then
+            rm -f -- "$log"
+            return 0
+        fi
+        if ! grep -q -e 'Could not get lock' -e 'Unable to acquire the dpkg frontend lock' -e 'Unable to lock' "$log"; then
+            rm -f -- "$log"
+            return 1
+        fi
+        echo "install-deps.sh: another package manager holds its lock, waiting..." >&2
+        sleep 5
+    done
+    rm -f -- "$log"
+    return 1
+}
+
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+apt_get update -q
+apt_get install -y -q --no-install-recommends "${missing[@]}"

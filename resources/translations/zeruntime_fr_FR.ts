@@ -1593,6 +1593,18 @@
 <context>
     <name>zemo::ZeTask_Deb822DependencyFittingV2</name>
     <message>
+        <source>dpkg left its work on this package unfinished; let dpkg finish it first: dpkg --configure -a</source>
+        <translation>dpkg a laissé son travail sur ce paquet inachevé ; laissez d'abord dpkg le terminer : dpkg --configure -a</translation>
+    </message>
+    <message>
+        <source>No order of unpacking and configuring meets the pre-dependencies and conflicts among: %1</source>
+        <translation>Aucun ordre de dépaquetage et de configuration ne satisfait les pré-dépendances et les conflits entre : %1</translation>
+    </message>
+    <message>
+        <source>Planning the unpacking and configuration of the packages...</source>
+        <translation>Planification du dépaquetage et de la configuration des paquets...</translation>
+    </message>
+    <message>
         <source>Invalid Package</source>
         <translation>Paquet non valide</translation>
     </message>
@@ -2264,6 +2276,14 @@
 </context>
 <context>
     <name>zemo::ZeTask_InstallPatch</name>
+    <message>
+        <source>dpkg could not process the pending triggers.</source>
+        <translation>dpkg n'a pas pu traiter les actions différées en attente.</translation>
+    </message>
+    <message>
+        <source>Processing the triggers the configured packages activated...</source>
+        <translation>Traitement des actions différées activées par les paquets configurés...</translation>
+    </message>
     <message>
         <source>Initialize task...</source>
         <translation>Initialisation de la tâche…</translation>

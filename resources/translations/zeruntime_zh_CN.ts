@@ -1593,6 +1593,18 @@
 <context>
     <name>zemo::ZeTask_Deb822DependencyFittingV2</name>
     <message>
+        <source>dpkg left its work on this package unfinished; let dpkg finish it first: dpkg --configure -a</source>
+        <translation>dpkg 对此软件包的操作尚未完成；请先让 dpkg 完成：dpkg --configure -a</translation>
+    </message>
+    <message>
+        <source>No order of unpacking and configuring meets the pre-dependencies and conflicts among: %1</source>
+        <translation>没有任何解包与配置顺序能满足以下软件包之间的预依赖与冲突：%1</translation>
+    </message>
+    <message>
+        <source>Planning the unpacking and configuration of the packages...</source>
+        <translation>正在规划软件包的解包与配置……</translation>
+    </message>
+    <message>
         <source>Invalid Package</source>
         <translation>无效的软件包</translation>
     </message>
@@ -2264,6 +2276,14 @@
 </context>
 <context>
     <name>zemo::ZeTask_InstallPatch</name>
+    <message>
+        <source>dpkg could not process the pending triggers.</source>
+        <translation>dpkg 无法处理待处理的触发器。</translation>
+    </message>
+    <message>
+        <source>Processing the triggers the configured packages activated...</source>
+        <translation>正在处理已配置软件包激活的触发器……</translation>
+    </message>
     <message>
         <source>Initialize task...</source>
         <translation>正在初始化任务……</translation>

@@ -81,6 +81,10 @@ QString status_stanza(const QString &text)
 {
     const Spec spec = parse(text);
     QStringList lines;
+    // An invalid record without a version is what dpkg keeps of a package whose first
+    // installation it took back: selected, not installed.
+    if (!spec.valid && spec.version.isEmpty())
+        return QStringLiteral("Package: %1\nStatus: install ok not-installed\nArchitecture: all\n\n").arg(spec.name);
     lines << QStringLiteral("Package: ") + spec.name
           << QStringLiteral("Status: install ok ") + (spec.valid ? QStringLiteral("installed") : QStringLiteral("half-configured"))
           << QStringLiteral("Maintainer: Tests <tests@example.org>")

@@ -25,7 +25,8 @@ namespace zefixture {
 
 zemo::ZePackageData package_record(const QString &spec);
 QList<zemo::ZePackageData> package_records(const QStringList &specs);
-// The installed package as dpkg's status file holds it ("install ok installed").
+// The installed package as dpkg's status file holds it ("install ok installed"; an invalid
+// one "install ok half-configured", or "install ok not-installed" when it has no version).
 QString status_stanza(const QString &spec);
 // An editable project of these packages and nothing else.
 QSharedPointer<zemo::ZeProject> project_with(const QStringList &specs);

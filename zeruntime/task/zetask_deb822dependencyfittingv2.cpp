@@ -60,6 +60,32 @@ const ZePackageData *package_meeting(const FittingLookupTables &tables, const Ze
     return nullptr;
 }
 
+// dpkg's status holds an installed package in another state than "installed" only while its
+// work on it is unfinished (unpacked, half configured, triggers pending...) or it needs
+// reinstalling: the way out is dpkg's, not a fault of the package.
+void name_unfinished_work(ZePackageReasons &faults)
+{
+    const QString invalid = ZeTask_Deb822DependencyFittingV2::tr("Invalid Package");
+    for (auto it = faults.begin(); it != faults.end(); ++it) {
+        if (it->remove(invalid))
+            it->insert(ZeTask_Deb822DependencyFittingV2::tr("dpkg left its work on this package unfinished; let dpkg finish it "
+                                                            "first: dpkg --configure -a"));
+    }
+}
+
+// What dpkg's status holds as installed in some state. A package whose first installation
+// failed stays there only as selected, without a version: dpkg took it back, it meets
+// nothing and is no fault of the system.
+ZePackageSet installed_packages(const QList<ZePackageData> &status)
+{
+    ZePackageSet installed;
+    for (const ZePackageData &package : status) {
+        if (package.valid || !package.version.isEmpty())
+            installed.insert(package);
+    }
+    return installed;
+}
+
 } // namespace
 
 class ZeTask_Deb822DependencyFittingV2Private
@@ -72,6 +98,7 @@ public:
     bool anchor_given = false;
     bool anchor_read = false;
     ZeInstallQueue install_queue;
+    QList<ZeInstallStep> install_steps;
     ZePackageReasons skip_reasons;
     ZePackageReasons environment_faults;
     ZePackageReasons fitting_faults;
@@ -114,6 +141,11 @@ bool ZeTask_Deb822DependencyFittingV2::system_anchor(ZeAnchorData &anchor) const
 ZeInstallQueue ZeTask_Deb822DependencyFittingV2::install_queue() const
 {
     return isRunning() ? ZeInstallQueue() : d->install_queue;
+}
+
+QList<ZeInstallStep> ZeTask_Deb822DependencyFittingV2::install_steps() const
+{
+    return isRunning() ? QList<ZeInstallStep>() : d->install_steps;
 }
 
 ZePackageReasons ZeTask_Deb822DependencyFittingV2::skip_reasons() const
@@ -270,6 +302,7 @@ void ZeTask_Deb822DependencyFittingV2::run()
         return;
     }
     d->install_queue.clear();
+    d->install_steps.clear();
     d->skip_reasons.clear();
     d->environment_faults.clear();
     d->fitting_faults.clear();
@@ -294,13 +327,14 @@ void ZeTask_Deb822DependencyFittingV2::run()
 
     log(ZeMetaType::Info, tr("Initializing package environment lookup table..."));
     FittingLookupTables environment;
-    if (!build_lookup_tables(ZePackageSet(anchor.package_list.cbegin(), anchor.package_list.cend()), environment))
+    if (!build_lookup_tables(installed_packages(anchor.package_list), environment))
         return;
 
     log(ZeMetaType::Info, tr("Checking the self-consistency of package environment..."));
     const bool consistent = check_relations_only(environment, d->environment_faults, false);
     if (finish_if_interrupted())
         return;
+    name_unfinished_work(d->environment_faults);
     const QString inconsistent = tr("The target environment is not self-consistent.");
     if (!consistent || !d->environment_faults.isEmpty()) {
         if (d->patch->block_installation_on_unhealthy_environment()) {
@@ -354,6 +388,7 @@ bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZeP
         const bool consistent = check_relations_only(environment, d->environment_faults, false);
         if (finish_if_interrupted())
             return false;
+        name_unfinished_work(d->environment_faults);
         if (consistent)
             break;
         const int before = environment.package_by_name.size();
@@ -416,7 +451,7 @@ bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZeP
                tr("Due to dependency issues, some packages did not pass the fitting determination."));
         return false;
     }
-    return order(environment, to_install, pulled_in);
+    return order(environment, to_install, pulled_in) && plan_steps();
 }
 
 // Fits the source groups one after another onto the growing environment, round by round, in
@@ -495,6 +530,41 @@ bool ZeTask_Deb822DependencyFittingV2::order(FittingLookupTables &environment, c
         }
     }
     return true;
+}
+
+// Plans dpkg's unpack and configure runs for the queue. A strict patch is refused when no order
+// of them meets every pre-dependency and conflict; a tolerant one leaves the packages that no
+// order places out, with the packages that would wait for them, and plans the rest again.
+bool ZeTask_Deb822DependencyFittingV2::plan_steps()
+{
+    const bool tolerant = d->patch->install_as_many_packages_as_possible();
+    log(ZeMetaType::Info, tr("Planning the unpacking and configuration of the packages..."));
+    forever {
+        QList<ZePackageData> stuck;
+        if (ZeInstallPlan::plan(d->install_queue, d->anchor.package_list, d->install_steps, stuck))
+            return true;
+        QStringList names;
+        for (const ZePackageData &package : qAsConst(stuck))
+            names << package.name;
+        names.sort();
+        const QString text = tr("No order of unpacking and configuring meets the pre-dependencies and conflicts among: %1")
+                                 .arg(names.join(QStringLiteral(", ")));
+        ZePackageReasons &faults = tolerant ? d->skip_reasons : d->fitting_faults;
+        for (const ZePackageData &package : qAsConst(stuck))
+            faults[package].insert(text);
+        if (!tolerant) {
+            d->install_steps.clear();
+            log_refusal(d->fitting_faults);
+            finish(-4, tr("Some packages cannot be fitted."),
+                   tr("Due to dependency issues, some packages did not pass the fitting determination."));
+            return false;
+        }
+        const ZePackageSet left_out(stuck.cbegin(), stuck.cend());
+        for (auto entry = d->install_queue.begin(); entry != d->install_queue.end();) {
+            entry->second.subtract(left_out);
+            entry = entry->second.isEmpty() ? d->install_queue.erase(entry) : entry + 1;
+        }
+    }
 }
 
 } // namespace zemo

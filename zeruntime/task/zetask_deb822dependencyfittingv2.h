@@ -3,6 +3,7 @@
 
 #include "task/fittinglookuptables.h"
 #include "task/fittingrelationcheck.h"
+#include "task/zeinstallplan.h"
 #include "task/zeinstallqueue.h"
 #include "task/zetask.h"
 #include "zeanchordata.h"
@@ -47,6 +48,8 @@ public:
     bool system_anchor(ZeAnchorData &anchor) const;
 
     ZeInstallQueue install_queue() const;
+    // The dpkg runs that install the queue onto the system, in their order.
+    QList<ZeInstallStep> install_steps() const;
     ZePackageReasons skip_reasons() const;
     ZePackageReasons environment_faults() const;
     ZePackageReasons fitting_faults() const;
@@ -83,6 +86,7 @@ private:
     void log_refusal(const ZePackageReasons &faults);
     bool fit(FittingLookupTables &environment, ZePackageSet &to_install);
     bool order(FittingLookupTables &environment, const ZePackageSet &to_install, const ZePackageSet &pulled_in);
+    bool plan_steps();
 
     QSharedPointer<ZeTask_Deb822DependencyFittingV2Private> d;
 };

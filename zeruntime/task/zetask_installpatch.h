@@ -20,7 +20,7 @@ class ZeTask_Deb822DependencyFittingV2;
 class ZeTask_InstallPatchPrivate;
 class ZeTask_OsBackup;
 class ZeTaskProcess;
-struct ZeInstallStage;
+struct ZeInstallStep;
 struct InstallFlowHandler;
 struct InstallFlowTable;
 
@@ -198,9 +198,9 @@ private:
     // Debian's rules.
     bool refuse_malformed_names();
     QString unfinished_packages_way_out() const;
-    // The packages dpkg left half installed, unpacked, half configured or in need of a
-    // reinstallation, each as "name (state)"; false with the error when dpkg's database
-    // cannot be read.
+    // The packages dpkg left half installed, unpacked, half configured, with triggers pending or
+    // awaited, or in need of a reinstallation, each as "name (state)"; false with the error when
+    // dpkg's database cannot be read.
     bool read_unfinished_packages(QStringList &unfinished, QString &error);
     void init_debconf_frontend();
     // Emits the flow's signals for the way the engine walks.
@@ -225,20 +225,22 @@ private:
     // The package installation flow's parts. The cache failure's texts; the patch's debconf
     // answers for the queued packages' questions that debconf holds no answer for yet, stored
     // in debconf's database, marked seen, so that each reaches its question whatever the
-    // question's priority; a stage's package files copied
-    // alone into the batch directory; one dpkg run over a stage (or over the pending triggers),
-    // whose failure names the packages dpkg left short of the step in the log and the report.
+    // question's priority; an unpack step's package files copied alone into the batch
+    // directory; one dpkg run over a step (or over the pending triggers), whose failure names
+    // the packages dpkg left short of the step in the log and the report; after a failed step,
+    // the triggers that the configured packages activated.
     enum class DpkgStep { Unpack, Configure, Triggers };
     void cache_failure_texts(QString &error, QString &suggestion) const;
     static QString retry_suggestion();
     bool preseed_debconf_answers(const QString &base, QString &error, QString &suggestion);
     // The questions debconf marks as seen: false when its database could not be read.
     bool read_answered_questions(const QString &base, const QStringList &questions, QSet<QString> &answered);
-    bool fill_batch_directory(const QString &batch, const ZeInstallStage &stage, QStringList &files, QString &error,
+    bool fill_batch_directory(const QString &batch, const ZeInstallStep &step, QStringList &files, QString &error,
                               QString &suggestion);
-    bool run_dpkg_step(ZeTaskProcess &process, DpkgStep step, const ZeInstallStage &stage, const QStringList &operands,
+    bool run_dpkg_step(ZeTaskProcess &process, DpkgStep step, const ZeInstallStep &packages, const QStringList &operands,
                        QString &error, QString &suggestion);
-    void report_failed_packages(DpkgStep step, const ZeInstallStage &stage);
+    void report_failed_packages(DpkgStep step, const ZeInstallStep &packages);
+    void finish_pending_triggers(ZeTaskProcess &process);
 
     QSharedDataPointer<ZeTask_InstallPatchPrivate> d;
 };

@@ -11,11 +11,12 @@ namespace zemo {
 
 namespace {
 
-// The states in which dpkg left a package's unpacking or configuration unfinished.
+// The states in which dpkg left a package's unpacking, configuration or triggers unfinished.
 const QSet<QString> &unfinished_states()
 {
     static const QSet<QString> states{ QStringLiteral("half-installed"), QStringLiteral("unpacked"),
-                                       QStringLiteral("half-configured") };
+                                       QStringLiteral("half-configured"), QStringLiteral("triggers-awaited"),
+                                       QStringLiteral("triggers-pending") };
     return states;
 }
 

@@ -3,6 +3,7 @@
 
 #include "zeanchordata.h"
 #include "zeinstalljournal.h"
+#include "zeinstallplan.h"
 #include "zeinstallqueue.h"
 #include "zetask_installpatch.h"
 #include "zeutility.h"
@@ -66,6 +67,8 @@ public:
     // Written by the fitting flow (7), read by the repackaging, installation and check flows.
     ZeInstallQueue install_queue;
     ZePackageReasons skip_reasons;
+    // The dpkg runs that install the queue, in their order.
+    QList<ZeInstallStep> install_steps;
     // The user's time to follow each step; the tests that run the program shorten it.
     int flow_pause_msecs = int(pause_msecs("ZEPILEX_TEST_FLOW_PAUSE_MSECS", 1000));
     // Where flow 4 put this run's backup (the path a restore reads); empty when it made none.

@@ -1,7 +1,7 @@
 #include "zetask_installpatch_p.h"
 
 #include "task/zecontrollerscript.h"
-#include "task/zeinstallstage.h"
+#include "task/zeinstallplan.h"
 #include "task/zetask_deb822dependencyfittingv2.h"
 #include "task/zetaskprocess.h"
 #include "task/zetaskrunners.h"
@@ -67,12 +67,12 @@ QString selection_line(const QString &owner, const QString &question, const QStr
     return QStringList{ owner, question, type, answer }.join(QLatin1Char(' '));
 }
 
-// The stage's packages as dpkg names them once unpacked, qualified by their architecture so
+// The step's packages as dpkg names them once unpacked, qualified by their architecture so
 // that a name installed for several architectures is never ambiguous.
-QStringList configure_operands(const ZeInstallStage &stage)
+QStringList configure_operands(const ZeInstallStep &step)
 {
     QStringList names;
-    for (const auto &item : stage.items) {
+    for (const auto &item : step.items) {
         const QString arch = ZeDefine::instance()->arch_type_name(item.second.arch);
         names << (arch.isEmpty() ? item.second.name : item.second.name + QLatin1Char(':') + arch);
     }
@@ -142,15 +142,15 @@ public:
             log_up_to(m_entry_of_file.value(match.captured(2), -1));
     }
 
-    // The stage's first entry has its line before dpkg says anything, and every entry of the
-    // stage has its line once the stage is unpacked, whatever dpkg printed.
-    void begin(const ZeInstallStage &stage)
+    // The run's first entry has its line before dpkg says anything, and every entry of the run
+    // has its line once the run is over, whatever dpkg printed.
+    void begin(const ZeInstallStep &step)
     {
-        log_up_to(m_entry_of_file.value(stage.items.value(0).second.filename, -1));
+        log_up_to(m_entry_of_file.value(step.items.value(0).second.filename, -1));
     }
-    void reach(const ZeInstallStage &stage)
+    void reach(const ZeInstallStep &step)
     {
-        for (const auto &item : stage.items)
+        for (const auto &item : step.items)
             log_up_to(m_entry_of_file.value(item.second.filename, -1));
     }
     // Entries without packages are logged all the same.
@@ -222,6 +222,7 @@ bool ZeTask_InstallPatch::fit_dependency_compatibility(QString &error, QString &
     }
 
     d->install_queue = fitting->install_queue();
+    d->install_steps = fitting->install_steps();
     d->skip_reasons = fitting->skip_reasons();
 
     QList<QStringList> rows{ { tr("Package"), tr("Source"), tr("Version"), tr("Strategy") } };
@@ -269,22 +270,34 @@ bool ZeTask_InstallPatch::execute_package_installation_process(QString &error, Q
     // stream at Info keeps their order, and a failure still shows dpkg's own error lines.
     process.set_merged_channels(true);
     EntryProgress progress(this, d->install_queue);
-    for (const ZeInstallStage &stage : ZeInstallStage::split(d->install_queue)) {
+    for (const ZeInstallStep &step : qAsConst(d->install_steps)) {
+        if (step.kind == ZeInstallStep::Configure) {
+            if (!run_dpkg_step(process, DpkgStep::Configure, step, configure_operands(step), error, suggestion)) {
+                finish_pending_triggers(process);
+                return false;
+            }
+            continue;
+        }
         QStringList files;
-        if (!fill_batch_directory(batch, stage, files, error, suggestion))
+        if (!fill_batch_directory(batch, step, files, error, suggestion))
             return false;
-        progress.begin(stage);
+        progress.begin(step);
         process.set_line_handler([&progress](const QString &line) { progress.on_dpkg_line(line); });
-        const bool unpacked = run_dpkg_step(process, DpkgStep::Unpack, stage, files, error, suggestion);
+        const bool unpacked = run_dpkg_step(process, DpkgStep::Unpack, step, files, error, suggestion);
         process.set_line_handler(nullptr);
-        progress.reach(stage);
-        if (!unpacked || !run_dpkg_step(process, DpkgStep::Configure, stage, configure_operands(stage), error, suggestion))
+        progress.reach(step);
+        if (!unpacked) {
+            finish_pending_triggers(process);
             return false;
+        }
     }
     progress.finish();
-    // The triggers the stages left pending run once, as apt runs them at its end; dpkg itself
-    // runs those that a later stage's pre-dependency or dependency awaits before it goes on.
-    return run_dpkg_step(process, DpkgStep::Triggers, ZeInstallStage(), QStringList(), error, suggestion);
+    // The triggers the runs left pending run once, as apt runs them at its end; dpkg itself
+    // runs those that a later pre-dependency or dependency awaits before it goes on.
+    if (run_dpkg_step(process, DpkgStep::Triggers, ZeInstallStep(), QStringList(), error, suggestion))
+        return true;
+    finish_pending_triggers(process);
+    return false;
 }
 
 void ZeTask_InstallPatch::cache_failure_texts(QString &error, QString &suggestion) const
@@ -321,7 +334,9 @@ bool ZeTask_InstallPatch::preseed_debconf_answers(const QString &base, QString &
         return true;
 
     // An answer debconf already holds was given by the administrator or by an earlier
-    // installation; the patch answers only what is still open, as apt's front end would.
+    // installation, and debconf's database does not tell which: both are marked seen. The
+    // patch answers only what is still open, as apt's front end would, and says which
+    // questions keep an answer it would have given otherwise.
     QSet<QString> answered;
     if (!read_answered_questions(base, questions, answered)) {
         error = tr("The debconf database could not be read.");
@@ -331,7 +346,7 @@ bool ZeTask_InstallPatch::preseed_debconf_answers(const QString &base, QString &
     QStringList lines;
     for (const QString &question : qAsConst(questions)) {
         if (answered.contains(question))
-            log(ZeMetaType::Info, tr("Keeping the answer debconf already holds for %1.").arg(question));
+            log(ZeMetaType::Warning, tr("Keeping the answer debconf already holds for %1.").arg(question));
         else
             lines << line_of.value(question);
     }
@@ -391,19 +406,19 @@ bool ZeTask_InstallPatch::read_answered_questions(const QString &base, const QSt
     return true;
 }
 
-bool ZeTask_InstallPatch::fill_batch_directory(const QString &batch, const ZeInstallStage &stage, QStringList &files,
+bool ZeTask_InstallPatch::fill_batch_directory(const QString &batch, const ZeInstallStep &step, QStringList &files,
                                                QString &error, QString &suggestion)
 {
     const bool cleared = force_clear_directory_interruptible(batch, this);
     if (finish_if_interrupted())
         return false;
-    // The previous stage's packages must never reach this stage's dpkg runs.
+    // The previous run's packages must never reach this run.
     if (!cleared || !QDir(batch).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty()) {
         cache_failure_texts(error, suggestion);
         return false;
     }
     const QString base = cache_directory() + QLatin1Char('/');
-    for (const auto &item : stage.items) {
+    for (const auto &item : step.items) {
         if (finish_if_interrupted())
             return false;
         const QString &name = item.second.filename;
@@ -417,12 +432,14 @@ bool ZeTask_InstallPatch::fill_batch_directory(const QString &batch, const ZeIns
     return true;
 }
 
-bool ZeTask_InstallPatch::run_dpkg_step(ZeTaskProcess &process, DpkgStep step, const ZeInstallStage &stage, const QStringList &operands,
-                                        QString &error, QString &suggestion)
+bool ZeTask_InstallPatch::run_dpkg_step(ZeTaskProcess &process, DpkgStep step, const ZeInstallStep &packages,
+                                        const QStringList &operands, QString &error, QString &suggestion)
 {
     // dpkg gets the packages as a list after "--": nothing of the patch reaches a shell, and
-    // only this stage's packages are named. Unpacking and configuring defer the triggers they
-    // activate to the one trigger run at the end.
+    // only this run's packages are named. Unpacking and configuring defer the triggers they
+    // activate to the one trigger run at the end. The plan configures every pre-dependency
+    // before its dependent is unpacked: an unpack run that dpkg finds otherwise fails, instead
+    // of running a preinst without what it needs.
     static const QHash<int, QStringList> actions{ { int(DpkgStep::Unpack), { QStringLiteral("--unpack") } },
                                                   { int(DpkgStep::Configure), { QStringLiteral("--configure") } },
                                                   { int(DpkgStep::Triggers), { QStringLiteral("--triggers-only"), QStringLiteral("--pending") } } };
@@ -435,9 +452,9 @@ bool ZeTask_InstallPatch::run_dpkg_step(ZeTaskProcess &process, DpkgStep step, c
               << QStringLiteral("--force-confdef")
               << QStringLiteral("--force-confold")
               << QStringLiteral("--force-confmiss")
-              << QStringLiteral("--force-confask")
-              << QStringLiteral("--force-depends")
-              << QStringLiteral("--force-depends-version");
+              << QStringLiteral("--force-confask");
+    if (step != DpkgStep::Unpack)
+        arguments << QStringLiteral("--force-depends") << QStringLiteral("--force-depends-version");
     if (step != DpkgStep::Triggers)
         arguments << QStringLiteral("--no-triggers") << QStringLiteral("--") << operands;
 
@@ -450,16 +467,31 @@ bool ZeTask_InstallPatch::run_dpkg_step(ZeTaskProcess &process, DpkgStep step, c
     if (status == 0)
         return true;
     if (step != DpkgStep::Triggers)
-        report_failed_packages(step, stage);
+        report_failed_packages(step, packages);
     error = tr("An error occurred in the dpkg program.");
     suggestion = retry_suggestion();
     return false;
 }
 
-void ZeTask_InstallPatch::report_failed_packages(DpkgStep step, const ZeInstallStage &stage)
+void ZeTask_InstallPatch::finish_pending_triggers(ZeTaskProcess &process)
+{
+    if (is_interruption_requested())
+        return;
+    // The packages configured so far may have activated triggers of installed packages: they
+    // run now, as they would have at the end, so that neither the undo nor the next
+    // installation finds them pending. What dpkg leaves unfinished after the undo is named at
+    // the ending, with the way out.
+    log(ZeMetaType::Info, tr("Processing the triggers the configured packages activated..."));
+    QString error;
+    QString suggestion;
+    if (!run_dpkg_step(process, DpkgStep::Triggers, ZeInstallStep(), QStringList(), error, suggestion))
+        log(ZeMetaType::Warning, tr("dpkg could not process the pending triggers."));
+}
+
+void ZeTask_InstallPatch::report_failed_packages(DpkgStep step, const ZeInstallStep &packages)
 {
     QStringList names;
-    for (const auto &item : stage.items)
+    for (const auto &item : packages.items)
         names << item.second.name;
     names.removeDuplicates();
     ZeTaskProcess query(this);
@@ -474,7 +506,7 @@ void ZeTask_InstallPatch::report_failed_packages(DpkgStep step, const ZeInstallS
                                                     step == DpkgStep::Unpack ? unpacked_states() : configured_states());
 
     QList<QStringList> rows;
-    for (const auto &item : stage.items) {
+    for (const auto &item : packages.items) {
         const ZePackageData &package = item.second;
         if (reached.contains(package.name + QLatin1Char('\t') + package.version))
             continue;

@@ -239,6 +239,9 @@ void TestZeTaskDeb822DependencyFittingV2::trialsAgreeWithTheFullCheck_data()
         << QList<bool>{ false, true };
     QTest::newRow("the group conflicts with a name an installed package provides")
         << QStringList{ "impl 1; Provides: virt" } << QList<QStringList>{ { "app 1; Conflicts: virt" } } << QList<bool>{ false };
+    QTest::newRow("the only provider of a name upgraded, conflicting with it as before")
+        << QStringList{ "mta-a 1; Provides: mta; Conflicts: mta", "mail 1; Depends: mta" }
+        << QList<QStringList>{ { "mta-a 2; Provides: mta; Conflicts: mta" } } << QList<bool>{ true };
     QTest::newRow("a replaced provider no longer conflicts")
         << QStringList{ "impl 1; Provides: virt", "app 1; Conflicts: virt" } << QList<QStringList>{ { "impl 2" } }
         << QList<bool>{ true };

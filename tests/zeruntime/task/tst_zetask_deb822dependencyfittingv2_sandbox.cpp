@@ -237,7 +237,10 @@ void TestZeTaskDeb822DependencyFittingV2Sandbox::checkMode_data()
     QTest::newRow("broken, blocking") << broken << true << -2 << QStringList{ "app: Dependency not found: lib(\u2265 2)" };
     QTest::newRow("broken, not blocking") << broken << false << -1
                                           << QStringList{ "app: Dependency not found: lib(\u2265 2)" };
-    QTest::newRow("half-configured") << QStringList{ "!half 1" } << false << -1 << QStringList{ "half: Invalid Package" };
+    QTest::newRow("half-configured") << QStringList{ "!half 1" } << false << -1
+                                     << QStringList{ "half: dpkg left its work on this package unfinished; let dpkg finish it "
+                                                     "first: dpkg --configure -a" };
+    QTest::newRow("a first installation dpkg took back") << QStringList{ "lib 1", "!gone" } << true << 0 << QStringList();
 }
 
 void TestZeTaskDeb822DependencyFittingV2Sandbox::checkMode()

@@ -1,0 +1,285 @@
+#include "support/zedebfixture.h"
+#include "support/zepatchbuilder.h"
+#include "support/zesandboxsystem.h"
+#include "support/zewholeoutput.h"
+
+#include <QtTest>
+
+namespace {
+
+QString package_state(const QString &name)
+{
+    return QString::fromUtf8(zesandbox::standard_output("dpkg-query", { "-W", "-f=${Version} ${db:Status-Status}", "--", name })).trimmed();
+}
+
+QString read_text(const QString &path)
+{
+    return QString::fromUtf8(zesandbox::file_content(path));
+}
+
+// A package in the fixtures' one-line form, "name version; Field: value; ...", split into its
+// name, version and control lines.
+struct Spec
+{
+    QString name;
+    QString version;
+    QStringList control;
+
+    explicit Spec(const QString &text)
+    {
+        QStringList parts = text.split(';');
+        const QStringList head = parts.takeFirst().split(' ', Qt::SkipEmptyParts);
+        name = head.value(0);
+        version = head.value(1);
+        for (const QString &part : qAsConst(parts))
+            control << part.trimmed();
+    }
+
+    // The pre-dependencies as "name minimum" pairs, the first alternative of each group.
+    QList<QPair<QString, QString>> pre_dependencies() const
+    {
+        QList<QPair<QString, QString>> found;
+        for (const QString &line : control) {
+            if (!line.startsWith("Pre-Depends:"))
+                continue;
+            for (const QString &group : line.section(':', 1).split(',')) {
+                const QString term = group.section('|', 0, 0).trimmed();
+                const QString name = term.section(' ', 0, 0);
+                const QString version = term.contains(">=") ? term.section(">=", 1).remove(')').trimmed() : QString();
+                found << qMakePair(name, version);
+            }
+        }
+        return found;
+    }
+};
+
+// What a user compares after a refusal: the files under /etc, /opt and /root, the package set,
+// and dpkg's record of unfinished work.
+struct Before
+{
+    zesandbox::SystemState state = zesandbox::SystemState::capture();
+    QByteArray audit = zesandbox::command("dpkg", { "--audit" });
+
+    QString changes() const
+    {
+        const QString changed = state.differences(zesandbox::SystemState::capture());
+        const QByteArray audit_now = zesandbox::command("dpkg", { "--audit" });
+        return audit_now == audit ? changed : changed + "\ndpkg --audit: " + QString::fromUtf8(audit_now);
+    }
+};
+
+}
+
+// How the console hands packages to dpkg where dpkg's checks depend on the order of its
+// unpack and configure runs: a pre-dependency is never forced, a set no order fits is refused
+// before anything changes, and the triggers the run activated are done on every ending. Each
+// as a user finds it in the throwaway root.
+class TestZePilexDpkgOrderSandbox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void installsWhereEachPreDependencyIsConfiguredFirst_data();
+    void installsWhereEachPreDependencyIsConfiguredFirst();
+    void refusesACircleThroughAPreDependency();
+    void runsTheTriggersOfAFailedRunBeforeItEnds();
+    void runsTheTriggersOfInstalledPackagesOnce();
+    void refusesPendingTriggersNamingTheWayOut();
+
+private:
+    // The package of the spec; each pre-dependency gets a preinst that fails unless dpkg has it
+    // configured, at least at the version named, as Debian's preinsts may rely on.
+    QString deb(const QString &spec, const QMap<QString, QByteArray> &files = {}, QMap<QString, QByteArray> members = {});
+    QString build_patch(const QString &name, const QStringList &debs);
+    static zesandbox::Run install(const QString &patch);
+    static QString dpkg_install(const QStringList &debs);
+
+    QTemporaryDir m_dir;
+    int m_debs = 0;
+};
+
+void TestZePilexDpkgOrderSandbox::initTestCase()
+{
+    if (qgetenv("ZE_IN_SANDBOX") != "1")
+        QFAIL("installs packages as root: run it through tests/sandbox.sh");
+    QVERIFY(m_dir.isValid());
+    qputenv("DEBIAN_FRONTEND", "noninteractive");
+}
+
+QString TestZePilexDpkgOrderSandbox::deb(const QString &text, const QMap<QString, QByteArray> &files, QMap<QString, QByteArray> members)
+{
+    const Spec spec(text);
+    QString checks;
+    for (const auto &pre : spec.pre_dependencies()) {
+        checks += QStringLiteral("[ \"$(dpkg-query -W -f='${db:Status-Status}' %1)\" = installed ] || { echo %1 is not configured >&2; "
+                                 "exit 1; }\n")
+                      .arg(pre.first);
+        if (!pre.second.isEmpty())
+            checks += QStringLiteral("dpkg --compare-versions \"$(dpkg-query -W -f='${Version}' %1)\" ge %2 || { echo %1 is older "
+                                     "than %2 >&2; exit 1; }\n")
+                          .arg(pre.first, pre.second);
+    }
+    if (!checks.isEmpty() && !members.contains("preinst"))
+        members.insert("preinst", ("#!/bin/sh\n" + checks).toUtf8());
+    members.insert("control", QStringLiteral("Package: %1\nVersion: %2\nArchitecture: all\nMaintainer: Ann <ann@example.org>\n%3"
+                                             "Description: fixture\n")
+                                  .arg(spec.name, spec.version, spec.control.isEmpty() ? QString() : spec.control.join('\n') + '\n')
+                                  .toUtf8());
+    return zefixture::build_deb(m_dir.filePath(QStringLiteral("debs%1").arg(++m_debs)), spec.name, files, members, {}, spec.version);
+}
+
+QString TestZePilexDpkgOrderSandbox::build_patch(const QString &name, const QStringList &debs)
+{
+    ZePatchBuilder builder;
+    builder.project().name = name;
+    builder.project().version = "1.0";
+    builder.project().uuid = QUuid::createUuid();
+    builder.project().need_os_backup = false;
+    builder.project().need_os_reboot = false;
+    for (const QString &file : debs) {
+        if (file.isEmpty() || !builder.add_package(file))
+            return QString();
+    }
+    const QString root = m_dir.filePath(name);
+    QString error;
+    return builder.build(root, &error) ? root : QString();
+}
+
+zesandbox::Run TestZePilexDpkgOrderSandbox::install(const QString &patch)
+{
+    return zesandbox::run_console({ "--skip-env-check", "--install", patch });
+}
+
+// dpkg -i of the files; empty when it succeeded, else what it said.
+QString TestZePilexDpkgOrderSandbox::dpkg_install(const QStringList &debs)
+{
+    int status = -1;
+    const QByteArray output = zesandbox::command("dpkg", QStringList{ "-i", "--" } + debs, &status);
+    return status == 0 ? QString() : QString::fromUtf8(output);
+}
+
+void TestZePilexDpkgOrderSandbox::installsWhereEachPreDependencyIsConfiguredFirst_data()
+{
+    // The packages installed before and the patch's, each in the one-line form; each set has
+    // one order of unpack and configure runs that dpkg takes without forcing anything, as apt
+    // finds it.
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QStringList>("patch");
+    QTest::newRow("the pre-dependency's new version breaks the old dependent")
+        << QStringList{ "zo1-w 1.0", "zo1-p 1.0" }
+        << QStringList{ "zo1-w 2.0; Pre-Depends: zo1-p (>= 2.0)", "zo1-p 2.0; Breaks: zo1-w (<< 2.0)" };
+    QTest::newRow("the pre-dependency's new version depends on the old dependent")
+        << QStringList{ "zo2-w 1.0", "zo2-p 1.0" } << QStringList{ "zo2-w 2.0; Pre-Depends: zo2-p (>= 2.0)", "zo2-p 2.0; Depends: zo2-w" };
+    QTest::newRow("the pre-dependency conflicts with what depends on its dependent")
+        << QStringList() << QStringList{ "zo3-a 1.0; Conflicts: zo3-d (<< 1.0)", "zo3-d 1.0; Depends: zo3-g", "zo3-g 1.0; Pre-Depends: zo3-a" };
+    QTest::newRow("the pre-dependency breaks the old version of what depends on its dependent")
+        << QStringList{ "zo4-h 0.5" }
+        << QStringList{ "zo4-b 1.0; Breaks: zo4-h (<< 1.0)", "zo4-h 1.0; Depends: zo4-d", "zo4-d 1.0; Pre-Depends: zo4-b" };
+}
+
+void TestZePilexDpkgOrderSandbox::installsWhereEachPreDependencyIsConfiguredFirst()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QStringList, patch);
+    QStringList before;
+    for (const QString &spec : qAsConst(installed))
+        before << deb(spec);
+    if (!before.isEmpty())
+        QCOMPARE(dpkg_install(before), QString());
+    QStringList debs;
+    for (const QString &spec : qAsConst(patch))
+        debs << deb(spec);
+    const QString root = build_patch(QStringLiteral("order-%1").arg(QTest::currentDataTag()).replace(' ', '-'), debs);
+    QVERIFY(!root.isEmpty());
+
+    const zesandbox::Run run = install(root);
+    ZE_VERIFY_OUTPUT(run.status == 0 && !run.output().contains("pre-dependency problem"), run.output());
+    for (const QString &spec : qAsConst(patch)) {
+        const Spec package(spec);
+        QCOMPARE(package_state(package.name), package.version + " installed");
+    }
+    QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());
+}
+
+void TestZePilexDpkgOrderSandbox::refusesACircleThroughAPreDependency()
+{
+    // F can be unpacked only once the old H is gone, and the new H only once F is configured:
+    // no order meets both without forcing one.
+    QCOMPARE(dpkg_install({ deb("zo5-h 0.5") }), QString());
+    const QString root = build_patch("circle", { deb("zo5-f 1.0; Conflicts: zo5-h (<< 1.2-1)"), deb("zo5-h 1.2-1; Pre-Depends: zo5-f") });
+    QVERIFY(!root.isEmpty());
+    const Before before;
+    const zesandbox::Run run = install(root);
+    ZE_VERIFY_OUTPUT(run.status != 0 && run.output().contains("No order of unpacking and configuring meets the pre-dependencies and "
+                                                              "conflicts among: zo5-f, zo5-h"),
+                     run.output());
+    QCOMPARE(before.changes(), QString());
+}
+
+void TestZePilexDpkgOrderSandbox::runsTheTriggersOfAFailedRunBeforeItEnds()
+{
+    // The first package activates a trigger of an installed package; the run then fails in the
+    // second one's preinst, without a backup to go back to.
+    const QByteArray watcher = "#!/bin/sh\nif [ \"$1\" = triggered ]; then mkdir -p /var/lib/zo6; echo run >> /var/lib/zo6/runs; fi\n";
+    QCOMPARE(dpkg_install({ deb("zo6-t 1.0", {}, { { "triggers", "interest /usr/share/zo6\n" }, { "postinst", watcher } }) }), QString());
+    const QString failing = build_patch("failing", { deb("zo6-a 1.0", { { "usr/share/zo6/a", "a\n" } }),
+                                                     deb("zo6-b 1.0; Pre-Depends: zo6-a", {}, { { "preinst", "#!/bin/sh\nexit 1\n" } }) });
+    QVERIFY(!failing.isEmpty());
+    const zesandbox::Run run = install(failing);
+    ZE_VERIFY_OUTPUT(run.status != 0, run.output());
+    QCOMPARE(package_state("zo6-t"), QString("1.0 installed"));
+    QCOMPARE(read_text("/var/lib/zo6/runs"), QString("run\n"));
+    QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());
+
+    // Nothing of it stands in the way of the next, unrelated patch.
+    const QString next = build_patch("next", { deb("zo6-u 1.0") });
+    QVERIFY(!next.isEmpty());
+    const zesandbox::Run again = install(next);
+    ZE_VERIFY_OUTPUT(again.status == 0, again.output());
+}
+
+void TestZePilexDpkgOrderSandbox::runsTheTriggersOfInstalledPackagesOnce()
+{
+    // Nothing of the patch pre-depends on the watcher: only the run at the end processes its
+    // trigger.
+    const QByteArray watcher = "#!/bin/sh\nif [ \"$1\" = triggered ]; then mkdir -p /var/lib/zo7; echo run >> /var/lib/zo7/runs; fi\n";
+    QCOMPARE(dpkg_install({ deb("zo7-t 1.0", {}, { { "triggers", "interest /usr/share/zo7\n" }, { "postinst", watcher } }) }), QString());
+    const QString root = build_patch("watched", { deb("zo7-a 1.0", { { "usr/share/zo7/a", "a\n" } }),
+                                                  deb("zo7-b 1.0; Depends: zo7-a", { { "usr/share/zo7/b", "b\n" } }) });
+    QVERIFY(!root.isEmpty());
+    const zesandbox::Run run = install(root);
+    ZE_VERIFY_OUTPUT(run.status == 0, run.output());
+    QCOMPARE(package_state("zo7-t"), QString("1.0 installed"));
+    QCOMPARE(read_text("/var/lib/zo7/runs"), QString("run\n"));
+    QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());
+}
+
+void TestZePilexDpkgOrderSandbox::refusesPendingTriggersNamingTheWayOut()
+{
+    const QByteArray watcher = "#!/bin/sh\nif [ \"$1\" = triggered ]; then mkdir -p /var/lib/zo8; echo run >> /var/lib/zo8/runs; fi\n";
+    QCOMPARE(dpkg_install({ deb("zo8-t 1.0", {}, { { "triggers", "interest zo8-trigger\n" }, { "postinst", watcher } }) }), QString());
+    int status = -1;
+    zesandbox::command("dpkg-trigger", { "--no-await", "zo8-trigger" }, &status);
+    QCOMPARE(status, 0);
+    QCOMPARE(package_state("zo8-t"), QString("1.0 triggers-pending"));
+
+    const QString root = build_patch("pending", { deb("zo8-u 1.0") });
+    QVERIFY(!root.isEmpty());
+    const Before before;
+    const zesandbox::Run run = install(root);
+    ZE_VERIFY_OUTPUT(run.status != 0 && run.output().contains("zo8-t (triggers-pending)") && run.output().contains("dpkg --configure -a")
+                         && !run.output().contains("Invalid Package"),
+                     run.output());
+    QCOMPARE(before.changes(), QString());
+
+    // The way out the message names works.
+    zesandbox::command("dpkg", { "--configure", "-a" }, &status);
+    QCOMPARE(status, 0);
+    const zesandbox::Run again = install(root);
+    ZE_VERIFY_OUTPUT(again.status == 0, again.output());
+}
+
+QTEST_GUILESS_MAIN(TestZePilexDpkgOrderSandbox)
+#include "tst_zepilexdpkgorder_sandbox.moc"

@@ -1,0 +1,110 @@
+#include "support/zepackagefixture.h"
+#include "task/zeinstallplan.h"
+
+#include <QtTest>
+
+using zemo::ZeInstallPlan;
+using zemo::ZeInstallStep;
+
+class TestZeInstallPlan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void plansStepsDpkgTakesWithoutForce_data();
+    void plansStepsDpkgTakesWithoutForce();
+};
+
+void TestZeInstallPlan::plansStepsDpkgTakesWithoutForce_data()
+{
+    // Each queue entry is "label = package + package", each package in the fixture's one-line
+    // form; the installed packages are in the same form. The plan is written "U a b / C a b"
+    // (unpack runs and configure runs), or "refused: a b" with the packages no order places.
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QStringList>("queue");
+    QTest::addColumn<QString>("plan");
+    QTest::newRow("plain dependencies unpack and configure together")
+        << QStringList() << QStringList{ "lib = lib 1.0", "app = app 1.0; Depends: lib" } << "U lib app / C lib app";
+    QTest::newRow("a pre-dependency is configured before its dependent is unpacked")
+        << QStringList() << QStringList{ "lib = lib 1.0", "doc = doc 1.0", "app = app 1.0; Pre-Depends: lib (>= 1.0)" }
+        << "U lib doc / C lib doc / U app / C app";
+    QTest::newRow("pre-dependency inside an entry")
+        << QStringList() << QStringList{ "pair = tool 1.0; Pre-Depends: base + base 1.0" } << "U base / C base / U tool / C tool";
+    QTest::newRow("through a provided name")
+        << QStringList()
+        << QStringList{ "mta = postfix 1.0; Provides: mail-transport-agent", "cron = cron 1.0; Pre-Depends: exim | mail-transport-agent" }
+        << "U postfix / C postfix / U cron / C cron";
+    QTest::newRow("qualified name") << QStringList() << QStringList{ "lib = lib 1.0", "app = app 1.0; Pre-Depends: lib:any" }
+                                    << "U lib / C lib / U app / C app";
+    QTest::newRow("pre-dependency met by an installed package")
+        << QStringList{ "libc6 2.36" } << QStringList{ "app = app 1.0; Pre-Depends: libc6" } << "U app / C app";
+    QTest::newRow("one configure run serves every dependent")
+        << QStringList() << QStringList{ "lib = lib 1.0", "app = app 1.0; Pre-Depends: lib", "tool = tool 1.0; Pre-Depends: lib" }
+        << "U lib / C lib / U app tool / C app tool";
+    QTest::newRow("a circle of pre-dependencies is refused")
+        << QStringList() << QStringList{ "loop = a 1.0; Pre-Depends: b + b 1.0; Pre-Depends: a" } << "refused: a b";
+    QTest::newRow("an upgrade another package conflicts with in its old version comes first")
+        << QStringList{ "r4-b 0.5" } << QStringList{ "pair = r4-a 1.0; Conflicts: r4-b (<< 1.0) + r4-b 1.0" }
+        << "U r4-b r4-a / C r4-a r4-b";
+    QTest::newRow("an installed old version that conflicts with the new one goes first")
+        << QStringList{ "z 1.0; Conflicts: x (>= 2.0)" } << QStringList{ "x = x 2.0", "z = z 2.0" } << "U z x / C x z";
+    QTest::newRow("a package conflicting with a name it provides")
+        << QStringList() << QStringList{ "mta = a-mta 1.0; Provides: mta; Conflicts: mta + b 1.0" } << "U a-mta b / C a-mta b";
+    QTest::newRow("the version installed meets a pre-dependency until it is replaced")
+        << QStringList{ "x 1.0" } << QStringList{ "x = x 2.0", "z = z 1.0; Pre-Depends: x (>= 1.0)" } << "U z x / C x z";
+    QTest::newRow("the pre-dependency's new version breaks the old dependent")
+        << QStringList{ "w 1.0", "p 1.0" }
+        << QStringList{ "p = p 2.0; Breaks: w (<< 2.0)", "w = w 2.0; Pre-Depends: p (>= 2.0)" } << "U p / C p / U w / C w";
+    QTest::newRow("the pre-dependency depends on the old dependent")
+        << QStringList{ "w 1.0", "p 1.0" } << QStringList{ "loop = p 2.0; Depends: w + w 2.0; Pre-Depends: p (>= 2.0)" }
+        << "U p / C p / U w / C w";
+    QTest::newRow("a new package conflicts with a dependant of the pre-depending package")
+        << QStringList()
+        << QStringList{ "a = a 1.0; Conflicts: d (<< 1.0)", "g = g 1.0; Pre-Depends: a", "d = d 1.0; Depends: g" }
+        << "U a d / C a / U g / C g d";
+    QTest::newRow("a breaks on an old version inside a circle waits for that upgrade")
+        << QStringList{ "h 0.5" }
+        << QStringList{ "loop = b 1.0; Breaks: h (<< 1.0) + d 1.0; Pre-Depends: b + h 1.0; Depends: d" }
+        << "U h b / C b / U d / C d h";
+    QTest::newRow("a conflict with the old version of a pre-depending package is refused")
+        << QStringList{ "h 0.5" } << QStringList{ "f = f 1.0; Conflicts: h (<< 1.2-1)", "h = h 1.2-1; Pre-Depends: f" }
+        << "refused: f h";
+}
+
+void TestZeInstallPlan::plansStepsDpkgTakesWithoutForce()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QStringList, queue);
+    QFETCH(QString, plan);
+    zemo::ZeInstallQueue entries;
+    for (const QString &entry : queue) {
+        QSet<zemo::ZePackageData> packages;
+        for (const QString &spec : entry.section(" = ", 1).split(" + "))
+            packages.insert(zefixture::package_record(spec));
+        entries << qMakePair(entry.section(" = ", 0, 0), packages);
+    }
+
+    QList<ZeInstallStep> steps;
+    QList<zemo::ZePackageData> stuck;
+    const bool planned = ZeInstallPlan::plan(entries, zefixture::package_records(installed), steps, stuck);
+    QStringList written;
+    for (const ZeInstallStep &step : qAsConst(steps)) {
+        QStringList words{ step.kind == ZeInstallStep::Unpack ? "U" : "C" };
+        for (const auto &item : step.items) {
+            QVERIFY2(queue.filter(item.first + " = ").size() == 1, qPrintable(item.first));
+            words << item.second.name;
+        }
+        written << words.join(' ');
+    }
+    if (!planned) {
+        QStringList names;
+        for (const zemo::ZePackageData &package : qAsConst(stuck))
+            names << package.name;
+        names.sort();
+        written = QStringList{ "refused: " + names.join(' ') };
+    }
+    QCOMPARE(written.join(" / "), plan);
+}
+
+QTEST_GUILESS_MAIN(TestZeInstallPlan)
+#include "tst_zeinstallplan.moc"

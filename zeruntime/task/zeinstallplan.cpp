@@ -1,0 +1,355 @@
+#include "zeinstallplan.h"
+
+#include "deb822/deb822installer.h"
+
+#include <QHash>
+#include <QSet>
+#include <QVector>
+
+namespace zemo {
+
+namespace {
+
+// "name:any" and "name" name the same package for the question which package is meant.
+QString bare_name(const QString &name)
+{
+    return name.section(QLatin1Char(':'), 0, 0);
+}
+
+bool meets(const ZeLimitData &term, const QString &version)
+{
+    return Deb822Installer::check_version(version, term.limit_version, term.limit_type);
+}
+
+// Whether the package provides the name, and at which version (empty when unversioned, which
+// meets only terms without a version, as dpkg has it).
+bool provides(const ZePackageData &package, const QString &name, QString *version)
+{
+    for (const QList<ZeLimitData> &group : package.provides) {
+        for (const ZeLimitData &term : group) {
+            if (bare_name(term.package_name) == name) {
+                *version = term.limit_version;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QSet<QString> names_of(const ZePackageData &package)
+{
+    QSet<QString> names{ package.name };
+    for (const QList<ZeLimitData> &group : package.provides) {
+        for (const ZeLimitData &term : group)
+            names.insert(bare_name(term.package_name));
+    }
+    return names;
+}
+
+void index_terms(QHash<QString, QSet<QString>> &index, const ZeRelationList &list, const QString &owner)
+{
+    for (const QList<ZeLimitData> &group : list) {
+        for (const ZeLimitData &term : group)
+            index[bare_name(term.package_name)].insert(owner);
+    }
+}
+
+enum class Phase { Old, Unpacked, Configured };
+
+// Ready: dpkg unpacks it now without forcing anything or undoing anything. Waits: dpkg would
+// unpack it now, but deconfigure a package on its way, or take away the configured version
+// that another package's pre-dependency relies on. Blocked: dpkg refuses it now.
+enum class Verdict { Ready, Waits, Blocked };
+
+// What dpkg's database holds while the plan is walked: for each package of the queue, its
+// version installed before, unpacked or configured; for every other name, what is installed.
+class StepSimulation
+{
+public:
+    StepSimulation(const ZeInstallQueue &queue, const QList<ZePackageData> &installed)
+    {
+        for (const ZeInstallQueueEntry &entry : queue) {
+            QList<ZePackageData> packages = entry.second.values();
+            std::sort(packages.begin(), packages.end(),
+                      [](const ZePackageData &left, const ZePackageData &right) { return left.filename < right.filename; });
+            for (const ZePackageData &package : qAsConst(packages)) {
+                m_item_named.insert(package.name, m_items.size());
+                m_items << qMakePair(entry.first, package);
+                enter(package);
+            }
+        }
+        m_phase.fill(Phase::Old, m_items.size());
+        for (const ZePackageData &package : installed) {
+            const ZePackageData *&known = m_installed[package.name];
+            if (!known || (!known->valid && package.valid))
+                known = &package;
+            enter(package);
+        }
+        for (int i = 0; i < m_items.size(); ++i)
+            index_terms(m_pre_dependents, m_items.at(i).second.depends_pre, m_items.at(i).second.name);
+    }
+
+    int count() const { return m_items.size(); }
+    const QPair<QString, ZePackageData> &item(int index) const { return m_items.at(index); }
+    bool configured(int index) const { return m_phase.at(index) == Phase::Configured; }
+
+    // The first package, in queue order, still to be unpacked whose verdict is at most the one
+    // given; -1 when there is none.
+    int next_unpack(Verdict worst) const
+    {
+        for (int i = 0; i < m_items.size(); ++i) {
+            if (m_phase.at(i) == Phase::Old && int(verdict(i)) <= int(worst))
+                return i;
+        }
+        return -1;
+    }
+
+    void unpack(int index)
+    {
+        // dpkg --auto-deconfigure deconfigures the installed packages that the new version
+        // breaks, or that break it.
+        for (const QString &name : clashes(m_items.at(index).second, &ZePackageData::depends_breaks))
+            m_deconfigured.insert(name);
+        m_phase[index] = Phase::Unpacked;
+    }
+
+    // Every unpacked package whose dependencies are configured or configured in the same run,
+    // marked configured; in queue order.
+    QList<int> configure()
+    {
+        QSet<int> run;
+        for (int i = 0; i < m_items.size(); ++i) {
+            if (m_phase.at(i) == Phase::Unpacked)
+                run.insert(i);
+        }
+        const auto within = [&](const QString &name, bool configured) {
+            return configured || run.contains(m_item_named.value(name, -1));
+        };
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (auto it = run.begin(); it != run.end();) {
+                if (relations_met(m_items.at(*it).second, within)) {
+                    ++it;
+                    continue;
+                }
+                it = run.erase(it);
+                changed = true;
+            }
+        }
+        QList<int> ordered(run.cbegin(), run.cend());
+        std::sort(ordered.begin(), ordered.end());
+        for (int i : qAsConst(ordered))
+            m_phase[i] = Phase::Configured;
+        return ordered;
+    }
+
+private:
+    void enter(const ZePackageData &package)
+    {
+        for (const QList<ZeLimitData> &group : package.provides) {
+            for (const ZeLimitData &term : group)
+                m_providers[bare_name(term.package_name)].insert(package.name);
+        }
+        index_terms(m_clashing, package.depends_conflicts, package.name);
+        index_terms(m_clashing, package.depends_breaks, package.name);
+    }
+
+    // The version dpkg holds under the name now (null when none), and whether it is configured.
+    const ZePackageData *present(const QString &name, bool *configured) const
+    {
+        const int index = m_item_named.value(name, -1);
+        const Phase phase = index >= 0 && index == m_trial ? Phase::Unpacked : index >= 0 ? m_phase.at(index) : Phase::Old;
+        if (phase != Phase::Old) {
+            *configured = phase == Phase::Configured;
+            return &m_items.at(index).second;
+        }
+        const ZePackageData *old = m_installed.value(name);
+        *configured = old && old->valid && !m_deconfigured.contains(name);
+        return old;
+    }
+
+    // Met by the package of the name, or by one that provides it, that counts.
+    template<typename Counts>
+    bool satisfied(const QList<ZeLimitData> &group, const Counts &counts) const
+    {
+        for (const ZeLimitData &term : group) {
+            const QString name = bare_name(term.package_name);
+            bool configured = false;
+            const ZePackageData *named = present(name, &configured);
+            if (named && counts(name, configured) && meets(term, named->version))
+                return true;
+            for (const QString &provider : m_providers.value(name)) {
+                QString version;
+                const ZePackageData *package = present(provider, &configured);
+                if (package && counts(provider, configured) && provides(*package, name, &version) && meets(term, version))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    template<typename Counts>
+    bool relations_met(const ZePackageData &package, const Counts &counts) const
+    {
+        for (const ZeRelationList *list : { &package.depends_pre, &package.depends }) {
+            for (const QList<ZeLimitData> &group : *list) {
+                if (!satisfied(group, counts))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool pre_dependencies_met(const ZePackageData &package) const
+    {
+        const auto configured = [](const QString &, bool configured) { return configured; };
+        for (const QList<ZeLimitData> &group : package.depends_pre) {
+            if (!satisfied(group, configured))
+                return false;
+        }
+        return true;
+    }
+
+    // The packages present now that the new version's field (Conflicts or Breaks) names, and
+    // those whose same field names the new version, by its name or a name it provides.
+    QSet<QString> clashes(const ZePackageData &package, ZeRelationList ZePackageData::*field) const
+    {
+        QSet<QString> found;
+        bool configured = false;
+        for (const QList<ZeLimitData> &group : package.*field) {
+            for (const ZeLimitData &term : group) {
+                const QString name = bare_name(term.package_name);
+                const ZePackageData *named = name == package.name ? nullptr : present(name, &configured);
+                if (named && meets(term, named->version))
+                    found.insert(name);
+                for (const QString &provider : m_providers.value(name)) {
+                    QString version;
+                    const ZePackageData *other = provider == package.name ? nullptr : present(provider, &configured);
+                    if (other && provides(*other, name, &version) && meets(term, version))
+                        found.insert(provider);
+                }
+            }
+        }
+        for (const QString &name : names_of(package)) {
+            for (const QString &owner : m_clashing.value(name)) {
+                const ZePackageData *other = owner == package.name ? nullptr : present(owner, &configured);
+                if (other && names_new_version((*other).*field, package))
+                    found.insert(owner);
+            }
+        }
+        return found;
+    }
+
+    static bool names_new_version(const ZeRelationList &list, const ZePackageData &package)
+    {
+        for (const QList<ZeLimitData> &group : list) {
+            for (const ZeLimitData &term : group) {
+                const QString name = bare_name(term.package_name);
+                QString version;
+                if (name == package.name ? meets(term, package.version) : provides(package, name, &version) && meets(term, version))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether unpacking the package would leave a pre-dependency of a package still to be
+    // unpacked unmet that its configured version meets now.
+    bool takes_away_pre_dependency(int index) const
+    {
+        const ZePackageData &package = m_items.at(index).second;
+        bool configured = false;
+        const ZePackageData *now = present(package.name, &configured);
+        if (!now || !configured)
+            return false;
+        const auto counts = [](const QString &, bool configured) { return configured; };
+        for (const QString &name : names_of(*now)) {
+            for (const QString &dependent : m_pre_dependents.value(name)) {
+                const int other = m_item_named.value(dependent, -1);
+                if (other < 0 || other == index || m_phase.at(other) != Phase::Old)
+                    continue;
+                for (const QList<ZeLimitData> &group : m_items.at(other).second.depends_pre) {
+                    if (!satisfied(group, counts))
+                        continue;
+                    m_trial = index;
+                    const bool kept = satisfied(group, counts);
+                    m_trial = -1;
+                    if (!kept)
+                        return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    Verdict verdict(int index) const
+    {
+        const ZePackageData &package = m_items.at(index).second;
+        if (!pre_dependencies_met(package) || !clashes(package, &ZePackageData::depends_conflicts).isEmpty())
+            return Verdict::Blocked;
+        if (!clashes(package, &ZePackageData::depends_breaks).isEmpty() || takes_away_pre_dependency(index))
+            return Verdict::Waits;
+        return Verdict::Ready;
+    }
+
+    QList<QPair<QString, ZePackageData>> m_items;
+    QHash<QString, int> m_item_named;
+    QVector<Phase> m_phase;
+    QHash<QString, const ZePackageData *> m_installed;
+    QSet<QString> m_deconfigured;
+    // Name -> the packages, installed or of the queue, that provide it.
+    QHash<QString, QSet<QString>> m_providers;
+    // Name -> the packages, installed or of the queue, whose Conflicts or Breaks name it.
+    QHash<QString, QSet<QString>> m_clashing;
+    // Name -> the packages of the queue that pre-depend on it.
+    QHash<QString, QSet<QString>> m_pre_dependents;
+    // The package looked at as if unpacked already, while an unpack is weighed.
+    mutable int m_trial = -1;
+};
+
+ZeInstallStep step_of(ZeInstallStep::Kind kind, const StepSimulation &simulation, const QList<int> &indexes)
+{
+    ZeInstallStep step;
+    step.kind = kind;
+    for (int index : indexes)
+        step.items << simulation.item(index);
+    return step;
+}
+
+}
+
+bool ZeInstallPlan::plan(const ZeInstallQueue &queue, const QList<ZePackageData> &installed, QList<ZeInstallStep> &steps,
+                         QList<ZePackageData> &stuck)
+{
+    StepSimulation simulation(queue, installed);
+    steps.clear();
+    stuck.clear();
+    QList<int> run;
+    forever {
+        int next = simulation.next_unpack(Verdict::Ready);
+        if (next < 0 && !run.isEmpty()) {
+            steps << step_of(ZeInstallStep::Unpack, simulation, run);
+            run.clear();
+            continue;
+        }
+        if (next < 0) {
+            const QList<int> configured = simulation.configure();
+            if (!configured.isEmpty()) {
+                steps << step_of(ZeInstallStep::Configure, simulation, configured);
+                continue;
+            }
+            next = simulation.next_unpack(Verdict::Waits);
+            if (next < 0)
+                break;
+        }
+        simulation.unpack(next);
+        run << next;
+    }
+    for (int i = 0; i < simulation.count(); ++i) {
+        if (!simulation.configured(i))
+            stuck << simulation.item(i).second;
+    }
+    return stuck.isEmpty();
+}
+
+}
