@@ -287,7 +287,6 @@ void ZePackageSetGenerator::add_breaks_chain()
     h += h >= b ? 1 : 0;
     Package &breaker = m_packages[b];
     QStringList &relation = chance(50) ? breaker.breaks : breaker.conflicts;
-    const QString kind = QStringLiteral("Breaks or Conflicts");
     if (chance(20)) {
         if (m_system.isEmpty()) {
             Package system;
@@ -296,7 +295,7 @@ void ZePackageSetGenerator::add_breaks_chain()
             m_system << system;
         }
         relation << m_system.first().name + QStringLiteral(" (<< 2.0)");
-        knob(kind + QStringLiteral(" on an installed package the set drops"));
+        knob(QStringLiteral("Breaks or Conflicts on an installed package the set drops"));
         return;
     }
     Package &target = m_packages[h];
@@ -305,8 +304,8 @@ void ZePackageSetGenerator::add_breaks_chain()
     if (breaker.old_version.isEmpty() && chance(35))
         breaker.old_version = QStringLiteral("0.5");
     relation << QStringLiteral("%1 (<< %2)").arg(target.name, target.version);
-    knob(kind + (target.old_version.isEmpty() ? QStringLiteral(" on a new package's older versions")
-                                              : QStringLiteral(" on an installed old version the set upgrades")));
+    knob(target.old_version.isEmpty() ? QStringLiteral("Breaks or Conflicts on a new package's older versions")
+                                      : QStringLiteral("Breaks or Conflicts on an installed old version the set upgrades"));
     int pre_depending = h;
     if (count >= 3 && chance(45)) {
         int m = roll(0, count - 3);

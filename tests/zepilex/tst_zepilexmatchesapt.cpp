@@ -314,9 +314,12 @@ QString disagreement(const Result &program, const Result &apt, const QString &fa
 }
 
 // The program installs generated package sets as apt installs the same files, each in fresh
-// throwaway roots: both install (then packages, versions, states, debconf's answers and what
-// the postinsts wrote agree, and dpkg has no unfinished work), or both refuse with nothing
-// changed. A failing set prints its seed, its packages and both results.
+// throwaway roots: both install (then packages, versions, states, debconf's answers, what the
+// postinsts wrote and the conffiles agree, dpkg has no unfinished work, no package waits for
+// triggers, and no trigger handler ran more often than under apt), both stop at a script that
+// fails on purpose (leaving its package alike and nothing half done that apt did not), or both
+// refuse with nothing changed. A failing set prints its seed, its packages and both results;
+// each run prints how many sets carried each of the generator's knobs.
 class TestZePilexMatchesApt : public QObject
 {
     Q_OBJECT
