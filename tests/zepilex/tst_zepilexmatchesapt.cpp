@@ -221,8 +221,25 @@ QString failed_on_purpose(const Result &result)
     return section(result.after, QStringLiteral("failed")).trimmed();
 }
 
+// apt met a conflict with an installed version by removing that package for a while (its new
+// version comes back later in the same run). The program removes nothing: it refuses such a
+// set, one no order of unpacking and configuring fits, before it changes anything.
+bool apt_removed_for_a_while(const Result &apt)
+{
+    static const QRegularExpression removal(QStringLiteral("^Removing zg-"), QRegularExpression::MultilineOption);
+    return apt.output.contains(removal);
+}
+
+bool refused_for_no_order(const Result &program)
+{
+    return program.status != 0 && !program.changed()
+           && program.output.contains(QStringLiteral("No order of unpacking and configuring meets the pre-dependencies and conflicts"));
+}
+
 QString verdict_when_both_installed(const Result &program, const Result &apt)
 {
+    if (refused_for_no_order(program) && apt_removed_for_a_while(apt))
+        return QString();
     if (program.status != 0)
         return QStringLiteral("apt installed the set, the program did not");
     if (!program.clean() || !apt.clean())
@@ -268,6 +285,8 @@ QString verdict_when_both_fail(const Result &program, const Result &apt, const Q
 {
     if (program.status == 0)
         return QStringLiteral("apt stopped at the failing script, the program installed the set");
+    if (failed_on_purpose(program).isEmpty() && refused_for_no_order(program))
+        return QString();
     if (failed_on_purpose(program) != failed_on_purpose(apt))
         return QStringLiteral("the program did not stop at the script apt stopped at");
     const QMap<QString, QString> before = versions_and_states(program.before);
@@ -419,7 +438,10 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
                                                program.text(), apt.text())));
             continue;
         }
-        ++outcomes[apt.status == 0                       ? QStringLiteral("both installed")
+        const bool apt_went_on = apt.status == 0 || !failed_on_purpose(apt).isEmpty();
+        ++outcomes[apt_went_on && refused_for_no_order(program)
+                       ? QStringLiteral("apt installed (removing a package for a while) or stopped at the failing script, the program refused a set no order fits")
+                   : apt.status == 0                       ? QStringLiteral("both installed")
                    : !failed_on_purpose(apt).isEmpty()
                        ? (section(program.after, QStringLiteral("packages")) == section(apt.after, QStringLiteral("packages"))
                               ? QStringLiteral("both stopped at the failing script, leaving the same states")
