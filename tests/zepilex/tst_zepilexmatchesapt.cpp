@@ -263,13 +263,15 @@ QString verdict_when_both_installed(const Result &program, const Result &apt)
     return QString();
 }
 
-// A package's state as a reading shows it: version and dpkg's abbreviation.
+// A package's state as a reading shows it: version and dpkg's abbreviation. A package dpkg
+// only knows of as not installed counts as absent, as before anything knew of it.
 QMap<QString, QString> versions_and_states(const QString &reading)
 {
     QMap<QString, QString> result;
     for (const QString &line : section(reading, QStringLiteral("packages")).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (!fields.isEmpty())
+        const QString abbreviation = fields.isEmpty() ? QString() : fields.last();
+        if (!fields.isEmpty() && !(abbreviation.size() >= 2 && abbreviation.at(1) == QLatin1Char('n')))
             result.insert(fields.at(0), fields.mid(1).join(QLatin1Char(' ')));
     }
     return result;
