@@ -464,16 +464,17 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
         carried << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
     qInfo("sets carrying each knob: %s", qPrintable(carried.join(QStringLiteral(", "))));
     // The sets that disagree stay, with their packages, patch and outputs, for a closer look.
+    // The outcomes of the sets that agree, also when some do not.
+    QStringList summary;
+    for (auto it = outcomes.cbegin(); it != outcomes.cend(); ++it)
+        summary << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+    qInfo("%d of %d sets (seeds %d to %d) agree with apt in %.0f s: %s", seeds - int(disagreeing.size()), seeds, first_seed,
+          first_seed + seeds - 1, clock.elapsed() / 1000.0, qPrintable(summary.join(QStringLiteral(", "))));
     root.setAutoRemove(disagreeing.isEmpty());
     QVERIFY2(disagreeing.isEmpty(), qPrintable(QStringLiteral("%1 of %2 sets disagree with apt, seeds %3 (each printed above)")
                                                    .arg(disagreeing.size())
                                                    .arg(seeds)
                                                    .arg(disagreeing.join(QStringLiteral(", ")))));
-    QStringList summary;
-    for (auto it = outcomes.cbegin(); it != outcomes.cend(); ++it)
-        summary << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
-    qInfo("%d sets (seeds %d to %d) agree with apt in %.0f s: %s", seeds, first_seed, first_seed + seeds - 1,
-          clock.elapsed() / 1000.0, qPrintable(summary.join(QStringLiteral(", "))));
 }
 
 int main(int argc, char *argv[])
