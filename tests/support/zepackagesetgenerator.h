@@ -12,13 +12,21 @@
 // alternatives, Pre-Depends, Provides (with and without a version), Conflicts and Breaks,
 // upgrades of installed packages, packages of the system the set relies on, debconf questions
 // with and without the administrator's answer, and now and then a relation nothing can meet.
+// Besides, each a choice of the seed (knobs(), for counting what a run covered): Breaks and
+// Conflicts on versions installed before that the set upgrades or drops, tied to the breaking
+// package through a Pre-Depends chain and dependants of the pre-depending package; Pre-Depends
+// on provided names; file and explicit triggers whose handlers are in the set or installed
+// outside it (each handler run appends a line to /var/lib/zg-triggers/NAME); a maintainer
+// script or trigger handler that fails (it leaves /var/lib/zg-fail/NAME); conffiles the
+// administrator changed (admin_conffiles()).
 //
 //     ZePackageSetGenerator set(seed);
 //     set.write_debs(directory);        // old/*.deb, system/*.deb, new/*.deb
 //     set.describe();                   // the set as control lines, for a failure message
 //
-// Every postinst fails unless each of its dependencies is configured (or, inside a dependency
-// circle, at least unpacked), and writes the answer to its question into /etc/NAME.conf, so an
+// Every preinst fails unless each pre-dependency is configured (at the version asked for), every
+// postinst unless each of its dependencies is configured (or, inside a dependency circle, at
+// least unpacked), and the postinst writes the answer to its question into /etc/NAME.conf, so an
 // order dpkg had to force shows up as a failed installation.
 class ZePackageSetGenerator
 {
@@ -36,6 +44,13 @@ public:
         QStringList provides;
         bool question = false;     // asks NAME/answer (a string, default "stock")
         bool admin_answer = false; // the administrator answered it before: "admin-choice"
+        QStringList triggers;      // lines of the triggers control file (interests, activations)
+        QStringList trigger_files; // files it ships where file triggers watch
+        QStringList trigger_calls; // dpkg-trigger arguments its postinst runs when configured
+        bool conffile = false;     // ships /etc/zg-conf/NAME.cfg, in its installed version too
+        bool conffile_changes = false; // the set's version brings another content
+        bool admin_conffile = false;   // the administrator changed it before the set arrives
+        enum class Failure { None, Preinst, Postinst, Trigger } failure = Failure::None;
     };
 
     explicit ZePackageSetGenerator(quint32 seed);
@@ -51,6 +66,12 @@ public:
     // and the set's own answers to the questions nobody answered yet.
     QString admin_selections() const;
     QString open_question_selections() const;
+    // The conffiles the administrator changed, one path a line.
+    QString admin_conffiles() const;
+    // What the seed chose beyond the plain set, one name a knob.
+    const QStringList &knobs() const { return m_knobs; }
+    // The package whose script fails on purpose; empty when none does.
+    QString failing_package() const;
     // The answer the set's patch carries for a package's question.
     static QString patch_answer(const QString &package);
     static QString question_name(const QString &package);
@@ -62,16 +83,27 @@ private:
     QString pick_version_term(const Package &target, bool satisfiable);
     QString pick_alternative(int self);
     void generate();
+    void add_breaks_chain();
+    void add_provided_pre_dependency();
+    void add_triggers();
+    void add_failure();
+    void add_conffile();
+    void knob(const QString &name);
+    int roll(int low, int high);
+    bool chance(int percent);
     // The postinst's checks: each or-group of a package as the real packages that can meet it;
     // empty for a group the package meets itself.
     QList<QStringList> candidate_groups(const Package &package) const;
     bool in_circle(const QString &from, const QString &to) const;
+    QString pre_dependency_test(const QString &group) const;
+    QByteArray preinst(const Package &package) const;
     QByteArray postinst(const Package &package) const;
 
     quint32 m_seed;
     std::mt19937 m_random;
     QList<Package> m_packages;
     QList<Package> m_system;
+    QStringList m_knobs;
 };
 
 #endif // ZEPACKAGESETGENERATOR_H

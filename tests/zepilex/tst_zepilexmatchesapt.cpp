@@ -43,6 +43,10 @@ read_state() {
         printf 'GET %s/answer\nFGET %s/answer seen\n' "$name" "$name" | debconf-communicate 2>/dev/null | sed "s|^|$name |"
     done
     echo "## files"; for name in "$@"; do [ -e "/etc/$name.conf" ] && echo "$name: $(cat "/etc/$name.conf")"; done
+    echo "## conffiles"
+    for file in /etc/zg-conf/*; do [ -e "$file" ] && echo "${file##*/}: $(tr '\n' ' ' < "$file")"; done
+    echo "## triggers"; for file in /var/lib/zg-triggers/*; do [ -e "$file" ] && echo "${file##*/} $(wc -l < "$file")"; done
+    echo "## failed"; for file in /var/lib/zg-fail/*; do [ -e "$file" ] && echo "${file##*/} $(cat "$file")"; done
     return 0
 }
 for part in system old; do
@@ -52,6 +56,9 @@ for part in system old; do
     fi
 done
 [ -s "$case_dir/admin.selections" ] && debconf-set-selections "$case_dir/admin.selections"
+while read -r conffile; do echo "changed by the administrator" >> "$conffile"; done < "$case_dir/admin.conffiles"
+# Only the contender's trigger runs count.
+rm -rf /var/lib/zg-triggers
 if [ "$contender" = apt ]; then
     # The patch answers only what debconf holds no answer for yet: so does the administrator
     # who hands the same answers to apt beforehand.
@@ -68,7 +75,9 @@ zepilex)
     "$program" --nogui --skip-env-check --install "$case_dir/patch" > "$case_dir/$contender.output" 2>&1
     echo $? > "$case_dir/$contender.status" ;;
 apt)
-    apt-get install -y -q --no-remove --no-install-recommends -o Dpkg::Use-Pty=0 "$case_dir"/new/*.deb \
+    # An unattended administrator keeps the conffiles they changed, as the program does.
+    apt-get install -y -q --no-remove --no-install-recommends -o Dpkg::Use-Pty=0 \
+        -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "$case_dir"/new/*.deb \
         > "$case_dir/$contender.output" 2>&1
     echo $? > "$case_dir/$contender.status" ;;
 esac
@@ -111,7 +120,8 @@ struct Result
     {
         return section(before, QStringLiteral("packages")) != section(after, QStringLiteral("packages"))
                || section(before, QStringLiteral("debconf")) != section(after, QStringLiteral("debconf"))
-               || section(before, QStringLiteral("files")) != section(after, QStringLiteral("files"));
+               || section(before, QStringLiteral("files")) != section(after, QStringLiteral("files"))
+               || section(before, QStringLiteral("conffiles")) != section(after, QStringLiteral("conffiles"));
     }
     bool clean() const { return section(after, QStringLiteral("audit")).trimmed().isEmpty(); }
     QString text() const
@@ -168,22 +178,145 @@ bool resolver_refused(const Result &apt)
            || apt.output.contains(QStringLiteral("but remove is disabled"));
 }
 
+// A reading's package states, by name: dpkg's abbreviation ("ii", "iU", "it", ...).
+QMap<QString, QString> states(const QString &reading)
+{
+    QMap<QString, QString> result;
+    for (const QString &line : section(reading, QStringLiteral("packages")).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.size() >= 3)
+            result.insert(fields.at(0), fields.at(2));
+    }
+    return result;
+}
+
+bool awaits_triggers(const QString &state)
+{
+    return state.size() >= 2 && (state.at(1) == QLatin1Char('t') || state.at(1) == QLatin1Char('W'));
+}
+
+QStringList left_with_triggers(const Result &result)
+{
+    QStringList names;
+    const QMap<QString, QString> after = states(result.after);
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (awaits_triggers(it.value()))
+            names << it.key() + QLatin1Char(' ') + it.value();
+    }
+    return names;
+}
+
+// How often each trigger handler ran, by package.
+QMap<QString, int> trigger_runs(const Result &result)
+{
+    QMap<QString, int> runs;
+    for (const QString &line : section(result.after, QStringLiteral("triggers")).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        runs.insert(line.section(QLatin1Char(' '), 0, 0), line.section(QLatin1Char(' '), 1, 1).toInt());
+    return runs;
+}
+
+// The script that failed on purpose ("NAME STEP"), empty when none ran.
+QString failed_on_purpose(const Result &result)
+{
+    return section(result.after, QStringLiteral("failed")).trimmed();
+}
+
+// apt met a conflict with an installed version by removing that package for a while (its new
+// version comes back later in the same run). The program removes nothing: it refuses such a
+// set, one no order of unpacking and configuring fits, before it changes anything.
+bool apt_removed_for_a_while(const Result &apt)
+{
+    static const QRegularExpression removal(QStringLiteral("^Removing zg-"), QRegularExpression::MultilineOption);
+    return apt.output.contains(removal);
+}
+
+bool refused_for_no_order(const Result &program)
+{
+    return program.status != 0 && !program.changed()
+           && program.output.contains(QStringLiteral("No order of unpacking and configuring meets the pre-dependencies and conflicts"));
+}
+
+QString verdict_when_both_installed(const Result &program, const Result &apt)
+{
+    if (refused_for_no_order(program) && apt_removed_for_a_while(apt))
+        return QString();
+    if (program.status != 0)
+        return QStringLiteral("apt installed the set, the program did not");
+    if (!program.clean() || !apt.clean())
+        return QStringLiteral("dpkg --audit is not empty");
+    for (const Result *result : { &program, &apt }) {
+        const QStringList left = left_with_triggers(*result);
+        if (!left.isEmpty())
+            return QStringLiteral("%1 left triggers unprocessed: %2")
+                .arg(result == &program ? QStringLiteral("the program") : QStringLiteral("apt"), left.join(QStringLiteral(", ")));
+    }
+    for (const QString &name : { QStringLiteral("packages"), QStringLiteral("debconf"), QStringLiteral("files"), QStringLiteral("conffiles") }) {
+        if (section(program.after, name) != section(apt.after, name))
+            return QStringLiteral("the %1 differ").arg(name);
+    }
+    const QMap<QString, int> runs = trigger_runs(program);
+    const QMap<QString, int> apt_runs = trigger_runs(apt);
+    for (auto it = runs.cbegin(); it != runs.cend(); ++it) {
+        if (it.value() > apt_runs.value(it.key()))
+            return QStringLiteral("the program ran the trigger handler of %1 %2 times, apt %3").arg(it.key()).arg(it.value()).arg(apt_runs.value(it.key()));
+    }
+    return QString();
+}
+
+// A package's state as a reading shows it: version and dpkg's abbreviation. A package dpkg
+// only knows of as not installed counts as absent, as before anything knew of it.
+QMap<QString, QString> versions_and_states(const QString &reading)
+{
+    QMap<QString, QString> result;
+    for (const QString &line : section(reading, QStringLiteral("packages")).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString abbreviation = fields.isEmpty() ? QString() : fields.last();
+        if (!fields.isEmpty() && !(abbreviation.size() >= 2 && abbreviation.at(1) == QLatin1Char('n')))
+            result.insert(fields.at(0), fields.mid(1).join(QLatin1Char(' ')));
+    }
+    return result;
+}
+
+// A script failed on purpose under apt: the program stops at the same script, leaves its
+// package as apt did, and leaves every other package as apt did or in a state dpkg's steps
+// pass through whole: as before, unpacked or installed at the set's version. Which of those
+// depends on where each ordering's dpkg runs begin and end (dpkg goes on with the other
+// archives of a run after one fails), so they may differ. Triggers apt left unprocessed the
+// program may finish.
+QString verdict_when_both_fail(const Result &program, const Result &apt, const QString &failing)
+{
+    if (program.status == 0)
+        return QStringLiteral("apt stopped at the failing script, the program installed the set");
+    if (failed_on_purpose(program).isEmpty() && refused_for_no_order(program))
+        return QString();
+    if (failed_on_purpose(program) != failed_on_purpose(apt))
+        return QStringLiteral("the program did not stop at the script apt stopped at");
+    const QMap<QString, QString> before = versions_and_states(program.before);
+    const QMap<QString, QString> left = versions_and_states(program.after);
+    const QMap<QString, QString> apt_left = versions_and_states(apt.after);
+    for (auto it = apt_left.cbegin(); it != apt_left.cend(); ++it) {
+        const QString state = left.value(it.key());
+        const QString abbreviation = state.section(QLatin1Char(' '), -1);
+        const QString version = state.section(QLatin1Char(' '), 0, -2);
+        const bool same = state == it.value()
+                          || (awaits_triggers(it.value().section(QLatin1Char(' '), -1)) && abbreviation == QStringLiteral("ii")
+                              && version == it.value().section(QLatin1Char(' '), 0, -2));
+        const bool whole_step = it.key() != failing && (state == before.value(it.key()) || abbreviation == QStringLiteral("iU")
+                                                         || abbreviation == QStringLiteral("ii"));
+        if (!same && !whole_step)
+            return QStringLiteral("after the failure, %1 is left %2, under apt %3").arg(it.key(), state, it.value());
+    }
+    return QString();
+}
+
 // The verdict on a set: empty when the program did what apt did (or, where apt could not order
 // the set, installed cleanly or changed nothing).
-QString disagreement(const Result &program, const Result &apt)
+QString disagreement(const Result &program, const Result &apt, const QString &failing)
 {
-    const QStringList compared{ QStringLiteral("packages"), QStringLiteral("debconf"), QStringLiteral("files") };
-    if (apt.status == 0) {
-        if (program.status != 0)
-            return QStringLiteral("apt installed the set, the program did not");
-        if (!program.clean() || !apt.clean())
-            return QStringLiteral("dpkg --audit is not empty");
-        for (const QString &name : compared) {
-            if (section(program.after, name) != section(apt.after, name))
-                return QStringLiteral("the %1 differ").arg(name);
-        }
-        return QString();
-    }
+    if (apt.status == 0)
+        return verdict_when_both_installed(program, apt);
+    if (!failed_on_purpose(apt).isEmpty())
+        return verdict_when_both_fail(program, apt, failing);
     if (resolver_refused(apt)) {
         if (apt.changed())
             return QStringLiteral("apt refused the set, but changed the system");
@@ -192,17 +325,22 @@ QString disagreement(const Result &program, const Result &apt)
         return program.changed() ? QStringLiteral("the program refused, but changed the system") : QString();
     }
     // apt broke off while ordering or inside dpkg (a circle through a pre-dependency): the
-    // program must do better.
+    // program must do better, or stop only at a script that fails on purpose.
     if (program.status == 0)
         return program.clean() ? QString() : QStringLiteral("the program's installation left dpkg's work unfinished");
+    if (!failed_on_purpose(program).isEmpty())
+        return QString();
     return program.changed() ? QStringLiteral("apt could not order the set; the program failed and changed the system") : QString();
 }
 }
 
 // The program installs generated package sets as apt installs the same files, each in fresh
-// throwaway roots: both install (then packages, versions, states, debconf's answers and what
-// the postinsts wrote agree, and dpkg has no unfinished work), or both refuse with nothing
-// changed. A failing set prints its seed, its packages and both results.
+// throwaway roots: both install (then packages, versions, states, debconf's answers, what the
+// postinsts wrote and the conffiles agree, dpkg has no unfinished work, no package waits for
+// triggers, and no trigger handler ran more often than under apt), both stop at a script that
+// fails on purpose (leaving its package alike and nothing half done that apt did not), or both
+// refuse with nothing changed. A failing set prints its seed, its packages and both results;
+// each run prints how many sets carried each of the generator's knobs.
 class TestZePilexMatchesApt : public QObject
 {
     Q_OBJECT
@@ -246,6 +384,7 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
         QVERIFY(write_text(item->directory + QStringLiteral("/run.sh"), QString::fromUtf8(run_script)));
         QVERIFY(write_text(item->directory + QStringLiteral("/admin.selections"), item->set->admin_selections()));
         QVERIFY(write_text(item->directory + QStringLiteral("/patch.selections"), item->set->open_question_selections()));
+        QVERIFY(write_text(item->directory + QStringLiteral("/admin.conffiles"), item->set->admin_conffiles()));
         cases << item;
     }
 
@@ -293,7 +432,7 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
     for (const auto &item : qAsConst(cases)) {
         const Result &program = item->results[0];
         const Result &apt = item->results[1];
-        const QString verdict = disagreement(program, apt);
+        const QString verdict = disagreement(program, apt, item->set->failing_package());
         if (!verdict.isEmpty()) {
             disagreeing << QString::number(item->set->seed());
             qWarning("%s", qPrintable(QStringLiteral("seed %1: %2 (kept in %3)\n%4== the program\n%5== apt\n%6")
@@ -301,22 +440,41 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
                                                program.text(), apt.text())));
             continue;
         }
-        ++outcomes[apt.status == 0            ? QStringLiteral("both installed")
-                   : resolver_refused(apt)    ? QStringLiteral("both refused")
-                   : program.status == 0      ? QStringLiteral("apt could not order the set, the program installed it")
-                                              : QStringLiteral("apt could not order the set, the program refused")];
+        const bool apt_went_on = apt.status == 0 || !failed_on_purpose(apt).isEmpty();
+        ++outcomes[apt_went_on && refused_for_no_order(program)
+                       ? QStringLiteral("apt installed (removing a package for a while) or stopped at the failing script, the program refused a set no order fits")
+                   : apt.status == 0                       ? QStringLiteral("both installed")
+                   : !failed_on_purpose(apt).isEmpty()
+                       ? (section(program.after, QStringLiteral("packages")) == section(apt.after, QStringLiteral("packages"))
+                              ? QStringLiteral("both stopped at the failing script, leaving the same states")
+                              : QStringLiteral("both stopped at the failing script, one having gone further"))
+                   : resolver_refused(apt)               ? QStringLiteral("both refused")
+                   : program.status == 0                 ? QStringLiteral("apt could not order the set, the program installed it")
+                   : !failed_on_purpose(program).isEmpty() ? QStringLiteral("apt could not order the set, the program stopped at the failing script")
+                                                         : QStringLiteral("apt could not order the set, the program refused")];
     }
+    // What the run covered: how many sets carried each knob.
+    QMap<QString, int> knobs;
+    for (const auto &item : qAsConst(cases)) {
+        for (const QString &knob : item->set->knobs())
+            ++knobs[knob];
+    }
+    QStringList carried;
+    for (auto it = knobs.cbegin(); it != knobs.cend(); ++it)
+        carried << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+    qInfo("sets carrying each knob: %s", qPrintable(carried.join(QStringLiteral(", "))));
     // The sets that disagree stay, with their packages, patch and outputs, for a closer look.
+    // The outcomes of the sets that agree, also when some do not.
+    QStringList summary;
+    for (auto it = outcomes.cbegin(); it != outcomes.cend(); ++it)
+        summary << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+    qInfo("%d of %d sets (seeds %d to %d) agree with apt in %.0f s: %s", seeds - int(disagreeing.size()), seeds, first_seed,
+          first_seed + seeds - 1, clock.elapsed() / 1000.0, qPrintable(summary.join(QStringLiteral(", "))));
     root.setAutoRemove(disagreeing.isEmpty());
     QVERIFY2(disagreeing.isEmpty(), qPrintable(QStringLiteral("%1 of %2 sets disagree with apt, seeds %3 (each printed above)")
                                                    .arg(disagreeing.size())
                                                    .arg(seeds)
                                                    .arg(disagreeing.join(QStringLiteral(", ")))));
-    QStringList summary;
-    for (auto it = outcomes.cbegin(); it != outcomes.cend(); ++it)
-        summary << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
-    qInfo("%d sets (seeds %d to %d) agree with apt in %.0f s: %s", seeds, first_seed, first_seed + seeds - 1,
-          clock.elapsed() / 1000.0, qPrintable(summary.join(QStringLiteral(", "))));
 }
 
 int main(int argc, char *argv[])
