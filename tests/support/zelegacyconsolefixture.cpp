@@ -94,9 +94,11 @@ QString ZeLegacyConsoleFixture::set_up()
     const QString counting_repack =
         QStringLiteral("n=$(( $(cat %1 2>/dev/null || echo 0) + 1 ))\necho $n > %1\n"
                        "if [ \"$%2\" = $n ]; then kill -s KILL 0; fi\n"
+                       "if [ \"$%4\" = $n ]; then echo \"dpkg-repack: cannot rebuild $*\" >&2; exit 1; fi\n"
                        "/usr/bin/dpkg-repack \"$@\" || exit $?\n"
                        "if [ \"$%3\" = $n ]; then kill -s KILL 0; fi\n")
-            .arg(m_repack_count, QLatin1String(kill_before_repack_variable), QLatin1String(kill_after_repack_variable));
+            .arg(m_repack_count, QLatin1String(kill_before_repack_variable), QLatin1String(kill_after_repack_variable),
+                 QLatin1String(fail_repack_variable));
     if (!QDir().mkpath(m_tools) || write_fake_tool(m_tools, "dpkg-repack", counting_repack).isEmpty())
         return QStringLiteral("cannot write the counting dpkg-repack");
     const QList<QPair<Form, ZeLegacyPatchTree::Packing>> packings{{SquashfsImage, ZeLegacyPatchTree::Squashfs},

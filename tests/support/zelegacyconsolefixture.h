@@ -21,7 +21,8 @@
 // process group when kill_in_script_variable names its module.
 // tools() holds a dpkg-repack that counts its calls and kills the process group at the start of
 // the call that kill_before_repack_variable numbers, or once the real one has built its package
-// in the call that kill_after_repack_variable numbers: put it first on the program's PATH.
+// in the call that kill_after_repack_variable numbers, and fails the call that
+// fail_repack_variable numbers: put it first on the program's PATH.
 // The reboot a console restore schedules becomes a recorder.
 //
 //     ZeLegacyConsoleFixture fixture(m_dir.path());
@@ -42,6 +43,7 @@ public:
     static constexpr const char *fail_after_install_variable = "ZLG_FAIL_AFTER_INSTALL";
     static constexpr const char *kill_before_repack_variable = "ZLG_KILL_BEFORE_REPACK";
     static constexpr const char *kill_after_repack_variable = "ZLG_KILL_AFTER_REPACK";
+    static constexpr const char *fail_repack_variable = "ZLG_FAIL_REPACK";
 
     explicit ZeLegacyConsoleFixture(const QString &work_dir);
     ~ZeLegacyConsoleFixture();

@@ -67,6 +67,7 @@ private slots:
     void killWhileTheStoreIsWrittenHasAWayOut_data();
     void killWhileTheStoreIsWrittenHasAWayOut();
     void killBeforeTheStoreIsCompleteBlocksNothing();
+    void failureWhileTheStoreIsWrittenSaysNothingChanged();
     void laterInstallationIsRolledBackFirst_data();
     void laterInstallationIsRolledBackFirst();
 
@@ -194,6 +195,21 @@ void TestZePilexLegacyStoreSandbox::killBeforeTheStoreIsCompleteBlocksNothing()
     QVERIFY2(restore.status == 0 && restore.output().contains(restored), qPrintable(restore.describe()));
     const QString differences = before.differences(State::capture());
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.output()));
+    QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
+}
+
+// A store that cannot be completed stops the run before any module changed the system: the
+// installation says so, and leaves nothing of itself.
+void TestZePilexLegacyStoreSandbox::failureWhileTheStoreIsWrittenSaysNothingChanged()
+{
+    const State before = State::capture();
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch(Form::SharedModules)},
+                                               with_counting_repack({{ZeLegacyConsoleFixture::fail_repack_variable, "2"}}));
+    // The end of the output first: a failure's message is cut after a thousand characters or so.
+    QVERIFY2(install.status != 0 && install.output().contains("Nothing was changed") && !install.output().contains("were rolled back"),
+             qPrintable(install.output().right(900)));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + install.output()));
     QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
 }
 

@@ -360,9 +360,9 @@ void ZeTask_InstallPatch::run_flows(ZeSecurityWindow::Scope scope)
 
         QString error;
         QString suggestion;
-        // From the package installation on, every flow may change the system; the scripts of
-        // the flows before it say so themselves when one runs.
-        if (!rollback && flow >= ZeMetaType::IF_ExecutingPackageInstallationProcess)
+        // After the package installation every flow may change the system; the package
+        // installation and the scripts of the flows before it say so themselves when they do.
+        if (!rollback && flow > ZeMetaType::IF_ExecutingPackageInstallationProcess)
             note_system_change();
         const bool success = call_flow(handler, rollback, error, suggestion);
         if (!rollback && success) {

@@ -93,6 +93,10 @@ protected:
     // The engine: walks the flow table inside the security module's window of the scope and,
     // after the first failing flow, undoes the flows before it, last first.
     void run_flows(ZeSecurityWindow::Scope scope);
+    // From now on the system may differ from what a flow read: the run may have changed it.
+    // The package installation flow says so itself before its first change; the flows after
+    // it are taken as changing it.
+    void note_system_change();
 
     // The flow operations. Each returns true on success, or leaves an error and a suggestion;
     // one that notices the task's interruption has already finished the task with -254.
@@ -215,8 +219,6 @@ private:
     void announce_flow(bool rollback, int flow);
     // The flow's operation for the way the engine walks, or the internal error when it has none.
     bool call_flow(const InstallFlowHandler &handler, bool rollback, QString &error, QString &suggestion);
-    // From now on the system may differ from what a flow read: the run may have changed it.
-    void note_system_change();
     // Which state of dpkg's status file is there now: dpkg replaces the file whenever it
     // changes the package set, whoever runs it. Empty when it cannot be told.
     static QByteArray package_status_identity();

@@ -261,6 +261,7 @@ bool ZeTask_InstallPatch::execute_package_installation_process(QString &error, Q
         cache_failure_texts(error, suggestion);
         return false;
     }
+    note_system_change();
     if (!preseed_debconf_answers(base, error, suggestion))
         return false;
 

@@ -65,6 +65,9 @@ bool ZeTask_InstallPPPatch::execute_package_installation_process(QString &error,
             return false;
     }
 
+    // Only the modules change the system: a run stopped before them, its store unfinished, left
+    // it as it was.
+    note_system_change();
     for (const QString &module : modules) {
         if (finish_if_interrupted() || !install_module(module, error, suggestion))
             return false;
