@@ -340,8 +340,9 @@ void TestZeTaskInstallPatchSandbox::engineUndoesEarlierFlowsLastFirst()
     QCOMPARE(task.suggestion(), QString("mend do %1").arg(failed));
     QVERIFY(texts_at(task, ZeMetaType::Error).contains(QString("failed do %1").arg(failed)));
     QVERIFY(info.contains("An error occurred during installation and is being rolled back."));
-    // Before the package installation, and with no script run, nothing was changed to roll back.
-    const QString closing = failed < ZeMetaType::IF_ExecutingPackageInstallationProcess
+    // Up to a package installation that changed nothing (these flows only record their call),
+    // and with no script run, nothing was changed to roll back.
+    const QString closing = failed <= ZeMetaType::IF_ExecutingPackageInstallationProcess
         ? QString("Nothing was changed: the installation stopped before it installed a package or ran a script of the patch.")
         : QString("The system has been rolled back to the state before installation. It is recommended that you restart as "
                   "soon as possible to ensure the normal activation of system functions.");
