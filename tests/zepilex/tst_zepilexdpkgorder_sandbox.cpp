@@ -89,9 +89,9 @@ private slots:
     void refusesPendingTriggersNamingTheWayOut();
 
 private:
-    // The package of the spec; each pre-dependency gets a preinst that fails unless dpkg has it
+    // The package of the one-line form; each pre-dependency gets a preinst that fails unless dpkg has it
     // configured, at least at the version named, as Debian's preinsts may rely on.
-    QString deb(const QString &spec, const QMap<QString, QByteArray> &files = {}, QMap<QString, QByteArray> members = {});
+    QString deb(const QString &line, const QMap<QString, QByteArray> &files = {}, QMap<QString, QByteArray> members = {});
     QString build_patch(const QString &name, const QStringList &debs);
     static zesandbox::Run install(const QString &patch);
     static QString dpkg_install(const QStringList &debs);
