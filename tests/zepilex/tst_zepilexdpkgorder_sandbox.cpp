@@ -86,6 +86,8 @@ private slots:
     void refusesACircleThroughAPreDependency();
     void runsTheTriggersOfAFailedRunBeforeItEnds();
     void runsTheTriggersOfInstalledPackagesOnce();
+    void configuresAWatcherAfterWhatActivatesItsTrigger_data();
+    void configuresAWatcherAfterWhatActivatesItsTrigger();
     void refusesPendingTriggersNamingTheWayOut();
 
 private:
@@ -257,6 +259,39 @@ void TestZePilexDpkgOrderSandbox::runsTheTriggersOfInstalledPackagesOnce()
     QCOMPARE(package_state("zo7-t"), QString("1.0 installed"));
     QCOMPARE(read_text("/var/lib/zo7/runs"), QString("run\n"));
     QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());
+}
+
+void TestZePilexDpkgOrderSandbox::configuresAWatcherAfterWhatActivatesItsTrigger_data()
+{
+    // The control members of the package that activates the watcher's trigger when it is
+    // configured; nothing relates the two packages otherwise.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("by its triggers file") << "zo10" << "triggers" << QByteArray("activate-noawait zo10-trigger\n");
+    QTest::newRow("from its postinst") << "zo11" << "postinst"
+                                       << QByteArray("#!/bin/sh\n[ \"$1\" = configure ] && dpkg-trigger --no-await zo11-trigger\nexit 0\n");
+}
+
+void TestZePilexDpkgOrderSandbox::configuresAWatcherAfterWhatActivatesItsTrigger()
+{
+    // Both new: configured after the other, the watcher's postinst does the trigger's work and
+    // its handler never runs.
+    QFETCH(QString, name);
+    QFETCH(QString, member);
+    QFETCH(QByteArray, content);
+    const QString runs = QStringLiteral("/var/lib/%1/runs").arg(name);
+    const QByteArray handler = QStringLiteral("#!/bin/sh\nif [ \"$1\" = triggered ]; then mkdir -p /var/lib/%1; echo run >> %2; fi\n")
+                                   .arg(name, runs)
+                                   .toUtf8();
+    const QString root = build_patch(name, { deb(name + "-a 1.0", {}, { { "triggers", ("interest " + name + "-trigger\n").toUtf8() },
+                                                                         { "postinst", handler } }),
+                                             deb(name + "-b 1.0", {}, { { member, content } }) });
+    QVERIFY(!root.isEmpty());
+    const zesandbox::Run run = install(root);
+    ZE_VERIFY_OUTPUT(run.status == 0, run.output());
+    QCOMPARE(package_state(name + "-a"), QString("1.0 installed"));
+    ZE_VERIFY_OUTPUT(!QFileInfo::exists(runs), run.output());
 }
 
 void TestZePilexDpkgOrderSandbox::refusesPendingTriggersNamingTheWayOut()

@@ -67,8 +67,26 @@ QString selection_line(const QString &owner, const QString &question, const QStr
     return QStringList{ owner, question, type, answer }.join(QLatin1Char(' '));
 }
 
+// Whether the unpacked package named "name" or "name:arch" declares an interest in a trigger,
+// read from the control file dpkg keeps for it (named with the architecture for Multi-Arch:
+// same packages only).
+bool watches_triggers(const QString &info_directory, const QString &operand)
+{
+    static const QRegularExpression interest(QStringLiteral("^\\s*interest(-await|-noawait)?\\s"),
+                                             QRegularExpression::MultilineOption);
+    for (const QString &name : { operand, operand.section(QLatin1Char(':'), 0, 0) }) {
+        QFile file(info_directory + QLatin1Char('/') + name + QStringLiteral(".triggers"));
+        if (file.open(QIODevice::ReadOnly))
+            return interest.match(QString::fromUtf8(file.readAll())).hasMatch();
+    }
+    return false;
+}
+
 // The step's packages as dpkg names them once unpacked, qualified by their architecture so
-// that a name installed for several architectures is never ambiguous.
+// that a name installed for several architectures is never ambiguous. dpkg configures them in
+// this order wherever their dependencies allow; a package watching triggers comes after the
+// others, so that the triggers their configuration activates are done by its own postinst
+// instead of a further run of its handler, as apt's order mostly has it.
 QStringList configure_operands(const ZeInstallStep &step)
 {
     QStringList names;
@@ -77,6 +95,9 @@ QStringList configure_operands(const ZeInstallStep &step)
         names << (arch.isEmpty() ? item.second.name : item.second.name + QLatin1Char(':') + arch);
     }
     names.removeDuplicates();
+    const QString info_directory = QFileInfo(ZeDefine::instance()->dpkg_status_path()).path() + QStringLiteral("/info");
+    std::stable_partition(names.begin(), names.end(),
+                          [&info_directory](const QString &name) { return !watches_triggers(info_directory, name); });
     return names;
 }
 
