@@ -75,9 +75,12 @@ zepilex)
     "$program" --nogui --skip-env-check --install "$case_dir/patch" > "$case_dir/$contender.output" 2>&1
     echo $? > "$case_dir/$contender.status" ;;
 apt)
-    # An unattended administrator keeps the conffiles they changed, as the program does.
+    # dpkg handles conffiles as the program has it do: the administrator's changes are kept,
+    # a deleted one comes back, and a new version the package did not change is still offered
+    # (kept beside as .dpkg-dist).
     apt-get install -y -q --no-remove --no-install-recommends -o Dpkg::Use-Pty=0 \
-        -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "$case_dir"/new/*.deb \
+        -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold \
+        -o Dpkg::Options::=--force-confmiss -o Dpkg::Options::=--force-confask "$case_dir"/new/*.deb \
         > "$case_dir/$contender.output" 2>&1
     echo $? > "$case_dir/$contender.status" ;;
 esac
