@@ -307,6 +307,28 @@ private:
     mutable int m_trial = -1;
 };
 
+// For each package of the run, the others of the run that one of its dependencies names.
+QVector<QSet<int>> run_dependencies(const ZeInstallStep &step)
+{
+    QHash<QString, QSet<int>> named;
+    for (int i = 0; i < step.items.size(); ++i) {
+        for (const QString &name : names_of(step.items.at(i).second))
+            named[name].insert(i);
+    }
+    QVector<QSet<int>> dependencies(step.items.size());
+    for (int i = 0; i < step.items.size(); ++i) {
+        const ZePackageData &package = step.items.at(i).second;
+        for (const ZeRelationList *list : { &package.depends_pre, &package.depends }) {
+            for (const QList<ZeLimitData> &group : *list) {
+                for (const ZeLimitData &term : group)
+                    dependencies[i].unite(named.value(bare_name(term.package_name)));
+            }
+        }
+        dependencies[i].remove(i);
+    }
+    return dependencies;
+}
+
 ZeInstallStep step_of(ZeInstallStep::Kind kind, const StepSimulation &simulation, const QList<int> &indexes)
 {
     ZeInstallStep step;
@@ -350,6 +372,48 @@ bool ZeInstallPlan::plan(const ZeInstallQueue &queue, const QList<ZePackageData>
             stuck << simulation.item(i).second;
     }
     return stuck.isEmpty();
+}
+
+ZeInstallStep ZeInstallPlan::configure_order(const ZeInstallStep &step, const std::function<bool(const ZePackageData &)> &watches)
+{
+    const QVector<QSet<int>> dependencies = run_dependencies(step);
+    QVector<bool> watcher(step.items.size());
+    for (int i = 0; i < step.items.size(); ++i)
+        watcher[i] = watches(step.items.at(i).second);
+    QVector<bool> placed(step.items.size(), false);
+    const auto ready = [&](int i) {
+        for (int dependency : dependencies.at(i)) {
+            if (!placed.at(dependency))
+                return false;
+        }
+        return true;
+    };
+    // The first package left that meets the wish, in the run's order; -1 when none does.
+    const auto first = [&](const std::function<bool(int)> &wish) {
+        for (int i = 0; i < step.items.size(); ++i) {
+            if (!placed.at(i) && wish(i))
+                return i;
+        }
+        return -1;
+    };
+    const std::function<bool(int)> wishes[] = {
+        [&](int i) { return !watcher.at(i) && ready(i); },
+        [&](int i) { return ready(i); },
+        [&](int i) { return !watcher.at(i); },
+        [](int) { return true; },
+    };
+    ZeInstallStep ordered;
+    ordered.kind = step.kind;
+    while (ordered.items.size() < step.items.size()) {
+        int next = -1;
+        for (const auto &wish : wishes) {
+            if ((next = first(wish)) >= 0)
+                break;
+        }
+        placed[next] = true;
+        ordered.items << step.items.at(next);
+    }
+    return ordered;
 }
 
 }

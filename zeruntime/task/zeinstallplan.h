@@ -7,6 +7,8 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
+
 namespace zemo {
 
 // One dpkg run of an installation: the packages it unpacks, or those it configures, each with
@@ -42,6 +44,13 @@ public:
     // the ones that would wait for them, and steps holds only the runs that could be planned.
     static bool plan(const ZeInstallQueue &queue, const QList<ZePackageData> &installed, QList<ZeInstallStep> &steps,
                      QList<ZePackageData> &stuck);
+
+    // The configure run's packages in the order dpkg configures them as given: each after the
+    // packages of the run it depends on (a circle is left to dpkg), and a package that watches
+    // triggers after those it does not depend on, so that the triggers their configuration
+    // activates are done by its own postinst rather than by a further run of its handler.
+    // Otherwise in the run's order.
+    static ZeInstallStep configure_order(const ZeInstallStep &step, const std::function<bool(const ZePackageData &)> &watches);
 };
 
 }

@@ -82,22 +82,26 @@ bool watches_triggers(const QString &info_directory, const QString &operand)
     return false;
 }
 
-// The step's packages as dpkg names them once unpacked, qualified by their architecture so
-// that a name installed for several architectures is never ambiguous. dpkg configures them in
-// this order wherever their dependencies allow; a package watching triggers comes after the
-// others, so that the triggers their configuration activates are done by its own postinst
-// instead of a further run of its handler, as apt's order mostly has it.
+// The package as dpkg names it once unpacked, qualified by its architecture so that a name
+// installed for several architectures is never ambiguous.
+QString unpacked_name(const ZePackageData &package)
+{
+    const QString arch = ZeDefine::instance()->arch_type_name(package.arch);
+    return arch.isEmpty() ? package.name : package.name + QLatin1Char(':') + arch;
+}
+
+// The step's packages in the order dpkg is to configure them, the watchers of triggers as late
+// as their dependants allow.
 QStringList configure_operands(const ZeInstallStep &step)
 {
-    QStringList names;
-    for (const auto &item : step.items) {
-        const QString arch = ZeDefine::instance()->arch_type_name(item.second.arch);
-        names << (arch.isEmpty() ? item.second.name : item.second.name + QLatin1Char(':') + arch);
-    }
-    names.removeDuplicates();
     const QString info_directory = QFileInfo(ZeDefine::instance()->dpkg_status_path()).path() + QStringLiteral("/info");
-    std::stable_partition(names.begin(), names.end(),
-                          [&info_directory](const QString &name) { return !watches_triggers(info_directory, name); });
+    const auto watches = [&info_directory](const ZePackageData &package) {
+        return watches_triggers(info_directory, unpacked_name(package));
+    };
+    QStringList names;
+    for (const auto &item : ZeInstallPlan::configure_order(step, watches).items)
+        names << unpacked_name(item.second);
+    names.removeDuplicates();
     return names;
 }
 

@@ -13,6 +13,8 @@ class TestZeInstallPlan : public QObject
 private slots:
     void plansStepsDpkgTakesWithoutForce_data();
     void plansStepsDpkgTakesWithoutForce();
+    void configuresWatchersAfterTheOthers_data();
+    void configuresWatchersAfterTheOthers();
 };
 
 void TestZeInstallPlan::plansStepsDpkgTakesWithoutForce_data()
@@ -104,6 +106,43 @@ void TestZeInstallPlan::plansStepsDpkgTakesWithoutForce()
         written = QStringList{ "refused: " + names.join(' ') };
     }
     QCOMPARE(written.join(" / "), plan);
+}
+
+void TestZeInstallPlan::configuresWatchersAfterTheOthers_data()
+{
+    // A configure run's packages in the run's order, each in the fixture's one-line form; the
+    // names of those that watch triggers; the order dpkg gets them in.
+    QTest::addColumn<QStringList>("run");
+    QTest::addColumn<QStringList>("watchers");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("nothing watches: the run's order") << QStringList{ "b 1.0", "a 1.0" } << QStringList() << "b a";
+    QTest::newRow("a watcher after the others") << QStringList{ "w 1.0", "a 1.0", "b 1.0" } << QStringList{ "w" } << "a b w";
+    QTest::newRow("dependencies first, as dpkg would defer a package anyway")
+        << QStringList{ "a 1.0; Depends: b", "b 1.0" } << QStringList() << "b a";
+    QTest::newRow("a watcher others depend on, as late as they allow")
+        << QStringList{ "h 1.0", "i 1.0; Depends: e", "d 1.0", "a 1.0; Depends: g", "e 1.0; Depends: a, v", "g 1.0",
+                        "b 1.0; Depends: d, e", "v 1.0" }
+        << QStringList{ "g", "b" } << "h d v g a e i b";
+    QTest::newRow("through a provided name") << QStringList{ "app 1.0; Depends: mta", "m 1.0; Provides: mta" } << QStringList()
+                                              << "m app";
+    QTest::newRow("a circle is left to dpkg in the run's order")
+        << QStringList{ "w 1.0; Depends: x", "x 1.0; Depends: w", "y 1.0" } << QStringList{ "w" } << "y x w";
+}
+
+void TestZeInstallPlan::configuresWatchersAfterTheOthers()
+{
+    QFETCH(QStringList, run);
+    QFETCH(QStringList, watchers);
+    QFETCH(QString, order);
+    ZeInstallStep step;
+    step.kind = ZeInstallStep::Configure;
+    for (const QString &spec : run)
+        step.items << qMakePair(QString("entry"), zefixture::package_record(spec));
+    const auto watches = [&watchers](const zemo::ZePackageData &package) { return watchers.contains(package.name); };
+    QStringList names;
+    for (const auto &item : ZeInstallPlan::configure_order(step, watches).items)
+        names << item.second.name;
+    QCOMPARE(names.join(' '), order);
 }
 
 QTEST_GUILESS_MAIN(TestZeInstallPlan)
