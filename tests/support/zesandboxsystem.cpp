@@ -242,6 +242,13 @@ QSet<QString> SystemState::paths() const
     return QSet<QString>(keys.cbegin(), keys.cend());
 }
 
+QString AuditedState::changes() const
+{
+    const QString changed = state.differences(SystemState::capture());
+    const QByteArray audit_now = command("dpkg", { "--audit" });
+    return audit_now == audit ? changed : changed + "\ndpkg --audit: " + QString::fromUtf8(audit_now);
+}
+
 QString SystemState::differences(const SystemState &after) const
 {
     QStringList lines;

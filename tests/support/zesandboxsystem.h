@@ -93,6 +93,17 @@ struct SystemState
     QString differences(const SystemState &after) const;
 };
 
+// What a user compares after a refusal: the system state and dpkg's record of unfinished work,
+// taken when it is made.
+struct AuditedState
+{
+    SystemState state = SystemState::capture();
+    QByteArray audit = command("dpkg", { "--audit" });
+
+    // Empty when nothing changed since, else what did.
+    QString changes() const;
+};
+
 }
 
 #endif // ZESANDBOXSYSTEM_H

@@ -53,21 +53,6 @@ struct Spec
     }
 };
 
-// What a user compares after a refusal: the files under /etc, /opt and /root, the package set,
-// and dpkg's record of unfinished work.
-struct Before
-{
-    zesandbox::SystemState state = zesandbox::SystemState::capture();
-    QByteArray audit = zesandbox::command("dpkg", { "--audit" });
-
-    QString changes() const
-    {
-        const QString changed = state.differences(zesandbox::SystemState::capture());
-        const QByteArray audit_now = zesandbox::command("dpkg", { "--audit" });
-        return audit_now == audit ? changed : changed + "\ndpkg --audit: " + QString::fromUtf8(audit_now);
-    }
-};
-
 }
 
 // How the console hands packages to dpkg where dpkg's checks depend on the order of its
@@ -215,7 +200,7 @@ void TestZePilexDpkgOrderSandbox::refusesACircleThroughAPreDependency()
     QCOMPARE(dpkg_install({ deb("zo5-h 0.5") }), QString());
     const QString root = build_patch("circle", { deb("zo5-f 1.0; Conflicts: zo5-h (<< 1.2-1)"), deb("zo5-h 1.2-1; Pre-Depends: zo5-f") });
     QVERIFY(!root.isEmpty());
-    const Before before;
+    const zesandbox::AuditedState before;
     const zesandbox::Run run = install(root);
     ZE_VERIFY_OUTPUT(run.status != 0 && run.output().contains("No order of unpacking and configuring meets the pre-dependencies and "
                                                               "conflicts among: zo5-f, zo5-h"),
@@ -305,7 +290,7 @@ void TestZePilexDpkgOrderSandbox::refusesPendingTriggersNamingTheWayOut()
 
     const QString root = build_patch("pending", { deb("zo8-u 1.0") });
     QVERIFY(!root.isEmpty());
-    const Before before;
+    const zesandbox::AuditedState before;
     const zesandbox::Run run = install(root);
     ZE_VERIFY_OUTPUT(run.status != 0 && run.output().contains("zo8-t (triggers-pending)") && run.output().contains("dpkg --configure -a")
                          && !run.output().contains("Invalid Package"),

@@ -36,21 +36,6 @@ QString read_text(const QString &path)
     return QString::fromUtf8(zesandbox::file_content(path));
 }
 
-// What a user compares after a refusal: the files under /etc, /opt and /root, the package set,
-// and dpkg's record of unfinished work.
-struct Before
-{
-    zesandbox::SystemState state = zesandbox::SystemState::capture();
-    QByteArray audit = zesandbox::command("dpkg", { "--audit" });
-
-    QString changes() const
-    {
-        const QString changed = state.differences(zesandbox::SystemState::capture());
-        const QByteArray audit_now = zesandbox::command("dpkg", { "--audit" });
-        return audit_now == audit ? changed : changed + "\ndpkg --audit: " + QString::fromUtf8(audit_now);
-    }
-};
-
 }
 
 // How the console installs packages where dpkg's checks depend on the order, keeps what the
@@ -245,7 +230,7 @@ void TestZePilexPackagesSandbox::refusesAConflictWithAProvidedName()
     const QString patch = build_patch("conflict-virtual", { deb("zr3-a", "1.0", { "Conflicts: zr3-virt" }),
                                                            deb("zr3-b", "1.0", { "Provides: zr3-virt" }) });
     QVERIFY(!patch.isEmpty());
-    const Before before;
+    const zesandbox::AuditedState before;
     const zesandbox::Run run = install(patch);
     ZE_VERIFY_OUTPUT(run.status != 0 && run.output().contains("Conflict detected: zr3-virt"), run.output());
     QCOMPARE(package_state("zr3-a"), QString());
@@ -277,7 +262,7 @@ void TestZePilexPackagesSandbox::refusesNamesDebconfWouldMisread()
                                           }
                                       });
     QVERIFY(!patch.isEmpty());
-    const Before before;
+    const zesandbox::AuditedState before;
     const zesandbox::Run run = install(patch);
     ZE_VERIFY_OUTPUT(run.status != 0 && run.output().contains("in a way Debian does not allow") && run.output().contains(shown),
                      run.output());
@@ -313,7 +298,7 @@ void TestZePilexPackagesSandbox::refusesToBuildOnUnfinishedDpkgWork()
     QFile::remove(hold);
     QCOMPARE(package_state("zpk-a"), QString("1.0 half-configured"));
 
-    const Before before;
+    const zesandbox::AuditedState before;
     const zesandbox::Run run = install(patch);
     ZE_VERIFY_OUTPUT(run.status != 0 && run.output().contains("zpk-a (half-configured)") && run.output().contains("dpkg --configure -a"),
                      run.output());
