@@ -74,6 +74,14 @@ QString ZeLegacyConsoleFixture::set_up()
         return QStringLiteral("cannot write the legacy tree without backup");
     m_patches.insert(NoBackupDeclarationFile, ZeLegacyPatchTree(no_backup_tree).path("update.pprom"));
 
+    // zpa's every change, the legacy restore's dpkg --install among them, sets its handler off.
+    const QByteArray handler = QByteArray("#!/bin/sh\nif [ \"$1\" = triggered ] && [ -n \"$") + kill_in_trigger_variable
+                               + "\" ]; then kill -s KILL 0; fi\nexit 0\n";
+    m_watcher = zefixture::build_deb(QDir(m_work).filePath("watch"), "zlg-watch", {{"opt/zlg-watch/", ""}},
+                                     {{"triggers", "interest /opt/zpa\n"}, {"postinst", handler}});
+    if (m_watcher.isEmpty())
+        return QStringLiteral("cannot build the watcher");
+
     m_zpx_v1 = zefixture::build_deb(QDir(m_work).filePath("zpx-v1"), "zpx", {{"opt/zpx/version.txt", "one\n"}});
     const QString zpx_v2 = zefixture::build_deb(QDir(m_work).filePath("zpx-v2"), "zpx", {{"opt/zpx/version.txt", "two\n"}}, {}, {}, "2.0");
     const QString zpshared = zefixture::build_deb(QDir(m_work).filePath("zpshared"), "zpshared", {{"opt/zpshared/new.txt", "new\n"}});
@@ -116,7 +124,7 @@ QString ZeLegacyConsoleFixture::set_up()
 
 QString ZeLegacyConsoleFixture::reset()
 {
-    zesandbox::command("dpkg", {"--purge", "--force-all", "--", "zpb", "zpshared", "zpa", "zpx"});
+    zesandbox::command("dpkg", {"--purge", "--force-all", "--", "zlg-watch", "zpb", "zpshared", "zpa", "zpx"});
     QFile::remove(m_repack_count);
     int status = 0;
     const QByteArray output = zesandbox::command("dpkg", {"--install", "--", m_zpa_v1, m_zpx_v1}, &status);

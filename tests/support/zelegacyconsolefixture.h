@@ -23,6 +23,9 @@
 // the call that kill_before_repack_variable numbers, or once the real one has built its package
 // in the call that kill_after_repack_variable numbers, and fails the call that
 // fail_repack_variable numbers: put it first on the program's PATH.
+// watcher() is a package "zlg-watch", installed by no one but the test that wants it, interested
+// in what zpa ships: its trigger handler kills the process group of whoever runs it when
+// kill_in_trigger_variable is set.
 // The reboot a console restore schedules becomes a recorder.
 //
 //     ZeLegacyConsoleFixture fixture(m_dir.path());
@@ -44,6 +47,7 @@ public:
     static constexpr const char *kill_before_repack_variable = "ZLG_KILL_BEFORE_REPACK";
     static constexpr const char *kill_after_repack_variable = "ZLG_KILL_AFTER_REPACK";
     static constexpr const char *fail_repack_variable = "ZLG_FAIL_REPACK";
+    static constexpr const char *kill_in_trigger_variable = "ZLG_KILL_IN_TRIGGER";
 
     explicit ZeLegacyConsoleFixture(const QString &work_dir);
     ~ZeLegacyConsoleFixture();
@@ -51,11 +55,14 @@ public:
     // Empty when done, else what failed.
     QString set_up();
     // The system as before any installation: zpa 1.0 and zpx 1.0, the settings file as it was, no
-    // history, no unfinished installation, cache or backup; dpkg-repack's calls counted afresh.
+    // history, no unfinished installation, cache or backup, no watcher; dpkg-repack's calls
+    // counted afresh.
     QString reset();
 
     // The patch file of the form: the ".pprom" beside its tree, or a ".pp".
     QString patch(Form form) const { return m_patches.value(form); }
+    // The watcher's package file.
+    QString watcher() const { return m_watcher; }
     // The folder of the default snapshots.
     QString snapshots() const { return m_snapshots; }
     // The folder of the counting dpkg-repack.
@@ -65,6 +72,7 @@ private:
     QString m_work;
     QString m_zpa_v1;
     QString m_zpx_v1;
+    QString m_watcher;
     QString m_tools;
     QString m_repack_count;
     QMap<Form, QString> m_patches;

@@ -96,6 +96,7 @@ private slots:
     void killedLegacyInstallationBlocksInstallingAgain();
     void failingAfterInstallScriptTakesThePackagesBack();
     void restoreFromTheHistorySaysWhatStayed();
+    void restoreKilledInsideItsTriggerRunIsFinishedByTheNext();
     void refusesToBuildOnUnfinishedDpkgWork();
     void everyRunRemovesItsScratchDirectory_data();
     void everyRunRemovesItsScratchDirectory();
@@ -241,6 +242,58 @@ void TestZePilexLegacyRollbackSandbox::restoreFromTheHistorySaysWhatStayed()
              qPrintable(restore.describe()));
     const QString differences = rolled_back_except_script(before, State::capture());
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.output()));
+    QCOMPARE(entries_of(m_fixture->snapshots()), QStringList());
+}
+
+// A restore killed while dpkg runs the trigger handler that its reinstallation of zpa set off
+// leaves the interested package half configured: the killed run has promised nothing, the record
+// in the history and the package store stay, and the next restore finishes dpkg's work and says
+// it succeeded only once the packages are as before.
+void TestZePilexLegacyRollbackSandbox::restoreKilledInsideItsTriggerRunIsFinishedByTheNext()
+{
+    int status = -1;
+    const QByteArray watcher = command("dpkg", {"--install", "--", m_fixture->watcher()}, &status);
+    QVERIFY2(status == 0, watcher.constData());
+    const State before = State::capture();
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch(Form::DeclarationFile)});
+    QVERIFY2(install.status == 0, qPrintable(install.describe()));
+    const QString uuid = printed_uuid(install.output());
+    QVERIFY2(!uuid.isEmpty(), qPrintable(install.output()));
+
+    zesandbox::UnreapedRun killed({"--restore", uuid}, {{ZeLegacyConsoleFixture::kill_in_trigger_variable, "1"}});
+    QVERIFY2(killed.wait_for_end() && killed.killed(), qPrintable(killed.output()));
+    const QString left = QString::fromUtf8(
+        standard_output("dpkg-query", {"-W", "-f=${Package} ${Version} ${db:Status-Status}\n", "--", "zlg-watch", "zpa", "zpb"}));
+    // What the newest record of the patch in the history says was done: installed or rolled back.
+    const auto newest_action = [&uuid] {
+        zemo::ZeHistory *history = zemo::ZeHistory::instance();
+        history->update();
+        const zemo::ZeHistoryMimeData units = history->units();
+        for (auto unit = units.crbegin(); unit != units.crend(); ++unit) {
+            if (unit->values.value("uuid") == uuid)
+                return int(unit->action);
+        }
+        return -1;
+    };
+    const bool recorded = newest_action() == ZeMetaType::HAT_InstallByZemo;
+    const QStringList backup_left = entries_of(m_fixture->snapshots());
+
+    const Run restore = zesandbox::run_console({"--restore", uuid});
+    // The restore's end first: a failure's message is cut after a thousand characters or so.
+    const QString told = "--- restore ---\n" + restore.describe().right(500) + "\n--- left by the killed restore ---\n" + left
+                         + "recorded as installed: " + (recorded ? "yes" : "no") + "\nbackup: " + backup_left.join(' ')
+                         + "\n--- killed restore ---\n" + killed.output().right(200);
+    QVERIFY2(left.contains("zlg-watch 1.0 half-configured\n") || left.contains("zlg-watch 1.0 triggers-pending\n"), qPrintable(told));
+    QVERIFY2(!killed.output().contains("Successful") && !killed.output().contains(whole_system_back), qPrintable(told));
+    QVERIFY2(recorded && !backup_left.isEmpty(), qPrintable(told));
+    QVERIFY2(restore.status == 0 && restore.output().contains("Successful, System will reboot in 5 seconds.")
+                 && restore.output().contains(files_stay),
+             qPrintable(told));
+    const QString differences = rolled_back_except_script(before, State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + told));
+    QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
+    QVERIFY2(newest_action() == ZeMetaType::HAT_RestoreByZemo, qPrintable(told));
+    QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
     QCOMPARE(entries_of(m_fixture->snapshots()), QStringList());
 }
 
