@@ -164,6 +164,10 @@ void TestZePilexDpkgOrderSandbox::installsInAnOrderDpkgTakesWithoutForce_data()
     QTest::newRow("the pre-dependency breaks the old version of what depends on its dependent")
         << QStringList{ "zo4-h 0.5" }
         << QStringList{ "zo4-b 1.0; Breaks: zo4-h (<< 1.0)", "zo4-h 1.0; Depends: zo4-d", "zo4-d 1.0; Pre-Depends: zo4-b" };
+    QTest::newRow("the new dependency breaks an old package and pre-depends on an upgraded one")
+        << QStringList{ "zo12-a 1.0", "zo12-c 1.5-2" }
+        << QStringList{ "zo12-a 2.0; Depends: zo12-c (>= 2.0) | zo12-d (>= 1:0.3)", "zo12-c 2.0; Pre-Depends: zo12-d (>= 1:0.3)",
+                        "zo12-d 1:0.3; Pre-Depends: zo12-a; Breaks: zo12-c (<< 2.0)" };
     QTest::newRow("the only provider of a name upgraded, conflicting with it as before")
         << QStringList{ "zo9-m 1.0; Provides: zo9-mta; Conflicts: zo9-mta", "zo9-mail 1.0; Depends: zo9-mta" }
         << QStringList{ "zo9-m 2.0; Provides: zo9-mta; Conflicts: zo9-mta" };

@@ -56,10 +56,12 @@ void index_terms(QHash<QString, QSet<QString>> &index, const ZeRelationList &lis
 
 enum class Phase { Old, Unpacked, Configured };
 
-// Ready: dpkg unpacks it now without forcing anything or undoing anything. Waits: dpkg would
-// unpack it now, but deconfigure a package on its way, or take away the configured version
-// that another package's pre-dependency relies on. Blocked: dpkg refuses it now.
-enum class Verdict { Ready, Waits, Blocked };
+// Ready: dpkg unpacks it now without forcing anything or undoing anything. Deconfigures: dpkg
+// would unpack it now, but deconfigure a package on its way, which is configured again once
+// its own upgrade comes. TakesAway: dpkg would unpack it now, but take away the configured
+// version that another package's pre-dependency relies on, which may leave that one no way
+// in. Blocked: dpkg refuses it now.
+enum class Verdict { Ready, Deconfigures, TakesAway, Blocked };
 
 // What dpkg's database holds while the plan is walked: for each package of the queue, its
 // version installed before, unpacked or configured; for every other name, what is installed.
@@ -287,8 +289,10 @@ private:
         const ZePackageData &package = m_items.at(index).second;
         if (!pre_dependencies_met(package) || !clashes(package, &ZePackageData::depends_conflicts).isEmpty())
             return Verdict::Blocked;
-        if (!clashes(package, &ZePackageData::depends_breaks).isEmpty() || takes_away_pre_dependency(index))
-            return Verdict::Waits;
+        if (takes_away_pre_dependency(index))
+            return Verdict::TakesAway;
+        if (!clashes(package, &ZePackageData::depends_breaks).isEmpty())
+            return Verdict::Deconfigures;
         return Verdict::Ready;
     }
 
@@ -360,7 +364,11 @@ bool ZeInstallPlan::plan(const ZeInstallQueue &queue, const QList<ZePackageData>
                 steps << step_of(ZeInstallStep::Configure, simulation, configured);
                 continue;
             }
-            next = simulation.next_unpack(Verdict::Waits);
+            // Nothing else goes on: the unpack that costs least, a deconfiguration before taking
+            // a pre-dependency away.
+            next = simulation.next_unpack(Verdict::Deconfigures);
+            if (next < 0)
+                next = simulation.next_unpack(Verdict::TakesAway);
             if (next < 0)
                 break;
         }

@@ -31,7 +31,8 @@ struct ZeInstallStep
 // order, and a configure run comes only when no further package can be unpacked. An unpack
 // that would make dpkg deconfigure a package it breaks, or take away the configured version
 // that meets another package's pre-dependency, waits for the unpacks that need nothing of the
-// kind.
+// kind; when only such unpacks are left, a deconfiguration comes before taking a
+// pre-dependency away.
 //
 //     QList<ZeInstallStep> steps;
 //     QList<ZePackageData> stuck;

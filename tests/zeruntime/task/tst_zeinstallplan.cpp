@@ -68,6 +68,11 @@ void TestZeInstallPlan::plansStepsDpkgTakesWithoutForce_data()
         << QStringList{ "h 0.5" }
         << QStringList{ "loop = b 1.0; Breaks: h (<< 1.0) + d 1.0; Pre-Depends: b + h 1.0; Depends: d" }
         << "U h b / C b / U d / C d h";
+    QTest::newRow("a deconfiguration comes before taking a pre-dependency away")
+        << QStringList{ "a 1.0", "c 1.5-2" }
+        << QStringList{ "a = a 2.0; Depends: c (>= 2.0) | d (>= 1:0.3)", "c = c 2.0; Pre-Depends: d (>= 1:0.3)",
+                        "d = d 1:0.3; Pre-Depends: a; Breaks: c (<< 2.0)" }
+        << "U d a / C a d / U c / C c";
     QTest::newRow("a conflict with the old version of a pre-depending package is refused")
         << QStringList{ "h 0.5" } << QStringList{ "f = f 1.0; Conflicts: h (<< 1.2-1)", "h = h 1.2-1; Pre-Depends: f" }
         << "refused: f h";
