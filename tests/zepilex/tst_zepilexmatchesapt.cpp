@@ -285,9 +285,11 @@ QMap<QString, QString> versions_and_states(const QString &reading)
 // pass through whole: as before, unpacked or installed at the set's version. Which of those
 // depends on where each ordering's dpkg runs begin and end (dpkg goes on with the other
 // archives of a run after one fails), so they may differ. Triggers apt left unprocessed the
-// program may finish.
+// program may finish, and a package apt left half configured too where the program's ending
+// finished dpkg's work once (a handler that fails only when triggered then passes).
 QString verdict_when_both_fail(const Result &program, const Result &apt, const QString &failing)
 {
+    const bool finished = program.output.contains(QStringLiteral("dpkg left work unfinished; finishing it once"));
     if (program.status == 0)
         return QStringLiteral("apt stopped at the failing script, the program installed the set");
     if (failed_on_purpose(program).isEmpty() && refused_for_no_order(program))
@@ -301,9 +303,10 @@ QString verdict_when_both_fail(const Result &program, const Result &apt, const Q
         const QString state = left.value(it.key());
         const QString abbreviation = state.section(QLatin1Char(' '), -1);
         const QString version = state.section(QLatin1Char(' '), 0, -2);
+        const QString apt_abbreviation = it.value().section(QLatin1Char(' '), -1);
+        const bool finishable = awaits_triggers(apt_abbreviation) || (finished && apt_abbreviation == QStringLiteral("iF"));
         const bool same = state == it.value()
-                          || (awaits_triggers(it.value().section(QLatin1Char(' '), -1)) && abbreviation == QStringLiteral("ii")
-                              && version == it.value().section(QLatin1Char(' '), 0, -2));
+                          || (finishable && abbreviation == QStringLiteral("ii") && version == it.value().section(QLatin1Char(' '), 0, -2));
         const bool whole_step = it.key() != failing && (state == before.value(it.key()) || abbreviation == QStringLiteral("iU")
                                                          || abbreviation == QStringLiteral("ii"));
         if (!same && !whole_step)
