@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList new_versions{ QStringLiteral("2.0"), QStringLiteral("2.1-1"), QStringLiteral("1:0.3") };
@@ -188,6 +190,15 @@ int ZePackageSetGenerator::roll(int low, int high)
     return std::uniform_int_distribution<int>(low, high)(m_random);
 }
 
+int ZePackageSetGenerator::package_other_than(QList<int> taken)
+{
+    std::sort(taken.begin(), taken.end());
+    int index = roll(0, m_packages.size() - 1 - taken.size());
+    for (const int other : qAsConst(taken))
+        index += index >= other ? 1 : 0;
+    return index;
+}
+
 bool ZePackageSetGenerator::chance(int percent)
 {
     return roll(1, 100) <= percent;
@@ -283,8 +294,7 @@ void ZePackageSetGenerator::add_breaks_chain()
 {
     const int count = m_packages.size();
     const int b = roll(0, count - 1);
-    int h = roll(0, count - 2);
-    h += h >= b ? 1 : 0;
+    const int h = package_other_than({ b });
     Package &breaker = m_packages[b];
     QStringList &relation = chance(50) ? breaker.breaks : breaker.conflicts;
     if (chance(20)) {
@@ -308,9 +318,7 @@ void ZePackageSetGenerator::add_breaks_chain()
                                       : QStringLiteral("Breaks or Conflicts on an installed old version the set upgrades"));
     int pre_depending = h;
     if (count >= 3 && chance(45)) {
-        int m = roll(0, count - 3);
-        for (const int taken : { qMin(b, h), qMax(b, h) })
-            m += m >= taken ? 1 : 0;
+        const int m = package_other_than({ b, h });
         m_packages[h].depends << m_packages.at(m).name;
         pre_depending = m;
         knob(QStringLiteral("pre-depends chain through a dependency"));
@@ -335,8 +343,7 @@ void ZePackageSetGenerator::add_provided_pre_dependency()
 {
     const int count = m_packages.size();
     const int p = roll(0, count - 1);
-    int x = roll(0, count - 2);
-    x += x >= p ? 1 : 0;
+    const int x = package_other_than({ p });
     Package &provider = m_packages[p];
     if (provider.provides.isEmpty())
         provider.provides << virtual_name(roll(1, virtual_names)) + (chance(50) ? QStringLiteral(" (= 2.0)") : QString());

@@ -90,6 +90,8 @@ private:
     void add_conffile();
     void knob(const QString &name);
     int roll(int low, int high);
+    // A package's index, at random, other than those taken.
+    int package_other_than(QList<int> taken);
     bool chance(int percent);
     // The postinst's checks: each or-group of a package as the real packages that can meet it;
     // empty for a group the package meets itself.
