@@ -253,13 +253,17 @@ void TestZePilexDpkgOrderSandbox::runsTheTriggersOfInstalledPackagesOnce()
 void TestZePilexDpkgOrderSandbox::configuresAWatcherAfterWhatActivatesItsTrigger_data()
 {
     // The control members of the package that activates the watcher's trigger when it is
-    // configured; nothing relates the two packages otherwise.
+    // configured, and whether it pre-depends on a third package, which takes a configure run
+    // of its own first; nothing relates it to the watcher otherwise.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("member");
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("by its triggers file") << "zo10" << "triggers" << QByteArray("activate-noawait zo10-trigger\n");
-    QTest::newRow("from its postinst") << "zo11" << "postinst"
-                                       << QByteArray("#!/bin/sh\n[ \"$1\" = configure ] && dpkg-trigger --no-await zo11-trigger\nexit 0\n");
+    QTest::addColumn<bool>("pre_depends");
+    const QByteArray postinst = "#!/bin/sh\n[ \"$1\" = configure ] && dpkg-trigger --no-await %1-trigger\nexit 0\n";
+    QTest::newRow("by its triggers file") << "zo10" << "triggers" << QByteArray("activate-noawait zo10-trigger\n") << false;
+    QTest::newRow("from its postinst") << "zo11" << "postinst" << QByteArray(postinst).replace("%1", "zo11") << false;
+    QTest::newRow("from its postinst, after a configure run for its pre-dependency")
+        << "zo12" << "postinst" << QByteArray(postinst).replace("%1", "zo12") << true;
 }
 
 void TestZePilexDpkgOrderSandbox::configuresAWatcherAfterWhatActivatesItsTrigger()
@@ -269,13 +273,16 @@ void TestZePilexDpkgOrderSandbox::configuresAWatcherAfterWhatActivatesItsTrigger
     QFETCH(QString, name);
     QFETCH(QString, member);
     QFETCH(QByteArray, content);
+    QFETCH(bool, pre_depends);
     const QString runs = QStringLiteral("/var/lib/%1/runs").arg(name);
     const QByteArray handler = QStringLiteral("#!/bin/sh\nif [ \"$1\" = triggered ]; then mkdir -p /var/lib/%1; echo run >> %2; fi\n")
                                    .arg(name, runs)
                                    .toUtf8();
-    const QString root = build_patch(name, { deb(name + "-a 1.0", {}, { { "triggers", ("interest " + name + "-trigger\n").toUtf8() },
-                                                                         { "postinst", handler } }),
-                                             deb(name + "-b 1.0", {}, { { member, content } }) });
+    QStringList debs{ deb(name + "-a 1.0", {}, { { "triggers", ("interest " + name + "-trigger\n").toUtf8() }, { "postinst", handler } }),
+                      deb(name + "-b 1.0" + (pre_depends ? "; Pre-Depends: " + name + "-p" : QString()), {}, { { member, content } }) };
+    if (pre_depends)
+        debs << deb(name + "-p 1.0");
+    const QString root = build_patch(name, debs);
     QVERIFY(!root.isEmpty());
     const zesandbox::Run run = install(root);
     ZE_VERIFY_OUTPUT(run.status == 0, run.output());

@@ -54,6 +54,28 @@ void index_terms(QHash<QString, QSet<QString>> &index, const ZeRelationList &lis
     }
 }
 
+// For each package of the run, the others of the run that one of its dependencies names.
+QVector<QSet<int>> run_dependencies(const ZeInstallStep &step)
+{
+    QHash<QString, QSet<int>> named;
+    for (int i = 0; i < step.items.size(); ++i) {
+        for (const QString &name : names_of(step.items.at(i).second))
+            named[name].insert(i);
+    }
+    QVector<QSet<int>> dependencies(step.items.size());
+    for (int i = 0; i < step.items.size(); ++i) {
+        const ZePackageData &package = step.items.at(i).second;
+        for (const ZeRelationList *list : { &package.depends_pre, &package.depends }) {
+            for (const QList<ZeLimitData> &group : *list) {
+                for (const ZeLimitData &term : group)
+                    dependencies[i].unite(named.value(bare_name(term.package_name)));
+            }
+        }
+        dependencies[i].remove(i);
+    }
+    return dependencies;
+}
+
 enum class Phase { Old, Unpacked, Configured };
 
 // Ready: dpkg unpacks it now without forcing anything or undoing anything. Deconfigures: dpkg
@@ -115,9 +137,18 @@ public:
         m_phase[index] = Phase::Unpacked;
     }
 
-    // Every unpacked package whose dependencies are configured or configured in the same run,
-    // marked configured; in queue order.
-    QList<int> configure()
+    // The packages marked configured, in queue order.
+    QList<int> configure(const QSet<int> &chosen)
+    {
+        QList<int> ordered(chosen.cbegin(), chosen.cend());
+        std::sort(ordered.begin(), ordered.end());
+        for (int i : qAsConst(ordered))
+            m_phase[i] = Phase::Configured;
+        return ordered;
+    }
+
+    // Every unpacked package whose dependencies are configured or configured in the same run.
+    QSet<int> configurable() const
     {
         QSet<int> run;
         for (int i = 0; i < m_items.size(); ++i) {
@@ -138,14 +169,90 @@ public:
                 changed = true;
             }
         }
-        QList<int> ordered(run.cbegin(), run.cend());
-        std::sort(ordered.begin(), ordered.end());
-        for (int i : qAsConst(ordered))
-            m_phase[i] = Phase::Configured;
-        return ordered;
+        return run;
+    }
+
+    // Of the packages that can be configured now, those that the unpacks still to come need
+    // configured for their pre-dependencies, with those they depend on. Configuring no more
+    // than that keeps a package that watches triggers from running its handler for the
+    // configurations that follow.
+    QSet<int> needed_by_pre_dependencies(const QSet<int> &run) const
+    {
+        const QSet<int> wanted = wanted_for_pre_dependencies(run);
+        return wanted.isEmpty() ? wanted : with_dependencies(wanted, run);
     }
 
 private:
+    // The packages of the run that meet the pre-dependencies left unmet of the packages still
+    // to be unpacked that no conflict holds back and that the run would let in: for each such
+    // pre-dependency, the first package meeting it in the order of its alternatives.
+    QSet<int> wanted_for_pre_dependencies(const QSet<int> &run) const
+    {
+        const auto now = [](const QString &, bool configured) { return configured; };
+        const auto after_run = [&](const QString &name, bool configured) {
+            return configured || run.contains(m_item_named.value(name, -1));
+        };
+        QSet<int> wanted;
+        for (int i = 0; i < m_items.size(); ++i) {
+            const ZePackageData &package = m_items.at(i).second;
+            if (m_phase.at(i) != Phase::Old || !clashes(package, &ZePackageData::depends_conflicts).isEmpty())
+                continue;
+            QSet<int> needs;
+            bool let_in = true;
+            for (const QList<ZeLimitData> &group : package.depends_pre) {
+                if (satisfied(group, now))
+                    continue;
+                if (!(let_in = satisfied(group, after_run)))
+                    break;
+                needs.insert(first_meeting(group, run));
+            }
+            needs.remove(-1);
+            if (let_in)
+                wanted.unite(needs);
+        }
+        return wanted;
+    }
+
+    // The first package of the run that meets a term of the group, in the order of the terms.
+    int first_meeting(const QList<ZeLimitData> &group, const QSet<int> &run) const
+    {
+        for (const ZeLimitData &term : group) {
+            const QString name = bare_name(term.package_name);
+            const int named = m_item_named.value(name, -1);
+            if (run.contains(named) && meets(term, m_items.at(named).second.version))
+                return named;
+            for (const QString &provider : m_providers.value(name)) {
+                const int index = m_item_named.value(provider, -1);
+                QString version;
+                if (run.contains(index) && provides(m_items.at(index).second, name, &version) && meets(term, version))
+                    return index;
+            }
+        }
+        return -1;
+    }
+
+    // The wanted packages and those of the run they depend on, directly or not.
+    QSet<int> with_dependencies(const QSet<int> &wanted, const QSet<int> &run) const
+    {
+        QList<int> members(run.cbegin(), run.cend());
+        std::sort(members.begin(), members.end());
+        ZeInstallStep step;
+        for (int index : qAsConst(members))
+            step.items << m_items.at(index);
+        const QVector<QSet<int>> dependencies = run_dependencies(step);
+        QSet<int> chosen;
+        QList<int> todo(wanted.cbegin(), wanted.cend());
+        while (!todo.isEmpty()) {
+            const int index = todo.takeLast();
+            if (chosen.contains(index))
+                continue;
+            chosen.insert(index);
+            for (int position : dependencies.at(members.indexOf(index)))
+                todo << members.at(position);
+        }
+        return chosen;
+    }
+
     void enter(const ZePackageData &package)
     {
         for (const QList<ZeLimitData> &group : package.provides) {
@@ -311,28 +418,6 @@ private:
     mutable int m_trial = -1;
 };
 
-// For each package of the run, the others of the run that one of its dependencies names.
-QVector<QSet<int>> run_dependencies(const ZeInstallStep &step)
-{
-    QHash<QString, QSet<int>> named;
-    for (int i = 0; i < step.items.size(); ++i) {
-        for (const QString &name : names_of(step.items.at(i).second))
-            named[name].insert(i);
-    }
-    QVector<QSet<int>> dependencies(step.items.size());
-    for (int i = 0; i < step.items.size(); ++i) {
-        const ZePackageData &package = step.items.at(i).second;
-        for (const ZeRelationList *list : { &package.depends_pre, &package.depends }) {
-            for (const QList<ZeLimitData> &group : *list) {
-                for (const ZeLimitData &term : group)
-                    dependencies[i].unite(named.value(bare_name(term.package_name)));
-            }
-        }
-        dependencies[i].remove(i);
-    }
-    return dependencies;
-}
-
 ZeInstallStep step_of(ZeInstallStep::Kind kind, const StepSimulation &simulation, const QList<int> &indexes)
 {
     ZeInstallStep step;
@@ -351,22 +436,29 @@ bool ZeInstallPlan::plan(const ZeInstallQueue &queue, const QList<ZePackageData>
     steps.clear();
     stuck.clear();
     QList<int> run;
+    const auto configure = [&](const QSet<int> &chosen) {
+        if (!run.isEmpty())
+            steps << step_of(ZeInstallStep::Unpack, simulation, run);
+        run.clear();
+        steps << step_of(ZeInstallStep::Configure, simulation, simulation.configure(chosen));
+    };
     forever {
         int next = simulation.next_unpack(Verdict::Ready);
-        if (next < 0 && !run.isEmpty()) {
-            steps << step_of(ZeInstallStep::Unpack, simulation, run);
-            run.clear();
-            continue;
-        }
         if (next < 0) {
-            const QList<int> configured = simulation.configure();
-            if (!configured.isEmpty()) {
-                steps << step_of(ZeInstallStep::Configure, simulation, configured);
+            // Nothing is ready: configure what a pre-dependency needs; else unpack at the cost
+            // of a deconfiguration; else configure everything that can be; and only then take a
+            // pre-dependency away.
+            const QSet<int> configurable = simulation.configurable();
+            const QSet<int> needed = simulation.needed_by_pre_dependencies(configurable);
+            if (!needed.isEmpty()) {
+                configure(needed);
                 continue;
             }
-            // Nothing else goes on: the unpack that costs least, a deconfiguration before taking
-            // a pre-dependency away.
             next = simulation.next_unpack(Verdict::Deconfigures);
+            if (next < 0 && !configurable.isEmpty()) {
+                configure(configurable);
+                continue;
+            }
             if (next < 0)
                 next = simulation.next_unpack(Verdict::TakesAway);
             if (next < 0)
@@ -375,6 +467,8 @@ bool ZeInstallPlan::plan(const ZeInstallQueue &queue, const QList<ZePackageData>
         simulation.unpack(next);
         run << next;
     }
+    if (!run.isEmpty())
+        steps << step_of(ZeInstallStep::Unpack, simulation, run);
     for (int i = 0; i < simulation.count(); ++i) {
         if (!simulation.configured(i))
             stuck << simulation.item(i).second;

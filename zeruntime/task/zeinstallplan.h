@@ -28,11 +28,14 @@ struct ZeInstallStep
 //  - a package is configured only with its dependencies configured, or configured in the same
 //    run (dpkg orders a run itself, circles of Depends included).
 // Where nothing decides, the queue's order stays: each unpack run takes the packages in queue
-// order, and a configure run comes only when no further package can be unpacked. An unpack
-// that would make dpkg deconfigure a package it breaks, or take away the configured version
-// that meets another package's pre-dependency, waits for the unpacks that need nothing of the
-// kind; when only such unpacks are left, a deconfiguration comes before taking a
-// pre-dependency away.
+// order, and a configure run comes only when no further package can be unpacked. Before the
+// end, a configure run takes only what the pre-dependencies of the packages still to come need
+// (with what that depends on), as apt does, so that a package watching triggers is not
+// configured early and then run its handler for each configuration after it. An unpack that
+// would make dpkg deconfigure a package it breaks, or take away the configured version that
+// meets another package's pre-dependency, waits for the unpacks that need nothing of the kind;
+// when only such unpacks are left, a deconfiguration comes before configuring what is not
+// needed yet, and that before taking a pre-dependency away.
 //
 //     QList<ZeInstallStep> steps;
 //     QList<ZePackageData> stuck;

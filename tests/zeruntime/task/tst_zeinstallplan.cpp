@@ -27,9 +27,11 @@ void TestZeInstallPlan::plansStepsDpkgTakesWithoutForce_data()
     QTest::addColumn<QString>("plan");
     QTest::newRow("plain dependencies unpack and configure together")
         << QStringList() << QStringList{ "lib = lib 1.0", "app = app 1.0; Depends: lib" } << "U lib app / C lib app";
-    QTest::newRow("a pre-dependency is configured before its dependent is unpacked")
-        << QStringList() << QStringList{ "lib = lib 1.0", "doc = doc 1.0", "app = app 1.0; Pre-Depends: lib (>= 1.0)" }
-        << "U lib doc / C lib doc / U app / C app";
+    QTest::newRow("only a pre-dependency and what it depends on are configured before the rest")
+        << QStringList()
+        << QStringList{ "core = core 1.0", "lib = lib 1.0; Depends: core", "doc = doc 1.0",
+                        "app = app 1.0; Pre-Depends: lib (>= 1.0)" }
+        << "U core lib doc / C core lib / U app / C doc app";
     QTest::newRow("pre-dependency inside an entry")
         << QStringList() << QStringList{ "pair = tool 1.0; Pre-Depends: base + base 1.0" } << "U base / C base / U tool / C tool";
     QTest::newRow("through a provided name")
@@ -73,6 +75,10 @@ void TestZeInstallPlan::plansStepsDpkgTakesWithoutForce_data()
         << QStringList{ "a = a 2.0; Depends: c (>= 2.0) | d (>= 1:0.3)", "c = c 2.0; Pre-Depends: d (>= 1:0.3)",
                         "d = d 1:0.3; Pre-Depends: a; Breaks: c (<< 2.0)" }
         << "U d a / C a d / U c / C c";
+    QTest::newRow("a deconfiguration comes before configuring what nothing needs yet")
+        << QStringList{ "c 0.5", "e 1.0" }
+        << QStringList{ "x = x 1.0", "e = e 1.1; Breaks: c (<< 1.1)", "c = c 1.1; Pre-Depends: e (>= 1.1)" }
+        << "U x e / C e / U c / C x c";
     QTest::newRow("a conflict with the old version of a pre-depending package is refused")
         << QStringList{ "h 0.5" } << QStringList{ "f = f 1.0; Conflicts: h (<< 1.2-1)", "h = h 1.2-1; Pre-Depends: f" }
         << "refused: f h";
