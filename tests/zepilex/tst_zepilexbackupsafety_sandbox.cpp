@@ -276,6 +276,8 @@ void TestZePilexBackupSafetySandbox::cleanUpLeavesWhatIsMountedInsideAlone()
 // denied at will. Here /tmp is a file system of its own, as on many systems, and full.
 void TestZePilexBackupSafetySandbox::restoreNeedsNoRoomOthersMayTake()
 {
+    if (QStringLiteral(ZEPILEX_BINARY).startsWith(QLatin1String("/tmp/")))
+        QSKIP("the program is built under /tmp, which this test covers with a full file system");
     const State before = State::capture();
     QCOMPARE(install(), QString());
     int status = -1;
