@@ -263,7 +263,7 @@ void TestZePilexDpkgOrderSandbox::configuresAWatcherAfterWhatActivatesItsTrigger
     QTest::newRow("by its triggers file") << "zo10" << "triggers" << QByteArray("activate-noawait zo10-trigger\n") << false;
     QTest::newRow("from its postinst") << "zo11" << "postinst" << QByteArray(postinst).replace("%1", "zo11") << false;
     QTest::newRow("from its postinst, after a configure run for its pre-dependency")
-        << "zo12" << "postinst" << QByteArray(postinst).replace("%1", "zo12") << true;
+        << "zo13" << "postinst" << QByteArray(postinst).replace("%1", "zo13") << true;
 }
 
 void TestZePilexDpkgOrderSandbox::configuresAWatcherAfterWhatActivatesItsTrigger()
