@@ -178,8 +178,7 @@ public:
     // configurations that follow.
     QSet<int> needed_by_pre_dependencies(const QSet<int> &run) const
     {
-        const QSet<int> wanted = wanted_for_pre_dependencies(run);
-        return wanted.isEmpty() ? wanted : with_dependencies(wanted, run);
+        return with_dependencies(wanted_for_pre_dependencies(run), run);
     }
 
 private:
@@ -189,9 +188,8 @@ private:
     QSet<int> wanted_for_pre_dependencies(const QSet<int> &run) const
     {
         const auto now = [](const QString &, bool configured) { return configured; };
-        const auto after_run = [&](const QString &name, bool configured) {
-            return configured || run.contains(m_item_named.value(name, -1));
-        };
+        const auto in_run = [&](const QString &name, bool) { return run.contains(m_item_named.value(name, -1)); };
+        const auto after_run = [&](const QString &name, bool configured) { return configured || in_run(name, configured); };
         QSet<int> wanted;
         for (int i = 0; i < m_items.size(); ++i) {
             const ZePackageData &package = m_items.at(i).second;
@@ -204,31 +202,13 @@ private:
                     continue;
                 if (!(let_in = satisfied(group, after_run)))
                     break;
-                needs.insert(first_meeting(group, run));
+                needs.insert(m_item_named.value(meeting(group, in_run), -1));
             }
             needs.remove(-1);
             if (let_in)
                 wanted.unite(needs);
         }
         return wanted;
-    }
-
-    // The first package of the run that meets a term of the group, in the order of the terms.
-    int first_meeting(const QList<ZeLimitData> &group, const QSet<int> &run) const
-    {
-        for (const ZeLimitData &term : group) {
-            const QString name = bare_name(term.package_name);
-            const int named = m_item_named.value(name, -1);
-            if (run.contains(named) && meets(term, m_items.at(named).second.version))
-                return named;
-            for (const QString &provider : m_providers.value(name)) {
-                const int index = m_item_named.value(provider, -1);
-                QString version;
-                if (run.contains(index) && provides(m_items.at(index).second, name, &version) && meets(term, version))
-                    return index;
-            }
-        }
-        return -1;
     }
 
     // The wanted packages and those of the run they depend on, directly or not.
@@ -277,24 +257,31 @@ private:
         return old;
     }
 
-    // Met by the package of the name, or by one that provides it, that counts.
+    // The first package that counts and meets the group, by the name of a term or by providing
+    // it, in the order of the terms; empty when none does.
     template<typename Counts>
-    bool satisfied(const QList<ZeLimitData> &group, const Counts &counts) const
+    QString meeting(const QList<ZeLimitData> &group, const Counts &counts) const
     {
         for (const ZeLimitData &term : group) {
             const QString name = bare_name(term.package_name);
             bool configured = false;
             const ZePackageData *named = present(name, &configured);
             if (named && counts(name, configured) && meets(term, named->version))
-                return true;
+                return name;
             for (const QString &provider : m_providers.value(name)) {
                 QString version;
                 const ZePackageData *package = present(provider, &configured);
                 if (package && counts(provider, configured) && provides(*package, name, &version) && meets(term, version))
-                    return true;
+                    return provider;
             }
         }
-        return false;
+        return QString();
+    }
+
+    template<typename Counts>
+    bool satisfied(const QList<ZeLimitData> &group, const Counts &counts) const
+    {
+        return !meeting(group, counts).isEmpty();
     }
 
     template<typename Counts>
