@@ -172,6 +172,11 @@ void ZePatchBuilder::add_config_file(const QString &relative_path, const QByteAr
     m_config_files.append({ relative_path, content });
 }
 
+void ZePatchBuilder::add_source_file(const QString &source, const QString &relative_path, const QByteArray &content)
+{
+    m_source_files[source].append({ relative_path, content });
+}
+
 bool ZePatchBuilder::build(const QString &root, QString *error)
 {
     return write_archives(root, error) && write_mimeinfo(root, error);
@@ -189,6 +194,10 @@ bool ZePatchBuilder::write_archives(const QString &root, QString *error)
     for (auto it = m_package_files.constBegin(); it != m_package_files.constEnd(); ++it) {
         const ZePackageData package = m_project.map_md5sum_package.value(it.key());
         members_by_source[package.source].append({ package.filename, it.value(), QByteArray(), false });
+    }
+    for (auto it = m_source_files.constBegin(); it != m_source_files.constEnd(); ++it) {
+        for (const auto &file : it.value())
+            members_by_source[it.key()].append({ file.first, QString(), file.second, false });
     }
     for (auto it = members_by_source.constBegin(); it != members_by_source.constEnd(); ++it) {
         if (!write_zip(data_dir + QLatin1Char('/') + it.key() + define->data_suffix(), archive_password(), it.value(), error))

@@ -43,6 +43,8 @@ public:
     void add_package_record(const zemo::ZePackageData &package);
     // A member of the configuration archive, below its top directory "config".
     void add_config_file(const QString &relative_path, const QByteArray &content);
+    // A member of a package source's archive besides its packages, as an author may slip in.
+    void add_source_file(const QString &source, const QString &relative_path, const QByteArray &content);
 
     // Writes everything into root (created when missing).
     bool build(const QString &root, QString *error = nullptr);
@@ -75,6 +77,7 @@ private:
     std::function<void(zemo::ZePatchFreeData &)> m_edit;
     QMap<QString, QString> m_package_files; // md5sum -> path of the .deb
     QList<QPair<QString, QByteArray>> m_config_files;
+    QMap<QString, QList<QPair<QString, QByteArray>>> m_source_files;
 };
 
 #endif // ZEPATCHBUILDER_H

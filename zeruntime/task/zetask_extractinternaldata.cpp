@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -36,6 +37,10 @@ constexpr int rsync_vanished_files = 24;
 // The project file holds the patch key in the clear, as the project format needs: the output
 // is for the invoking user's group only, never readable by everyone.
 const mode_t output_mode = 0770;
+// Only the tests set this: the process stops itself (SIGSTOP) where the extraction logs a line
+// beginning with the text, so that a test can change the save location at that very moment and
+// then let the run go on (SIGCONT).
+const char *const stop_at_log_variable = "ZEPILEX_TEST_EXTRACT_STOP_AT";
 
 // Places where an extraction plainly does not belong: the system's own trees and the kernel's
 // file systems. Ordinary parents (/tmp, /root, /home, /mnt, /media, /opt) serve, as the output
@@ -136,6 +141,13 @@ ZeTask_ExtractInternalData::ZeTask_ExtractInternalData(QSharedPointer<ZePatch> p
     d->target = target;
     d->key = key;
     make_dirname();
+    const QString stop_at = qEnvironmentVariable(stop_at_log_variable);
+    if (!stop_at.isEmpty()) {
+        connect(this, &ZeTask::log_changed, this, [stop_at](const ZeTaskLog &entry) {
+            if (entry.text.startsWith(stop_at))
+                ::raise(SIGSTOP);
+        }, Qt::DirectConnection);
+    }
 }
 
 ZeTask_ExtractInternalData::~ZeTask_ExtractInternalData() = default;
