@@ -881,6 +881,13 @@
     </message>
 </context>
 <context>
+    <name>ZePatchArchive</name>
+    <message>
+        <source>Unable to open %1</source>
+        <translation>Impossible d’ouvrir %1</translation>
+    </message>
+</context>
+<context>
     <name>ZeRegularFile</name>
     <message>
         <source>%1 is not a regular file and was not read.</source>
@@ -2826,10 +2833,6 @@
     <message>
         <source>File cannot be written: </source>
         <translation>Impossible d’écrire le fichier : </translation>
-    </message>
-    <message>
-        <source>Unable to open %1</source>
-        <translation>Impossible d’ouvrir %1</translation>
     </message>
     <message>
         <source>The patch data changed after it was verified: </source>

@@ -3,6 +3,7 @@
 #include "zearchiveextractor.h"
 #include "zedefine.h"
 #include "zepatch.h"
+#include "zepatcharchive.h"
 #include "zeprivatedirectory.h"
 #include "zeprivilege.h"
 #include "zeregularfile.h"
@@ -16,51 +17,6 @@
 namespace zemo {
 
 namespace {
-
-enum class ArchiveCopy { Copied, Missing, Changed, Failed };
-
-// A patch often lies where its owner may still change it, between any two reads. Each archive
-// is read from there once, into a copy in a directory only root can enter, and unpacked from
-// that copy; a package archive only when its copy is the one the loader verified. A copy stops
-// once it grows past the verified size, which it can no longer match, or past what the cache
-// can spare, which it would fill (root's reserve included) only to be refused.
-ArchiveCopy copy_archive(ZeTask *task, const QString &archive, const QString &directory,
-                         const ZePatchData::VerifiedArchive *verified, QString &copy, QString &detail)
-{
-    QFile source;
-    switch (ZeRegularFile::open(source, archive, ZeRegularFile::RefuseLinks)) {
-    case ZeRegularFile::Opened:
-        break;
-    case ZeRegularFile::Missing:
-        return ArchiveCopy::Missing;
-    case ZeRegularFile::NotRegular:
-        detail = ZeRegularFile::refusal_text(archive);
-        return ArchiveCopy::Failed;
-    case ZeRegularFile::Unreadable:
-        detail = ZeTask_InstallPatch::tr("Unable to open %1").arg(QDir::cleanPath(archive));
-        return ArchiveCopy::Failed;
-    }
-    copy = directory + QLatin1Char('/') + QFileInfo(archive).fileName();
-    QByteArray md5;
-    const qint64 spare = ZeArchiveExtractor::spare_bytes(directory);
-    auto grown = [&source, verified] { return verified && source.pos() > verified->size; };
-    auto too_large = [&source, spare] { return source.pos() > spare; };
-    auto stop = [&] { return task->is_interruption_requested() || grown() || too_large(); };
-    if (!ZeRegularFile::copy(source, copy, md5, stop, detail)) {
-        if (task->is_interruption_requested())
-            return ArchiveCopy::Failed;
-        if (grown())
-            return ArchiveCopy::Changed;
-        if (too_large())
-            detail = ZeTask_InstallPatch::tr("%1 does not fit into the free space of the patch cache.").arg(QFileInfo(archive).fileName());
-        return ArchiveCopy::Failed;
-    }
-    if (verified && md5 != verified->md5) {
-        QFile::remove(copy);
-        return ArchiveCopy::Changed;
-    }
-    return ArchiveCopy::Copied;
-}
 
 bool package_matches_record(ZeTask *task, const QString &path, const ZePackageData &package)
 {
@@ -122,17 +78,20 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
             log(ZeMetaType::Warning, extractor.error_text());
         return code == ZeArchiveExtractor::NoError || is_interruption_requested();
     };
-    // Failed and Changed copies; a missing archive is each caller's own case.
-    auto refuse_copy = [&](ArchiveCopy copied, const QString &source, const QString &detail) {
+    // Failed, Changed and TooLarge copies; a missing archive is each caller's own case.
+    auto refuse_copy = [&](ZePatchArchive::Copy copied, const QString &archive, const QString &source, const QString &detail) {
         if (finish_if_interrupted())
             return false;
-        if (copied == ArchiveCopy::Changed) {
+        if (copied == ZePatchArchive::Changed) {
             error = tr("The patch data changed after it was verified: ") + source;
             suggestion = tr("Please make sure that nothing changes the patch files during the installation and try again.");
-        } else {
-            error = tr("Unable to copy the patch data into its cache: ") + detail;
-            suggestion = tr("Please check the disk space and directory permissions and try again.");
+            return false;
         }
+        error = tr("Unable to copy the patch data into its cache: ")
+                + (copied == ZePatchArchive::TooLarge
+                       ? tr("%1 does not fit into the free space of the patch cache.").arg(QFileInfo(archive).fileName())
+                       : detail);
+        suggestion = tr("Please check the disk space and directory permissions and try again.");
         return false;
     };
 
@@ -140,11 +99,11 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
         const QString config_archive = root + QLatin1Char('/') + define->config_dir_name() + define->config_suffix();
         QString copy;
         QString detail;
-        const ArchiveCopy copied = copy_archive(this, config_archive, copies.path(), nullptr, copy, detail);
-        if (copied != ArchiveCopy::Missing) {
+        const ZePatchArchive::Copy copied = ZePatchArchive::copy(this, config_archive, copies.path(), nullptr, copy, detail);
+        if (copied != ZePatchArchive::Missing) {
             log(ZeMetaType::Info, tr("Decoding the configuration file..."));
-            if (copied != ArchiveCopy::Copied)
-                return refuse_copy(copied, define->config_dir_name() + define->config_suffix(), detail);
+            if (copied != ZePatchArchive::Copied)
+                return refuse_copy(copied, config_archive, define->config_dir_name() + define->config_suffix(), detail);
             if (!extract(copy)) {
                 error = tr("Patch profile decoding failure");
                 suggestion = tr("Please check the integrity of the patch file and try reinstalling it.");
@@ -179,14 +138,14 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
         QString copy;
         QString detail;
         const ZePatchData::VerifiedArchive verified = d->patch->data().verified_archives.value(source);
-        const ArchiveCopy copied = copy_archive(this, archive, copies.path(), &verified, copy, detail);
-        if (copied == ArchiveCopy::Missing) {
+        const ZePatchArchive::Copy copied = ZePatchArchive::copy(this, archive, copies.path(), &verified, copy, detail);
+        if (copied == ZePatchArchive::Missing) {
             error = tr("Patch metadata file missing: ") + source;
             suggestion = tr("Please ensure the patch metadata file is present and try again.");
             return false;
         }
-        if (copied != ArchiveCopy::Copied)
-            return refuse_copy(copied, source, detail);
+        if (copied != ZePatchArchive::Copied)
+            return refuse_copy(copied, archive, source, detail);
         if (!extract(copy)) {
             error = tr("Failed to decode patch metadata");
             suggestion = tr("Please check the integrity of the patch file and try the extraction again.");
