@@ -1,21 +1,25 @@
 #include "zearchiveextractor.h"
 
+#include "zehelddirectory.h"
 #include "zeregularfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedPointer>
 #include <QStringList>
-#include <QTemporaryDir>
+#include <QThread>
 
 #include <archive.h>
 #include <archive_entry.h>
 
 #include <atomic>
-#include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace zemo {
 
@@ -38,6 +42,12 @@ constexpr qint64 min_reserved_inodes = 1024;
 // What a member costs besides its data (its inode, directory entry and last block).
 constexpr qint64 member_overhead_bytes = 4096;
 
+qint64 spare_bytes_of(const struct statvfs &status)
+{
+    const qint64 total = qint64(status.f_blocks) * qint64(status.f_frsize);
+    return qint64(status.f_bavail) * qint64(status.f_frsize) - qBound(min_reserved_bytes, total / 50, max_reserved_bytes);
+}
+
 // How much a run may still write into its target.
 struct ExpansionBudget
 {
@@ -45,14 +55,14 @@ struct ExpansionBudget
     qint64 members = 0;    // inodes it can spare; negative when it does not count them
     qint64 expansion = 0;  // the ratio's bound, in bytes
 
-    static ExpansionBudget of(const QString &target, qint64 archive_size)
+    static ExpansionBudget of(int target, qint64 archive_size)
     {
         ExpansionBudget budget;
         budget.expansion = qMax(archive_size * max_expansion_ratio, min_expansion_bytes);
         struct statvfs status;
-        if (statvfs(QFile::encodeName(target).constData(), &status) != 0)
+        if (fstatvfs(target, &status) != 0)
             return budget;
-        budget.bytes = ZeArchiveExtractor::spare_bytes(target);
+        budget.bytes = spare_bytes_of(status);
         budget.members = status.f_files == 0 ? -1
                                              : qint64(status.f_favail) - qMax(min_reserved_inodes, qint64(status.f_files) / 100);
         return budget;
@@ -99,24 +109,13 @@ bool link_stays_inside(const QStringList &link_components, const QString &target
     return true;
 }
 
-bool is_real_directory(const QString &path)
-{
-    struct stat status;
-    return lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-bool exists_or_dangles(const QString &path)
-{
-    struct stat status;
-    return lstat(QFile::encodeName(path).constData(), &status) == 0;
-}
-
 }
 
 struct ZeArchiveExtractor::Private
 {
     QString archive_path;
-    QString output_dir;
+    QString output_dir;          // as given, or where the target given open lies: for the texts
+    int output_descriptor = -1;  // the caller's
     QString password;
     QString error_text;
     std::atomic<bool> cancelled { false };
@@ -129,13 +128,20 @@ struct ZeArchiveExtractor::Private
         error_text = text;
         return code;
     }
-    int unpack(archive *reader, archive *writer, const QString &staging);
+    // The target, opened from the path given, made when missing, or the one given open.
+    int open_target(ZeHeldDirectory &target);
+    // Reads the opened archive into the staging directory in the target.
+    int unpack_file(QFile &archive_file, int target, int staging);
+    // Unpacks into the staging directory, by names relative to it.
+    int unpack_into(int staging, archive *reader);
+    int unpack(archive *reader, archive *writer);
     // Counts what is about to be written, and what a member announces it will write on top;
     // a run past the budget fails with TooLarge.
     int charge(qint64 bytes, qint64 new_members, qint64 announced = 0);
     // Moves every entry of the staging tree into the target, merging directories that exist
-    // in both; a file replaces a file or link of the same name.
-    bool merge(const QString &from, const QString &into, QString &failed);
+    // in both; a file replaces a file or link of the same name. failed names the entry at
+    // fault, relative to the target.
+    bool merge(const ZeHeldDirectory &from, const ZeHeldDirectory &into, const QString &path, QString &failed);
 };
 
 ZeArchiveExtractor::ZeArchiveExtractor(QObject *parent)
@@ -150,6 +156,14 @@ void ZeArchiveExtractor::set_archive(const QString &archive_path, const QString 
 {
     d->archive_path = archive_path;
     d->output_dir = output_dir;
+    d->output_descriptor = -1;
+}
+
+void ZeArchiveExtractor::set_archive(const QString &archive_path, int output_directory)
+{
+    d->archive_path = archive_path;
+    d->output_dir = ZeHeldDirectory::path_of(output_directory);
+    d->output_descriptor = output_directory;
 }
 
 void ZeArchiveExtractor::set_password(const QString &password)
@@ -162,8 +176,7 @@ qint64 ZeArchiveExtractor::spare_bytes(const QString &directory)
     struct statvfs status;
     if (statvfs(QFile::encodeName(directory).constData(), &status) != 0)
         return 0;
-    const qint64 total = qint64(status.f_blocks) * qint64(status.f_frsize);
-    return qint64(status.f_bavail) * qint64(status.f_frsize) - qBound(min_reserved_bytes, total / 50, max_reserved_bytes);
+    return spare_bytes_of(status);
 }
 
 QString ZeArchiveExtractor::error_text() const
@@ -192,19 +205,40 @@ int ZeArchiveExtractor::extract()
     case ZeRegularFile::Unreadable:
         return d->fail(ArchiveUnreadable, tr("Unable to open the archive %1.").arg(d->archive_path));
     }
-    if (d->output_dir.isEmpty() || !QDir().mkpath(d->output_dir))
-        return d->fail(WriteFailed, tr("Unable to create the directory %1").arg(d->output_dir));
-    // Without links in the target's own path, libarchive's guard against writing through links
-    // only ever judges links that came from the archive.
-    const QString output = QFileInfo(d->output_dir).canonicalFilePath();
-    QTemporaryDir staging(output + QStringLiteral("/.zeextract-XXXXXX"));
-    if (output.isEmpty() || !staging.isValid())
+    ZeHeldDirectory target;
+    if (const int refused = d->open_target(target))
+        return refused;
+    ZeHeldDirectory staging;
+    if (staging.make_private(target.descriptor(), QStringLiteral(".zeextract")) != 0)
         return d->fail(WriteFailed, tr("Unable to create a staging directory in %1").arg(d->output_dir));
+    int code = d->unpack_file(archive_file, target.descriptor(), staging.descriptor());
+    QString failed;
+    if (code == NoError && !d->merge(staging, target, QString(), failed))
+        code = d->fail(WriteFailed, tr("Unable to move %1 into place.").arg(d->output_dir + QLatin1Char('/') + failed));
+    staging.remove();
+    return code;
+}
 
+int ZeArchiveExtractor::Private::open_target(ZeHeldDirectory &target)
+{
+    if (output_descriptor >= 0) {
+        if (target.open_entry(output_descriptor, QStringLiteral(".")) != 0)
+            return fail(WriteFailed, tr("Unable to open the directory %1").arg(output_dir));
+        return NoError;
+    }
+    if (output_dir.isEmpty() || !QDir().mkpath(output_dir))
+        return fail(WriteFailed, tr("Unable to create the directory %1").arg(output_dir));
+    const QString canonical = QFileInfo(output_dir).canonicalFilePath();
+    if (canonical.isEmpty() || target.open(canonical) != 0)
+        return fail(WriteFailed, tr("Unable to open the directory %1").arg(output_dir));
+    return NoError;
+}
+
+int ZeArchiveExtractor::Private::unpack_file(QFile &archive_file, int target, int staging)
+{
     Reader reader(archive_read_new(), archive_read_free);
-    Writer writer(archive_write_disk_new(), archive_write_free);
-    if (!reader || !writer)
-        return d->fail(WriteFailed, tr("Out of memory."));
+    if (!reader)
+        return fail(WriteFailed, tr("Out of memory."));
     // Every format but mtree: a manifest's entries are read from the named paths of this
     // system, which would copy the machine's own files into the target.
     for (auto support : { archive_read_support_format_7zip, archive_read_support_format_ar, archive_read_support_format_cab,
@@ -214,27 +248,43 @@ int ZeArchiveExtractor::extract()
                           archive_read_support_format_zip })
         support(reader.get());
     archive_read_support_filter_all(reader.get());
-    if (!d->password.isEmpty())
-        archive_read_add_passphrase(reader.get(), d->password.toUtf8().constData());
-    archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS
-                                                     | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+    if (!password.isEmpty())
+        archive_read_add_passphrase(reader.get(), password.toUtf8().constData());
     if (archive_read_open_fd(reader.get(), archive_file.handle(), read_block_size) != ARCHIVE_OK)
-        return d->fail(ArchiveUnreadable, tr("Unable to open the archive %1: %2")
-                                              .arg(d->archive_path, QString::fromLocal8Bit(archive_error_string(reader.get()))));
-    d->budget = ExpansionBudget::of(output, archive_file.size());
-    d->written = 0;
-    d->members = 0;
-
-    const int code = d->unpack(reader.get(), writer.get(), staging.path());
-    if (code != NoError)
-        return code;
-    QString failed;
-    if (!d->merge(staging.path(), output, failed))
-        return d->fail(WriteFailed, tr("Unable to move %1 into place.").arg(failed));
-    return NoError;
+        return fail(ArchiveUnreadable, tr("Unable to open the archive %1: %2")
+                                           .arg(archive_path, QString::fromLocal8Bit(archive_error_string(reader.get()))));
+    budget = ExpansionBudget::of(target, archive_file.size());
+    written = 0;
+    members = 0;
+    return unpack_into(staging, reader.get());
 }
 
-int ZeArchiveExtractor::Private::unpack(archive *reader, archive *writer, const QString &staging)
+int ZeArchiveExtractor::Private::unpack_into(int staging, archive *reader)
+{
+    constexpr int not_run = -1;
+    int code = not_run;
+    // libarchive writes by names. Relative to a working directory that is the staging directory
+    // itself, of a thread of their own, they lead nowhere else, whatever is renamed around it.
+    QScopedPointer<QThread> worker(QThread::create([this, staging, reader, &code] {
+        if (::unshare(CLONE_FS) != 0 || ::fchdir(staging) != 0)
+            return;
+        Writer writer(archive_write_disk_new(), archive_write_free);
+        if (!writer) {
+            code = fail(WriteFailed, tr("Out of memory."));
+            return;
+        }
+        archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS
+                                                         | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+        code = unpack(reader, writer.get());
+        // The writer goes here, in this thread: the modes and times of directories that it sets
+        // at its end it sets by names too.
+    }));
+    worker->start();
+    worker->wait();
+    return code == not_run ? fail(WriteFailed, tr("Unable to enter the staging directory in %1").arg(output_dir)) : code;
+}
+
+int ZeArchiveExtractor::Private::unpack(archive *reader, archive *writer)
 {
     archive_entry *entry = nullptr;
     int status = ARCHIVE_OK;
@@ -254,7 +304,7 @@ int ZeArchiveExtractor::Private::unpack(archive *reader, archive *writer, const 
         if (hardlink) {
             if (!relative_components(QFile::decodeName(hardlink), link_components) || link_components.isEmpty())
                 return fail(UnsafeMember, tr("The archive member %1 points outside the target directory.").arg(name));
-            archive_entry_copy_hardlink(entry, QFile::encodeName(staging + QLatin1Char('/') + link_components.join(QLatin1Char('/'))).constData());
+            archive_entry_copy_hardlink(entry, QFile::encodeName(link_components.join(QLatin1Char('/'))).constData());
         } else if (type == AE_IFLNK) {
             if (!link_stays_inside(components, QFile::decodeName(archive_entry_symlink(entry))))
                 return fail(UnsafeMember, tr("The archive member %1 points outside the target directory.").arg(name));
@@ -271,7 +321,7 @@ int ZeArchiveExtractor::Private::unpack(archive *reader, archive *writer, const 
         const qint64 announced = archive_entry_size_is_set(entry) ? qMax<qint64>(archive_entry_size(entry), 0) : 0;
         if (const int refused = charge(member_overhead_bytes, 1, announced))
             return refused;
-        archive_entry_copy_pathname(entry, QFile::encodeName(staging + QLatin1Char('/') + components.join(QLatin1Char('/'))).constData());
+        archive_entry_copy_pathname(entry, QFile::encodeName(components.join(QLatin1Char('/'))).constData());
         archive_entry_set_perm(entry, archive_entry_perm(entry) & 0777);
 
         if (archive_write_header(writer, entry) < ARCHIVE_WARN)
@@ -314,25 +364,36 @@ int ZeArchiveExtractor::Private::charge(qint64 bytes, qint64 new_members, qint64
     return NoError;
 }
 
-bool ZeArchiveExtractor::Private::merge(const QString &from, const QString &into, QString &failed)
+bool ZeArchiveExtractor::Private::merge(const ZeHeldDirectory &from, const ZeHeldDirectory &into, const QString &path,
+                                       QString &failed)
 {
-    const QStringList names = QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    bool complete = false;
+    const QStringList names = from.entries(complete);
+    failed = path;
+    if (!complete)
+        return false;
     for (const QString &name : names) {
-        const QString source = from + QLatin1Char('/') + name;
-        const QString target = into + QLatin1Char('/') + name;
-        if (is_real_directory(source) && is_real_directory(target)) {
-            if (!merge(source, target, failed))
+        failed = path.isEmpty() ? name : path + QLatin1Char('/') + name;
+        const QByteArray entry = QFile::encodeName(name);
+        struct stat source;
+        struct stat target;
+        if (::fstatat(from.descriptor(), entry.constData(), &source, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+        const bool exists = ::fstatat(into.descriptor(), entry.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0;
+        if (exists && S_ISDIR(source.st_mode) && S_ISDIR(target.st_mode)) {
+            ZeHeldDirectory inner_from;
+            ZeHeldDirectory inner_into;
+            if (inner_from.open_entry(from.descriptor(), name) != 0 || inner_into.open_entry(into.descriptor(), name) != 0
+                || !merge(inner_from, inner_into, failed, failed))
                 return false;
             continue;
         }
-        // rename(2) replaces a file or a link in place and never follows one; a directory
+        // renameat replaces a file or a link in place and never follows one; a directory
         // that would be replaced by a file is a conflict.
-        if ((exists_or_dangles(target) && is_real_directory(target))
-            || std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
-            failed = target;
+        if ((exists && S_ISDIR(target.st_mode)) || ::renameat(from.descriptor(), entry.constData(), into.descriptor(), entry.constData()) != 0)
             return false;
-        }
     }
+    failed.clear();
     return true;
 }
 

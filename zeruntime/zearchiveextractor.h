@@ -8,11 +8,13 @@
 namespace zemo {
 
 // Unpacks an archive (any format libarchive reads, password-protected zip included) into a
-// directory, in the calling thread. Nothing lands outside the directory: absolute member
-// paths, ".." components, links leading out of the tree, device nodes, fifos and sockets are
-// refused, and set-id bits are dropped. Members are first unpacked into a private staging
+// directory, waiting for it in the calling thread. Nothing lands outside the directory: absolute
+// member paths, ".." components, links leading out of the tree, device nodes, fifos and sockets
+// are refused, and set-id bits are dropped. Members are first unpacked into a private staging
 // directory inside the target and moved into place only once the whole archive has been
-// read, so a failed or cancelled run leaves the target as it was.
+// read, so a failed or cancelled run leaves the target as it was. Everything is written
+// relative to the target held open, never through its path: a target given open stays the
+// directory written to whatever happens to its name meanwhile.
 //
 // The archive itself must be a regular file (a link to one will do). An archive given a
 // password must carry every member's data encrypted: nobody who lacks the password can then
@@ -56,6 +58,8 @@ public:
 
     // The output directory is created when it is missing.
     void set_archive(const QString &archive_path, const QString &output_dir);
+    // The output directory held open by the caller until extract() has returned.
+    void set_archive(const QString &archive_path, int output_directory);
     // Never logged or shown; an empty password adds none.
     void set_password(const QString &password);
 

@@ -1086,6 +1086,14 @@
         <source>The archive %1 expands past the free space of %2.</source>
         <translation>L’archive %1 se décompresse au-delà de l’espace libre de %2.</translation>
     </message>
+    <message>
+        <source>Unable to open the directory %1</source>
+        <translation>Impossible d’ouvrir le répertoire %1</translation>
+    </message>
+    <message>
+        <source>Unable to enter the staging directory in %1</source>
+        <translation>Impossible d’entrer dans le répertoire intermédiaire de %1</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeControllerScript</name>

@@ -1086,6 +1086,14 @@
         <source>The archive %1 expands past the free space of %2.</source>
         <translation>归档 %1 解压后超出 %2 的可用空间。</translation>
     </message>
+    <message>
+        <source>Unable to open the directory %1</source>
+        <translation>无法打开目录 %1</translation>
+    </message>
+    <message>
+        <source>Unable to enter the staging directory in %1</source>
+        <translation>无法进入 %1 中的暂存目录</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeControllerScript</name>

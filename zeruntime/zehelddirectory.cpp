@@ -1,0 +1,286 @@
+#include "zehelddirectory.h"
+
+#include <QByteArrayList>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zemo {
+
+namespace {
+
+constexpr int directory_flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// Enough to pass through a directory, even one this user may not list.
+constexpr int passage_flags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int private_mode = 0700;
+constexpr int name_attempts = 100;
+
+int last_error()
+{
+    return errno != 0 ? errno : EIO;
+}
+
+// The names in the open directory; false when it cannot be read to its end.
+bool list_names(int directory, QByteArrayList &names)
+{
+    const int listing_descriptor = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing_descriptor < 0)
+        return false;
+    DIR *listing = ::fdopendir(listing_descriptor);
+    if (!listing) {
+        ::close(listing_descriptor);
+        return false;
+    }
+    errno = 0;
+    while (const dirent *entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    const bool complete = errno == 0;
+    ::closedir(listing);
+    return complete;
+}
+
+bool same_file(const struct stat &one, const struct stat &other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+bool remove_entry_at(int directory, const QByteArray &name, dev_t device);
+
+bool remove_below(int directory, dev_t device)
+{
+    QByteArrayList names;
+    bool removed = list_names(directory, names);
+    for (const QByteArray &name : qAsConst(names))
+        removed = remove_entry_at(directory, name, device) && removed;
+    return removed;
+}
+
+bool remove_entry_at(int directory, const QByteArray &name, dev_t device)
+{
+    struct stat status;
+    if (::fstatat(directory, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(status.st_mode))
+        return ::unlinkat(directory, name.constData(), 0) == 0 || errno == ENOENT;
+    if (status.st_dev != device)
+        return false;
+    const int child = ::openat(directory, name.constData(), directory_flags);
+    if (child < 0)
+        return false;
+    // Only the directory that was judged is entered, not one swapped in under its name since.
+    struct stat opened;
+    const bool emptied = ::fstat(child, &opened) == 0 && same_file(opened, status) && remove_below(child, device);
+    ::close(child);
+    return emptied && (::unlinkat(directory, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT);
+}
+
+QByteArray random_letters()
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray text(6, Qt::Uninitialized);
+    for (char &letter : text)
+        letter = letters[QRandomGenerator::system()->bounded(int(sizeof(letters) - 1))];
+    return text;
+}
+
+// The descriptor when it is a directory, else closed and -1 with errno set.
+int directory_or_close(int descriptor)
+{
+    struct stat status;
+    if (descriptor >= 0 && (::fstat(descriptor, &status) != 0 || !S_ISDIR(status.st_mode))) {
+        ::close(descriptor);
+        errno = ENOTDIR;
+        return -1;
+    }
+    return descriptor;
+}
+
+}
+
+ZeHeldDirectory::ZeHeldDirectory() = default;
+
+ZeHeldDirectory::~ZeHeldDirectory()
+{
+    close();
+}
+
+int ZeHeldDirectory::open(const QString &path)
+{
+    close();
+    const QByteArray bytes = QFile::encodeName(path);
+    if (!bytes.startsWith('/'))
+        return EINVAL;
+    QByteArrayList components = bytes.split('/');
+    components.removeAll(QByteArray());
+    components.removeAll(QByteArray("."));
+    if (components.contains(".."))
+        return EINVAL;
+    int current = ::open("/", components.isEmpty() ? directory_flags : passage_flags);
+    for (int n = 0; current >= 0 && n < components.size(); ++n) {
+        const int next = directory_or_close(
+            ::openat(current, components.at(n).constData(), n + 1 == components.size() ? directory_flags : passage_flags));
+        const int error = errno;
+        ::close(current);
+        errno = error;
+        current = next;
+    }
+    if (current < 0)
+        return last_error();
+    struct stat status;
+    if (::fstat(current, &status) != 0) {
+        const int error = last_error();
+        ::close(current);
+        return error;
+    }
+    m_descriptor = current;
+    m_name = components.isEmpty() ? QStringLiteral("/") : QFile::decodeName(components.last());
+    m_device = status.st_dev;
+    m_inode = status.st_ino;
+    return 0;
+}
+
+int ZeHeldDirectory::open_entry(int parent, const QString &name)
+{
+    close();
+    const int descriptor = directory_or_close(::openat(parent, QFile::encodeName(name).constData(), directory_flags));
+    struct stat status;
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0) {
+        const int error = last_error();
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return error;
+    }
+    m_descriptor = descriptor;
+    m_parent = ::fcntl(parent, F_DUPFD_CLOEXEC, 0);
+    m_name = name;
+    m_device = status.st_dev;
+    m_inode = status.st_ino;
+    return 0;
+}
+
+int ZeHeldDirectory::make_private(int parent, const QString &prefix)
+{
+    close();
+    for (int attempt = 0; attempt < name_attempts; ++attempt) {
+        const QString name = prefix + QLatin1Char('-') + QString::fromLatin1(random_letters());
+        if (::mkdirat(parent, QFile::encodeName(name).constData(), private_mode) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return last_error();
+        }
+        const int error = open_entry(parent, name);
+        if (error != 0)
+            return error;
+        struct stat status;
+        QByteArrayList names;
+        const bool made_here = ::fstat(m_descriptor, &status) == 0 && status.st_uid == ::geteuid()
+                               && ::fchmod(m_descriptor, private_mode) == 0 && list_names(m_descriptor, names) && names.isEmpty();
+        if (made_here)
+            return 0;
+        close();
+        return EEXIST;
+    }
+    return EEXIST;
+}
+
+bool ZeHeldDirectory::is_open() const
+{
+    return m_descriptor >= 0;
+}
+
+int ZeHeldDirectory::descriptor() const
+{
+    return m_descriptor;
+}
+
+QString ZeHeldDirectory::name() const
+{
+    return m_name;
+}
+
+bool ZeHeldDirectory::is_entry_of(int directory, const QString &name) const
+{
+    struct stat status;
+    return is_open() && ::fstatat(directory, QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
+           && S_ISDIR(status.st_mode) && status.st_dev == m_device && status.st_ino == m_inode;
+}
+
+QStringList ZeHeldDirectory::entries(bool &complete) const
+{
+    QByteArrayList names;
+    complete = is_open() && list_names(m_descriptor, names);
+    QStringList entries;
+    for (const QByteArray &name : qAsConst(names))
+        entries.append(QFile::decodeName(name));
+    return entries;
+}
+
+QString ZeHeldDirectory::current_path() const
+{
+    return is_open() ? path_of(m_descriptor) : QString();
+}
+
+QString ZeHeldDirectory::path_of(int descriptor)
+{
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(descriptor);
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    const ssize_t size = ::readlink(link.constData(), target.data(), size_t(target.size()));
+    if (size <= 0 || size >= target.size())
+        return QString();
+    const QString path = QFile::decodeName(target.left(int(size)));
+    // The kernel marks a removed directory so, and one outside this process's root has no path.
+    if (!path.startsWith(QLatin1Char('/')) || path.endsWith(QLatin1String(" (deleted)")))
+        return QString();
+    return path;
+}
+
+bool ZeHeldDirectory::remove_entry(const QString &name) const
+{
+    return is_open() && remove_entry_at(m_descriptor, QFile::encodeName(name), m_device);
+}
+
+bool ZeHeldDirectory::remove()
+{
+    if (!is_open())
+        return true;
+    bool removed = remove_below(m_descriptor, m_device) && m_parent >= 0;
+    if (removed) {
+        // Someone may have renamed it in the parent: its entry is whichever is this directory.
+        QString entry = m_name;
+        if (!is_entry_of(m_parent, entry)) {
+            entry.clear();
+            QByteArrayList names;
+            list_names(m_parent, names);
+            for (const QByteArray &name : qAsConst(names)) {
+                if (is_entry_of(m_parent, QFile::decodeName(name)))
+                    entry = QFile::decodeName(name);
+            }
+        }
+        removed = !entry.isEmpty() && ::unlinkat(m_parent, QFile::encodeName(entry).constData(), AT_REMOVEDIR) == 0;
+    }
+    close();
+    return removed;
+}
+
+void ZeHeldDirectory::close()
+{
+    for (int *descriptor : { &m_descriptor, &m_parent }) {
+        if (*descriptor >= 0)
+            ::close(*descriptor);
+        *descriptor = -1;
+    }
+    m_name.clear();
+    m_device = 0;
+    m_inode = 0;
+}
+
+}

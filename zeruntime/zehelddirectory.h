@@ -1,0 +1,75 @@
+#ifndef ZEHELDDIRECTORY_H
+#define ZEHELDDIRECTORY_H
+
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+namespace zemo {
+
+// A directory held open, for root to act on the directory it checked rather than on whatever a
+// path names later: entries are made, moved and removed relative to its descriptor, so renaming
+// it or a folder above it, or putting a link where its name was, redirects nothing. Nothing is
+// ever held that a link led to: opening follows none.
+//
+//     ZeHeldDirectory save;
+//     if (save.open(canonical_path) != 0) ...             // every component a real directory
+//     ZeHeldDirectory staging;
+//     if (staging.make_private(save.descriptor(), ".out") != 0) ...   // ".out-XXXXXX", 0700
+//     ::openat(staging.descriptor(), "file", O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+//     staging.remove();                                     // wherever it was moved to in save
+class ZeHeldDirectory
+{
+public:
+    ZeHeldDirectory();
+    ~ZeHeldDirectory();
+    ZeHeldDirectory(const ZeHeldDirectory &) = delete;
+    ZeHeldDirectory &operator=(const ZeHeldDirectory &) = delete;
+
+    // Each gives 0 or the errno of the failure: ENOENT for a missing entry, ELOOP or ENOTDIR
+    // for a link or something else than a directory where a directory was expected.
+    // The absolute path, from "/" one component at a time.
+    int open(const QString &path);
+    // The entry of the open parent directory.
+    int open_entry(int parent, const QString &name);
+    // A new directory in the parent that only this user may enter (0700), named the prefix,
+    // "-" and six random letters; what is opened is checked to be what was made (this user's,
+    // 0700 and empty), so that nothing else slipped in under the name meanwhile.
+    int make_private(int parent, const QString &prefix);
+
+    bool is_open() const;
+    int descriptor() const;
+    // The name it was opened or made under in its parent.
+    QString name() const;
+    // Its entries' names; complete false when it could not be read to its end.
+    QStringList entries(bool &complete) const;
+    // True while the directory's entry of that name is this very directory.
+    bool is_entry_of(int directory, const QString &name) const;
+    // Where the kernel finds it now, which may differ from where it was opened; empty when it
+    // was removed or lies outside this process's view.
+    QString current_path() const;
+    // The same for any open directory.
+    static QString path_of(int descriptor);
+
+    // Removes the entry of this directory and everything below it, through descriptors: a link
+    // is removed itself, never followed, and nothing on another file system mounted below is
+    // touched (false). True when the entry is gone, or was never there.
+    bool remove_entry(const QString &name) const;
+    // Removes this directory, opened or made in a parent, with everything in it, wherever it
+    // was renamed to in that parent, and lets it go. False when something stays.
+    bool remove();
+    // Lets the directory go as it is.
+    void close();
+
+private:
+    int m_descriptor = -1;
+    int m_parent = -1; // a duplicate, for remove()
+    QString m_name;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+};
+
+}
+
+#endif // ZEHELDDIRECTORY_H
