@@ -2158,6 +2158,38 @@
         <source>The earlier output directory could not be put back; it lies at </source>
         <translation>Le répertoire de sortie précédent n’a pas pu être remis en place ; il se trouve à </translation>
     </message>
+    <message>
+        <source>The save path changed during the extraction.</source>
+        <translation>Le chemin d’enregistrement a changé pendant l’extraction.</translation>
+    </message>
+    <message>
+        <source>Please make sure that nothing renames or replaces the save path or the entries in it during the extraction, then try again.</source>
+        <translation>Assurez-vous que rien ne renomme ni ne remplace le chemin d’enregistrement ou ses entrées pendant l’extraction, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>The patch data changed after it was verified: </source>
+        <translation>Les données du correctif ont changé après leur vérification : </translation>
+    </message>
+    <message>
+        <source>Please make sure that nothing changes the patch files during the extraction and try again.</source>
+        <translation>Assurez-vous que rien ne modifie les fichiers du correctif pendant l’extraction, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>%1 does not fit into the free space of %2.</source>
+        <translation>%1 dépasse l’espace libre de %2.</translation>
+    </message>
+    <message>
+        <source>Please free some space there and try the extraction again.</source>
+        <translation>Libérez de l’espace à cet endroit, puis relancez l’extraction.</translation>
+    </message>
+    <message>
+        <source>Unable to copy the patch data into a private temporary directory: </source>
+        <translation>Impossible de copier les données du correctif dans un répertoire temporaire privé : </translation>
+    </message>
+    <message>
+        <source>Please check the disk space and directory permissions and try again.</source>
+        <translation>Vérifiez l’espace disque et les permissions du répertoire, puis réessayez.</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_ImportOrExportGroupingSchemeTemplate</name>

@@ -2158,6 +2158,38 @@
         <source>The earlier output directory could not be put back; it lies at </source>
         <translation>无法恢复先前的输出目录；它位于 </translation>
     </message>
+    <message>
+        <source>The save path changed during the extraction.</source>
+        <translation>保存路径在提取期间发生了变化。</translation>
+    </message>
+    <message>
+        <source>Please make sure that nothing renames or replaces the save path or the entries in it during the extraction, then try again.</source>
+        <translation>请确保提取期间没有任何程序重命名或替换保存路径及其中的条目，然后重试。</translation>
+    </message>
+    <message>
+        <source>The patch data changed after it was verified: </source>
+        <translation>补丁数据在校验后被更改：</translation>
+    </message>
+    <message>
+        <source>Please make sure that nothing changes the patch files during the extraction and try again.</source>
+        <translation>请确保提取期间没有任何程序更改补丁文件，然后重试。</translation>
+    </message>
+    <message>
+        <source>%1 does not fit into the free space of %2.</source>
+        <translation>%1 超出 %2 的可用空间。</translation>
+    </message>
+    <message>
+        <source>Please free some space there and try the extraction again.</source>
+        <translation>请在该处释放一些空间，然后重新提取。</translation>
+    </message>
+    <message>
+        <source>Unable to copy the patch data into a private temporary directory: </source>
+        <translation>无法将补丁数据复制到私有临时目录：</translation>
+    </message>
+    <message>
+        <source>Please check the disk space and directory permissions and try again.</source>
+        <translation>请检查磁盘空间和目录权限后重试。</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_ImportOrExportGroupingSchemeTemplate</name>

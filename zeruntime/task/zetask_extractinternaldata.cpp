@@ -1,25 +1,26 @@
 #include "zetask_extractinternaldata.h"
 
+#include "task/zepatcharchive.h"
+#include "task/zeprivatedirectory.h"
 #include "task/zetask_loadpatch.h"
 #include "task/zetaskprocess.h"
 #include "task/zetaskrunners.h"
 #include "zearchiveextractor.h"
 #include "zedefine.h"
+#include "zehelddirectory.h"
 #include "zepatch.h"
 #include "zeprivilege.h"
 #include "zeutility.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,13 +43,12 @@ const mode_t output_mode = 0770;
 // then let the run go on (SIGCONT).
 const char *const stop_at_log_variable = "ZEPILEX_TEST_EXTRACT_STOP_AT";
 
-// Places where an extraction plainly does not belong: the system's own trees and the kernel's
-// file systems. Ordinary parents (/tmp, /root, /home, /mnt, /media, /opt) serve, as the output
-// is always a fresh directory of its own.
-// renameat2 with the errno of its failure, 0 on success.
-int rename_path(const QByteArray &from, const QByteArray &to, unsigned int flags)
+// renameat2 within the save location, with the errno of its failure, 0 on success.
+int rename_entry(int from_directory, const QString &from, int to_directory, const QString &to, unsigned int flags)
 {
-    return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), flags) == 0 ? 0 : errno;
+    return ::renameat2(from_directory, QFile::encodeName(from).constData(), to_directory, QFile::encodeName(to).constData(), flags) == 0
+               ? 0
+               : errno;
 }
 
 // renameat2's flags are refused by file systems that cannot honour them, FUSE (an NTFS disk
@@ -58,6 +58,9 @@ bool flags_refused(int failure)
     return failure == EINVAL || failure == ENOSYS || failure == ENOTSUP || failure == EOPNOTSUPP;
 }
 
+// Places where an extraction plainly does not belong: the system's own trees and the kernel's
+// file systems. Ordinary parents (/tmp, /root, /home, /mnt, /media, /opt) serve, as the output
+// is always a fresh directory of its own.
 bool is_system_location(const QString &canonical)
 {
     static const QStringList trees = {
@@ -125,10 +128,15 @@ struct ZeTask_ExtractInternalData::Private
     ZeMetaType::ExtractTargetType target = ZeMetaType::ETT_Package;
     QString key; // never logged
     QString dirname;
-    // The private directory beside the output that this run fills; it replaces the output only
-    // once it is complete, so a failed run leaves an earlier extraction as it was.
-    QString staging;
-    QScopedPointer<QTemporaryDir> tool_directory;
+    // The save location as it was checked, held open: the output is made, filled and published
+    // in it through its descriptor, whatever its path names later (a user may replace a
+    // folder of theirs by a link to /etc at any moment).
+    ZeHeldDirectory save;
+    // The private directory in the save location that this run fills; it replaces the output
+    // only once it is complete, so a failed run leaves an earlier extraction as it was.
+    ZeHeldDirectory staging;
+    // Root's own: the copies of the patch's archives and of the rsync tool.
+    QScopedPointer<ZePrivateDirectory> scratch;
 };
 
 ZeTask_ExtractInternalData::ZeTask_ExtractInternalData(QSharedPointer<ZePatch> patch, const QString &savepath,
@@ -190,7 +198,6 @@ void ZeTask_ExtractInternalData::pause()
 void ZeTask_ExtractInternalData::run()
 {
     log(ZeMetaType::Info, tr("Initialize task..."));
-    d->staging.clear();
     const ZeDefine *define = ZeDefine::instance();
     const QList<Private::StepRow> &steps = Private::steps();
     QString error, suggestion;
@@ -210,14 +217,19 @@ void ZeTask_ExtractInternalData::run()
     }
 
     if (code == 0) {
+        // Where the checked folder is now, should someone have moved it meanwhile.
+        const QString moved_to = d->save.current_path();
+        if (!moved_to.isEmpty())
+            d->savepath = moved_to;
         log(ZeMetaType::Info, tr("The extract is complete, located at ") + output_directory());
         set_progress(100);
         finish(0, error, suggestion);
         return;
     }
-    // Not the interruptible removal: a quit must still leave no partial output behind.
-    if (!d->staging.isEmpty() && !force_remove_path(d->staging))
-        log(ZeMetaType::Error, tr("Unable to remove the incomplete output directory: ") + d->staging);
+    // Whatever the interruption: a quit must still leave no partial output behind.
+    const QString staging = d->staging.current_path();
+    if (!d->staging.remove())
+        log(ZeMetaType::Error, tr("Unable to remove the incomplete output directory: ") + staging);
     set_progress(100);
     finish(code, error, suggestion);
 }
@@ -249,23 +261,30 @@ bool ZeTask_ExtractInternalData::validate_basic_data(QString &error, QString &su
         return false;
     log(ZeMetaType::Info, tr("Checking if the target location exists..."));
     const QFileInfo save(d->savepath);
-    if (d->savepath.isEmpty() || !save.isDir()) {
+    const QString canonical = save.canonicalFilePath();
+    // Opened once, every component a real directory: what is checked from here on is what is
+    // written to.
+    const int opened = d->savepath.isEmpty() || !save.isDir() || canonical.isEmpty() ? ENOENT : d->save.open(canonical);
+    if (opened == ENOENT) {
         error = tr("The save path for extracted data does not exist.");
         suggestion = tr("Need to set a location that already exists to store the internal data to be exported.");
+        return false;
+    }
+    if (opened == ELOOP || opened == ENOTDIR) {
+        changed_save_path_texts(error, suggestion);
         return false;
     }
     if (finish_if_interrupted())
         return false;
     log(ZeMetaType::Info, tr("Checking if the target location is writable..."));
-    if (!save.isWritable()) {
+    if (opened != 0 || ::faccessat(d->save.descriptor(), "", W_OK, AT_EMPTY_PATH) != 0) {
         error = tr("The save path is not writable.");
         suggestion = tr("Need to set up a location with write access to store internal data to be exported.");
         return false;
     }
     if (finish_if_interrupted())
         return false;
-    const QString canonical = save.canonicalFilePath();
-    if (canonical.isEmpty() || is_system_location(canonical)) {
+    if (is_system_location(canonical)) {
         error = tr("The save path is a system directory.");
         suggestion = tr("Need to set up a location of your own, such as a folder in your home directory, to store the "
                         "internal data to be exported.");
@@ -273,6 +292,13 @@ bool ZeTask_ExtractInternalData::validate_basic_data(QString &error, QString &su
     }
     d->savepath = canonical;
     return true;
+}
+
+void ZeTask_ExtractInternalData::changed_save_path_texts(QString &error, QString &suggestion)
+{
+    error = tr("The save path changed during the extraction.");
+    suggestion = tr("Please make sure that nothing renames or replaces the save path or the entries in it during the "
+                    "extraction, then try again.");
 }
 
 bool ZeTask_ExtractInternalData::apply_extraction_key(QString &error, QString &suggestion)
@@ -318,77 +344,89 @@ bool ZeTask_ExtractInternalData::create_output_directory(QString &error, QString
     log(ZeMetaType::Info, tr("Start exporting data to the target location."));
     log(ZeMetaType::Info, tr("Create target directory."));
     // Root's alone until the output is complete and handed to the invoking user's group: the
-    // project file is written with the key in the clear. mkdtemp makes it 0700 under a name
-    // nobody could have planted.
-    QByteArray name = QFile::encodeName(d->savepath + QStringLiteral("/.") + d->dirname + QStringLiteral("-XXXXXX"));
-    if (!::mkdtemp(name.data())) {
-        error = tr("The save path cannot be written.");
-        suggestion = tr("Need to set up a location with write access to store internal data to be exported.");
+    // project file is written with the key in the clear.
+    if (d->staging.make_private(d->save.descriptor(), QLatin1Char('.') + d->dirname) != 0) {
+        unwritable_texts(error, suggestion);
         return false;
     }
-    d->staging = QFile::decodeName(name);
     return true;
+}
+
+void ZeTask_ExtractInternalData::unwritable_texts(QString &error, QString &suggestion)
+{
+    error = tr("The save path cannot be written.");
+    suggestion = tr("Need to set up a location with write access to store internal data to be exported.");
 }
 
 bool ZeTask_ExtractInternalData::publish_output(QString &error, QString &suggestion)
 {
     if (finish_if_interrupted())
         return false;
-    const QByteArray staging = QFile::encodeName(d->staging);
-    const QByteArray output = QFile::encodeName(output_directory());
+    const int save = d->save.descriptor();
+    const QString staging = d->staging.name();
+    // The staging name must still be the directory this run filled: whatever else stands there
+    // now is not this run's to publish.
+    if (!d->staging.is_entry_of(save, staging)) {
+        changed_save_path_texts(error, suggestion);
+        return false;
+    }
     // An earlier output is swapped out in one step, so the name never lacks a whole output.
-    int failure = rename_path(staging, output, RENAME_NOREPLACE);
+    int failure = rename_entry(save, staging, save, d->dirname, RENAME_NOREPLACE);
     bool replaced = false;
     if (failure == EEXIST) {
-        failure = rename_path(staging, output, RENAME_EXCHANGE);
+        failure = rename_entry(save, staging, save, d->dirname, RENAME_EXCHANGE);
         replaced = failure == 0;
     }
     // The staging name now holds the earlier output, or nothing.
-    QString earlier = d->staging;
+    QString earlier = staging;
     if (flags_refused(failure))
         failure = publish_output_plainly(earlier, replaced);
     if (failure != 0) {
-        error = tr("The save path cannot be written.");
-        suggestion = tr("Need to set up a location with write access to store internal data to be exported.");
+        unwritable_texts(error, suggestion);
         return false;
     }
-    if (replaced && !force_remove_path(earlier))
-        log(ZeMetaType::Warning, tr("Unable to remove the earlier output directory: ") + earlier);
-    d->staging.clear();
+    if (!d->staging.is_entry_of(save, d->dirname)) {
+        changed_save_path_texts(error, suggestion);
+        return false;
+    }
+    if (replaced && !d->save.remove_entry(earlier))
+        log(ZeMetaType::Warning, tr("Unable to remove the earlier output directory: ") + d->savepath + QLatin1Char('/') + earlier);
+    d->staging.close();
     return true;
 }
 
 int ZeTask_ExtractInternalData::publish_output_plainly(QString &earlier, bool &replaced)
 {
-    const QByteArray staging = QFile::encodeName(d->staging);
-    const QByteArray output = QFile::encodeName(output_directory());
+    const int save = d->save.descriptor();
+    const QString staging = d->staging.name();
     struct stat info;
-    if (::lstat(output.constData(), &info) != 0)
-        return errno == ENOENT ? rename_path(staging, output, 0) : errno;
+    if (::fstatat(save, QFile::encodeName(d->dirname).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? rename_entry(save, staging, save, d->dirname, 0) : errno;
     // A fresh directory of root's, beside the output, takes the earlier output while the new one
     // moves in, and gives it back when that fails.
-    QByteArray aside = QFile::encodeName(d->savepath + QStringLiteral("/.") + d->dirname + QStringLiteral("-XXXXXX"));
-    if (!::mkdtemp(aside.data()))
-        return errno;
-    const QByteArray kept = aside + "/earlier";
-    int failure = rename_path(output, kept, 0);
+    ZeHeldDirectory aside;
+    if (const int made = aside.make_private(save, QLatin1Char('.') + d->dirname))
+        return made;
+    const QString kept = QStringLiteral("earlier");
+    int failure = rename_entry(save, d->dirname, aside.descriptor(), kept, 0);
     if (failure == 0) {
-        failure = rename_path(staging, output, 0);
-        if (failure != 0 && rename_path(kept, output, 0) != 0) {
-            log(ZeMetaType::Error, tr("The earlier output directory could not be put back; it lies at ") + QFile::decodeName(kept));
+        failure = rename_entry(save, staging, save, d->dirname, 0);
+        if (failure != 0 && rename_entry(aside.descriptor(), kept, save, d->dirname, 0) != 0) {
+            log(ZeMetaType::Error, tr("The earlier output directory could not be put back; it lies at ") + aside.current_path()
+                                       + QLatin1Char('/') + kept);
             return failure;
         }
     }
     if (failure != 0) {
-        ::rmdir(aside.constData());
+        ::unlinkat(save, QFile::encodeName(aside.name()).constData(), AT_REMOVEDIR);
         return failure;
     }
-    earlier = QFile::decodeName(aside);
+    earlier = aside.name();
     replaced = true;
     return 0;
 }
 
-bool ZeTask_ExtractInternalData::unpack_archive(const QString &archive, const QString &destination)
+bool ZeTask_ExtractInternalData::unpack_archive(const QString &archive, int destination)
 {
     const ZePatch &patch = *d->patch;
     const QString password = patch.data().full_part.passwd + ZeDefine::instance()->digest_salt() + uuid_text(patch.uuid());
@@ -406,7 +444,60 @@ bool ZeTask_ExtractInternalData::unpack_archive(const QString &archive, const QS
     return code == ZeArchiveExtractor::NoError;
 }
 
-bool ZeTask_ExtractInternalData::unpack_sources(const QString &destination, QString &error, QString &suggestion)
+QString ZeTask_ExtractInternalData::scratch_directory()
+{
+    if (!d->scratch)
+        d->scratch.reset(new ZePrivateDirectory(QStringLiteral("zemo-extract")));
+    return d->scratch->is_valid() ? d->scratch->path() : QString();
+}
+
+bool ZeTask_ExtractInternalData::unpack_patch_archive(const QString &archive, const QString &label, bool verified, int destination,
+                                                      bool &missing, QString &error, QString &suggestion)
+{
+    missing = false;
+    const QString scratch = scratch_directory();
+    // A package archive is used only as the loading verified it against the patch's digest.
+    const ZePatchData::VerifiedArchive verification = d->patch->data().verified_archives.value(label);
+    QString copy;
+    QString detail;
+    const ZePatchArchive::Copy copied = scratch.isEmpty() ? ZePatchArchive::Failed
+                                                          : ZePatchArchive::copy(this, archive, scratch, verified ? &verification : nullptr,
+                                                                                 copy, detail);
+    if (finish_if_interrupted())
+        return false;
+    switch (copied) {
+    case ZePatchArchive::Copied:
+        break;
+    case ZePatchArchive::Missing:
+        missing = true;
+        return false;
+    case ZePatchArchive::Changed:
+        error = tr("The patch data changed after it was verified: ") + label;
+        suggestion = tr("Please make sure that nothing changes the patch files during the extraction and try again.");
+        return false;
+    case ZePatchArchive::TooLarge:
+        error = tr("%1 does not fit into the free space of %2.").arg(QFileInfo(archive).fileName(), temp_dir().path());
+        suggestion = tr("Please free some space there and try the extraction again.");
+        return false;
+    case ZePatchArchive::Failed:
+        error = tr("Unable to copy the patch data into a private temporary directory: ")
+                + (scratch.isEmpty() ? temp_dir().path() : detail);
+        suggestion = tr("Please check the disk space and directory permissions and try again.");
+        return false;
+    }
+    const bool unpacked = unpack_archive(copy, destination);
+    QFile::remove(copy);
+    if (finish_if_interrupted())
+        return false;
+    if (!unpacked) {
+        error = tr("Failed to decode patch metadata");
+        suggestion = tr("Please check the integrity of the patch file and try the extraction again.");
+        return false;
+    }
+    return true;
+}
+
+bool ZeTask_ExtractInternalData::unpack_sources(int destination, QString &error, QString &suggestion)
 {
     log(ZeMetaType::Info, tr("Start unpacking..."));
     const ZeDefine *define = ZeDefine::instance();
@@ -419,23 +510,21 @@ bool ZeTask_ExtractInternalData::unpack_sources(const QString &destination, QStr
             return false;
         const QString archive = patch->root_directory() + define->mimedata_dir() + QLatin1Char('/') + source + define->data_suffix();
         log(ZeMetaType::Info, tr("Uncompressing: ") + source);
-        if (!is_bare_file_name(source) || !QFileInfo(archive).isFile()) {
-            error = tr("Patch metadata file missing: ") + source;
-            suggestion = tr("Please ensure the patch metadata file is present and try again.");
-            return false;
-        }
-        const bool unpacked = unpack_archive(archive, destination);
-        if (finish_if_interrupted())
-            return false;
-        if (!unpacked) {
-            error = tr("Failed to decode patch metadata");
-            suggestion = tr("Please check the integrity of the patch file and try the extraction again.");
+        bool missing = !is_bare_file_name(source);
+        if (missing || !unpack_patch_archive(archive, source, true, destination, missing, error, suggestion)) {
+            if (missing) {
+                error = tr("Patch metadata file missing: ") + source;
+                suggestion = tr("Please ensure the patch metadata file is present and try again.");
+            }
             return false;
         }
         for (const ZePackageData &package : patch->packages_of_source(source, false, false)) {
             if (finish_if_interrupted())
                 return false;
-            if (!is_bare_file_name(package.filename) || !QFileInfo(QDir(destination).filePath(package.filename)).isFile()) {
+            struct stat info;
+            if (!is_bare_file_name(package.filename)
+                || ::fstatat(destination, QFile::encodeName(package.filename).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0
+                || !S_ISREG(info.st_mode)) {
                 error = tr("Patch metadata file missing: ") + source;
                 suggestion = tr("Please check the patch extraction process and ensure all files were extracted correctly.");
                 return false;
@@ -448,7 +537,7 @@ bool ZeTask_ExtractInternalData::unpack_sources(const QString &destination, QStr
 void ZeTask_ExtractInternalData::set_output_group_and_mode()
 {
     const InvokingUser user = invoking_user();
-    if (!change_group_and_mode(d->staging, user.known ? gid_t(user.gid) : 0, output_mode, this))
+    if (!change_group_and_mode(d->staging.descriptor(), user.known ? gid_t(user.gid) : 0, output_mode, this))
         log(ZeMetaType::Warning, tr("Unable to modify file permissions."));
 }
 
@@ -456,7 +545,7 @@ bool ZeTask_ExtractInternalData::extract_packages(QString &error, QString &sugge
 {
     if (!create_output_directory(error, suggestion))
         return false;
-    if (!unpack_sources(d->staging, error, suggestion))
+    if (!unpack_sources(d->staging.descriptor(), error, suggestion))
         return false;
     if (finish_if_interrupted())
         return false;
@@ -469,45 +558,37 @@ bool ZeTask_ExtractInternalData::extract_project(QString &error, QString &sugges
     const ZeDefine *define = ZeDefine::instance();
     if (!create_output_directory(error, suggestion))
         return false;
-    const QDir out(d->staging);
-    const QString unwritable = tr("The save path cannot be written.");
-    const QString unwritable_suggestion = tr("Need to set up a location with write access to store internal data to be exported.");
+    const int out = d->staging.descriptor();
 
     log(ZeMetaType::Info, tr("Create container directory."));
-    if (!out.mkdir(define->container_dir_name())) {
-        error = unwritable;
-        suggestion = unwritable_suggestion;
+    ZeHeldDirectory container;
+    if (::mkdirat(out, QFile::encodeName(define->container_dir_name()).constData(), 0700) != 0
+        || container.open_entry(out, define->container_dir_name()) != 0) {
+        unwritable_texts(error, suggestion);
         return false;
     }
 
     log(ZeMetaType::Info, tr("Generate Project File."));
-    const QSharedPointer<ZePatch> patch = d->patch;
-    const QString project_file = out.filePath(bare_file_name(patch->name() + define->project_suffix()));
-    if (!write_file_atomically(project_file, ZeProjectData::to_json_text(patch->data().full_part))) {
-        error = unwritable;
-        suggestion = unwritable_suggestion;
+    if (!write_project_file()) {
+        unwritable_texts(error, suggestion);
         return false;
     }
 
-    if (!unpack_sources(out.filePath(define->container_dir_name()), error, suggestion))
+    if (!unpack_sources(container.descriptor(), error, suggestion))
         return false;
     if (finish_if_interrupted())
         return false;
     log(ZeMetaType::Info, tr("Extract configuration file..."));
 
+    const QSharedPointer<ZePatch> patch = d->patch;
     const QString config = patch->root_directory() + QLatin1Char('/') + define->config_dir_name();
     if (patch->barrier()) {
-        const QString archive = config + define->config_suffix();
-        if (QFileInfo(archive).isFile()) {
-            const bool unpacked = unpack_archive(archive, out.path());
-            if (finish_if_interrupted())
-                return false;
-            if (!unpacked) {
-                error = tr("Failed to decode patch metadata");
-                suggestion = tr("Please check the integrity of the patch file and try the extraction again.");
-                return false;
-            }
-        }
+        // The configuration archive is no part of the patch's digest: it is copied as it is.
+        bool missing = false;
+        if (!unpack_patch_archive(config + define->config_suffix(), define->config_dir_name() + define->config_suffix(), false, out,
+                                  missing, error, suggestion)
+            && !missing)
+            return false;
     } else if (QFileInfo(config).isDir()) {
         if (!copy_config_directory(config, error, suggestion))
             return false;
@@ -517,6 +598,21 @@ bool ZeTask_ExtractInternalData::extract_project(QString &error, QString &sugges
         return false;
     set_output_group_and_mode();
     return publish_output(error, suggestion);
+}
+
+bool ZeTask_ExtractInternalData::write_project_file()
+{
+    const QSharedPointer<ZePatch> patch = d->patch;
+    const QByteArray name = QFile::encodeName(bare_file_name(patch->name() + ZeDefine::instance()->project_suffix()));
+    const int descriptor = ::openat(d->staging.descriptor(), name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    QFile file;
+    if (descriptor < 0 || !file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return false;
+    }
+    const QByteArray text = ZeProjectData::to_json_text(patch->data().full_part);
+    return file.write(text) == text.size() && file.flush();
 }
 
 bool ZeTask_ExtractInternalData::provide_rsync(QString &program, QString &error, QString &suggestion)
@@ -534,8 +630,8 @@ bool ZeTask_ExtractInternalData::provide_rsync(QString &program, QString &error,
     const QString copy_suggestion = tr("Please check if you have the necessary permissions to write to the target location. If "
                                        "the problem persists, please contact support for assistance.");
     // A private 0700 directory: root runs this copy, so nobody else may plant or swap it.
-    d->tool_directory.reset(new QTemporaryDir(private_temp_template(QStringLiteral("zemo-extract"))));
-    const QString copy = d->tool_directory->isValid() ? d->tool_directory->filePath(rsync_copy_name) : QString();
+    const QString scratch = scratch_directory();
+    const QString copy = scratch.isEmpty() ? QString() : QDir(scratch).filePath(rsync_copy_name);
     if (copy.isEmpty() || !QFile::copy(resource, copy)) {
         error = tr("rsync backup tool fails to copy to target location.");
         suggestion = copy_suggestion;
@@ -562,9 +658,11 @@ bool ZeTask_ExtractInternalData::copy_config_directory(const QString &directory,
     log(ZeMetaType::Info, tr("Data is being extracted..."));
     ZeTaskProcess rsync(this);
     rsync.set_log_output(false);
-    // No trailing "/" on the source: the directory itself lands in the output directory.
+    // No trailing "/" on the source: the directory itself lands in the output directory, which
+    // rsync reaches through this process's descriptor of it, not by its name in the save location.
+    const QString output = QStringLiteral("/proc/%1/fd/%2/").arg(QCoreApplication::applicationPid()).arg(d->staging.descriptor());
     const QStringList arguments { QStringLiteral("-aAHXr"), QStringLiteral("--info=progress2"), QStringLiteral("--ignore-missing-args"),
-                                  QStringLiteral("--delete"), directory, d->staging + QLatin1Char('/') };
+                                  QStringLiteral("--delete"), directory, output };
     const int status = rsync.run(program, arguments, ZeTaskProcess::minimal_environment());
     if (finish_if_interrupted())
         return false;

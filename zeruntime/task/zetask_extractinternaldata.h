@@ -26,7 +26,8 @@ public:
                                const QString &key, QObject *parent = nullptr);
     ~ZeTask_ExtractInternalData() override;
 
-    // The save directory, canonical once the run has validated it.
+    // The save directory, canonical once the run has validated it; after a successful run,
+    // where that very directory lies then (it may have been moved meanwhile).
     QString savepath() const;
     // The output directory's name: target word, patch name, version and architecture, made a
     // bare file name.
@@ -50,6 +51,8 @@ private:
     bool extract_project(QString &error, QString &suggestion);
     bool extract_packages(QString &error, QString &suggestion);
 
+    static void changed_save_path_texts(QString &error, QString &suggestion);
+    static void unwritable_texts(QString &error, QString &suggestion);
     // The output is built in a private directory beside its place and moved there at the end.
     bool create_output_directory(QString &error, QString &suggestion);
     bool publish_output(QString &error, QString &suggestion);
@@ -57,8 +60,16 @@ private:
     // of its own first (and back on failure). Returns 0 or the errno of the failure; earlier
     // then names what holds the earlier output, replaced tells whether there was one.
     int publish_output_plainly(QString &earlier, bool &replaced);
-    bool unpack_sources(const QString &destination, QString &error, QString &suggestion);
-    bool unpack_archive(const QString &archive, const QString &destination);
+    bool write_project_file();
+    // The archives go into the open destination directory.
+    bool unpack_sources(int destination, QString &error, QString &suggestion);
+    // Unpacks root's private copy of the archive, of a package source (label) as the loading
+    // verified it when verified is set; missing when there is no archive (the caller's case).
+    bool unpack_patch_archive(const QString &archive, const QString &label, bool verified, int destination, bool &missing,
+                              QString &error, QString &suggestion);
+    bool unpack_archive(const QString &archive, int destination);
+    // Root's private directory of this run, made when first asked for; empty when it cannot be.
+    QString scratch_directory();
     bool copy_config_directory(const QString &directory, QString &error, QString &suggestion);
     bool provide_rsync(QString &program, QString &error, QString &suggestion);
     void set_output_group_and_mode();

@@ -173,10 +173,12 @@ bool force_clear_directory_interruptible(const QString &directory, ZeTask *task)
     return remove_interruptible(rest, task);
 }
 
-bool change_group_and_mode(const QString &path, gid_t group, mode_t mode, ZeTask *task)
+namespace {
+
+bool change_group_and_mode_from(const WalkEntry &start, gid_t group, mode_t mode, ZeTask *task)
 {
     bool result = true;
-    QVector<WalkEntry> work { WalkEntry { SharedFd(), QFile::encodeName(path) } };
+    QVector<WalkEntry> work { start };
     while (!work.isEmpty()) {
         if (interrupted(task))
             return false;
@@ -228,6 +230,19 @@ bool change_group_and_mode(const QString &path, gid_t group, mode_t mode, ZeTask
         ::closedir(listing);
     }
     return result;
+}
+
+}
+
+bool change_group_and_mode(const QString &path, gid_t group, mode_t mode, ZeTask *task)
+{
+    return change_group_and_mode_from(WalkEntry { SharedFd(), QFile::encodeName(path) }, group, mode, task);
+}
+
+bool change_group_and_mode(int directory, gid_t group, mode_t mode, ZeTask *task)
+{
+    const int own = ::fcntl(directory, F_DUPFD_CLOEXEC, 0);
+    return own >= 0 && change_group_and_mode_from(WalkEntry { share_fd(own), QByteArrayLiteral(".") }, group, mode, task);
 }
 
 bool wait_for_dpkg_unlock(ZeTask *task)

@@ -25,6 +25,8 @@ bool force_clear_directory_interruptible(const QString &directory, ZeTask *task)
 // the walk. Goes on after a failed change and gives false at the end; an interruption of the
 // task stops the walk with false.
 bool change_group_and_mode(const QString &path, gid_t group, mode_t mode, ZeTask *task = nullptr);
+// The same for the open directory and everything below it.
+bool change_group_and_mode(int directory, gid_t group, mode_t mode, ZeTask *task = nullptr);
 
 // Returns true once no process holds dpkg's or apt's lock files, logging the waiting text to
 // the task once while they are held; false when the task's interruption came first. The

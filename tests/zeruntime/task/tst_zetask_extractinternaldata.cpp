@@ -9,8 +9,10 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <climits>
 #include <functional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -35,11 +37,22 @@ struct RenameRefusal
 };
 RenameRefusal refusal;
 
+// The path the name reaches from the directory, as the kernel names that directory now.
+QByteArray full_path(int directory, const char *name)
+{
+    if (name[0] == '/' || directory == AT_FDCWD)
+        return QByteArray(name);
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(directory);
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    const ssize_t size = ::readlink(link.constData(), target.data(), size_t(target.size()));
+    return size > 0 ? target.left(int(size)) + '/' + name : QByteArray(name);
+}
+
 }
 
 extern "C" int renameat2(int old_directory, const char *old_path, int new_directory, const char *new_path, unsigned int flags)
 {
-    const QByteArray target(new_path);
+    const QByteArray target = full_path(new_directory, new_path);
     if (!refusal.under.isEmpty() && target.startsWith(refusal.under)) {
         if (flags != 0) {
             errno = refusal.error;
@@ -133,6 +146,7 @@ private slots:
     void ordinaryParentIsASavePath();
 
 private:
+    void prepare(ZePatchBuilder &builder, const QString &name, const QString &key, bool barrier);
     QString build(const QString &name, const QString &key, bool barrier);
     QString fresh_dir();
 
@@ -158,9 +172,8 @@ QString TestZeTaskExtractInternalData::fresh_dir()
     return QDir().mkpath(path) ? path : QString();
 }
 
-QString TestZeTaskExtractInternalData::build(const QString &name, const QString &key, bool barrier)
+void TestZeTaskExtractInternalData::prepare(ZePatchBuilder &builder, const QString &name, const QString &key, bool barrier)
 {
-    ZePatchBuilder builder;
     builder.project().name = name;
     builder.project().version = "1.0";
     builder.project().arch = ZeMetaType::AT_Amd64;
@@ -172,6 +185,12 @@ QString TestZeTaskExtractInternalData::build(const QString &name, const QString 
     }
     for (const QString &deb : m_debs)
         builder.add_package(deb);
+}
+
+QString TestZeTaskExtractInternalData::build(const QString &name, const QString &key, bool barrier)
+{
+    ZePatchBuilder builder;
+    prepare(builder, name, key, barrier);
     const QString root = m_dir.filePath(QStringLiteral("patch-%1").arg(++m_count));
     return builder.build(root) ? root : QString();
 }
@@ -317,31 +336,57 @@ void TestZeTaskExtractInternalData::quitDuringUnpackingRemovesTheOutput()
 void TestZeTaskExtractInternalData::damagedArchiveKeepsTheEarlierOutput_data()
 {
     QTest::addColumn<int>("target");
-    QTest::newRow("packages") << int(ZeMetaType::ETT_Package);
-    QTest::newRow("project") << int(ZeMetaType::ETT_Project);
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("message");
+    const QString changed = QStringLiteral("The patch data changed after it was verified: tool");
+    const QString undecodable = QStringLiteral("Failed to decode patch metadata");
+    for (const int target : { int(ZeMetaType::ETT_Package), int(ZeMetaType::ETT_Project) }) {
+        const char *word = target == ZeMetaType::ETT_Package ? "packages" : "project";
+        QTest::addRow("%s, damaged when built", word) << target << "built" << undecodable;
+        // Another archive of the same patch and password, which would unpack well, replaces
+        // the verified one after loading.
+        QTest::addRow("%s, replaced after loading", word) << target << "replaced" << changed;
+        QTest::addRow("%s, truncated after loading", word) << target << "truncated" << changed;
+    }
 }
 
 void TestZeTaskExtractInternalData::damagedArchiveKeepsTheEarlierOutput()
 {
     QFETCH(int, target);
-    const QString root = build("damaged", QString(), false);
-    const QSharedPointer<ZePatch> patch = load_test_patch(root);
+    QFETCH(QString, damage);
+    QFETCH(QString, message);
+    ZePatchBuilder builder;
+    prepare(builder, "damaged", QString(), false);
+    const QString root = m_dir.filePath(QStringLiteral("patch-%1").arg(++m_count));
+    QVERIFY(builder.build(root));
+    QSharedPointer<ZePatch> patch = load_test_patch(root);
     QVERIFY(patch && patch->unlocked());
     const QString save = fresh_dir();
     const Outcome good = extract(patch, save, ZeMetaType::ExtractTargetType(target), QString());
     QCOMPARE(good.code, 0);
     const QStringList before = tree(save);
 
-    // The archives go bad after the patch was opened: the failure comes while unpacking.
-    const QStringList archives = QDir(root + ZeDefine::instance()->mimedata_dir()).entryList(QDir::Files, QDir::Name);
-    QVERIFY(!archives.isEmpty());
-    QFile archive(root + ZeDefine::instance()->mimedata_dir() + "/" + archives.last());
-    QVERIFY(archive.open(QIODevice::ReadWrite));
-    QVERIFY(archive.resize(archive.size() / 2));
-    archive.close();
+    const QString archive = root + ZeDefine::instance()->mimedata_dir() + "/tool" + ZeDefine::instance()->data_suffix();
+    if (damage == "replaced") {
+        const QString other = m_dir.filePath(QStringLiteral("patch-%1").arg(++m_count));
+        builder.add_source_file("tool", "extra.txt", "not verified\n");
+        QVERIFY(builder.write_archives(other));
+        QVERIFY(QFile::remove(archive) && QFile::copy(other + ZeDefine::instance()->mimedata_dir() + "/tool" + ZeDefine::instance()->data_suffix(), archive));
+    } else {
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(file.size() / 2));
+        file.close();
+    }
+    // Damaged when built, the patch's digest covers the damaged archive.
+    if (damage == "built") {
+        QVERIFY(builder.write_mimeinfo(root));
+        patch = load_test_patch(root);
+        QVERIFY(patch && patch->unlocked());
+    }
     const Outcome damaged = extract(patch, save, ZeMetaType::ExtractTargetType(target), QString());
     QCOMPARE(damaged.code, -3);
-    QCOMPARE(damaged.message, QString("Failed to decode patch metadata"));
+    QCOMPARE(damaged.message, message);
     QCOMPARE(tree(save), before);
 }
 

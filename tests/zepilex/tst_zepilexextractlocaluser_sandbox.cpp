@@ -1,0 +1,182 @@
+#include "support/zepatchbuilder.h"
+#include "support/zesandboxsystem.h"
+#include "zedefine.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/stat.h>
+
+using zemo::ZeMetaType;
+using zesandbox::Run;
+using zesandbox::as_nobody;
+using zesandbox::command;
+using zesandbox::entries_of;
+using State = zesandbox::SystemState;
+
+namespace {
+
+// The local user nobody's home, with the folder root saves the extraction into.
+const QString user_home = QStringLiteral("/home/zeextract");
+const QString save = user_home + QStringLiteral("/save");
+// What the second source's archive carries besides its package: a sudoers rule for the user,
+// harmless in the output directory, a root shell for the user anywhere under /etc.
+const QString planted_member = QStringLiteral("sudoers.d/zz-zp");
+const QByteArray planted_rule = "nobody ALL=(ALL) NOPASSWD: ALL\n";
+// One renameat2(RENAME_EXCHANGE) as the user makes it: the two names swap their entries at once.
+const QString exchange_program = QStringLiteral("import ctypes, sys\n"
+                                                "libc = ctypes.CDLL(None, use_errno=True)\n"
+                                                "at_cwd, exchange = -100, 2\n"
+                                                "done = libc.renameat2(at_cwd, sys.argv[1].encode(), at_cwd, sys.argv[2].encode(), exchange)\n"
+                                                "sys.exit(0 if done == 0 else ctypes.get_errno())\n");
+
+// The state letter of the process ('T' while it is stopped), 0 once it is gone.
+char process_state(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const int end_of_name = line.lastIndexOf(')');
+    return end_of_name >= 0 && end_of_name + 2 < line.size() ? line.at(end_of_name + 2) : 0;
+}
+
+}
+
+// What an unprivileged local user controls steers no root extraction: root saves into a folder
+// of the user's and checks it once; whatever the user then renames or swaps in that folder, even
+// for links to /etc, root's output lands in the folder it checked or nowhere. The program runs
+// as root in the throwaway root and stops itself at the chosen moment (the tests' hook); the
+// user acts then, as the user nobody.
+class TestZePilexExtractLocalUserSandbox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void saveFolderSwappedForALinkAfterTheCheck_data();
+    void saveFolderSwappedForALinkAfterTheCheck();
+    void stagingDirectoryExchangedForALinkWhileUnpacking();
+
+private:
+    // The console extraction into the save folder, stopped where it logs a line beginning with
+    // stop_at while the user runs the attack (a shell script, the save folder as $1).
+    Run extract_attacked(const QString &option, const QString &stop_at, const QString &attack, bool &attacked);
+    QString dirname(const QString &word) const;
+
+    QTemporaryDir m_dir;
+    QString m_patch;
+};
+
+void TestZePilexExtractLocalUserSandbox::initTestCase()
+{
+    if (qgetenv("ZE_IN_SANDBOX") != "1")
+        QFAIL("runs root's extraction against a local user's swaps near /etc: run it through tests/sandbox.sh");
+    QVERIFY(m_dir.isValid());
+    const QString debs = m_dir.filePath("debs");
+    ZePatchBuilder builder;
+    builder.project().name = "Swap fix";
+    builder.project().version = "1.0";
+    builder.project().arch = ZeMetaType::AT_Any;
+    for (const QString &deb : { ZePatchBuilder::make_deb(debs, "hello", "1.0-1", "all"), ZePatchBuilder::make_deb(debs, "tool", "2.0", "all") })
+        QVERIFY(builder.add_package(deb));
+    builder.add_source_file("tool", planted_member, planted_rule);
+    m_patch = m_dir.filePath("patch");
+    QString error;
+    QVERIFY2(builder.build(m_patch, &error), qPrintable(error));
+}
+
+void TestZePilexExtractLocalUserSandbox::init()
+{
+    QCOMPARE(command("sh", {"-c", "rm -rf -- \"$1\" && mkdir -p -- \"$2\" && chown -R nobody:nogroup -- \"$1\"", "-", user_home, save}),
+             QByteArray());
+}
+
+QString TestZePilexExtractLocalUserSandbox::dirname(const QString &word) const
+{
+    return word + "_Swap fix_1.0_" + zemo::ZeDefine::instance()->arch_type_name(ZeMetaType::AT_Any);
+}
+
+Run TestZePilexExtractLocalUserSandbox::extract_attacked(const QString &option, const QString &stop_at, const QString &attack,
+                                                          bool &attacked)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LANG", "C.UTF-8");
+    environment.insert("ZEPILEX_TEST_EXTRACT_STOP_AT", stop_at);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ZEPILEX_BINARY), {"--nogui", option, m_patch, "--extract-savepath", save});
+    Run run;
+    process.waitForStarted();
+    run.pid = process.processId();
+    QElapsedTimer waited;
+    waited.start();
+    bool stopped = false;
+    while (!stopped && process.state() == QProcess::Running && waited.elapsed() < 120000) {
+        stopped = process_state(run.pid) == 'T';
+        if (!stopped)
+            process.waitForFinished(20);
+    }
+    attacked = stopped && as_nobody(attack, {save, exchange_program}) == 0;
+    if (stopped)
+        ::kill(pid_t(run.pid), SIGCONT);
+    const bool ended = process.waitForFinished(300000);
+    run.killed = !ended || process.exitStatus() != QProcess::NormalExit;
+    run.status = ended ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+void TestZePilexExtractLocalUserSandbox::saveFolderSwappedForALinkAfterTheCheck_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("deb");
+    QTest::newRow("packages") << "--extract-to-package" << "package" << "tool_2.0_all.deb";
+    QTest::newRow("project") << "--extract-to-project" << "project" << "container/tool_2.0_all.deb";
+}
+
+// Checked, the save folder is replaced by a link to /etc, which root refuses as a save location.
+void TestZePilexExtractLocalUserSandbox::saveFolderSwappedForALinkAfterTheCheck()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, word);
+    QFETCH(QString, deb);
+    const State before = State::capture();
+    bool attacked = false;
+    const Run run = extract_attacked(option, "Apply Extraction Key", "mv -- \"$1\" \"$1.away\" && ln -s /etc \"$1\"", attacked);
+    QVERIFY2(attacked, qPrintable(run.describe()));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + run.describe()));
+    // The output lies in the folder that was checked, and the run says where that folder is now.
+    const QString out = save + ".away/" + dirname(word);
+    QVERIFY2(run.status == 0 && run.out.endsWith("The extract is complete, located at: " + out + "\n"), qPrintable(run.describe()));
+    QVERIFY2(QFileInfo(out + "/" + deb).isFile(), qPrintable(entries_of(out).join(' ')));
+}
+
+// While the second source's archive is unpacked, the user exchanges root's private staging
+// directory in their folder for a link to /etc, in one step, under the directory's name.
+void TestZePilexExtractLocalUserSandbox::stagingDirectoryExchangedForALinkWhileUnpacking()
+{
+    const State before = State::capture();
+    bool attacked = false;
+    const Run run = extract_attacked("--extract-to-package", "Uncompressing: tool",
+                                     "ln -s /etc \"$1/lnk\" && python3 -c \"$2\" \"$1\"/.package_* \"$1/lnk\"", attacked);
+    QVERIFY2(attacked, qPrintable(run.describe()));
+    QVERIFY2(!QFileInfo::exists("/etc/" + planted_member), qPrintable(run.describe()));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + run.describe()));
+    // Root noticed that its directory went away under its name, and took what it had written
+    // with it: the user's folder holds only the user's links.
+    QVERIFY2(run.status != 0 && run.err == "Error Occurred: The save path changed during the extraction.\n", qPrintable(run.describe()));
+    for (const QString &entry : entries_of(save))
+        QVERIFY2(QFileInfo(save + "/" + entry).isSymLink(), qPrintable(entry + " is left in the save folder\n" + run.describe()));
+}
+
+QTEST_GUILESS_MAIN(TestZePilexExtractLocalUserSandbox)
+#include "tst_zepilexextractlocaluser_sandbox.moc"
