@@ -58,10 +58,12 @@ public:
     // Running as root, every private directory and temporary file of this program and of the
     // programs it starts goes into the temporary directory ($TMPDIR, else /tmp): a name there
     // that another user could rename or replace would let that user choose what root reads,
-    // runs, unmounts or deletes. $TMPDIR is kept when it passes the check above (a sticky
-    // directory will do, as /tmp is); else TMPDIR is set to the first of the system's temporary
-    // directories and root's work directory that passes it. False when none does. The notice,
-    // for the user, names a refused $TMPDIR and the directory used instead.
+    // runs, unmounts or deletes. $TMPDIR is resolved as those programs would resolve it (its
+    // links followed, then its ".."), and the directory it leads to is kept, set in that
+    // resolved form, when it passes the check above (a sticky directory will do, as /tmp is);
+    // else TMPDIR is set to the first of the system's temporary directories and root's work
+    // directory that passes it. False when none does. The notice, for the user, names a
+    // refused $TMPDIR and the directory used instead.
     static bool settle_temp_dir(QString &notice);
     // What the log says of a mount that a removal left where it was.
     static QString left_mount_text(const QString &path);
