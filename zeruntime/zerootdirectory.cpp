@@ -272,13 +272,10 @@ bool ZeRootDirectory::settle_temp_dir(QString &notice)
     return false;
 }
 
-QString ZeRootDirectory::refused_owner_folder(const QString &directory)
+uid_t ZeRootDirectory::owner_of(const QString &directory)
 {
     struct stat status {};
-    if (::lstat(QFile::encodeName(directory).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return directory;
-    const ZeRootDirectory folder(directory, directory, false, status.st_uid);
-    return folder.is_open() ? QString() : folder.refused_folder();
+    return ::lstat(QFile::encodeName(directory).constData(), &status) == 0 && S_ISDIR(status.st_mode) ? status.st_uid : 0;
 }
 
 QString ZeRootDirectory::root_work_dir()

@@ -42,6 +42,9 @@ public:
     bool is_missing() const { return m_missing; }
     QString refused_folder() const { return m_refused; }
     QString path() const { return m_path; }
+    // The open directory, for reaching what lies below it (openat and its kin); it stays the
+    // object's, valid while the object lives.
+    int descriptor() const { return m_fd; }
 
     // Removes the entry and everything below it, following no link and leaving whatever is
     // mounted below it as it is (a bind mount of the same disk too), which the log names, and
@@ -69,10 +72,10 @@ public:
     static QString left_mount_text(const QString &path);
     // Root's work directory, made when missing, root's alone; empty when it cannot be.
     static QString root_work_dir();
-    // The folder that others than root and the directory's owner may change on the way to the
-    // directory, or the directory when it cannot be read; empty when there is none: what lies
-    // there is what its owner put there.
-    static QString refused_owner_folder(const QString &directory);
+    // The owner of the directory, whom a folder on the way to it may belong to as well (see the
+    // constructor's trusted user): what lies there is then what its owner put there. Root when
+    // the directory cannot be read.
+    static uid_t owner_of(const QString &directory);
 
 private:
     int m_fd = -1;

@@ -95,7 +95,9 @@ private slots:
     void stopRightAfterTheMountStillUnmountsAtExit();
     void treeWithoutDeclarationIsRefused();
     void archiveBombFillsNothing();
+    void fullTemporaryDirectoryIsNamed_data();
     void fullTemporaryDirectoryIsNamed();
+    void declarationCopiesThePatchAndNothingElse();
     void textsOfGigabytesAreNotRead();
 
 private:
@@ -271,18 +273,29 @@ void TestZeLegacyPatchLoaderSandbox::archiveBombFillsNothing()
     QCOMPARE(status.f_bfree, free_before);
 }
 
-// An archive that does not fit into the temporary directory is refused for that, naming the
-// directory, rather than as a file that cannot be unpacked.
+// A patch that does not fit into the temporary directory is refused for that, naming the
+// directory, rather than as a file that cannot be unpacked or copied.
+void TestZeLegacyPatchLoaderSandbox::fullTemporaryDirectoryIsNamed_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("archive") << "pp";
+    QTest::newRow("declaration beside its tree") << "pprom";
+}
+
 void TestZeLegacyPatchLoaderSandbox::fullTemporaryDirectoryIsNamed()
 {
-    ZeLegacyPatchTree tree(m_dir.filePath("roomy"));
+    QFETCH(QString, form);
+    ZeLegacyPatchTree tree(m_dir.filePath("roomy-" + form));
     QVERIFY(tree.write("demo.pprom", "Roomy\n1.0\n"));
     QFile random("/dev/urandom");
     QVERIFY(random.open(QIODevice::ReadOnly));
     QVERIFY(tree.write("core/payload.bin", random.read(4 << 20)));
-    const QString file = m_dir.filePath("roomy.pp");
-    QString error;
-    QVERIFY2(ZeLegacyPatchTree::pack(ZeLegacyPatchTree::TarGz, tree.root(), file, &error), qPrintable(error));
+    QString file = tree.path("demo.pprom");
+    if (form == "pp") {
+        file = m_dir.filePath("roomy.pp");
+        QString error;
+        QVERIFY2(ZeLegacyPatchTree::pack(ZeLegacyPatchTree::TarGz, tree.root(), file, &error), qPrintable(error));
+    }
     const QString small = m_dir.filePath("small-tmp");
     QVERIFY(QDir().mkpath(small));
     QCOMPARE(::mount("zesmalltmp", QFile::encodeName(small).constData(), "tmpfs", 0, "size=2m,mode=1777"), 0);
@@ -293,13 +306,63 @@ void TestZeLegacyPatchLoaderSandbox::fullTemporaryDirectoryIsNamed()
             qunsetenv("TMPDIR");
         else
             qputenv("TMPDIR", tmpdir);
+        zemo::ZeRuntime::instance()->clean_temporary_resources();
         ::umount(QFile::encodeName(small).constData());
     });
 
     const LoadResult result = load(file);
     QCOMPARE(result.code, 1);
-    QVERIFY2(result.message.contains("expands past the free space of " + small), qPrintable(result.message));
+    QVERIFY2(result.message.contains("the free space of " + small), qPrintable(result.message));
     QVERIFY(!result.patch);
+}
+
+// A ".pprom" may lie in a folder of its owner's that holds anything else besides: the load
+// copies what the patch is (its declaration and texts, its module folders with all they hold
+// at any depth) and nothing else. Unrelated files of a gigabyte (sparse, as a disk image
+// often is) would otherwise be written out in full into the temporary directory.
+void TestZeLegacyPatchLoaderSandbox::declarationCopiesThePatchAndNothingElse()
+{
+    ZeLegacyPatchTree tree(m_dir.filePath("crowded"));
+    QVERIFY(tree.write("demo.pprom", "Crowded\n1.0\n"));
+    QVERIFY(tree.write("whatsnew", "Notes."));
+    QVERIFY(!tree.add_package("core", "hello", "1.0").isEmpty());
+    QVERIFY(tree.write("core/lib/deeper/helper.sh", "echo helped\n", 0755));
+    QVERIFY(tree.write("core/.hidden/settings", "kept"));
+    for (const QString &unrelated : QStringList{ "disk.img", ".cache/disk.img" }) {
+        QVERIFY(tree.write(unrelated, QByteArray()));
+        QVERIFY(QFile::resize(tree.path(unrelated), qint64(1) << 30));
+    }
+    const QString temp = m_dir.filePath("measured-tmp");
+    QVERIFY(QDir().mkpath(temp));
+    QCOMPARE(::mount("zemeasuredtmp", QFile::encodeName(temp).constData(), "tmpfs", 0, "size=256m,mode=1777"), 0);
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    const auto restore = qScopeGuard([&] {
+        if (tmpdir.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpdir);
+        zemo::ZeRuntime::instance()->clean_temporary_resources();
+        ::umount(QFile::encodeName(temp).constData());
+    });
+    struct statvfs status;
+    QCOMPARE(statvfs(QFile::encodeName(temp).constData(), &status), 0);
+    const qint64 free_before = qint64(status.f_bfree) * qint64(status.f_frsize);
+
+    const LoadResult result = load(tree.path("demo.pprom"));
+    QVERIFY2(result.code == 0 && result.patch, qPrintable(result.message));
+    QCOMPARE(statvfs(QFile::encodeName(temp).constData(), &status), 0);
+    const qint64 used = free_before - qint64(status.f_bfree) * qint64(status.f_frsize);
+    QVERIFY2(used < (qint64(1) << 20), qPrintable(QString::number(used)));
+    const QString root = result.patch->root_directory();
+    QCOMPARE(QFileInfo(root).path(), temp);
+    QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             QStringList({ "core", "info", "whatsnew" }));
+    QCOMPARE(QFile(root + "/core/lib/deeper/helper.sh").size(), qint64(12));
+    QVERIFY(QFileInfo(root + "/core/lib/deeper/helper.sh").isExecutable());
+    QVERIFY(QFileInfo::exists(root + "/core/.hidden/settings"));
+    QCOMPARE(result.patch->whatsnew(), QStringLiteral("Notes."));
+    QVERIFY(result.patch->has_group("core"));
 }
 
 // A text of a legacy tree (here a sparse file, as an image of a few kilobytes can hold one) is
