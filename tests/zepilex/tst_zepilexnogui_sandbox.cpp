@@ -1,9 +1,12 @@
+#include "support/zelegacypatchtree.h"
 #include "support/zepatchbuilder.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 // The console commands end to end: the built program run as root inside the throwaway root
@@ -21,6 +24,8 @@ private slots:
     void infoPrintsThePatch_data();
     void infoPrintsThePatch();
     void infoOfAPatchThatCannotBeLoaded();
+    void legacyPatchThatDoesNotFitIsOneError_data();
+    void legacyPatchThatDoesNotFitIsOneError();
     void infoWinsOverInstall();
     void patchKeyWithAColonUnlocks();
     void historyListsBothProgramsRecords();
@@ -160,7 +165,8 @@ void TestZePilexNoGuiSandbox::infoOfAPatchThatCannotBeLoaded()
     const Run missing = run({ "--nogui", "--info", m_dir.filePath("nothing-here") });
     QCOMPARE(missing.status, 1);
     QCOMPARE(missing.out, QString());
-    QCOMPARE(missing.err, QString("Error Occurred: Unknown file types.\nError Occurred: Patch metadata is null.\n"));
+    // One cause, one error: the command's step adds nothing of a patch that is not there.
+    QCOMPARE(missing.err, QString("Error Occurred: Unknown file types.\n"));
 
     // An altered archive leaves the patch locked: its free data is still shown.
     const QString root = build_patch("altered", QString());
@@ -171,6 +177,52 @@ void TestZePilexNoGuiSandbox::infoOfAPatchThatCannotBeLoaded()
     const Run altered = run({ "--nogui", "--info", root });
     QCOMPARE(altered.status, 0);
     QVERIFY2(altered.out.contains("\nEncrypted: yes\n"), qPrintable(altered.out));
+}
+
+// A legacy patch that does not fit into the temporary directory: the one line says so and
+// names the directory, whichever command loaded it.
+void TestZePilexNoGuiSandbox::legacyPatchThatDoesNotFitIsOneError_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("form");
+    QTest::newRow("info of an archive") << "--info" << "pp";
+    QTest::newRow("installation of an archive") << "--install" << "pp";
+    QTest::newRow("installation of a declaration beside its tree") << "--install" << "pprom";
+}
+
+void TestZePilexNoGuiSandbox::legacyPatchThatDoesNotFitIsOneError()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, form);
+    ZeLegacyPatchTree tree(m_dir.filePath("roomy-" + form));
+    QVERIFY(tree.write("info", "Roomy\n1.0\n"));
+    QVERIFY(tree.write("roomy.pprom", "Roomy\n1.0\n"));
+    QFile random("/dev/urandom");
+    QVERIFY(random.open(QIODevice::ReadOnly));
+    QVERIFY(tree.write("core/payload.bin", random.read(4 << 20)));
+    QString file = tree.path("roomy.pprom");
+    if (form == "pp") {
+        file = m_dir.filePath("roomy.pp");
+        QString error;
+        QVERIFY2(ZeLegacyPatchTree::pack(ZeLegacyPatchTree::TarGz, tree.root(), file, &error), qPrintable(error));
+    }
+    const QString small = m_dir.filePath("small-tmp-" + form);
+    QVERIFY(QDir().mkpath(small));
+    QCOMPARE(::mount("zesmalltmp", QFile::encodeName(small).constData(), "tmpfs", 0, "size=2m,mode=1777"), 0);
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(small));
+    const auto restore = qScopeGuard([&] {
+        if (tmpdir.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpdir);
+        ::umount(QFile::encodeName(small).constData());
+    });
+
+    const Run result = run({ "--nogui", command, file });
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.err.startsWith("Error Occurred: ") && result.err.count('\n') == 1 && result.err.endsWith('\n'), qPrintable(result.err));
+    QVERIFY2(result.err.contains("the free space of " + small), qPrintable(result.err));
 }
 
 void TestZePilexNoGuiSandbox::infoWinsOverInstall()
@@ -270,8 +322,8 @@ void TestZePilexNoGuiSandbox::onlyTheChineseLocaleIsTranslated_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("history");
     QTest::addColumn<QString>("missing");
-    QTest::newRow("Chinese") << "zh_CN.UTF-8" << "更新历史为空。\n" << "Error Occurred: 补丁元数据为空。\n";
-    QTest::newRow("French") << "fr_FR.UTF-8" << "History of updates is empty.\n" << "Error Occurred: Patch metadata is null.\n";
+    QTest::newRow("Chinese") << "zh_CN.UTF-8" << "更新历史为空。\n" << "Error Occurred: 未知的文件类型。\n";
+    QTest::newRow("French") << "fr_FR.UTF-8" << "History of updates is empty.\n" << "Error Occurred: Unknown file types.\n";
 }
 
 void TestZePilexNoGuiSandbox::onlyTheChineseLocaleIsTranslated()
@@ -280,7 +332,7 @@ void TestZePilexNoGuiSandbox::onlyTheChineseLocaleIsTranslated()
     QFETCH(QString, history);
     QFETCH(QString, missing);
     QCOMPARE(run({ "--nogui", "--history" }, {}, lang).out, history);
-    QVERIFY(run({ "--nogui", "--info", "/nonexistent" }, {}, lang).err.endsWith(missing));
+    QCOMPARE(run({ "--nogui", "--info", "/nonexistent" }, {}, lang).err, missing);
 }
 
 QTEST_GUILESS_MAIN(TestZePilexNoGuiSandbox)
