@@ -258,13 +258,13 @@ void TestZePilexBackupSafetySandbox::rootsWorkLeavesTheUsersTemporaryDirectoryAl
     QStringList listed = read_lines(seen);
     listed.removeDuplicates();
     QCOMPARE(listed, QStringList{"inner"});
+    QStringList given_runs = read_lines(given);
+    given_runs.removeDuplicates();
+    QCOMPARE(given_runs, QStringList{"/tmp"});
     QVERIFY2(install.status == 0 && restore.status == 0, qPrintable(install.describe() + '\n' + restore.describe()));
     const QString notice = "The temporary directory " + requested + " is not root's alone (" + home
                            + " may be changed by other users): using /tmp instead.";
     QVERIFY2(install.err.contains(notice) && restore.err.contains(notice), qPrintable(install.err + '\n' + restore.err));
-    QStringList given_runs = read_lines(given);
-    given_runs.removeDuplicates();
-    QCOMPARE(given_runs, QStringList{"/tmp"});
 }
 
 // A folder mounted into what a killed installation left half-made (a bind mount of the backup
