@@ -1,13 +1,14 @@
 #include "support/zelegacypatchtree.h"
 #include "support/zepatchbuilder.h"
+#include "support/zesmalltemporarydirectory.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QtTest>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
+
+Q_DECLARE_METATYPE(ZeLegacyPatchTree::Form)
 
 // The console commands end to end: the built program run as root inside the throwaway root
 // (it reads /etc/.patchinfo), and as an unprivileged user.
@@ -184,45 +185,25 @@ void TestZePilexNoGuiSandbox::infoOfAPatchThatCannotBeLoaded()
 void TestZePilexNoGuiSandbox::legacyPatchThatDoesNotFitIsOneError_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("form");
-    QTest::newRow("info of an archive") << "--info" << "pp";
-    QTest::newRow("installation of an archive") << "--install" << "pp";
-    QTest::newRow("installation of a declaration beside its tree") << "--install" << "pprom";
+    QTest::addColumn<ZeLegacyPatchTree::Form>("form");
+    QTest::newRow("info of an archive") << "--info" << ZeLegacyPatchTree::Archive;
+    QTest::newRow("installation of an archive") << "--install" << ZeLegacyPatchTree::Archive;
+    QTest::newRow("installation of a declaration beside its tree") << "--install" << ZeLegacyPatchTree::Declaration;
 }
 
 void TestZePilexNoGuiSandbox::legacyPatchThatDoesNotFitIsOneError()
 {
     QFETCH(QString, command);
-    QFETCH(QString, form);
-    ZeLegacyPatchTree tree(m_dir.filePath("roomy-" + form));
-    QVERIFY(tree.write("info", "Roomy\n1.0\n"));
-    QVERIFY(tree.write("roomy.pprom", "Roomy\n1.0\n"));
-    QFile random("/dev/urandom");
-    QVERIFY(random.open(QIODevice::ReadOnly));
-    QVERIFY(tree.write("core/payload.bin", random.read(4 << 20)));
-    QString file = tree.path("roomy.pprom");
-    if (form == "pp") {
-        file = m_dir.filePath("roomy.pp");
-        QString error;
-        QVERIFY2(ZeLegacyPatchTree::pack(ZeLegacyPatchTree::TarGz, tree.root(), file, &error), qPrintable(error));
-    }
-    const QString small = m_dir.filePath("small-tmp-" + form);
-    QVERIFY(QDir().mkpath(small));
-    QCOMPARE(::mount("zesmalltmp", QFile::encodeName(small).constData(), "tmpfs", 0, "size=2m,mode=1777"), 0);
-    const QByteArray tmpdir = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(small));
-    const auto restore = qScopeGuard([&] {
-        if (tmpdir.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", tmpdir);
-        ::umount(QFile::encodeName(small).constData());
-    });
+    QFETCH(ZeLegacyPatchTree::Form, form);
+    const QString file = ZeLegacyPatchTree::make_bulky(m_dir.filePath(QTest::currentDataTag()), form, 4);
+    QVERIFY(!file.isEmpty());
+    const ZeSmallTemporaryDirectory small(m_dir.filePath("small-tmp"), "2m");
+    QVERIFY(small.is_mounted());
 
     const Run result = run({ "--nogui", command, file });
     QCOMPARE(result.status, 1);
     QVERIFY2(result.err.startsWith("Error Occurred: ") && result.err.count('\n') == 1 && result.err.endsWith('\n'), qPrintable(result.err));
-    QVERIFY2(result.err.contains("the free space of " + small), qPrintable(result.err));
+    QVERIFY2(result.err.contains("the free space of " + small.path()), qPrintable(result.err));
 }
 
 void TestZePilexNoGuiSandbox::infoWinsOverInstall()

@@ -1,6 +1,7 @@
 #include "support/zefaketool.h"
 #include "support/zelegacypatchtree.h"
 #include "support/zepatchbuilder.h"
+#include "support/zesmalltemporarydirectory.h"
 #include "task/zetask_loadpatch.h"
 #include "zepatch.h"
 #include "zeruntime.h"
@@ -9,7 +10,6 @@
 #include <QScopeGuard>
 #include <QtTest>
 
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -78,6 +78,7 @@ QString mounted_below(const QString &temp, const QStringList &before)
 }
 
 Q_DECLARE_METATYPE(ZeLegacyPatchTree::Packing)
+Q_DECLARE_METATYPE(ZeLegacyPatchTree::Form)
 
 // A ".pp" file is mounted read-only or, when it is no image, unpacked; the runtime takes either
 // down at exit.
@@ -277,42 +278,22 @@ void TestZeLegacyPatchLoaderSandbox::archiveBombFillsNothing()
 // directory, rather than as a file that cannot be unpacked or copied.
 void TestZeLegacyPatchLoaderSandbox::fullTemporaryDirectoryIsNamed_data()
 {
-    QTest::addColumn<QString>("form");
-    QTest::newRow("archive") << "pp";
-    QTest::newRow("declaration beside its tree") << "pprom";
+    QTest::addColumn<ZeLegacyPatchTree::Form>("form");
+    QTest::newRow("archive") << ZeLegacyPatchTree::Archive;
+    QTest::newRow("declaration beside its tree") << ZeLegacyPatchTree::Declaration;
 }
 
 void TestZeLegacyPatchLoaderSandbox::fullTemporaryDirectoryIsNamed()
 {
-    QFETCH(QString, form);
-    ZeLegacyPatchTree tree(m_dir.filePath("roomy-" + form));
-    QVERIFY(tree.write("demo.pprom", "Roomy\n1.0\n"));
-    QFile random("/dev/urandom");
-    QVERIFY(random.open(QIODevice::ReadOnly));
-    QVERIFY(tree.write("core/payload.bin", random.read(4 << 20)));
-    QString file = tree.path("demo.pprom");
-    if (form == "pp") {
-        file = m_dir.filePath("roomy.pp");
-        QString error;
-        QVERIFY2(ZeLegacyPatchTree::pack(ZeLegacyPatchTree::TarGz, tree.root(), file, &error), qPrintable(error));
-    }
-    const QString small = m_dir.filePath("small-tmp");
-    QVERIFY(QDir().mkpath(small));
-    QCOMPARE(::mount("zesmalltmp", QFile::encodeName(small).constData(), "tmpfs", 0, "size=2m,mode=1777"), 0);
-    const QByteArray tmpdir = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(small));
-    const auto restore = qScopeGuard([&] {
-        if (tmpdir.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", tmpdir);
-        zemo::ZeRuntime::instance()->clean_temporary_resources();
-        ::umount(QFile::encodeName(small).constData());
-    });
+    QFETCH(ZeLegacyPatchTree::Form, form);
+    const QString file = ZeLegacyPatchTree::make_bulky(m_dir.filePath(QTest::currentDataTag()), form, 4);
+    QVERIFY(!file.isEmpty());
+    const ZeSmallTemporaryDirectory small(m_dir.filePath("small-tmp"), "2m");
+    QVERIFY(small.is_mounted());
 
     const LoadResult result = load(file);
     QCOMPARE(result.code, 1);
-    QVERIFY2(result.message.contains("the free space of " + small), qPrintable(result.message));
+    QVERIFY2(result.message.contains("the free space of " + small.path()), qPrintable(result.message));
     QVERIFY(!result.patch);
 }
 
@@ -332,30 +313,16 @@ void TestZeLegacyPatchLoaderSandbox::declarationCopiesThePatchAndNothingElse()
         QVERIFY(tree.write(unrelated, QByteArray()));
         QVERIFY(QFile::resize(tree.path(unrelated), qint64(1) << 30));
     }
-    const QString temp = m_dir.filePath("measured-tmp");
-    QVERIFY(QDir().mkpath(temp));
-    QCOMPARE(::mount("zemeasuredtmp", QFile::encodeName(temp).constData(), "tmpfs", 0, "size=256m,mode=1777"), 0);
-    const QByteArray tmpdir = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temp));
-    const auto restore = qScopeGuard([&] {
-        if (tmpdir.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", tmpdir);
-        zemo::ZeRuntime::instance()->clean_temporary_resources();
-        ::umount(QFile::encodeName(temp).constData());
-    });
-    struct statvfs status;
-    QCOMPARE(statvfs(QFile::encodeName(temp).constData(), &status), 0);
-    const qint64 free_before = qint64(status.f_bfree) * qint64(status.f_frsize);
+    const ZeSmallTemporaryDirectory temp(m_dir.filePath("measured-tmp"), "256m");
+    QVERIFY(temp.is_mounted());
+    const qint64 free_before = temp.free_bytes();
 
     const LoadResult result = load(tree.path("demo.pprom"));
     QVERIFY2(result.code == 0 && result.patch, qPrintable(result.message));
-    QCOMPARE(statvfs(QFile::encodeName(temp).constData(), &status), 0);
-    const qint64 used = free_before - qint64(status.f_bfree) * qint64(status.f_frsize);
+    const qint64 used = free_before - temp.free_bytes();
     QVERIFY2(used < (qint64(1) << 20), qPrintable(QString::number(used)));
     const QString root = result.patch->root_directory();
-    QCOMPARE(QFileInfo(root).path(), temp);
+    QCOMPARE(QFileInfo(root).path(), temp.path());
     QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
              QStringList({ "core", "info", "whatsnew" }));
     QCOMPARE(QFile(root + "/core/lib/deeper/helper.sh").size(), qint64(12));
@@ -363,6 +330,7 @@ void TestZeLegacyPatchLoaderSandbox::declarationCopiesThePatchAndNothingElse()
     QVERIFY(QFileInfo::exists(root + "/core/.hidden/settings"));
     QCOMPARE(result.patch->whatsnew(), QStringLiteral("Notes."));
     QVERIFY(result.patch->has_group("core"));
+    zemo::ZeRuntime::instance()->clean_temporary_resources();
 }
 
 // A text of a legacy tree (here a sparse file, as an image of a few kilobytes can hold one) is
