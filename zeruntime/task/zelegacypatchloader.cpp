@@ -424,13 +424,13 @@ int ZeLegacyPatchLoader::Private::walk_tree(int source, const QString &declarati
     // The marker counts whatever it is.
     if (is_tree_entry(below(source, no_backup_name))) {
         copy.bytes += entry_bytes;
-        const int marker = copy.target < 0 ? -1
-                                           : ::openat(copy.target, QFile::encodeName(no_backup_name).constData(),
-                                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (copy.target >= 0 && marker < 0)
-            return failed(no_temporary_directory, tr("Unable to generate directory in /temp directory."), message);
-        if (marker >= 0)
+        if (copy.target >= 0) {
+            const int marker = ::openat(copy.target, QFile::encodeName(no_backup_name).constData(),
+                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (marker < 0)
+                return failed(no_temporary_directory, tr("Unable to generate directory in /temp directory."), message);
             ::close(marker);
+        }
     }
     const QStringList modules = QDir(below(source)).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     return walk_folders(source, copy.target, copy.shown, modules, copy, message);
