@@ -184,12 +184,11 @@ int run_nogui(int argc, char **argv)
     QCoreApplication::setOrganizationName(define->organization_name());
     QCoreApplication::setApplicationVersion(define->app_version());
 
-    // The second step of a command runs even when the patch could not be loaded: it reports
-    // the missing patch, and the loading's code stays the result.
+    // A patch that could not be loaded has said why: the command's step would only add that
+    // there is no patch, a second error for the one cause.
     auto load_then = [&](ZePilexCommandLine::Option path_option, const QString &key, const std::function<int()> &step) {
         const int loaded = driver->load_patch(command_line->value(path_option), key);
-        const int result = step();
-        return loaded != 0 ? loaded : result;
+        return loaded != 0 ? loaded : step();
     };
 
     if (command_line->is_set(ZePilexCommandLine::Info))

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 #include <cerrno>
@@ -252,13 +253,16 @@ bool ZeRootDirectory::settle_temp_dir(QString &notice)
         return true;
     const QString requested = qEnvironmentVariable("TMPDIR");
     const QString first = requested.isEmpty() ? QDir::cleanPath(QDir::tempPath()) : requested;
-    const QString refused = refused_temp_folder(first);
+    // The children resolve the text themselves, following links before "..": /tmp/zz/.. is
+    // the folder above wherever /tmp/zz leads. What is checked, and handed on, is that folder.
+    const QString resolved = QDir::isAbsolutePath(first) ? QFileInfo(first).canonicalFilePath() : QString();
+    const QString refused = resolved.isEmpty() ? first : refused_temp_folder(resolved);
     if (refused.isEmpty())
-        return qputenv("TMPDIR", QFile::encodeName(first));
+        return qputenv("TMPDIR", QFile::encodeName(resolved));
     QStringList candidates = ZeDefine::instance()->system_temp_dirs();
     candidates << root_work_dir();
     for (const QString &candidate : qAsConst(candidates)) {
-        if (candidate.isEmpty() || candidate == first || !refused_temp_folder(candidate).isEmpty())
+        if (candidate.isEmpty() || candidate == resolved || !refused_temp_folder(candidate).isEmpty())
             continue;
         notice = tr("The temporary directory %1 is not root's alone (%2 may be changed by other users): using %3 instead.")
                      .arg(first, refused, candidate);
@@ -268,13 +272,10 @@ bool ZeRootDirectory::settle_temp_dir(QString &notice)
     return false;
 }
 
-QString ZeRootDirectory::refused_owner_folder(const QString &directory)
+uid_t ZeRootDirectory::owner_of(const QString &directory)
 {
     struct stat status {};
-    if (::lstat(QFile::encodeName(directory).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return directory;
-    const ZeRootDirectory folder(directory, directory, false, status.st_uid);
-    return folder.is_open() ? QString() : folder.refused_folder();
+    return ::lstat(QFile::encodeName(directory).constData(), &status) == 0 && S_ISDIR(status.st_mode) ? status.st_uid : 0;
 }
 
 QString ZeRootDirectory::root_work_dir()

@@ -42,6 +42,9 @@ public:
     bool is_missing() const { return m_missing; }
     QString refused_folder() const { return m_refused; }
     QString path() const { return m_path; }
+    // The open directory, for reaching what lies below it (openat and its kin); it stays the
+    // object's, valid while the object lives.
+    int descriptor() const { return m_fd; }
 
     // Removes the entry and everything below it, following no link and leaving whatever is
     // mounted below it as it is (a bind mount of the same disk too), which the log names, and
@@ -58,19 +61,21 @@ public:
     // Running as root, every private directory and temporary file of this program and of the
     // programs it starts goes into the temporary directory ($TMPDIR, else /tmp): a name there
     // that another user could rename or replace would let that user choose what root reads,
-    // runs, unmounts or deletes. $TMPDIR is kept when it passes the check above (a sticky
-    // directory will do, as /tmp is); else TMPDIR is set to the first of the system's temporary
-    // directories and root's work directory that passes it. False when none does. The notice,
-    // for the user, names a refused $TMPDIR and the directory used instead.
+    // runs, unmounts or deletes. $TMPDIR is resolved as those programs would resolve it (its
+    // links followed, then its ".."), and the directory it leads to is kept, set in that
+    // resolved form, when it passes the check above (a sticky directory will do, as /tmp is);
+    // else TMPDIR is set to the first of the system's temporary directories and root's work
+    // directory that passes it. False when none does. The notice, for the user, names a
+    // refused $TMPDIR and the directory used instead.
     static bool settle_temp_dir(QString &notice);
     // What the log says of a mount that a removal left where it was.
     static QString left_mount_text(const QString &path);
     // Root's work directory, made when missing, root's alone; empty when it cannot be.
     static QString root_work_dir();
-    // The folder that others than root and the directory's owner may change on the way to the
-    // directory, or the directory when it cannot be read; empty when there is none: what lies
-    // there is what its owner put there.
-    static QString refused_owner_folder(const QString &directory);
+    // The owner of the directory, whom a folder on the way to it may belong to as well (see the
+    // constructor's trusted user): what lies there is then what its owner put there. Root when
+    // the directory cannot be read.
+    static uid_t owner_of(const QString &directory);
 
 private:
     int m_fd = -1;

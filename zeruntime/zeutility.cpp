@@ -28,6 +28,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace zemo {
@@ -197,6 +198,49 @@ QStringList mounts_at_or_below(const QString &directory)
     }
     std::sort(mounts.begin(), mounts.end(), [](const QString &left, const QString &right) { return left.size() > right.size(); });
     return mounts;
+}
+
+namespace {
+
+// Less room than this on a file system a failed program wrote to: it ran out of room there.
+constexpr qint64 nearly_full_bytes = qint64(1) << 20;
+
+// The mount holding the path: the deepest mount point among its directories, links resolved.
+QString mount_point_of(const QString &path)
+{
+    QString directory = QDir::cleanPath(path);
+    while (!QFileInfo::exists(directory) && directory != QLatin1String("/"))
+        directory = QFileInfo(directory).path();
+    directory = QFileInfo(directory).canonicalFilePath();
+    while (!directory.isEmpty() && directory != QLatin1String("/") && !mounts_at_or_below(directory).contains(directory))
+        directory = QFileInfo(directory).path();
+    return directory.isEmpty() ? QStringLiteral("/") : directory;
+}
+
+bool is_nearly_full(const QString &directory)
+{
+    struct statvfs status {};
+    return ::statvfs(QFile::encodeName(directory).constData(), &status) == 0
+           && qint64(status.f_bfree) * qint64(status.f_frsize) < nearly_full_bytes;
+}
+
+}
+
+QString full_file_system(const QByteArray &output, const QStringList &directories)
+{
+    static const QRegularExpression path(QStringLiteral("(?:^|[\\s'\"`(])(/[^\\s'\"`]*)"));
+    for (const QByteArray &line : output.split('\n')) {
+        if (!line.contains("No space left on device") && !line.contains("Disk quota exceeded"))
+            continue;
+        const QRegularExpressionMatch match = path.match(QString::fromUtf8(line));
+        if (match.hasMatch())
+            return mount_point_of(match.captured(1).remove(QRegularExpression(QStringLiteral("[:),.;]+$"))));
+    }
+    for (const QString &directory : directories) {
+        if (is_nearly_full(directory))
+            return mount_point_of(directory);
+    }
+    return QString();
 }
 
 bool is_private_directory(const QString &path)

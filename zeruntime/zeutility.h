@@ -56,6 +56,12 @@ quint64 process_start_time(qint64 pid);
 // What is mounted at or below the directory (an absolute path without links), deepest first.
 QStringList mounts_at_or_below(const QString &directory);
 
+// The mount point of the file system that a program which failed found full: that of the
+// first path its output names with the system's "No space left on device" (or "Disk quota
+// exceeded", as dpkg and the coreutils write it in English), else that of the first of the
+// directories it writes to which has next to no room left now; empty when neither shows one.
+QString full_file_system(const QByteArray &output, const QStringList &directories);
+
 // True for a directory of this user, no link, that nobody else may write to: what root keeps
 // there no other user can plant.
 bool is_private_directory(const QString &path);

@@ -67,3 +67,18 @@ bool ZeLegacyPatchTree::pack(Packing packing, const QString &tree, const QString
     }
     return true;
 }
+
+QString ZeLegacyPatchTree::make_bulky(const QString &directory, Form form, int megabytes)
+{
+    const ZeLegacyPatchTree tree(QDir(directory).filePath(QStringLiteral("bulky")));
+    QFile random(QStringLiteral("/dev/urandom"));
+    const QByteArray declaration("Bulky\n1.0\n");
+    if (!random.open(QIODevice::ReadOnly) || !tree.write(QStringLiteral("info"), declaration)
+        || !tree.write(QStringLiteral("bulky.pprom"), declaration)
+        || !tree.write(QStringLiteral("core/payload.bin"), random.read(qint64(megabytes) << 20)))
+        return QString();
+    if (form == Declaration)
+        return tree.path(QStringLiteral("bulky.pprom"));
+    const QString file = QDir(directory).filePath(QStringLiteral("bulky.pp"));
+    return pack(TarGz, tree.root(), file) ? file : QString();
+}

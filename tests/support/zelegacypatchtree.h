@@ -30,6 +30,11 @@ public:
                         const QString &arch = QStringLiteral("all"), const QStringList &extra_control = QStringList()) const;
 
     static bool pack(Packing packing, const QString &tree, const QString &file, QString *error = nullptr);
+    // A patch "Bulky" 1.0 whose module holds megabytes of random data (which no packing
+    // shrinks), as a ".pprom" beside its tree in directory/bulky, or packed as a gzip tar
+    // archive into directory/bulky.pp; its path, empty when it could not be made.
+    enum Form { Declaration, Archive };
+    static QString make_bulky(const QString &directory, Form form, int megabytes);
 
 private:
     QString m_root;

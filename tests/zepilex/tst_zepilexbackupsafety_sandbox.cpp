@@ -41,6 +41,7 @@ private slots:
     void snapshotIsRootsAlone();
     void rollbackKilledOnceRecordedIsFinished_data();
     void rollbackKilledOnceRecordedIsFinished();
+    void rootsWorkLeavesTheUsersTemporaryDirectoryAlone_data();
     void rootsWorkLeavesTheUsersTemporaryDirectoryAlone();
     void cleanUpLeavesWhatIsMountedInsideAlone_data();
     void cleanUpLeavesWhatIsMountedInsideAlone();
@@ -217,27 +218,51 @@ void TestZePilexBackupSafetySandbox::rollbackKilledOnceRecordedIsFinished()
 
 // Root run with a user's TMPDIR (su without "-", sudo -E): none of root's private directories
 // or temporary files, nor those of the programs it starts, lies where that user may rename or
-// replace them. The user watches the folder through an installation and its rollback.
+// replace them. The user watches the folder through an installation and its rollback, and
+// every dpkg run says which temporary directory it was given.
+void TestZePilexBackupSafetySandbox::rootsWorkLeavesTheUsersTemporaryDirectoryAlone_data()
+{
+    QTest::addColumn<QString>("requested");
+    QTest::newRow("the user's folder") << "/home/zenobody/tmp";
+    // The cleaned text names /tmp; the programs follow the link first, into the user's folder.
+    QTest::newRow("up from the user's link in /tmp") << "/tmp/zenobody-link/..";
+}
+
 void TestZePilexBackupSafetySandbox::rootsWorkLeavesTheUsersTemporaryDirectoryAlone()
 {
+    QFETCH(QString, requested);
     const QString home = "/home/zenobody";
     const QString temp = home + "/tmp";
     const QString seen = home + "/seen";
-    QCOMPARE(zesandbox::command("sh", {"-c", "rm -rf \"$1\" && mkdir -p \"$1/tmp\" && touch \"$1/seen\" && chown -R nobody \"$1\"",
-                                       "-", home}),
+    const QString link = "/tmp/zenobody-link";
+    QCOMPARE(zesandbox::command("sh", {"-c", "rm -rf \"$1\" \"$2\" && mkdir -p \"$1/tmp/inner\" && touch \"$1/seen\" && chown -R nobody \"$1\"",
+                                       "-", home, link}),
              QByteArray());
+    QCOMPARE(as_nobody("ln -s \"$1\" \"$2\"", {temp + "/inner", link}), 0);
+    const QString tools = m_dir.filePath("tmpdir-tools");
+    const QString given = m_dir.filePath("tmpdir-given");
+    QFile::remove(given);
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "dpkg", "printf '%s\\n' \"$TMPDIR\" >> '" + given + "'\nexec /usr/bin/dpkg \"$@\"").isEmpty());
     QProcess watcher;
     watcher.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--", "sh", "-c",
                               "while :; do ls -A -- \"$1\" >> \"$2\"; sleep 0.01; done", "-", temp, seen});
     QVERIFY(watcher.waitForStarted());
-    const QMap<QString, QString> environment{{"TMPDIR", temp}};
+    const QMap<QString, QString> environment{{"TMPDIR", requested}, {"PATH", tools + ':' + qEnvironmentVariable("PATH")}};
     const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch()}, environment);
     const Run restore = zesandbox::run_console({"--restore", patch_uuid}, environment);
     watcher.kill();
     watcher.waitForFinished();
-    QCOMPARE(QString::fromUtf8(zesandbox::file_content(seen)), QString());
+    QFile::remove(link);
+    // The watcher lists the folder's one entry of its own.
+    QStringList listed = read_lines(seen);
+    listed.removeDuplicates();
+    QCOMPARE(listed, QStringList{"inner"});
+    QStringList given_runs = read_lines(given);
+    given_runs.removeDuplicates();
+    QCOMPARE(given_runs, QStringList{"/tmp"});
     QVERIFY2(install.status == 0 && restore.status == 0, qPrintable(install.describe() + '\n' + restore.describe()));
-    const QString notice = "The temporary directory " + temp + " is not root's alone (" + home
+    const QString notice = "The temporary directory " + requested + " is not root's alone (" + home
                            + " may be changed by other users): using /tmp instead.";
     QVERIFY2(install.err.contains(notice) && restore.err.contains(notice), qPrintable(install.err + '\n' + restore.err));
 }

@@ -201,7 +201,7 @@ void TestZePilexExtractRestoreSandbox::extractionOfAPatchThatCannotBeLoaded()
     const Run result = zesandbox::run_console({ "--extract-to-package", m_dir.filePath("no-such-patch"), "--extract-savepath", "/root" });
     QCOMPARE(result.status, 1);
     QVERIFY(result.err.startsWith("Error Occurred: "));
-    QVERIFY(result.err.endsWith("\nError Occurred: Patch metadata is null.\n"));
+    QVERIFY2(result.err.count('\n') == 1 && !result.err.contains("Patch metadata is null."), qPrintable(result.err));
     QCOMPARE(result.out, QString());
 }
 

@@ -1,10 +1,14 @@
+#include "support/zelegacypatchtree.h"
 #include "support/zepatchbuilder.h"
+#include "support/zesmalltemporarydirectory.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
 
 #include <sys/stat.h>
+
+Q_DECLARE_METATYPE(ZeLegacyPatchTree::Form)
 
 // The console commands end to end: the built program run as root inside the throwaway root
 // (it reads /etc/.patchinfo), and as an unprivileged user.
@@ -21,6 +25,8 @@ private slots:
     void infoPrintsThePatch_data();
     void infoPrintsThePatch();
     void infoOfAPatchThatCannotBeLoaded();
+    void legacyPatchThatDoesNotFitIsOneError_data();
+    void legacyPatchThatDoesNotFitIsOneError();
     void infoWinsOverInstall();
     void patchKeyWithAColonUnlocks();
     void historyListsBothProgramsRecords();
@@ -160,7 +166,8 @@ void TestZePilexNoGuiSandbox::infoOfAPatchThatCannotBeLoaded()
     const Run missing = run({ "--nogui", "--info", m_dir.filePath("nothing-here") });
     QCOMPARE(missing.status, 1);
     QCOMPARE(missing.out, QString());
-    QCOMPARE(missing.err, QString("Error Occurred: Unknown file types.\nError Occurred: Patch metadata is null.\n"));
+    // One cause, one error: the command's step adds nothing of a patch that is not there.
+    QCOMPARE(missing.err, QString("Error Occurred: Unknown file types.\n"));
 
     // An altered archive leaves the patch locked: its free data is still shown.
     const QString root = build_patch("altered", QString());
@@ -171,6 +178,32 @@ void TestZePilexNoGuiSandbox::infoOfAPatchThatCannotBeLoaded()
     const Run altered = run({ "--nogui", "--info", root });
     QCOMPARE(altered.status, 0);
     QVERIFY2(altered.out.contains("\nEncrypted: yes\n"), qPrintable(altered.out));
+}
+
+// A legacy patch that does not fit into the temporary directory: the one line says so and
+// names the directory, whichever command loaded it.
+void TestZePilexNoGuiSandbox::legacyPatchThatDoesNotFitIsOneError_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<ZeLegacyPatchTree::Form>("form");
+    QTest::newRow("info of an archive") << "--info" << ZeLegacyPatchTree::Archive;
+    QTest::newRow("installation of an archive") << "--install" << ZeLegacyPatchTree::Archive;
+    QTest::newRow("installation of a declaration beside its tree") << "--install" << ZeLegacyPatchTree::Declaration;
+}
+
+void TestZePilexNoGuiSandbox::legacyPatchThatDoesNotFitIsOneError()
+{
+    QFETCH(QString, command);
+    QFETCH(ZeLegacyPatchTree::Form, form);
+    const QString file = ZeLegacyPatchTree::make_bulky(m_dir.filePath(QTest::currentDataTag()), form, 4);
+    QVERIFY(!file.isEmpty());
+    const ZeSmallTemporaryDirectory small(m_dir.filePath("small-tmp"), "2m");
+    QVERIFY(small.is_mounted());
+
+    const Run result = run({ "--nogui", command, file });
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.err.startsWith("Error Occurred: ") && result.err.count('\n') == 1 && result.err.endsWith('\n'), qPrintable(result.err));
+    QVERIFY2(result.err.contains("the free space of " + small.path()), qPrintable(result.err));
 }
 
 void TestZePilexNoGuiSandbox::infoWinsOverInstall()
@@ -270,8 +303,8 @@ void TestZePilexNoGuiSandbox::onlyTheChineseLocaleIsTranslated_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("history");
     QTest::addColumn<QString>("missing");
-    QTest::newRow("Chinese") << "zh_CN.UTF-8" << "更新历史为空。\n" << "Error Occurred: 补丁元数据为空。\n";
-    QTest::newRow("French") << "fr_FR.UTF-8" << "History of updates is empty.\n" << "Error Occurred: Patch metadata is null.\n";
+    QTest::newRow("Chinese") << "zh_CN.UTF-8" << "更新历史为空。\n" << "Error Occurred: 未知的文件类型。\n";
+    QTest::newRow("French") << "fr_FR.UTF-8" << "History of updates is empty.\n" << "Error Occurred: Unknown file types.\n";
 }
 
 void TestZePilexNoGuiSandbox::onlyTheChineseLocaleIsTranslated()
@@ -280,7 +313,7 @@ void TestZePilexNoGuiSandbox::onlyTheChineseLocaleIsTranslated()
     QFETCH(QString, history);
     QFETCH(QString, missing);
     QCOMPARE(run({ "--nogui", "--history" }, {}, lang).out, history);
-    QVERIFY(run({ "--nogui", "--info", "/nonexistent" }, {}, lang).err.endsWith(missing));
+    QCOMPARE(run({ "--nogui", "--info", "/nonexistent" }, {}, lang).err, missing);
 }
 
 QTEST_GUILESS_MAIN(TestZePilexNoGuiSandbox)

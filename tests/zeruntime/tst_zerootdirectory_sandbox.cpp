@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using zemo::ZeRootDirectory;
 using zesandbox::mode_of;
@@ -125,33 +127,65 @@ void TestZeRootDirectorySandbox::directoryHeldOpenIsTheOneRemoved()
 }
 
 // Root's private work goes where nobody else may rename or replace root's entries; a sticky
-// directory will do, as /tmp is. The directories are made below base as the shell text says.
+// directory will do, as /tmp is. The directories are made below base as the shell text says;
+// what is used is named below base too, unless absolute, and nothing is used when it is empty.
+// The text is resolved as the programs root starts resolve it, and handed on in that form.
 void TestZeRootDirectorySandbox::temporaryDirectoryOthersMayChangeIsNotUsed_data()
 {
     QTest::addColumn<QString>("making");
     QTest::addColumn<QString>("requested");
+    QTest::addColumn<QString>("used");
     QTest::addColumn<QString>("refused");
-    QTest::newRow("none set") << QString() << QString() << QString();
-    QTest::newRow("the system's") << QString() << "/tmp" << QString();
-    QTest::newRow("root's alone") << "mkdir -m 0700 \"$1/own\"" << "own" << QString();
-    QTest::newRow("sticky and root's") << "mkdir -m 1777 \"$1/shared\"" << "shared" << QString();
-    QTest::newRow("a user's") << "mkdir \"$1/user\" && chown nobody \"$1/user\"" << "user" << "user";
-    QTest::newRow("root's inside a user's") << "mkdir -p \"$1/user/root\" && chown nobody \"$1/user\"" << "user/root" << "user";
-    QTest::newRow("writable by all") << "mkdir -m 0777 \"$1/open\"" << "open" << "open";
-    QTest::newRow("relative") << QString() << "tmp" << "tmp";
+    const QString user = "mkdir -p \"$1/user/inner\" && chown -R nobody \"$1/user\"";
+    QTest::newRow("none set") << QString() << QString() << "/tmp" << QString();
+    QTest::newRow("the system's") << QString() << "/tmp" << "/tmp" << QString();
+    QTest::newRow("root's alone") << "mkdir -m 0700 \"$1/own\"" << "own" << "own" << QString();
+    QTest::newRow("sticky and root's") << "mkdir -m 1777 \"$1/shared\"" << "shared" << "shared" << QString();
+    QTest::newRow("root's, through a link") << "mkdir -m 0700 \"$1/own\" && ln -s own \"$1/link\"" << "link" << "own" << QString();
+    QTest::newRow("a user's") << user << "user" << "/tmp" << "user";
+    QTest::newRow("root's inside a user's") << user << "user/inner" << "/tmp" << "user";
+    // The check would see base, the programs would get the user's folder.
+    QTest::newRow("up from a link into a user's") << user + " && ln -s user/inner \"$1/link\"" << "link/.." << "/tmp" << "user";
+    QTest::newRow("writable by all") << "mkdir -m 0777 \"$1/open\"" << "open" << "/tmp" << "open";
+    QTest::newRow("relative") << QString() << "tmp" << "/tmp" << "tmp";
+    QTest::newRow("missing") << QString() << "missing" << "/tmp" << "missing";
+    // The directories taken instead pass the same check. base lies in /tmp, which the check
+    // then refuses first.
+    QTest::newRow("a user's, /tmp writable by all") << user + " && chmod 0777 /tmp" << "user" << "/var/tmp" << "/tmp";
+    QTest::newRow("a user's, nothing else root's alone")
+        << user + " && mkdir -p /var/lib/zemo && chmod 0777 /tmp /var/tmp /var/lib/zemo" << "user" << QString() << "/tmp";
 }
 
 void TestZeRootDirectorySandbox::temporaryDirectoryOthersMayChangeIsNotUsed()
 {
     QFETCH(QString, making);
     QFETCH(QString, requested);
+    QFETCH(QString, used);
     QFETCH(QString, refused);
     QTemporaryDir base;
     QVERIFY(base.isValid());
+    // The rows that change the system's directories put them back as they were.
+    QMap<QByteArray, mode_t> modes;
+    QList<QByteArray> absent;
+    for (const QByteArray &shared : {QByteArray("/tmp"), QByteArray("/var/tmp"), QByteArray("/var/lib/zemo")}) {
+        struct stat status {};
+        if (::stat(shared.constData(), &status) == 0)
+            modes.insert(shared, status.st_mode & 07777);
+        else
+            absent << shared;
+    }
+    const QByteArray saved = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&] {
+        qputenv("TMPDIR", saved);
+        for (auto mode = modes.cbegin(); mode != modes.cend(); ++mode)
+            ::chmod(mode.key().constData(), mode.value());
+        for (const QByteArray &made : qAsConst(absent))
+            ::rmdir(made.constData());
+    });
     if (!making.isEmpty())
         QCOMPARE(QProcess::execute("sh", {"-c", making, "-", base.path()}), 0);
-    const QString path = requested.isEmpty() || requested.startsWith('/') || requested == "tmp" ? requested : base.filePath(requested);
-    const QByteArray saved = qgetenv("TMPDIR");
+    const auto below_base = [&base](const QString &name) { return name.startsWith('/') ? name : base.filePath(name); };
+    const QString path = requested.isEmpty() || requested == "tmp" ? requested : below_base(requested);
     if (path.isEmpty())
         qunsetenv("TMPDIR");
     else
@@ -159,18 +193,20 @@ void TestZeRootDirectorySandbox::temporaryDirectoryOthersMayChangeIsNotUsed()
 
     QString notice;
     const bool settled = ZeRootDirectory::settle_temp_dir(notice);
-    const QString used = qEnvironmentVariable("TMPDIR");
-    qputenv("TMPDIR", saved);
-    QVERIFY(settled);
+    const QString now = qEnvironmentVariable("TMPDIR");
+    QCOMPARE(settled, !used.isEmpty());
+    const QString folder = refused == "tmp" ? refused : below_base(refused);
     if (refused.isEmpty()) {
         QVERIFY2(notice.isEmpty(), qPrintable(notice));
-        QCOMPARE(used, path.isEmpty() ? QString("/tmp") : path);
+        QCOMPARE(now, below_base(used));
+    } else if (used.isEmpty()) {
+        QCOMPARE(notice, QString("No temporary directory is root's alone (%1 may be changed by other users): nothing is done.")
+                             .arg(folder));
     } else {
-        const QString folder = refused == "tmp" ? refused : base.filePath(refused);
-        QCOMPARE(used, QString("/tmp"));
-        QCOMPARE(notice, QString("The temporary directory %1 is not root's alone (%2 may be changed by other users): using /tmp "
+        QCOMPARE(now, used);
+        QCOMPARE(notice, QString("The temporary directory %1 is not root's alone (%2 may be changed by other users): using %3 "
                                  "instead.")
-                             .arg(path, folder));
+                             .arg(path, folder, used));
     }
 }
 

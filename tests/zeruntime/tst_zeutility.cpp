@@ -51,6 +51,8 @@ private slots:
     void iniValuesReadBackUnchanged();
     void directoryHasEntries_data();
     void directoryHasEntries();
+    void fullFileSystemIsTheOneTheFailureNames_data();
+    void fullFileSystemIsTheOneTheFailureNames();
 
 private:
     // Holds the fake uname that leads PATH while a case runs.
@@ -501,6 +503,38 @@ void TestZeUtility::directoryHasEntries()
     const QString path = root.filePath(name);
     QCOMPARE(directory_has_entries(path), counted);
     QCOMPARE(directory_has_entries(path, HiddenEntries::Ignore), visibleOnly);
+}
+
+// dpkg's and the coreutils' lines for a write that found no room, among others: the file
+// system named is the one holding the path, as stat(1) finds its mount point.
+void TestZeUtility::fullFileSystemIsTheOneTheFailureNames_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QString>("holding");
+    QTest::newRow("dpkg's database") << QByteArray("dpkg: unrecoverable fatal error, aborting:\n"
+                                                   " unable to fill /proc/self/updates/tmp.i with padding: No space left on device\n")
+                                     << "/proc/self";
+    QTest::newRow("a package's file, quoted")
+        << QByteArray("dpkg: error processing archive /cache/zt_2:1.0_all.deb (--unpack):\n unable to create "
+                      "'/dev/shm/zt/file.dpkg-new' (while processing './dev/shm/zt/file'): No space left on device\n")
+        << "/dev/shm";
+    QTest::newRow("a quota") << QByteArray("cp: error writing '/dev/shm/copy': Disk quota exceeded\n") << "/dev/shm";
+    QTest::newRow("another error naming a path") << QByteArray("unable to open '/proc/self/x': Permission denied\n") << QString();
+    QTest::newRow("no room, no path, nothing full") << QByteArray("echo: write error: No space left on device\n") << QString();
+}
+
+void TestZeUtility::fullFileSystemIsTheOneTheFailureNames()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(QString, holding);
+    QString expected;
+    if (!holding.isEmpty()) {
+        QProcess stat;
+        stat.start(QStringLiteral("stat"), { QStringLiteral("-c"), QStringLiteral("%m"), QStringLiteral("--"), holding });
+        QVERIFY(stat.waitForFinished() && stat.exitCode() == 0);
+        expected = QString::fromUtf8(stat.readAllStandardOutput()).trimmed();
+    }
+    QCOMPARE(full_file_system(output, { QDir::tempPath() }), expected);
 }
 
 QTEST_GUILESS_MAIN(TestZeUtility)

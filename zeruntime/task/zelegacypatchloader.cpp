@@ -19,6 +19,9 @@
 
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 namespace zemo {
@@ -33,6 +36,8 @@ const QString distid_name = QStringLiteral("distid");
 const QString buildid_name = QStringLiteral("buildid");
 const QString description_name = QStringLiteral("description");
 const QString package_pattern = QStringLiteral("*.deb");
+// The patch's enabling controller, which its check runs inside the tree.
+const QString enabling_controller_name = QStringLiteral("automatch");
 
 // A legacy image is only ever read: no set-id programs, no device nodes, no writes.
 const QString mount_options = QStringLiteral("ro,nosuid,nodev");
@@ -78,6 +83,23 @@ bool read_tree_text(const QString &path, QString &text)
     return true;
 }
 
+// An entry below an open directory, named through the descriptor: whatever becomes of the
+// path the directory was reached by, this is the directory that was opened and checked.
+QString below(int directory, const QString &name = QString())
+{
+    const QString path = QStringLiteral("/proc/self/fd/%1").arg(directory);
+    return name.isEmpty() ? path : path + QLatin1Char('/') + name;
+}
+
+constexpr int folder_flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// What an entry costs on the disk at the least.
+constexpr qint64 entry_bytes = 4096;
+
+qint64 disk_bytes(qint64 size)
+{
+    return (size + entry_bytes - 1) / entry_bytes * entry_bytes + entry_bytes;
+}
+
 // The version-3-style uuid of a legacy patch: its project record's digest.
 QUuid digest_uuid(const ZeProjectData &project)
 {
@@ -97,10 +119,24 @@ struct ZeLegacyPatchLoader::Private
     void log(int level, const QString &text) const { task->log(level, text); }
     bool interrupted() const { return task->is_interruption_requested(); }
 
+    // A ".pprom"'s copy, walked once to add up what it writes and once to write it.
+    struct TreeCopy
+    {
+        int target = -1;        // the copy's open directory; -1 while adding up
+        qint64 bytes = 0;       // what the copy writes, or has written
+        qint64 measured = -1;   // what adding up found, which the copy keeps to
+        QString shown;          // the tree's path, for messages
+    };
+
     int make_private_directory(QString &directory, QString &message);
     int open_image(const QString &file, QString &root, QString &message);
     int copy_tree(const QFileInfo &declaration, QString &root, QString &message);
-    bool copy_file(const QString &source, const QString &destination, QString &message);
+    // Each gives 0, or a result of load() with the message set.
+    int walk_tree(int source, const QString &declaration, TreeCopy &copy, QString &message);
+    int walk_folders(int source, int target, const QString &shown, const QStringList &names, TreeCopy &copy, QString &message);
+    int copy_file(int source, int target, const QString &name, const QString &copy_name, const QString &shown, TreeCopy &copy,
+                  QString &message);
+    int failed(int code, const QString &text, QString &message) const;
     void add_rules(const QString &path, ZeMetaType::OsIdType id_type, ZeOsMatchSet &rules) const;
     bool read_modules(const QString &root, ZeProjectData &project);
 };
@@ -335,69 +371,149 @@ int ZeLegacyPatchLoader::Private::open_image(const QString &file, QString &root,
 
 // What root later runs from a ".pprom" (its modules' scripts and packages) is a copy that only
 // root can reach, made from a folder no other user may change: in a folder others may write to
-// (/var/tmp, /tmp), anybody could add a module of their own beside the declaration.
+// (/var/tmp, /tmp), anybody could add a module of their own beside the declaration. The copy
+// holds what the patch is and nothing else: the folder may hold anything of its owner's.
 int ZeLegacyPatchLoader::Private::copy_tree(const QFileInfo &declaration, QString &root, QString &message)
 {
     const QString tree = declaration.absolutePath();
-    const QString refused = ZeRootDirectory::refused_owner_folder(tree);
-    if (!refused.isEmpty()) {
-        message = tr("The patch lies in a folder that users other than its owner may change: %1").arg(refused);
-        return 1;
-    }
+    const ZeRootDirectory folder(tree, tree, false, ZeRootDirectory::owner_of(tree));
+    if (!folder.is_open())
+        return failed(1, tr("The patch lies in a folder that users other than its owner may change: %1").arg(folder.refused_folder()),
+                      message);
+    TreeCopy copy;
+    copy.shown = tree;
+    if (const int code = walk_tree(folder.descriptor(), declaration.fileName(), copy, message))
+        return code;
+    // The room a ".pp" is granted to unpack into.
+    const QString temporary = temp_dir().path();
+    if (copy.bytes > ZeArchiveExtractor::spare_bytes(temporary))
+        return failed(1, tr("The patch %1 does not fit into the free space of %2: it needs %3 MB there.")
+                             .arg(declaration.absoluteFilePath(), temporary)
+                             .arg((copy.bytes + (1 << 20) - 1) >> 20),
+                      message);
+
     QString directory;
-    const int made = make_private_directory(directory, message);
-    if (made != 0)
+    if (const int made = make_private_directory(directory, message))
         return made;
-    if (!copy_file(declaration.absoluteFilePath(), directory + QLatin1Char('/') + declaration_name, message))
-        return interrupted() ? ZeTask::terminated_code : 1;
-    // The texts and the patch's enabling controller lie beside the declaration.
-    const QStringList files = QDir(tree).entryList(QDir::Files | QDir::NoSymLinks, QDir::Name);
-    for (const QString &name : files) {
-        if (name == declaration_name || name == no_backup_name)
+    copy.target = ::open(QFile::encodeName(directory).constData(), folder_flags);
+    if (copy.target < 0)
+        return failed(no_temporary_directory, tr("Unable to generate directory in /temp directory."), message);
+    copy.measured = copy.bytes;
+    copy.bytes = 0;
+    const int code = walk_tree(folder.descriptor(), declaration.fileName(), copy, message);
+    ::close(copy.target);
+    if (code == 0)
+        root = directory;
+    return code;
+}
+
+// The declaration, the texts the load reads, the enabling controller, the marker, and the
+// module folders with all they hold.
+int ZeLegacyPatchLoader::Private::walk_tree(int source, const QString &declaration, TreeCopy &copy, QString &message)
+{
+    if (const int code = copy_file(source, copy.target, declaration, declaration_name, copy.shown, copy, message))
+        return code;
+    for (const QString &name : { whatsnew_name, distid_name, buildid_name, enabling_controller_name }) {
+        const QFileInfo entry(below(source, name));
+        // A text too large to be read is no part of what the load takes.
+        if (entry.isSymLink() || !entry.isFile() || (name != enabling_controller_name && entry.size() > max_tree_text_size))
             continue;
-        if (!copy_file(tree + QLatin1Char('/') + name, directory + QLatin1Char('/') + name, message))
-            return interrupted() ? ZeTask::terminated_code : 1;
+        if (const int code = copy_file(source, copy.target, name, name, copy.shown, copy, message))
+            return code;
     }
     // The marker counts whatever it is.
-    if (is_tree_entry(tree + QLatin1Char('/') + no_backup_name)) {
-        QFile marker(directory + QLatin1Char('/') + no_backup_name);
-        if (!marker.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            message = tr("Unable to generate directory in /temp directory.");
-            return no_temporary_directory;
+    if (is_tree_entry(below(source, no_backup_name))) {
+        copy.bytes += entry_bytes;
+        if (copy.target >= 0) {
+            const int marker = ::openat(copy.target, QFile::encodeName(no_backup_name).constData(),
+                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (marker < 0)
+                return failed(no_temporary_directory, tr("Unable to generate directory in /temp directory."), message);
+            ::close(marker);
         }
     }
-    const QFileInfoList modules = QDir(tree).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    for (const QFileInfo &module : modules) {
-        const QString copy = directory + QLatin1Char('/') + module.fileName();
-        if (::mkdir(QFile::encodeName(copy).constData(), 0700) != 0) {
-            message = tr("Unable to generate directory in /temp directory.");
-            return no_temporary_directory;
+    const QStringList modules = QDir(below(source)).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    return walk_folders(source, copy.target, copy.shown, modules, copy, message);
+}
+
+// The named folders below source with everything in them at any depth, hidden entries too, as
+// an image or archive keeps them; links, and what is neither file nor folder, stay out.
+int ZeLegacyPatchLoader::Private::walk_folders(int source, int target, const QString &shown, const QStringList &names, TreeCopy &copy,
+                                              QString &message)
+{
+    for (const QString &name : names) {
+        if (interrupted())
+            return failed(ZeTask::terminated_code, ZeDefine::instance()->task_terminated_text(), message);
+        const QByteArray encoded = QFile::encodeName(name);
+        const QString path = shown + QLatin1Char('/') + name;
+        const int folder = ::openat(source, encoded.constData(), folder_flags);
+        if (folder < 0)
+            return failed(1, tr("File cannot be opened.") + QLatin1Char(' ') + path, message);
+        copy.bytes += entry_bytes;
+        int folder_copy = -1;
+        if (target >= 0 && (::mkdirat(target, encoded.constData(), 0700) != 0
+                            || (folder_copy = ::openat(target, encoded.constData(), folder_flags)) < 0)) {
+            ::close(folder);
+            return failed(no_temporary_directory, tr("Unable to generate directory in /temp directory."), message);
         }
-        const QStringList module_files =
-            QDir(module.absoluteFilePath()).entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
-        for (const QString &file : module_files) {
-            if (!copy_file(module.absoluteFilePath() + QLatin1Char('/') + file, copy + QLatin1Char('/') + file, message))
-                return interrupted() ? ZeTask::terminated_code : 1;
-        }
+        const QDir listing(below(folder));
+        int code = walk_folders(folder, folder_copy, path,
+                                listing.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden), copy, message);
+        const QStringList files = listing.entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden);
+        for (int i = 0; code == 0 && i < files.size(); ++i)
+            code = copy_file(folder, folder_copy, files.at(i), files.at(i), path, copy, message);
+        ::close(folder);
+        if (folder_copy >= 0)
+            ::close(folder_copy);
+        if (code != 0)
+            return code;
     }
-    root = directory;
     return 0;
 }
 
-bool ZeLegacyPatchLoader::Private::copy_file(const QString &source, const QString &destination, QString &message)
+// Without a target only adds up what the copy writes; a sparse file is written out in full.
+int ZeLegacyPatchLoader::Private::copy_file(int source, int target, const QString &name, const QString &copy_name,
+                                            const QString &shown, TreeCopy &copy, QString &message)
 {
+    if (interrupted())
+        return failed(ZeTask::terminated_code, ZeDefine::instance()->task_terminated_text(), message);
+    const QString path = shown + QLatin1Char('/') + name;
     QFile file;
-    const ZeRegularFile::Result opened = ZeRegularFile::open(file, source, ZeRegularFile::RefuseLinks);
+    const ZeRegularFile::Result opened = ZeRegularFile::open(file, below(source, name), ZeRegularFile::RefuseLinks);
+    if (opened == ZeRegularFile::NotRegular)
+        return failed(1, ZeRegularFile::refusal_text(path), message);
+    if (opened != ZeRegularFile::Opened)
+        return failed(1, tr("File cannot be opened.") + QLatin1Char(' ') + path, message);
+    if (target < 0) {
+        copy.bytes += disk_bytes(file.size());
+        return 0;
+    }
+    // Its owner may still write to the file: the copy keeps to the room it was granted.
+    const qint64 before = copy.bytes;
+    const auto stop = [this, &file, &copy, before] { return interrupted() || before + disk_bytes(file.pos()) > copy.measured; };
     QByteArray md5;
     QString error;
-    if (opened == ZeRegularFile::Opened && ZeRegularFile::copy(file, destination, md5, [this] { return interrupted(); }, error))
-        return true;
-    message = interrupted() ? ZeDefine::instance()->task_terminated_text()
-              : opened == ZeRegularFile::NotRegular ? ZeRegularFile::refusal_text(source)
-                                                    : tr("File cannot be opened.") + QLatin1Char(' ') + source;
-    if (!error.isEmpty())
+    const bool copied = ZeRegularFile::copy(file, below(target, copy_name), md5, stop, error);
+    copy.bytes += disk_bytes(file.pos());
+    if (interrupted())
+        return failed(ZeTask::terminated_code, ZeDefine::instance()->task_terminated_text(), message);
+    if (copy.bytes > copy.measured)
+        return failed(1, tr("%1 changed while it was copied.").arg(path), message);
+    if (!copied) {
         log(ZeMetaType::Error, error);
-    return false;
+        return failed(1, tr("File cannot be opened.") + QLatin1Char(' ') + path, message);
+    }
+    // As an image or archive keeps it: a helper the module's scripts start stays executable.
+    struct stat status {};
+    if (::fstat(file.handle(), &status) == 0)
+        ::fchmodat(target, QFile::encodeName(copy_name).constData(), status.st_mode & 0755, 0);
+    return 0;
+}
+
+int ZeLegacyPatchLoader::Private::failed(int code, const QString &text, QString &message) const
+{
+    message = text;
+    return code;
 }
 
 void ZeLegacyPatchLoader::Private::add_rules(const QString &path, ZeMetaType::OsIdType id_type, ZeOsMatchSet &rules) const

@@ -15,10 +15,11 @@ class ZeTask;
 // a ".pp" is mounted read-only (or, when it is no image, unpacked) into a private directory
 // named after this process, which the runtime unmounts and removes at exit (and a later start,
 // should the process be killed); a ".pprom" is the declaration of the tree it lies in, which
-// must lie in a folder that no user but root and its owner may change, and which is copied
-// into such a private directory (the files beside the declaration, each module's files):
-// what the installation later reads and runs as root is that copy. The tree's module
-// directories become groups, their ".deb" files packages.
+// must lie in a folder that no user but root and its owner may change, and of which what
+// the patch is gets copied into such a private directory (the declaration, the texts the load
+// reads, the enabling controller, the module directories with all they hold), once the room
+// it needs there was found: what the installation later reads and runs as root is that copy.
+// The tree's module directories become groups, their ".deb" files packages.
 //
 //     ZeLegacyPatchLoader loader(task);          // logs to the task, polls its interruption
 //     const int code = loader.load(path, message);

@@ -126,6 +126,9 @@ protected:
     // Waits until no other package tool holds dpkg's or apt's locks. False with the texts set
     // when the wait ended without them; false after finishing with -254 when interrupted.
     bool wait_for_package_locks(QString &error, QString &suggestion);
+    // The texts of a dpkg run that failed. Where its output, or a measurement after it, shows a
+    // file system it writes to full, they name that file system and the way out.
+    void dpkg_failure_texts(const ZeTaskProcess &process, QString &error, QString &suggestion) const;
     // A fresh system snapshot into target (the result check, the legacy flows).
     bool acquire_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion);
     // The system as the flows before the package installation share it (probe, snapshot,

@@ -495,9 +495,21 @@ bool ZeTask_InstallPatch::run_dpkg_step(ZeTaskProcess &process, DpkgStep step, c
         return true;
     if (step != DpkgStep::Triggers)
         report_failed_packages(step, packages);
+    dpkg_failure_texts(process, error, suggestion);
+    return false;
+}
+
+void ZeTask_InstallPatch::dpkg_failure_texts(const ZeTaskProcess &process, QString &error, QString &suggestion) const
+{
     error = tr("An error occurred in the dpkg program.");
     suggestion = retry_suggestion();
-    return false;
+    // dpkg writes its database, and the packages' files anywhere below the root.
+    const QStringList written{ QFileInfo(ZeDefine::instance()->dpkg_status_path()).path(), QStringLiteral("/") };
+    const QString full = full_file_system(process.standard_output() + process.standard_error(), written);
+    if (full.isEmpty())
+        return;
+    error += QLatin1Char(' ') + tr("No space left on device in %1.").arg(full);
+    suggestion = tr("Free some space in %1, then run the installation again.").arg(full);
 }
 
 void ZeTask_InstallPatch::finish_pending_triggers(ZeTaskProcess &process)

@@ -3,7 +3,6 @@
 #include "task/zecontrollerscript.h"
 #include "task/zetask_osbackup.h"
 #include "task/zetaskprocess.h"
-#include "task/zetaskrunners.h"
 #include "zedefine.h"
 #include "zepatch.h"
 #include "zeutility.h"
@@ -184,7 +183,6 @@ QStringList ZeTask_InstallPPPatch::module_scripts(const QString &directory, bool
 bool ZeTask_InstallPPPatch::install_package_files(const QString &directory, QString &error, QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
-    const QString dpkg_error = tr("An error occurred in the dpkg program.");
     log(ZeMetaType::Info, tr("Execute deb package installation process..."));
     // Every package file of the module goes to dpkg, as files, never through a shell pattern.
     const QStringList package_files = tree_files(directory, package_pattern);
@@ -193,13 +191,8 @@ bool ZeTask_InstallPPPatch::install_package_files(const QString &directory, QStr
         log(ZeMetaType::Info, tr("No available installation packages found, skip."));
         return true;
     }
-    if (!wait_for_dpkg_unlock(this)) {
-        if (finish_if_interrupted())
-            return false;
-        error = dpkg_error;
-        suggestion = tr("dpkg frontend lock is locked by another process.");
+    if (!wait_for_package_locks(error, suggestion))
         return false;
-    }
     ZeTaskProcess dpkg(this);
     dpkg.set_working_directory(directory);
     dpkg.set_merged_channels(true);
@@ -208,9 +201,7 @@ bool ZeTask_InstallPPPatch::install_package_files(const QString &directory, QStr
     if (finish_if_interrupted())
         return false;
     if (status != 0) {
-        error = dpkg_error;
-        suggestion = tr("Please try running the installation again. If the issue persists, you may need to check the installation "
-                        "log for more details or contact support for assistance.");
+        dpkg_failure_texts(dpkg, error, suggestion);
         return false;
     }
     return true;

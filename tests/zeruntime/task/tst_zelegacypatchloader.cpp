@@ -80,6 +80,8 @@ void TestZeLegacyPatchLoader::loadsModulesPackagesAndRulesBesideTheDeclaration()
     QVERIFY(tree.write("a/description", QByteArray("Core module\0ignored after NUL", 30)));
     QVERIFY(tree.write("a/broken.deb", "not a package"));
     QVERIFY(tree.write("a/notes.txt", "not a package either"));
+    QVERIFY(tree.write("a/lib/deeper/helper", "echo helped\n", 0755));
+    QVERIFY(tree.write("unrelated.txt", "the folder's, not the patch's"));
     QVERIFY(QDir().mkpath(tree.path(".hidden")));
     QVERIFY(tree.add_package(".hidden", "ghost", "1.0").size() > 0);
     QVERIFY(QDir().mkpath(tree.path("empty")));
@@ -100,6 +102,8 @@ void TestZeLegacyPatchLoader::loadsModulesPackagesAndRulesBesideTheDeclaration()
     QCOMPARE(QFile(patch.root_directory() + "/automatch").size(), qint64(7));
     QVERIFY(QFileInfo::exists(patch.root_directory() + "/a/description"));
     QVERIFY(!QFileInfo::exists(patch.root_directory() + "/.hidden"));
+    QVERIFY(QFileInfo(patch.root_directory() + "/a/lib/deeper/helper").isExecutable());
+    QVERIFY(!QFileInfo::exists(patch.root_directory() + "/unrelated.txt"));
     QCOMPARE(patch.type(), ZeMetaType::BTT_PPFormat);
     QCOMPARE(patch.build_as(), ZeMetaType::BAT_FeatureExtensionPacks);
     QCOMPARE(patch.name(), QStringLiteral("Legacy Fix"));

@@ -1,6 +1,7 @@
 #include "support/zefaketool.h"
 #include "support/zelegacypatchtree.h"
 #include "support/zepatchbuilder.h"
+#include "support/zesmalltemporarydirectory.h"
 #include "task/zetask_loadpatch.h"
 #include "zepatch.h"
 #include "zeruntime.h"
@@ -9,7 +10,6 @@
 #include <QScopeGuard>
 #include <QtTest>
 
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -78,6 +78,7 @@ QString mounted_below(const QString &temp, const QStringList &before)
 }
 
 Q_DECLARE_METATYPE(ZeLegacyPatchTree::Packing)
+Q_DECLARE_METATYPE(ZeLegacyPatchTree::Form)
 
 // A ".pp" file is mounted read-only or, when it is no image, unpacked; the runtime takes either
 // down at exit.
@@ -95,7 +96,9 @@ private slots:
     void stopRightAfterTheMountStillUnmountsAtExit();
     void treeWithoutDeclarationIsRefused();
     void archiveBombFillsNothing();
+    void fullTemporaryDirectoryIsNamed_data();
     void fullTemporaryDirectoryIsNamed();
+    void declarationCopiesThePatchAndNothingElse();
     void textsOfGigabytesAreNotRead();
 
 private:
@@ -271,35 +274,63 @@ void TestZeLegacyPatchLoaderSandbox::archiveBombFillsNothing()
     QCOMPARE(status.f_bfree, free_before);
 }
 
-// An archive that does not fit into the temporary directory is refused for that, naming the
-// directory, rather than as a file that cannot be unpacked.
+// A patch that does not fit into the temporary directory is refused for that, naming the
+// directory, rather than as a file that cannot be unpacked or copied.
+void TestZeLegacyPatchLoaderSandbox::fullTemporaryDirectoryIsNamed_data()
+{
+    QTest::addColumn<ZeLegacyPatchTree::Form>("form");
+    QTest::newRow("archive") << ZeLegacyPatchTree::Archive;
+    QTest::newRow("declaration beside its tree") << ZeLegacyPatchTree::Declaration;
+}
+
 void TestZeLegacyPatchLoaderSandbox::fullTemporaryDirectoryIsNamed()
 {
-    ZeLegacyPatchTree tree(m_dir.filePath("roomy"));
-    QVERIFY(tree.write("demo.pprom", "Roomy\n1.0\n"));
-    QFile random("/dev/urandom");
-    QVERIFY(random.open(QIODevice::ReadOnly));
-    QVERIFY(tree.write("core/payload.bin", random.read(4 << 20)));
-    const QString file = m_dir.filePath("roomy.pp");
-    QString error;
-    QVERIFY2(ZeLegacyPatchTree::pack(ZeLegacyPatchTree::TarGz, tree.root(), file, &error), qPrintable(error));
-    const QString small = m_dir.filePath("small-tmp");
-    QVERIFY(QDir().mkpath(small));
-    QCOMPARE(::mount("zesmalltmp", QFile::encodeName(small).constData(), "tmpfs", 0, "size=2m,mode=1777"), 0);
-    const QByteArray tmpdir = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(small));
-    const auto restore = qScopeGuard([&] {
-        if (tmpdir.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", tmpdir);
-        ::umount(QFile::encodeName(small).constData());
-    });
+    QFETCH(ZeLegacyPatchTree::Form, form);
+    const QString file = ZeLegacyPatchTree::make_bulky(m_dir.filePath(QTest::currentDataTag()), form, 4);
+    QVERIFY(!file.isEmpty());
+    const ZeSmallTemporaryDirectory small(m_dir.filePath("small-tmp"), "2m");
+    QVERIFY(small.is_mounted());
 
     const LoadResult result = load(file);
     QCOMPARE(result.code, 1);
-    QVERIFY2(result.message.contains("expands past the free space of " + small), qPrintable(result.message));
+    QVERIFY2(result.message.contains("the free space of " + small.path()), qPrintable(result.message));
     QVERIFY(!result.patch);
+}
+
+// A ".pprom" may lie in a folder of its owner's that holds anything else besides: the load
+// copies what the patch is (its declaration and texts, its module folders with all they hold
+// at any depth) and nothing else. Unrelated files of a gigabyte (sparse, as a disk image
+// often is) would otherwise be written out in full into the temporary directory.
+void TestZeLegacyPatchLoaderSandbox::declarationCopiesThePatchAndNothingElse()
+{
+    ZeLegacyPatchTree tree(m_dir.filePath("crowded"));
+    QVERIFY(tree.write("demo.pprom", "Crowded\n1.0\n"));
+    QVERIFY(tree.write("whatsnew", "Notes."));
+    QVERIFY(!tree.add_package("core", "hello", "1.0").isEmpty());
+    QVERIFY(tree.write("core/lib/deeper/helper.sh", "echo helped\n", 0755));
+    QVERIFY(tree.write("core/.hidden/settings", "kept"));
+    for (const QString &unrelated : QStringList{ "disk.img", ".cache/disk.img" }) {
+        QVERIFY(tree.write(unrelated, QByteArray()));
+        QVERIFY(QFile::resize(tree.path(unrelated), qint64(1) << 30));
+    }
+    const ZeSmallTemporaryDirectory temp(m_dir.filePath("measured-tmp"), "256m");
+    QVERIFY(temp.is_mounted());
+    const qint64 free_before = temp.free_bytes();
+
+    const LoadResult result = load(tree.path("demo.pprom"));
+    QVERIFY2(result.code == 0 && result.patch, qPrintable(result.message));
+    const qint64 used = free_before - temp.free_bytes();
+    QVERIFY2(used < (qint64(1) << 20), qPrintable(QString::number(used)));
+    const QString root = result.patch->root_directory();
+    QCOMPARE(QFileInfo(root).path(), temp.path());
+    QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             QStringList({ "core", "info", "whatsnew" }));
+    QCOMPARE(QFile(root + "/core/lib/deeper/helper.sh").size(), qint64(12));
+    QVERIFY(QFileInfo(root + "/core/lib/deeper/helper.sh").isExecutable());
+    QVERIFY(QFileInfo::exists(root + "/core/.hidden/settings"));
+    QCOMPARE(result.patch->whatsnew(), QStringLiteral("Notes."));
+    QVERIFY(result.patch->has_group("core"));
+    zemo::ZeRuntime::instance()->clean_temporary_resources();
 }
 
 // A text of a legacy tree (here a sparse file, as an image of a few kilobytes can hold one) is

@@ -1,6 +1,7 @@
 #include "support/zebackupdisk.h"
 #include "support/zefaketool.h"
 #include "support/zepatchbuilder.h"
+#include "support/zesmalldpkgdatabase.h"
 #include "support/zetestinstallation.h"
 #include "task/zetask_installpatch.h"
 #include "task/zetask_loadpatch.h"
@@ -116,6 +117,7 @@ private slots:
     void everyAnswerOfThePatchReachesItsQuestion();
     void answersThatCannotBeStoredStopTheInstallation();
     void triggersAreProcessedOnceByTheEnd();
+    void fullDatabaseInTheTriggerRunIsNamed();
     void installedProgramFindsItsLibraryThroughLdconfig();
     void maintainerScriptsRunTheSystemsPrograms();
     void failingPackageFailsTheInstallation();
@@ -374,6 +376,40 @@ void TestZeTaskInstallPatchPackagesSandbox::triggersAreProcessedOnceByTheEnd()
     QCOMPARE(run("cat", { "/var/lib/zt-watch/index" }), QString("a\nb"));
     QCOMPARE(run("cat", { "/var/lib/zt-watch/runs" }), QString("run"));
     QCOMPARE(run("dpkg-query", { "-W", "-f=${db:Status-Abbrev}", "zt-watch" }), QString("ii"));
+}
+
+// dpkg's database runs out of room in the trigger run at the end: the closing message names
+// the file system with its directory, and the way out, not only that dpkg failed.
+void TestZeTaskInstallPatchPackagesSandbox::fullDatabaseInTheTriggerRunIsNamed()
+{
+    const QString watch = make_deb("zt-watch", "1.0", {},
+                                   { { "triggers", "interest /usr/share/zt-watched\n" }, { "postinst", "#!/bin/sh\nexit 0\n" } });
+    QVERIFY(!watch.isEmpty());
+    int status = 0;
+    run("dpkg", { "--install", "--", watch }, &status);
+    QCOMPARE(status, 0);
+    const QString a = make_deb("zt-a", "1.0", {}, {}, { { "usr/share/zt-watched/a", "a\n" } });
+    const QSharedPointer<ZePatch> patch = build_and_load({ a });
+    QVERIFY(patch);
+    ZeSmallDpkgDatabase database(m_work.path());
+    QCOMPARE(database.set_up(), QString());
+    const QString tools = m_work.filePath("filling-dpkg");
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "dpkg",
+                             QStringLiteral("case \" $* \" in *\" --triggers-only \"*) %1;; esac\nexec /usr/bin/dpkg \"$@\"")
+                                 .arg(ZeSmallDpkgDatabase::fill_command))
+                 .isEmpty());
+    const QByteArray saved_path = qgetenv("PATH");
+    const auto restore_path = qScopeGuard([&saved_path] { qputenv("PATH", saved_path); });
+    prepend_to_path(tools);
+
+    ZeTestInstallation task(patch);
+    task.start();
+    QVERIFY(task.wait(300000));
+    QCOMPARE(task.code(), -(ZeMetaType::IF_ExecutingPackageInstallationProcess + 1));
+    QCOMPARE(task.message(), QString("The patch install fails to be installed because: An error occurred in the dpkg program. "
+                                     "No space left on device in /var/lib/dpkg."));
+    QCOMPARE(task.suggestion(), QString("Free some space in /var/lib/dpkg, then run the installation again."));
 }
 
 // A library in a directory of its own is found only through ldconfig's cache, which libc-bin's

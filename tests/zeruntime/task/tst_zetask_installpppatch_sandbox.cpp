@@ -1,5 +1,6 @@
 #include "support/zelegacypatchtree.h"
 #include "support/zepatchbuilder.h"
+#include "support/zesmalldpkgdatabase.h"
 #include "task/zetask_installpppatch.h"
 #include "task/zetask_loadpatch.h"
 #include "zedefine.h"
@@ -92,6 +93,7 @@ private slots:
     void installsAMountedPatchModuleByModule();
     void failingModulesStopAndWalkBack_data();
     void failingModulesStopAndWalkBack();
+    void fullDatabaseIsNamed();
     void moduleWithoutPackagesRunsOnlyItsScripts();
     void noModuleSelectedOnlyPreparesThePackageStore();
 
@@ -240,6 +242,30 @@ void TestZeTaskInstallPPPatchSandbox::failingModulesStopAndWalkBack()
     for (int flow : { 5, 1, 0 })
         QVERIFY(texts.contains("Rollback: " + define->install_flow_text(flow)));
     QVERIFY(!texts.contains("Rollback: " + define->install_flow_text(ZeMetaType::IF_ExecutingOSBackup)));
+}
+
+// A module's dpkg run that finds its database's file system full: the closing message names it
+// with its directory, as the native installation's does.
+void TestZeTaskInstallPPPatchSandbox::fullDatabaseIsNamed()
+{
+    ZeLegacyPatchTree tree(m_tree);
+    QVERIFY(tree.write("patch.pprom", "Full\n1.0\n"));
+    QVERIFY(tree.write("nobackup", QByteArray()));
+    QVERIFY(!tree.add_package("core", "zelegacy-full", "1.0").isEmpty());
+    QVERIFY(tree.write("core/a.before_install", QByteArray(ZeSmallDpkgDatabase::fill_command) + "\n"));
+    const QSharedPointer<ZePatch> patch = load(tree.path("patch.pprom"));
+    QVERIFY(patch);
+    ZeSmallDpkgDatabase database(m_dir.path());
+    QCOMPARE(database.set_up(), QString());
+
+    LegacyInstall task(patch);
+    task.set_package_groups({ "core" });
+    task.start();
+    QVERIFY(task.wait(600000));
+    QCOMPARE(task.code(), -10);
+    QCOMPARE(task.message(), QString("The patch install fails to be installed because: An error occurred in the dpkg program. "
+                                     "No space left on device in /var/lib/dpkg."));
+    QCOMPARE(task.suggestion(), QString("Free some space in /var/lib/dpkg, then run the installation again."));
 }
 
 // dpkg handed no file at all fails: a module of scripts alone runs them and installs nothing.
