@@ -269,6 +269,8 @@ void Installer::update_controls()
         finish_title_label->setFixedSize(QFontMetrics(font).boundingRect(finish_title_label->text()).width(), 100);
         finish_title_label->update();
     }
+    finish_note_label->setText(on_finish && task ? finish_note(*task) : QString());
+    finish_note_area->setVisible(!finish_note_label->text().isEmpty());
     for (ModularViewUnit *unit : qAsConst(step_units))
         unit->set_state(ModularViewUnit::MVUS_Pending);
 }
