@@ -282,6 +282,11 @@ QStringList ZeDefine::history_keys(int action) const
     return d->history_keys.value(action);
 }
 
+QString ZeDefine::restore_command(const QString &uuid) const
+{
+    return d->app_binary_path + QStringLiteral(" --nogui --restore ") + uuid;
+}
+
 ZeMetaType::InstallStep ZeDefine::install_step_of_flow(int flow) const
 {
     return static_cast<ZeMetaType::InstallStep>(d->install_steps_of_flows.value(flow, ZeMetaType::IS_DeployEnvironment));

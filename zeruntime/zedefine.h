@@ -94,6 +94,8 @@ public:
 
     // Files the installation writes, the engine's directories and locks
     QString app_binary_path() const;
+    // The console command that rolls the installation of that patch uuid back.
+    QString restore_command(const QString &uuid) const;
     QString app_icon_path() const;
     QString desktop_file_path() const;
     QString installer_desktop_file_path() const;

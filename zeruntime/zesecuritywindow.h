@@ -31,6 +31,9 @@ public:
 
     bool is_open() const;
     bool exec_control_was_enabled() const;
+    // Whether opening the window found the module and switched its guards: false on a system
+    // without it, where there is nothing to say about them either.
+    bool switched() const;
 
 private:
     Q_DISABLE_COPY(ZeSecurityWindow)

@@ -639,14 +639,6 @@
         <translation>L’installation a échoué</translation>
     </message>
     <message>
-        <source>Due to an anomaly in the installation process, the system has reverted to its pre-installation state. To ensure system stability and avoid potential problems, please reboot your device. If you need to analyze the reason of installation failure, please contact Dravi Software technical staff.</source>
-        <translation>À la suite d’une anomalie pendant l’installation, le système est revenu à son état d’avant l’installation. Pour garantir sa stabilité et éviter d’autres problèmes, redémarrez votre appareil. Pour analyser la cause de l’échec, contactez le personnel technique de Dravi Software.</translation>
-    </message>
-    <message>
-        <source>An exception occurred during the installation process. If you need to analyze the reason for the installation failure, please contact the technical staff of Dravi Software.</source>
-        <translation>Une anomalie s’est produite pendant l’installation. Pour analyser la cause de l’échec, contactez le personnel technique de Dravi Software.</translation>
-    </message>
-    <message>
         <source>Reboot Later</source>
         <translation>Redémarrer plus tard</translation>
     </message>
@@ -689,10 +681,6 @@
         <translation>Le chemin du journal a été copié dans le presse-papiers.</translation>
     </message>
     <message>
-        <source>If you need to analyze the reason for the installation failure, please contact the technical staff of Dravi Software.</source>
-        <translation>Pour analyser la cause de l’échec, contactez le personnel technique de Dravi Software.</translation>
-    </message>
-    <message>
         <source>Rebooting</source>
         <translation>Redémarrage</translation>
     </message>
@@ -727,6 +715,10 @@ si le système fonctionne mal après l’installation du CD-ROM d’extension, i
     <message>
         <source>This expansion CD-ROM is not applicable to current system, please contact Dravi Software for the correct expansion CD-ROM!</source>
         <translation>Ce CD-ROM d’extension ne convient pas au système actuel ; contactez Dravi Software pour obtenir le bon CD-ROM d’extension !</translation>
+    </message>
+    <message>
+        <source>Cause: %1</source>
+        <translation>Cause : %1</translation>
     </message>
 </context>
 <context>
@@ -920,8 +912,16 @@ si le système fonctionne mal après l’installation du CD-ROM d’extension, i
         <translation>La sauvegarde n’a pas pu être supprimée : %1</translation>
     </message>
     <message>
-        <source>The installation of this update, started %1, was interrupted before it finished: the system may be left half changed. Roll it back with &quot;Rollback this update&quot;, or from the console: %2 --nogui --restore %3</source>
-        <translation>L’installation de cette mise à jour, commencée le %1, a été interrompue avant sa fin : le système peut être à moitié modifié. Annulez-la avec « Annuler cette mise à jour », ou depuis la console : %2 --nogui --restore %3</translation>
+        <source>&quot;%1&quot; has already been rolled back: it is no longer listed.</source>
+        <translation>« %1 » a déjà été annulée : elle ne figure plus dans la liste.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no longer listed: the records of installed patches have changed.</source>
+        <translation>« %1 » ne figure plus dans la liste : les enregistrements des correctifs installés ont changé.</translation>
+    </message>
+    <message>
+        <source>The installation of this update, started %1, was interrupted before it finished: the system may be left half changed. Roll it back with &quot;Rollback this update&quot;, or from the console: %2</source>
+        <translation>L’installation de cette mise à jour, commencée le %1, a été interrompue avant sa fin : le système peut être à moitié modifié. Annulez-la avec « Annuler cette mise à jour », ou depuis la console : %2</translation>
     </message>
 </context>
 <context>

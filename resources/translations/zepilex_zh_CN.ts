@@ -639,14 +639,6 @@
         <translation>安装失败</translation>
     </message>
     <message>
-        <source>Due to an anomaly in the installation process, the system has reverted to its pre-installation state. To ensure system stability and avoid potential problems, please reboot your device. If you need to analyze the reason of installation failure, please contact Dravi Software technical staff.</source>
-        <translation>由于安装过程出现异常，系统已恢复到安装前的状态。为确保系统稳定并避免潜在问题，请重新启动您的设备。如需分析安装失败的原因，请联系 Dravi 软件技术人员。</translation>
-    </message>
-    <message>
-        <source>An exception occurred during the installation process. If you need to analyze the reason for the installation failure, please contact the technical staff of Dravi Software.</source>
-        <translation>安装过程中发生异常。如需分析安装失败的原因，请联系 Dravi 软件的技术人员。</translation>
-    </message>
-    <message>
         <source>Reboot Later</source>
         <translation>稍后重启</translation>
     </message>
@@ -689,10 +681,6 @@
         <translation>日志路径已复制到剪贴板。</translation>
     </message>
     <message>
-        <source>If you need to analyze the reason for the installation failure, please contact the technical staff of Dravi Software.</source>
-        <translation>如需分析安装失败的原因，请联系 Dravi 软件的技术人员。</translation>
-    </message>
-    <message>
         <source>Rebooting</source>
         <translation>正在重启</translation>
     </message>
@@ -727,6 +715,10 @@ If the system runs abnormally after the expansion CD-ROM is installed, it cannot
     <message>
         <source>This expansion CD-ROM is not applicable to current system, please contact Dravi Software for the correct expansion CD-ROM!</source>
         <translation>此扩展光盘不适用于当前系统，请联系 Dravi 软件获取正确的扩展光盘！</translation>
+    </message>
+    <message>
+        <source>Cause: %1</source>
+        <translation>原因：%1</translation>
     </message>
 </context>
 <context>
@@ -920,8 +912,16 @@ If the system runs abnormally after the expansion CD-ROM is installed, it cannot
         <translation>无法删除备份：%1</translation>
     </message>
     <message>
-        <source>The installation of this update, started %1, was interrupted before it finished: the system may be left half changed. Roll it back with &quot;Rollback this update&quot;, or from the console: %2 --nogui --restore %3</source>
-        <translation>此更新的安装（开始于 %1）在完成前被中断：系统可能处于部分更改的状态。请使用“回滚此更新”将其回滚，或在控制台中执行：%2 --nogui --restore %3</translation>
+        <source>&quot;%1&quot; has already been rolled back: it is no longer listed.</source>
+        <translation>“%1”已被回滚，不再列出。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no longer listed: the records of installed patches have changed.</source>
+        <translation>“%1”不再列出：已安装补丁的记录已发生变化。</translation>
+    </message>
+    <message>
+        <source>The installation of this update, started %1, was interrupted before it finished: the system may be left half changed. Roll it back with &quot;Rollback this update&quot;, or from the console: %2</source>
+        <translation>此更新的安装（开始于 %1）在完成前被中断：系统可能处于部分更改的状态。请使用“回滚此更新”将其回滚，或在控制台中执行：%2</translation>
     </message>
 </context>
 <context>

@@ -2256,10 +2256,6 @@
         <translation>Les métadonnées du correctif sont vides.</translation>
     </message>
     <message>
-        <source>The patch install fails to be installed because: </source>
-        <translation>L’installation du correctif a échoué pour la raison suivante : </translation>
-    </message>
-    <message>
         <source>Please reopen the installer and try the installation again, if the problem persists please contact a technician.</source>
         <translation>Rouvrez le programme d’installation et relancez l’installation ; si le problème persiste, contactez un technicien.</translation>
     </message>
@@ -2895,8 +2891,8 @@
         <translation>%1 ne tient pas dans l’espace libre du cache du correctif.</translation>
     </message>
     <message>
-        <source>An earlier installation of this patch, started %1, was interrupted and the system has not been rolled back yet. Roll it back first: %2 --nogui --restore %3</source>
-        <translation>Une installation précédente de ce correctif, commencée le %1, a été interrompue et le système n’a pas encore été ramené à son état antérieur. Annulez-la d’abord : %2 --nogui --restore %3</translation>
+        <source>An earlier installation of this patch, started %1, was interrupted and the system has not been rolled back yet. Roll it back first, with &quot;Rollback this update&quot; in the window&apos;s overview or from the console: %2</source>
+        <translation>Une installation précédente de ce correctif, commencée le %1, a été interrompue et le système n’a pas encore été ramené à son état antérieur. Annulez-la d’abord, avec « Annuler cette mise à jour » dans la vue d’ensemble de la fenêtre ou depuis la console : %2</translation>
     </message>
     <message>
         <source>Nothing was changed. Roll the system back to the state before that installation first (or use &quot;Rollback this update&quot; in the overview), then install the patch again.</source>
@@ -3019,8 +3015,8 @@
         <translation>Rien n&apos;a été modifié. Terminez le travail de dpkg comme indiqué, puis installez à nouveau le correctif.</translation>
     </message>
     <message>
-        <source>An installation of %1, started %2, was interrupted and left them so; roll it back first: %3 --nogui --restore %4</source>
-        <translation>Une installation de %1, commencée le %2, a été interrompue et les a laissés ainsi ; annulez-la d&apos;abord : %3 --nogui --restore %4</translation>
+        <source>An installation of %1, started %2, was interrupted and left them so; roll it back first, with &quot;Rollback this update&quot; in the window&apos;s overview or from the console: %3</source>
+        <translation>Une installation de %1, commencée le %2, a été interrompue et les a laissés ainsi ; annulez-la d’abord, avec « Annuler cette mise à jour » dans la vue d’ensemble de la fenêtre ou depuis la console : %3</translation>
     </message>
     <message>
         <source>Let dpkg finish its work first: dpkg --configure -a</source>
@@ -3033,6 +3029,34 @@
     <message>
         <source>Keeping the answer debconf already holds for %1.</source>
         <translation>Conservation de la réponse que debconf détient déjà pour %1.</translation>
+    </message>
+    <message>
+        <source>To roll this installation back: %1</source>
+        <translation>Pour annuler cette installation : %1</translation>
+    </message>
+    <message>
+        <source>Rollback</source>
+        <translation>Retour arrière</translation>
+    </message>
+    <message>
+        <source>A package of the system is not in order: %1</source>
+        <translation>Un paquet du système n’est pas en ordre : %1</translation>
+    </message>
+    <message>
+        <source>A package of the patch cannot be installed: %1</source>
+        <translation>Un paquet du correctif ne peut pas être installé : %1</translation>
+    </message>
+    <message>
+        <source>The package %1 (%2) could not be installed: its installation script failed.</source>
+        <translation>Le paquet %1 (%2) n’a pas pu être installé : son script d’installation a échoué.</translation>
+    </message>
+    <message>
+        <source>dpkg could not unpack the package %1 (%2).</source>
+        <translation>dpkg n’a pas pu dépaqueter le paquet %1 (%2).</translation>
+    </message>
+    <message>
+        <source>dpkg could not configure the package %1 (%2).</source>
+        <translation>dpkg n’a pas pu configurer le paquet %1 (%2).</translation>
     </message>
 </context>
 <context>

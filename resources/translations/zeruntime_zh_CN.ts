@@ -2256,10 +2256,6 @@
         <translation>补丁元数据为空。</translation>
     </message>
     <message>
-        <source>The patch install fails to be installed because: </source>
-        <translation>补丁安装失败，原因：</translation>
-    </message>
-    <message>
         <source>Please reopen the installer and try the installation again, if the problem persists please contact a technician.</source>
         <translation>请重新打开安装程序并再次尝试安装，如问题仍然存在，请联系技术人员。</translation>
     </message>
@@ -2895,8 +2891,8 @@
         <translation>%1 超出补丁缓存的可用空间。</translation>
     </message>
     <message>
-        <source>An earlier installation of this patch, started %1, was interrupted and the system has not been rolled back yet. Roll it back first: %2 --nogui --restore %3</source>
-        <translation>此补丁之前的一次安装（开始于 %1）已中断，系统尚未回滚。请先回滚：%2 --nogui --restore %3</translation>
+        <source>An earlier installation of this patch, started %1, was interrupted and the system has not been rolled back yet. Roll it back first, with &quot;Rollback this update&quot; in the window&apos;s overview or from the console: %2</source>
+        <translation>此补丁之前的一次安装（开始于 %1）已中断，系统尚未回滚。请先回滚：使用窗口概览中的“回滚此更新”，或在控制台中执行：%2</translation>
     </message>
     <message>
         <source>Nothing was changed. Roll the system back to the state before that installation first (or use &quot;Rollback this update&quot; in the overview), then install the patch again.</source>
@@ -3019,8 +3015,8 @@
         <translation>未做任何更改。请按上述说明完成 dpkg 的操作，然后重新安装补丁。</translation>
     </message>
     <message>
-        <source>An installation of %1, started %2, was interrupted and left them so; roll it back first: %3 --nogui --restore %4</source>
-        <translation>%1 的一次安装（开始于 %2）被中断并使其处于此状态；请先回滚：%3 --nogui --restore %4</translation>
+        <source>An installation of %1, started %2, was interrupted and left them so; roll it back first, with &quot;Rollback this update&quot; in the window&apos;s overview or from the console: %3</source>
+        <translation>%1 的一次安装（开始于 %2）被中断并使其处于此状态；请先回滚：使用窗口概览中的“回滚此更新”，或在控制台中执行：%3</translation>
     </message>
     <message>
         <source>Let dpkg finish its work first: dpkg --configure -a</source>
@@ -3033,6 +3029,34 @@
     <message>
         <source>Keeping the answer debconf already holds for %1.</source>
         <translation>保留 debconf 中已有的 %1 的答案。</translation>
+    </message>
+    <message>
+        <source>To roll this installation back: %1</source>
+        <translation>如需回滚此次安装，请执行：%1</translation>
+    </message>
+    <message>
+        <source>Rollback</source>
+        <translation>回滚</translation>
+    </message>
+    <message>
+        <source>A package of the system is not in order: %1</source>
+        <translation>系统中的一个软件包状态异常：%1</translation>
+    </message>
+    <message>
+        <source>A package of the patch cannot be installed: %1</source>
+        <translation>补丁中的一个软件包无法安装：%1</translation>
+    </message>
+    <message>
+        <source>The package %1 (%2) could not be installed: its installation script failed.</source>
+        <translation>软件包 %1（%2）无法安装：其安装脚本执行失败。</translation>
+    </message>
+    <message>
+        <source>dpkg could not unpack the package %1 (%2).</source>
+        <translation>dpkg 无法解包软件包 %1（%2）。</translation>
+    </message>
+    <message>
+        <source>dpkg could not configure the package %1 (%2).</source>
+        <translation>dpkg 无法配置软件包 %1（%2）。</translation>
     </message>
 </context>
 <context>

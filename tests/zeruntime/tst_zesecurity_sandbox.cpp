@@ -195,6 +195,8 @@ void TestZeSecuritySandbox::windowOnASystemWithoutTheModuleChangesNothing()
     {
         ZeSecurityWindow window(scope);
         QVERIFY(!window.exec_control_was_enabled());
+        // Nothing was switched: there is nothing for a log to claim either.
+        QVERIFY(!window.switched());
     }
     ::dup2(saved_err, STDERR_FILENO);
     ::close(saved_err);
@@ -235,9 +237,11 @@ void TestZeSecuritySandbox::windowIsRestoredAfterAFailureInTheMiddle()
     QStringList callsWhileOpen;
     bool markerWhileOpen = false;
     bool toolWhileOpen = true;
+    bool switched = false;
     QByteArray protectionWhileOpen;
     const auto failing_writes = [&]() -> bool {
         ZeSecurityWindow window(scope);
+        switched = window.switched();
         callsWhileOpen = read_lines(m_record);
         markerWhileOpen = QFile::exists(marker);
         toolWhileOpen = QFile::exists(signing_tool);
@@ -246,6 +250,7 @@ void TestZeSecuritySandbox::windowIsRestoredAfterAFailureInTheMiddle()
     };
     QVERIFY(!failing_writes());
 
+    QVERIFY(switched);
     QCOMPARE(callsWhileOpen, openCalls);
     QVERIFY(markerWhileOpen);
     QVERIFY(!toolWhileOpen);

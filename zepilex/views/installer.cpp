@@ -266,9 +266,15 @@ void Installer::update_controls()
         font.setPixelSize(32);
         font.setWeight(70);
         finish_title_label->setFont(font);
-        finish_title_label->setFixedSize(QFontMetrics(font).boundingRect(finish_title_label->text()).width(), 100);
+        // Centred, the text takes its advance, which a last letter's overhang may make wider than
+        // its bounding box ("terminée"): the wider of both is never cut.
+        const QFontMetrics metrics(font);
+        const QString title = finish_title_label->text();
+        finish_title_label->setFixedSize(qMax(metrics.boundingRect(title).width(), metrics.horizontalAdvance(title)), 100);
         finish_title_label->update();
     }
+    finish_note_label->setText(on_finish && task ? finish_note(*task) : QString());
+    finish_note_area->setVisible(!finish_note_label->text().isEmpty());
     for (ModularViewUnit *unit : qAsConst(step_units))
         unit->set_state(ModularViewUnit::MVUS_Pending);
 }

@@ -140,9 +140,13 @@ private:
     void show_install_flow(bool rollback, zemo::ZeMetaType::InstallFlow flow);
     void show_install_step(bool rollback, zemo::ZeMetaType::InstallStep step);
     // The box a finished run ends with: the reboot offer of a patch that needs one, and the
-    // words of a failed run's undo whenever it left the system changed.
+    // ending and cause of every failed run, with no reboot offered when it changed nothing.
     void tell_ending(const zemo::ZeTask_InstallPatch &task);
+    // The failed run's own closing words, which the console prints last too, and its cause.
     QString failure_text(const zemo::ZeTask_InstallPatch &task) const;
+    // What the finish page says under the patch's name: the failure text, or the way back of a
+    // successful run.
+    QString finish_note(const zemo::ZeTask_InstallPatch &task) const;
 
     // The module choice: categories, their check marks, the select-all box and the cards of
     // the current category.
@@ -246,6 +250,8 @@ private:
     QLabel *finish_report_hint = nullptr;
     QLabel *finish_log_hint = nullptr;
     QLabel *finish_patch_label = nullptr;
+    QScrollArea *finish_note_area = nullptr;
+    QLabel *finish_note_label = nullptr;
 
     // One tile per InstallStep value.
     QMap<int, ModularViewUnit *> step_units;

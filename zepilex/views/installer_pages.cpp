@@ -546,6 +546,24 @@ void Installer::setup_finish_page()
     finish_patch_label->setAlignment(Qt::AlignCenter);
     finish_patch_label->setWordWrap(true);
     finish_patch_label->setStyleSheet(QStringLiteral("QLabel{font-size:16px;border-color:color:#2c2c2c;background:rgba(255,255,255,75);}"));
+    // The run's ending stays on the page after its box is gone, and a way back can be copied
+    // from it; a long one scrolls rather than pushing the page apart.
+    finish_note_area = make_scroll_area(page_finish);
+    finish_note_area->setMaximumHeight(150);
+    finish_note_area->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    QWidget *note_content = make_area_content(finish_note_area, QStringLiteral("Installer__ptr_widget_finish_note"));
+    finish_note_area->setWidget(note_content);
+    finish_note_label = new QLabel(note_content);
+    finish_note_label->setObjectName(QStringLiteral("Installer__finish_note"));
+    finish_note_label->setTextFormat(Qt::PlainText);
+    finish_note_label->setAlignment(Qt::AlignCenter);
+    finish_note_label->setWordWrap(true);
+    finish_note_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    finish_note_label->setStyleSheet(QStringLiteral("QLabel{font-size:14px;color:#2c2c2c;}"));
+    QVBoxLayout *note_layout = new QVBoxLayout(note_content);
+    note_layout->addWidget(finish_note_label);
+    note_layout->setContentsMargins(40, 5, 40, 5);
+    finish_note_area->hide();
 
     QVBoxLayout *layout = new QVBoxLayout(page_finish);
     layout->addStretch(4);
@@ -554,6 +572,8 @@ void Installer::setup_finish_page()
     layout->addWidget(finish_log_hint);
     layout->addSpacing(15);
     layout->addWidget(finish_patch_label);
+    layout->addSpacing(10);
+    layout->addWidget(finish_note_area);
     layout->addStretch(5);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -144,9 +144,7 @@ void Installer::tell_ending(const ZeTask_InstallPatch &task)
 {
     const bool reboot = d->patch && d->patch->need_os_reboot();
     const bool succeeded = task.code() == 0;
-    // A failed run whose undo left the system changed is told even when no reboot is needed:
-    // the finish page alone would pass it over.
-    if (!reboot && (succeeded || task.system_as_before()))
+    if (succeeded && !reboot)
         return;
 
     MessageBox ending(this);
@@ -160,7 +158,8 @@ void Installer::tell_ending(const ZeTask_InstallPatch &task)
         ending.set_submessage(failure_text(task));
     }
     ending.set_detail(QString());
-    if (!reboot) {
+    // A run that changed nothing leaves nothing to restart for.
+    if (!reboot || (!succeeded && task.system_unchanged())) {
         ending.set_buttons({ MessageBoxButton { tr("Close"), 0, true } });
         ending.set_escape_button(0);
         ending.exec();
@@ -179,18 +178,17 @@ void Installer::tell_ending(const ZeTask_InstallPatch &task)
 
 QString Installer::failure_text(const ZeTask_InstallPatch &task) const
 {
-    // The run's own closing words when its undo did not take the system back.
-    if (!task.system_as_before())
-        return (task.rollback_notes()
-                << tr("If you need to analyze the reason for the installation failure, please contact the technical staff of "
-                      "Dravi Software."))
-            .join(QLatin1Char('\n'));
-    if (d->patch->need_os_backup())
-        return tr("Due to an anomaly in the installation process, the system has reverted to its pre-installation state. To ensure "
-                  "system stability and avoid potential problems, please reboot your device. If you need to analyze the reason of "
-                  "installation failure, please contact Dravi Software technical staff.");
-    return tr("An exception occurred during the installation process. If you need to analyze the reason for the installation "
-              "failure, please contact the technical staff of Dravi Software.");
+    QStringList lines = task.rollback_notes();
+    const QString cause = task.failure_cause();
+    // The cause stands apart from the ending, which may run over several lines.
+    if (!cause.isEmpty())
+        lines << (lines.isEmpty() ? QString() : QStringLiteral("\n")) + tr("Cause: %1").arg(cause);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString Installer::finish_note(const ZeTask_InstallPatch &task) const
+{
+    return task.code() == 0 ? task.way_back_note() : failure_text(task);
 }
 
 void Installer::export_report()

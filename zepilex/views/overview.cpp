@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@
 #include <QPainter>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <mutex>
@@ -40,6 +42,9 @@ class OverviewData : public QSharedData
 public:
     // Shown only while the installed-patch list has a current entry.
     QList<QWidget *> detail_widgets;
+    // Gathers the notices that the records changed into one rereading.
+    QTimer *refresh_timer = nullptr;
+    QFileSystemWatcher *journal_watcher = nullptr;
 };
 
 namespace {
@@ -63,6 +68,38 @@ bool is_legacy(const ZeHistoryUnitData &unit)
 bool is_own(const ZeHistoryUnitData &unit)
 {
     return unit.action == ZeMetaType::HAT_InstallByZemo || unit.action == ZeMetaType::HAT_RestoreByZemo;
+}
+
+// The same installation in every reading of the history: its patch and its time.
+QString record_key(const ZeHistoryUnitData &unit)
+{
+    const QMap<QString, QString> &values = unit.values;
+    return QStringList { values.value(QStringLiteral("uuid")), values.value(QStringLiteral("md5sum")),
+                         values.value(QStringLiteral("installdatetime")), values.value(QStringLiteral("datetime")) }
+        .join(QLatin1Char('/'));
+}
+
+QString interrupted_key(const QString &id)
+{
+    return QStringLiteral("unfinished/") + id;
+}
+
+// Whether the records show the installation rolled back: its unfinished installation's entry
+// gone or marked so, or a restore as the newest record of its patch.
+bool rolled_back(const ZeHistoryUnitData &unit, const QString &interrupted_id)
+{
+    if (!interrupted_id.isEmpty()) {
+        zemo::ZeInstallJournal::Entry entry;
+        return !zemo::ZeInstallJournal().find(interrupted_id, entry) || entry.stage == zemo::ZeInstallJournal::Stage::RolledBack;
+    }
+    const QString uuid = unit.values.value(QStringLiteral("uuid"));
+    const QString key = uuid.isEmpty() ? QStringLiteral("md5sum") : QStringLiteral("uuid");
+    const QString patch = uuid.isEmpty() ? unit.values.value(key) : uuid;
+    const ZeHistoryMimeData units = ZeHistory::instance()->units();
+    const auto newest = std::find_if(units.crbegin(), units.crend(),
+                                     [&](const ZeHistoryUnitData &record) { return record.values.value(key) == patch; });
+    return newest != units.crend()
+           && (newest->action == ZeMetaType::HAT_RestoreByZemo || newest->action == ZeMetaType::HAT_RestoreByZaredaver);
 }
 
 ZeHistoryUnitData record_of(const QListWidgetItem *item)
@@ -213,6 +250,15 @@ void Overview::setup_ui()
     pages = new QStackedWidget(this);
     top->addWidget(pages, 1, 0, 1, 2);
 
+    notice_label = new QLabel(this);
+    notice_label->setObjectName(QStringLiteral("Overview__notice"));
+    notice_label->setTextFormat(Qt::PlainText);
+    notice_label->setWordWrap(true);
+    notice_label->setStyleSheet(
+        QStringLiteral("QLabel{font-size:14px;padding:5px;border-left:3px solid '#0199ff';background:rgba(0,0,0,10);}"));
+    notice_label->hide();
+    top->addWidget(notice_label, 2, 0, 1, 2);
+
     auto *installed_page = new QWidget(pages);
     auto *installed_layout = new QGridLayout(installed_page);
     installed_layout->setContentsMargins(0, 0, 0, 0);
@@ -320,10 +366,92 @@ void Overview::setup_connections()
     connect(log_list, &QListWidget::itemDoubleClicked, this, &Overview::display_log);
     connect(report_button, &QAbstractButton::clicked, this, &Overview::display_report);
     connect(rollback_button, &QAbstractButton::clicked, this, &Overview::restore);
+
+    // A rollback from the console, or from another window, changes the records under the lists.
+    d->refresh_timer = new QTimer(this);
+    d->refresh_timer->setSingleShot(true);
+    d->refresh_timer->setInterval(100);
+    connect(d->refresh_timer, &QTimer::timeout, this, &Overview::refresh);
+    const auto schedule = [this] { d->refresh_timer->start(); };
+    connect(ZeHistory::instance(), &ZeHistory::history_changed, this, schedule);
+    d->journal_watcher = new QFileSystemWatcher(this);
+    connect(d->journal_watcher, &QFileSystemWatcher::directoryChanged, this, schedule);
+}
+
+void Overview::watch_journal()
+{
+    const QString directory = zemo::ZeInstallJournal().directory();
+    if (QFileInfo(directory).isDir() && !d->journal_watcher->directories().contains(directory))
+        d->journal_watcher->addPath(directory);
+}
+
+QListWidgetItem *Overview::installed_entry(const QString &key) const
+{
+    for (int row = 0; row < installed_list->count(); ++row) {
+        if (installed_list->item(row)->data(entry_key_role).toString() == key)
+            return installed_list->item(row);
+    }
+    return nullptr;
+}
+
+QString Overview::gone_line(const ZeHistoryUnitData &unit, const QString &interrupted_id) const
+{
+    const QString name = unit.values.value(!interrupted_id.isEmpty() || is_own(unit) ? QStringLiteral("name") : QStringLiteral("patch"));
+    if (rolled_back(unit, interrupted_id))
+        return tr("\"%1\" has already been rolled back: it is no longer listed.").arg(name);
+    return tr("\"%1\" is no longer listed: the records of installed patches have changed.").arg(name);
+}
+
+QHash<QString, QString> Overview::reread()
+{
+    struct Listed
+    {
+        ZeHistoryUnitData unit;
+        QString interrupted_id;
+    };
+    QHash<QString, Listed> before;
+    for (int row = 0; row < installed_list->count(); ++row) {
+        const QListWidgetItem *item = installed_list->item(row);
+        before.insert(item->data(entry_key_role).toString(),
+                      { record_of(item), item->data(interrupted_installation_role).toString() });
+    }
+    update_installed_patches();
+    update_operation_logs();
+    QHash<QString, QString> gone;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!installed_entry(it.key()))
+            gone.insert(it.key(), gone_line(it->unit, it->interrupted_id));
+    }
+    return gone;
+}
+
+void Overview::refresh()
+{
+    if (!restoring)
+        show_notice(reread().values());
+}
+
+void Overview::show_notice(QStringList lines)
+{
+    if (lines.isEmpty())
+        return;
+    lines.sort();
+    notice_label->setText(lines.join(QLatin1Char('\n')));
+    notice_label->show();
+}
+
+void Overview::changeEvent(QEvent *event)
+{
+    // Back from a console or another window, the user finds the lists as the records are now.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        d->refresh_timer->start();
+    QWidget::changeEvent(event);
 }
 
 void Overview::update_installed_patches()
 {
+    const QListWidgetItem *current = installed_list->currentItem();
+    const QString current_key = current ? current->data(entry_key_role).toString() : QString();
     ZeHistory *history = ZeHistory::instance();
     history->update();
     ZeHistoryMimeData units = history->installed_patches();
@@ -332,21 +460,28 @@ void Overview::update_installed_patches()
     installed_list->clear();
     for (const ZeHistoryUnitData &unit : qAsConst(units)) {
         const QString text = unit.values.value(is_own(unit) ? QStringLiteral("name") : QStringLiteral("patch"));
-        installed_list->addItem(make_entry(unit, text));
+        QListWidgetItem *item = make_entry(unit, text);
+        item->setData(entry_key_role, record_key(unit));
+        installed_list->addItem(item);
     }
     // Its packages and files may be half changed: what the user most needs to roll back.
+    watch_journal();
     const QList<zemo::ZeInstallJournal::Entry> interrupted = zemo::ZeInstallJournal().restorable(history->installed_patches());
     for (const zemo::ZeInstallJournal::Entry &entry : interrupted) {
         const QString name = entry.record.values.value(QStringLiteral("name"));
         QListWidgetItem *item = make_entry(entry.record, tr("%1 (installation interrupted)").arg(name));
         item->setIcon(QIcon(interrupted_icon));
         item->setData(interrupted_installation_role, entry.id);
+        item->setData(entry_key_role, interrupted_key(entry.id));
         installed_list->insertItem(0, item);
     }
     for (QWidget *widget : qAsConst(d->detail_widgets))
         widget->setVisible(installed_list->count() > 0);
-    if (installed_list->count() > 0)
-        installed_list->setCurrentRow(0);
+    // The entry the user chose stays chosen while it is listed.
+    if (installed_list->count() > 0) {
+        QListWidgetItem *again = current_key.isEmpty() ? nullptr : installed_entry(current_key);
+        installed_list->setCurrentItem(again ? again : installed_list->item(0));
+    }
 }
 
 void Overview::update_operation_logs()
@@ -430,10 +565,9 @@ void Overview::show_details(QListWidgetItem *item)
         return;
     }
     const QString note = tr("The installation of this update, started %1, was interrupted before it finished: the system may be "
-                            "left half changed. Roll it back with \"Rollback this update\", or from the console: %2 --nogui "
-                            "--restore %3")
-                             .arg(unit.values.value(QStringLiteral("installdatetime")), ZeDefine::instance()->app_binary_path(),
-                                  unit.values.value(QStringLiteral("uuid")));
+                            "left half changed. Roll it back with \"Rollback this update\", or from the console: %2")
+                             .arg(unit.values.value(QStringLiteral("installdatetime")),
+                                  ZeDefine::instance()->restore_command(unit.values.value(QStringLiteral("uuid"))));
     whatsnew_edit->setPlainText(whatsnew.isEmpty() ? note : note + QStringLiteral("\n\n") + whatsnew);
 }
 

@@ -25,6 +25,15 @@ namespace {
 // The rollback's box says the system restarts in this many seconds.
 constexpr int reboot_delay_secs = 5;
 
+struct RestoringEnd
+{
+    static void cleanup(bool *restoring)
+    {
+        if (restoring)
+            *restoring = false;
+    }
+};
+
 struct GuardRelease
 {
     static void cleanup(zemo::ZeRuntime *runtime)
@@ -101,6 +110,20 @@ void Overview::restore()
     QListWidgetItem *item = installed_list->currentItem();
     if (!item)
         return;
+    // The records decide, not the lists as they were read: a rollback elsewhere (the console's
+    // above all) may have taken the entry back meanwhile, and its backup with it.
+    const QString key = item->data(entry_key_role).toString();
+    const QHash<QString, QString> gone = reread();
+    item = installed_entry(key);
+    if (!item) {
+        show_notice({ gone.value(key) });
+        MessageBox box(MessageBox::Info, gone.value(key), QString(), QString(), { { tr("Back"), 0, true } }, this);
+        box.exec();
+        return;
+    }
+    // Until the lists are read again at its end, the rollback's own changes are no news.
+    restoring = true;
+    QScopedPointer<bool, RestoringEnd> restoring_end(&restoring);
     const ZeHistoryUnitData unit = item->data(Qt::UserRole).value<ZeHistoryUnitData>();
     const QString interrupted_id = item->data(interrupted_installation_role).toString();
     const QString backup = unit.values.value(QStringLiteral("backupsavepath"));
@@ -186,9 +209,6 @@ void Overview::restore()
         box.set_submessage(tr("System will reboot in 5 seconds."));
         // The box owns the watch: closed, it leaves the restart to the shell.
         (new RebootWatch(&box))->start(reboot_delay_secs);
-        // The patch is no longer installed: the lists must not offer its rollback again.
-        update_installed_patches();
-        update_operation_logs();
     } else {
         box.set_message_type(MessageBox::Error);
         box.set_message(tr("Error Occurred"));
@@ -199,6 +219,11 @@ void Overview::restore()
         box.set_buttons({ { tr("Close"), 0, true }, { tr("Copy to Clipboard"), 3, true } });
         box.set_detail_visiable(true);
     }
+    // The lists show what the rollback left: a patch rolled back, or an interrupted installation
+    // whose backup was refused, is not offered again.
+    update_installed_patches();
+    update_operation_logs();
+    restoring_end.reset();
     // The rollback has ended: whatever the box still shows, the next installation or restore may
     // run.
     guard.reset();

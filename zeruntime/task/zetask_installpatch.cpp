@@ -7,6 +7,7 @@
 #include "zedefine.h"
 #include "zehistory.h"
 #include "zepatch.h"
+#include "zetaskreport.h"
 #include "zetaskrunners.h"
 #include "zeutility.h"
 
@@ -171,12 +172,69 @@ QStringList ZeTask_InstallPatch::rollback_notes() const
     return d->rollback_notes;
 }
 
+bool ZeTask_InstallPatch::system_unchanged() const
+{
+    return d->system_unchanged;
+}
+
+QString ZeTask_InstallPatch::failure_cause() const
+{
+    return d->failure_cause;
+}
+
+QString ZeTask_InstallPatch::way_back_note() const
+{
+    if (!d->record_committed)
+        return QString();
+    // "#" is the record of an installation made without a backup: nothing to go back to.
+    const QString backup = d->committed_record.values.value(QStringLiteral("backupsavepath"));
+    if (backup.isEmpty() || backup == QLatin1String("#"))
+        return QString();
+    return tr("To roll this installation back: %1")
+        .arg(ZeDefine::instance()->restore_command(d->committed_record.values.value(QStringLiteral("uuid"))));
+}
+
+void ZeTask_InstallPatch::announce_way_back()
+{
+    const QString note = way_back_note();
+    if (note.isEmpty())
+        return;
+    log(ZeMetaType::Info, note);
+    report_append(tr("Rollback"), ZeMetaType::MIT_Paragraph, ZeTaskReport::escape_text(note));
+}
+
+void ZeTask_InstallPatch::note_failure_cause(const QString &cause)
+{
+    if (d->failure_cause.isEmpty())
+        d->failure_cause = cause;
+}
+
+void ZeTask_InstallPatch::add_ending_note(ZeMetaType::LogLevel level, const QString &text)
+{
+    log(level, text);
+    d->rollback_notes << text;
+}
+
+void ZeTask_InstallPatch::end_unchanged()
+{
+    d->system_as_before = true;
+    d->system_unchanged = true;
+    add_ending_note(ZeMetaType::Info, tr("Nothing was changed: the installation stopped before it installed a package or ran a "
+                                         "script of the patch."));
+}
+
+void ZeTask_InstallPatch::refuse_installation(const QString &reason, const QString &suggestion)
+{
+    log(ZeMetaType::Error, reason);
+    note_failure_cause(reason);
+    end_unchanged();
+    finish(-(ZeMetaType::IF_DeployingEngineEnvironment + 1), tr("The patch install fails to be installed because: ") + reason,
+           suggestion);
+}
+
 void ZeTask_InstallPatch::log_rollback_outcome(bool undo_failed, const QString &undo_error)
 {
-    const auto note = [this](ZeMetaType::LogLevel level, const QString &text) {
-        log(level, text);
-        d->rollback_notes << text;
-    };
+    const auto note = [this](ZeMetaType::LogLevel level, const QString &text) { add_ending_note(level, text); };
     d->rollback_notes.clear();
     d->system_as_before = false;
     if (undo_failed) {
@@ -189,9 +247,7 @@ void ZeTask_InstallPatch::log_rollback_outcome(bool undo_failed, const QString &
     ZeRollbackEnding ending(this, QString());
     ending.measure(ZeTaskProcess::dpkg_environment(debconf_socket_path()));
     if (!d->system_changed && ending.as_before()) {
-        d->system_as_before = true;
-        note(ZeMetaType::Info, tr("Nothing was changed: the installation stopped before it installed a package or ran a "
-                                  "script of the patch."));
+        end_unchanged();
         return;
     }
     // Only a backup takes packages and files back: without one, say so instead of claiming it.
@@ -256,10 +312,8 @@ void ZeTask_InstallPatch::run()
     log(ZeMetaType::Info, tr("Initialize task..."));
     // A locked patch has no trusted scripts, packages or options: nothing of it is installed.
     if (!d->patch || !d->patch->unlocked()) {
-        const QString reason = d->patch ? tr("The patch is locked: its patch key is missing or wrong.") : tr("Patch metadata is null.");
-        log(ZeMetaType::Error, reason);
-        finish(-(ZeMetaType::IF_DeployingEngineEnvironment + 1), tr("The patch install fails to be installed because: ") + reason,
-               tr("Please provide the correct patch key and try the installation again."));
+        refuse_installation(d->patch ? tr("The patch is locked: its patch key is missing or wrong.") : tr("Patch metadata is null."),
+                            tr("Please provide the correct patch key and try the installation again."));
         return;
     }
     if (refuse_malformed_names() || refuse_over_interrupted_installation() || refuse_over_unfinished_packages())
@@ -285,14 +339,13 @@ bool ZeTask_InstallPatch::refuse_over_interrupted_installation()
                                          .arg(entry.record.values.value(QStringLiteral("installdatetime")), entry.backup));
             continue;
         }
-        const QString reason = tr("An earlier installation of this patch, started %1, was interrupted and the system has not "
-                                  "been rolled back yet. Roll it back first: %2 --nogui --restore %3")
-                                   .arg(entry.record.values.value(QStringLiteral("installdatetime")),
-                                        ZeDefine::instance()->app_binary_path(), entry.record.values.value(QStringLiteral("uuid")));
-        log(ZeMetaType::Error, reason);
-        finish(-(ZeMetaType::IF_DeployingEngineEnvironment + 1), tr("The patch install fails to be installed because: ") + reason,
-               tr("Nothing was changed. Roll the system back to the state before that installation first (or use \"Rollback "
-                  "this update\" in the overview), then install the patch again."));
+        refuse_installation(tr("An earlier installation of this patch, started %1, was interrupted and the system has not "
+                               "been rolled back yet. Roll it back first, with \"Rollback this update\" in the window's "
+                               "overview or from the console: %2")
+                                .arg(entry.record.values.value(QStringLiteral("installdatetime")),
+                                     ZeDefine::instance()->restore_command(entry.record.values.value(QStringLiteral("uuid")))),
+                            tr("Nothing was changed. Roll the system back to the state before that installation first (or use "
+                               "\"Rollback this update\" in the overview), then install the patch again."));
         return true;
     }
     return false;
@@ -406,9 +459,12 @@ void ZeTask_InstallPatch::run_flows(ZeSecurityWindow::Scope scope)
     settle_journal(rollback);
     if (!rollback) {
         log(ZeMetaType::Info, tr("Installation of the patch has been completed."));
+        announce_way_back();
         finish(0, QString(), QString());
         return;
     }
+    // The failing flow's own words, unless it named a cause more precisely.
+    note_failure_cause(do_error);
     log_rollback_outcome(undo_failed, undo_error);
     finish(-(failed_flow + 1), tr("The patch install fails to be installed because: ") + do_error, do_suggestion);
 }

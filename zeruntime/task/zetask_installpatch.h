@@ -76,6 +76,15 @@ public:
     // unfinished, no backup. Every front end ends a failed run with these words.
     bool system_as_before() const;
     QStringList rollback_notes() const;
+    // After a failed run: whether it changed nothing at all (refused before it began, or stopped
+    // before its first change), so that there is nothing to restart for.
+    bool system_unchanged() const;
+    // After a failed run: its first cause in the user's words (the refusal's reason, the package
+    // and the relation it lacks, the package whose script failed), else the failing flow's error.
+    QString failure_cause() const;
+    // After a successful run whose history record keeps a backup: the sentence that names the
+    // console command rolling it back, as the run's log and report end with it; else empty.
+    QString way_back_note() const;
 
     // The result check's comparison: same package name and version. Once the task has been
     // asked to stop, it finishes the task with -254 and answers true to end the search.
@@ -179,6 +188,11 @@ protected:
 
     // The closing line of a rolled-back run: what the rollback really brought back.
     void log_rollback_outcome(bool undo_failed, const QString &undo_error);
+    // Finishes a run refused before it began: the reason is logged and is its cause, and its
+    // ending says that nothing was changed.
+    void refuse_installation(const QString &reason, const QString &suggestion);
+    // The first cause of a failure in the user's words; a later one does not replace it.
+    void note_failure_cause(const QString &cause);
 
     // Records (again) this run among the unfinished installations, its backup at the stage:
     // from here on a crash leaves the way back on disk. False with the texts set when it
@@ -218,6 +232,12 @@ private:
     // dpkg's database cannot be read.
     bool read_unfinished_packages(QStringList &unfinished, QString &error);
     void init_debconf_frontend();
+    // A closing line of the run's ending, logged and kept for the front ends.
+    void add_ending_note(ZeMetaType::LogLevel level, const QString &text);
+    // The ending of a run that changed nothing.
+    void end_unchanged();
+    // Logs the way back of a successful run and adds it to the report.
+    void announce_way_back();
     // Emits the flow's signals for the way the engine walks.
     void announce_flow(bool rollback, int flow);
     // The flow's operation for the way the engine walks, or the internal error when it has none.
@@ -252,7 +272,7 @@ private:
                               QString &suggestion);
     bool run_dpkg_step(ZeTaskProcess &process, DpkgStep step, const ZeInstallStep &packages, const QStringList &operands,
                        QString &error, QString &suggestion);
-    void report_failed_packages(DpkgStep step, const ZeInstallStep &packages);
+    void report_failed_packages(DpkgStep step, const ZeInstallStep &packages, const QByteArray &dpkg_output);
     void finish_pending_triggers(ZeTaskProcess &process);
 
     QSharedDataPointer<ZeTask_InstallPatchPrivate> d;

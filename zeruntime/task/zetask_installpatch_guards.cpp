@@ -47,11 +47,10 @@ bool ZeTask_InstallPatch::refuse_malformed_names()
     if (malformed.isEmpty())
         return false;
     malformed.removeDuplicates();
-    const QString reason = tr("The patch names packages or debconf questions in a way Debian does not allow: %1.")
-                               .arg(malformed.join(QStringLiteral(", ")));
-    log(ZeMetaType::Error, reason);
-    finish(-(ZeMetaType::IF_DeployingEngineEnvironment + 1), tr("The patch install fails to be installed because: ") + reason,
-           tr("Nothing was changed. The patch is damaged or was built wrongly; ask its publisher for a corrected patch."));
+    refuse_installation(tr("The patch names packages or debconf questions in a way Debian does not allow: %1.")
+                            .arg(malformed.join(QStringLiteral(", "))),
+                        tr("Nothing was changed. The patch is damaged or was built wrongly; ask its publisher for a corrected "
+                           "patch."));
     return true;
 }
 
@@ -91,9 +90,7 @@ bool ZeTask_InstallPatch::refuse_over_unfinished_packages()
     if (read)
         reason = tr("dpkg's work on these packages was left unfinished: %1. %2")
                      .arg(unfinished.join(QStringLiteral(", ")), unfinished_packages_way_out());
-    log(ZeMetaType::Error, reason);
-    finish(-(ZeMetaType::IF_DeployingEngineEnvironment + 1), tr("The patch install fails to be installed because: ") + reason,
-           tr("Nothing was changed. Bring dpkg's work to an end as said, then install the patch again."));
+    refuse_installation(reason, tr("Nothing was changed. Bring dpkg's work to an end as said, then install the patch again."));
     return true;
 }
 
@@ -105,10 +102,10 @@ QString ZeTask_InstallPatch::unfinished_packages_way_out() const
         if (entry.refused)
             continue;
         const QMap<QString, QString> &values = entry.record.values;
-        return tr("An installation of %1, started %2, was interrupted and left them so; roll it back first: %3 --nogui "
-                  "--restore %4")
+        return tr("An installation of %1, started %2, was interrupted and left them so; roll it back first, with \"Rollback "
+                  "this update\" in the window's overview or from the console: %3")
             .arg(values.value(QStringLiteral("name")), values.value(QStringLiteral("installdatetime")),
-                 ZeDefine::instance()->app_binary_path(), values.value(QStringLiteral("uuid")));
+                 ZeDefine::instance()->restore_command(values.value(QStringLiteral("uuid"))));
     }
     return tr("Let dpkg finish its work first: dpkg --configure -a");
 }

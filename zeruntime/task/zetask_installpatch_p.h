@@ -77,6 +77,9 @@ public:
     // What the closing lines of a rolled-back run said, and whether the system is as before.
     QStringList rollback_notes;
     bool system_as_before = true;
+    bool system_unchanged = false;
+    // The first cause of a failed run, in the user's words.
+    QString failure_cause;
     // Whether the run may have changed the system: a controller script of the patch started, or
     // the package installation flow did.
     bool system_changed = false;

@@ -55,6 +55,31 @@ QList<QStringList> text_rows(const ZePackageReasons &texts, const QString &prefi
     return rows;
 }
 
+// The first package of the texts, in package order, with its first text: "name (version): text".
+QString first_fault(const ZePackageReasons &texts)
+{
+    const QList<ZePackageData> packages = sorted_packages(texts.keys());
+    if (packages.isEmpty())
+        return QString();
+    QStringList lines = texts.value(packages.first()).values();
+    lines.sort();
+    return QStringLiteral("%1 (%2): %3").arg(packages.first().name, packages.first().version, lines.value(0));
+}
+
+// The packages whose maintainer script dpkg reports as failed, read from its English output
+// (" installed NAME package post-installation script subprocess returned error exit status 1").
+QSet<QString> packages_with_failed_scripts(const QByteArray &dpkg_output)
+{
+    static const QRegularExpression failed(QStringLiteral("^\\s*(?:installed|new) (\\S+) package \\S+ script subprocess returned "
+                                                          "error exit status"),
+                                           QRegularExpression::MultilineOption);
+    QSet<QString> packages;
+    QRegularExpressionMatchIterator matches = failed.globalMatch(QString::fromUtf8(dpkg_output));
+    while (matches.hasNext())
+        packages.insert(matches.next().captured(1).section(QLatin1Char(':'), 0, 0));
+    return packages;
+}
+
 // A line of debconf-set-selections: owner, question, type and answer. Empty for what that
 // format cannot carry (a type debconf does not store, an answer over several lines or ending in
 // a backslash, which the reader joins with the next line); such a question is still answered
@@ -216,6 +241,9 @@ bool ZeTask_InstallPatch::probe_system_package_environment(QString &error, QStri
     if (d->patch->block_installation_on_unhealthy_environment()) {
         error = fitting->message();
         suggestion = fitting->suggestion();
+        const QString fault = first_fault(fitting->environment_faults());
+        if (!fault.isEmpty())
+            note_failure_cause(tr("A package of the system is not in order: %1").arg(fault));
         return false;
     }
     log(ZeMetaType::Warning, fitting->message());
@@ -241,6 +269,9 @@ bool ZeTask_InstallPatch::fit_dependency_compatibility(QString &error, QString &
         if (!d->patch->install_as_many_packages_as_possible()) {
             error = fitting->message();
             suggestion = fitting->suggestion();
+            const QString fault = first_fault(fitting->fitting_faults());
+            if (!fault.isEmpty())
+                note_failure_cause(tr("A package of the patch cannot be installed: %1").arg(fault));
             return false;
         }
         log(ZeMetaType::Warning, fitting->message());
@@ -494,7 +525,7 @@ bool ZeTask_InstallPatch::run_dpkg_step(ZeTaskProcess &process, DpkgStep step, c
     if (status == 0)
         return true;
     if (step != DpkgStep::Triggers)
-        report_failed_packages(step, packages);
+        report_failed_packages(step, packages, process.standard_output() + process.standard_error());
     dpkg_failure_texts(process, error, suggestion);
     return false;
 }
@@ -527,8 +558,11 @@ void ZeTask_InstallPatch::finish_pending_triggers(ZeTaskProcess &process)
         log(ZeMetaType::Warning, tr("dpkg could not process the pending triggers."));
 }
 
-void ZeTask_InstallPatch::report_failed_packages(DpkgStep step, const ZeInstallStep &packages)
+void ZeTask_InstallPatch::report_failed_packages(DpkgStep step, const ZeInstallStep &packages, const QByteArray &dpkg_output)
 {
+    const QSet<QString> failed_scripts = packages_with_failed_scripts(dpkg_output);
+    QStringList script_causes;
+    QStringList other_causes;
     QStringList names;
     for (const auto &item : packages.items)
         names << item.second.name;
@@ -552,11 +586,20 @@ void ZeTask_InstallPatch::report_failed_packages(DpkgStep step, const ZeInstallS
         const QString text = step == DpkgStep::Unpack ? tr("Package %1(%2) of %3 failed to unpack.")
                                                       : tr("Package %1(%2) of %3 failed to configure.");
         log(ZeMetaType::Error, text.arg(package.name, package.version, item.first));
+        // A package whose own script failed is the cause; the ones that waited for it follow.
+        if (failed_scripts.contains(package.name))
+            script_causes << tr("The package %1 (%2) could not be installed: its installation script failed.")
+                                 .arg(package.name, package.version);
+        else
+            other_causes << (step == DpkgStep::Unpack ? tr("dpkg could not unpack the package %1 (%2).")
+                                                      : tr("dpkg could not configure the package %1 (%2)."))
+                                .arg(package.name, package.version);
         rows << QStringList{ cell(package.name), cell(item.first), cell(package.version),
                              cell(step == DpkgStep::Unpack ? tr("Unpacking failed") : tr("Configuration failed")) };
     }
     if (rows.isEmpty())
         return;
+    note_failure_cause((script_causes + other_causes).first());
     const QStringList header{ tr("Package"), tr("Source"), tr("Version"), tr("Error") };
     report_append(tr("Failed packages"), ZeMetaType::MIT_Paragraph, ZeTaskReport::markdown_table(QList<QStringList>{ header } + rows));
 }

@@ -81,10 +81,9 @@ void ZeTask_InstallPPPatch::run()
 {
     log(ZeMetaType::Info, tr("Initialize task..."));
     if (!d->patch || !d->patch->unlocked() || !d->patch->legacy_format()) {
-        const QString reason = d->patch ? tr("The patch is not a legacy patch that can be installed.") : tr("Patch metadata is null.");
-        log(ZeMetaType::Error, reason);
-        finish(-(ZeMetaType::IF_DeployingEngineEnvironment + 1), tr("The patch install fails to be installed because: ") + reason,
-               tr("Please reopen the installer and try the installation again, if the problem persists please contact a technician."));
+        refuse_installation(d->patch ? tr("The patch is not a legacy patch that can be installed.") : tr("Patch metadata is null."),
+                            tr("Please reopen the installer and try the installation again, if the problem persists please "
+                               "contact a technician."));
         return;
     }
     if (refuse_over_interrupted_installation() || refuse_over_unfinished_packages())

@@ -203,7 +203,6 @@ void ZeTask_OsBackup::run()
     QString suggestion;
 
     if (d->under_backup_mount) {
-        log(ZeMetaType::Info, tr("Initializing system default backup partition..."));
         if (!mount_default_backup_partition(message, suggestion)) {
             log(ZeMetaType::Error, message);
             set_progress(100);
@@ -230,8 +229,10 @@ void ZeTask_OsBackup::run()
 
     bool succeeded;
     {
-        log(ZeMetaType::Info, tr("Temporarily disable Dravi Security's file protection."));
+        // Said only where the module is: on a system without it nothing is switched.
         ZeSecurityWindow window(ZeSecurityWindow::SWS_OsBackup);
+        if (window.switched())
+            log(ZeMetaType::Info, tr("Temporarily disable Dravi Security's file protection."));
         succeeded = (this->*handler)(message, suggestion);
         if (d->path.endsWith(define->image_suffix())) {
             QString unmount_message;
@@ -242,7 +243,8 @@ void ZeTask_OsBackup::run()
                 suggestion = unmount_suggestion;
             }
         }
-        log(ZeMetaType::Info, tr("Restore Dravi Security File Protection Configuration."));
+        if (window.switched())
+            log(ZeMetaType::Info, tr("Restore Dravi Security File Protection Configuration."));
         window.close();
     }
     remove_work_dir();
@@ -445,6 +447,9 @@ bool ZeTask_OsBackup::mount_default_backup_partition(QString &message, QString &
                         "assistance.");
         return false;
     }
+    // Only a partition that is there and not yet mounted is prepared: anything else is said
+    // by the failure or needs no word.
+    log(ZeMetaType::Info, tr("Initializing system default backup partition..."));
     if (!QDir().mkpath(mount_point)) {
         message = tr("Unable to create system default backup partition directory.");
         suggestion = tr("The system is unable to create the backup partition directory. Please contact support for help "

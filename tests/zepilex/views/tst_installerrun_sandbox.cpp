@@ -14,11 +14,13 @@
 #include "support/zelegacypatchtree.h"
 #include "support/zemodalscript.h"
 #include "support/zepatchbuilder.h"
+#include "support/zesandboxsystem.h"
 #include "support/zewholeoutput.h"
 #include "task/zetask_installpatch.h"
 #include "task/zetask_installpppatch.h"
 #include "zedefine.h"
 #include "zehistory.h"
+#include "zeinstalljournal.h"
 #include "zepatch.h"
 #include "zepilex.h"
 #include "zeruntime.h"
@@ -32,6 +34,8 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <sys/mount.h>
 
 using zemo::ZeMetaType;
 using zemo::ZeProjectData;
@@ -79,6 +83,10 @@ private slots:
     void rebootThatFailsIsToldAndTheBoxCloses();
     void failedRunTellsWhatItsUndoLeft_data();
     void failedRunTellsWhatItsUndoLeft();
+    void failureBoxTellsTheEndingAndItsCause_data();
+    void failureBoxTellsTheEndingAndItsCause();
+    void installAfterAKillNamesTheWayBackAndChangesNothing();
+    void logClaimsNoSwitchOfWhatIsAbsent();
     void chosenModulesAndBackupLocationReachTheTask();
     void legacyPatchGetsTheLegacyInstallation();
     void interruptionWarningGoesWhenTheRunEnds();
@@ -93,6 +101,8 @@ private:
     // Starts the installation and waits for the finish page; the script answers the
     // confirmation and whatever follows.
     bool run_to_finish();
+    // What the finish page says under the patch's name.
+    QLabel *finish_note() const;
 
     QTemporaryDir m_dir;
     QScopedPointer<ZeBackupDisk> m_disk;
@@ -137,6 +147,10 @@ void TestInstallerRunSandbox::init()
     QFile::remove(m_reboot_marker);
     QProcess::execute("dpkg", { "--purge", "--", "zemo-wizard", "zemo-wizard-extra", "zemo-wizard-broken" });
     QDir(zemo::ZeDefine::instance()->report_dir()).removeRecursively();
+    // An interrupted installation of the patch would refuse the next one.
+    const zemo::ZeInstallJournal journal;
+    for (const zemo::ZeInstallJournal::Entry &entry : journal.entries())
+        QVERIFY(journal.remove(entry.id));
 }
 
 QString TestInstallerRunSandbox::build_patch(const QString &name, const std::function<void(ZeProjectData &)> &edit,
@@ -166,6 +180,11 @@ bool TestInstallerRunSandbox::run_to_finish()
         return false;
     (void)QTest::qWaitFor([this] { return m_view->page_stack->currentWidget() == m_view->page_finish; }, 300000);
     return m_view->page_stack->currentWidget() == m_view->page_finish;
+}
+
+QLabel *TestInstallerRunSandbox::finish_note() const
+{
+    return m_view->findChild<QLabel *>("Installer__finish_note");
 }
 
 void TestInstallerRunSandbox::refusedOrDeclinedStartsNothing_data()
@@ -409,6 +428,165 @@ void TestInstallerRunSandbox::failedRunTellsWhatItsUndoLeft()
     QVERIFY(!QFileInfo::exists(m_reboot_marker));
 }
 
+// The box of a failed run says where the run left the system, as the run's own closing lines
+// do, and why it failed, in the user's words: the package and the dependency it lacks, the
+// package whose script failed. It offers a restart only when the run changed something.
+void TestInstallerRunSandbox::failureBoxTellsTheEndingAndItsCause_data()
+{
+    QTest::addColumn<QString>("package");
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<QStringList>("cause");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("missing dependency")
+        << "zemo-wizard-needy"
+        << "Nothing was changed: the installation stopped before it installed a package or ran a script of the patch."
+        << QStringList { "Cause: A package of the patch cannot be installed: zemo-wizard-needy (1.0): ", "zemo-wizard-missing-lib" }
+        << QStringList { "Close" } << QString();
+    QTest::newRow("failing script")
+        << "zemo-wizard-broken"
+        << "The packages and files changed by this installation were not restored: there was no backup to go back to."
+        << QStringList { "Cause: The package zemo-wizard-broken (1.0) could not be installed: its installation script failed." }
+        << QStringList { "Reboot Later", "Reboot Now" } << "install ok half-configured";
+}
+
+void TestInstallerRunSandbox::failureBoxTellsTheEndingAndItsCause()
+{
+    QFETCH(QString, package);
+    QFETCH(QString, ending);
+    QFETCH(QStringList, cause);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, status);
+    const QString needy = ZePatchBuilder::make_deb(m_dir.filePath("debs"), "zemo-wizard-needy", "1.0", "all",
+                                                   { "Depends: zemo-wizard-missing-lib (>= 2.0)" });
+    QVERIFY(!needy.isEmpty());
+    load(build_patch(package, [](ZeProjectData &project) { project.need_os_reboot = true; },
+                     { package == "zemo-wizard-needy" ? needy : m_broken }));
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(1, &seen).answer_box(0, &seen); // "Start Installation", then "Close" or "Reboot Later"
+    QVERIFY(run_to_finish());
+    QTRY_COMPARE(seen.size(), 2);
+    zemo::ZeTask_InstallPatch *task = m_view->d->install_task.data();
+    ZE_VERIFY_OUTPUT(task->code() != 0, task_output(task));
+    QCOMPARE(package_status(package), status);
+
+    const SeenBox box = seen.at(1);
+    QCOMPARE(box.message, QString("Installation failed"));
+    QCOMPARE(box.buttons, buttons);
+    QVERIFY2(box.submessage.startsWith(ending), qPrintable(box.submessage));
+    for (const QString &part : cause)
+        QVERIFY2(box.submessage.contains(part), qPrintable(box.submessage));
+    QVERIFY2(!box.submessage.contains("reverted") && !box.submessage.contains("contact"), qPrintable(box.submessage));
+    if (status.isEmpty())
+        QVERIFY2(!box.submessage.contains("restart") && !box.submessage.contains("reboot", Qt::CaseInsensitive),
+                 qPrintable(box.submessage));
+    // The ending is the one the run's log closes with, which the console prints last.
+    ZE_VERIFY_OUTPUT(task_output(task).contains(ending), task_output(task));
+    // The finish page keeps the words once the box is gone.
+    QLabel *note = finish_note();
+    QVERIFY(note && note->isVisibleTo(m_view));
+    QCOMPARE(note->text(), box.submessage);
+    QVERIFY(!QFileInfo::exists(m_reboot_marker));
+}
+
+// The installer was killed, as a power cut would end it, once it had installed the patch's
+// packages: they stay, and so does the record of the interrupted installation. Installing the
+// patch again from the wizard changes nothing; its box says so, names both ways to roll the
+// interrupted installation back first, and offers no restart.
+void TestInstallerRunSandbox::installAfterAKillNamesTheWayBackAndChangesNothing()
+{
+    QVERIFY(write_text(extra_dir + "/settings.conf", "original\n"));
+    const QString root = build_patch("killed", [](ZeProjectData &project) {
+        project.need_os_reboot = true;
+        project.need_os_backup = true;
+        project.backup_config.strategy = ZeMetaType::BS_ExtraOnly;
+        project.backup_config.extra_filepath.insert(extra_dir, true);
+        project.backup_config.allow_user_change_backup_location = true;
+    }, { m_extra });
+    QVERIFY(!root.isEmpty());
+    const zesandbox::Run killed = zesandbox::run_console(
+        { "--skip-all-check", "--install", root, "--backup-savepath", backup_disk },
+        { { "ZEPILEX_TEST_KILL_AT_FLOW", QString::number(ZeMetaType::IF_ExecutingPostConfigurationScript) } });
+    QVERIFY2(killed.killed, qPrintable(killed.describe()));
+    QCOMPARE(package_status("zemo-wizard-extra"), QString("install ok installed"));
+    const QList<zemo::ZeInstallJournal::Entry> interrupted = zemo::ZeInstallJournal().entries();
+    QCOMPARE(interrupted.size(), 1);
+
+    load(root);
+    m_view->custom_backup_radio->setChecked(true);
+    m_view->backup_path_field->setText(backup_disk);
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(1, &seen).answer_box(0, &seen); // "Start Installation", then "Close"
+    QVERIFY(run_to_finish());
+    QTRY_COMPARE(seen.size(), 2);
+    zemo::ZeTask_InstallPatch *task = m_view->d->install_task.data();
+    ZE_VERIFY_OUTPUT(task->code() != 0, task_output(task));
+
+    const SeenBox box = seen.at(1);
+    QCOMPARE(box.message, QString("Installation failed"));
+    QCOMPARE(box.buttons, QStringList { "Close" });
+    QVERIFY2(box.submessage.startsWith("Nothing was changed"), qPrintable(box.submessage));
+    QVERIFY2(box.submessage.contains("was interrupted and the system has not been rolled back yet")
+                 && box.submessage.contains("\"Rollback this update\"")
+                 && box.submessage.contains("zepilex --nogui --restore " + patch_uuid),
+             qPrintable(box.submessage));
+    QVERIFY2(!box.submessage.contains("reverted") && !box.submessage.contains("reboot", Qt::CaseInsensitive),
+             qPrintable(box.submessage));
+    // The system is as the kill left it, and the way back with it.
+    QCOMPARE(package_status("zemo-wizard"), QString("install ok installed"));
+    QCOMPARE(package_status("zemo-wizard-extra"), QString("install ok installed"));
+    const QList<zemo::ZeInstallJournal::Entry> after = zemo::ZeInstallJournal().entries();
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(after.first().id, interrupted.first().id);
+    QVERIFY(QFileInfo::exists(after.first().backup));
+    QLabel *note = finish_note();
+    QVERIFY(note && note->isVisibleTo(m_view));
+    QCOMPARE(note->text(), box.submessage);
+}
+
+// Debian has neither the OS security module nor a default backup partition to prepare: a
+// backup into an image on a disk already mounted at /backup switches and prepares nothing, and
+// the log claims neither.
+void TestInstallerRunSandbox::logClaimsNoSwitchOfWhatIsAbsent()
+{
+    const zemo::ZeDefine *define = zemo::ZeDefine::instance();
+    QVERIFY(!QFileInfo::exists(QFileInfo(define->nosign_marker_path()).path()));
+    QVERIFY(!QFileInfo::exists(define->signing_tool_path()));
+    QVERIFY(!QFileInfo::exists(define->security_module_status_path()));
+    const QString mount_point = QDir::cleanPath(define->backup_mount_point());
+    QVERIFY(QDir().mkpath(mount_point));
+    QCOMPARE(::mount("zewizard-backup", QFile::encodeName(mount_point).constData(), "tmpfs", 0, "mode=0755"), 0);
+    const QString images = mount_point + "/zewizard-images";
+    QVERIFY(QDir().mkpath(images));
+    QVERIFY(write_text(extra_dir + "/settings.conf", "original\n"));
+    load(build_patch("absent", [](ZeProjectData &project) {
+        project.need_os_backup = true;
+        project.backup_config.strategy = ZeMetaType::BS_ExtraOnly;
+        project.backup_config.extra_filepath.insert(extra_dir, true);
+        project.backup_config.allow_user_change_backup_location = true;
+    }));
+    m_view->custom_backup_radio->setChecked(true);
+    const QString location = m_view->backup_path_field->text();
+    m_view->backup_path_field->setText(images);
+    QList<SeenBox> seen;
+    ModalScript script;
+    script.answer_box(1, &seen);
+    const bool finished = run_to_finish();
+    const QStringList image_files = QDir(images).entryList({ "*.zeimg" }, QDir::Files);
+    ::umount2(QFile::encodeName(mount_point).constData(), MNT_DETACH);
+    m_view->backup_path_field->setText(location);
+    QVERIFY(finished);
+    zemo::ZeTask_InstallPatch *task = m_view->d->install_task.data();
+    const QString log = task_output(task);
+    ZE_VERIFY_OUTPUT(task->code() == 0, log);
+    QCOMPARE(image_files.size(), 1);
+    for (const char *claim : { "Security", "Initializing system default backup partition" })
+        ZE_VERIFY_OUTPUT(!log.contains(claim), log);
+    ZE_VERIFY_OUTPUT(log.contains("Executing os backup"), log);
+}
+
 void TestInstallerRunSandbox::chosenModulesAndBackupLocationReachTheTask()
 {
     QVERIFY(write_text(extra_dir + "/settings.conf", "original\n"));
@@ -485,6 +663,25 @@ void TestInstallerRunSandbox::legacyPatchGetsTheLegacyInstallation()
     QCOMPARE(task->package_groups(), QStringList { "core" });
     QCOMPARE(package_status("zemo-wizard-legacy"), QString("install ok installed"));
     QVERIFY(m_view->view_log_button->isVisibleTo(m_view));
+
+    // The overview does not list a legacy installation: the finish page and the report name the
+    // console's way back, with the uuid its record holds and the backup that record points to.
+    zemo::ZeHistory::instance()->update();
+    const zemo::ZeHistoryMimeData units = zemo::ZeHistory::instance()->units();
+    QCOMPARE(units.size(), 1);
+    const QString uuid = units.first().values.value("uuid");
+    QVERIFY(!uuid.isEmpty());
+    QVERIFY(QFileInfo::exists(units.first().values.value("backupsavepath")));
+    const QString way_back = "To roll this installation back: " + zemo::ZeDefine::instance()->app_binary_path()
+                             + " --nogui --restore " + uuid;
+    QLabel *note = finish_note();
+    QVERIFY(note && note->isVisibleTo(m_view));
+    QCOMPARE(note->text(), way_back);
+    QFile report(task->report_file_path());
+    QVERIFY2(report.open(QIODevice::ReadOnly), qPrintable(report.fileName()));
+    const QString written = QString::fromUtf8(report.readAll());
+    QVERIFY2(written.contains("--nogui --restore " + uuid), qPrintable(written));
+    ZE_VERIFY_OUTPUT(task_output(task).contains(way_back), task_output(task));
     QProcess::execute("dpkg", { "--purge", "--", "zemo-wizard-legacy" });
 }
 

@@ -166,6 +166,8 @@ private slots:
     void failedRollbackKeepsHistoryAndCopiesTheLog();
     void interruptedInstallationIsRolledBackFirst();
     void interruptedInstallationWithAGoneBackupNoLongerBlocks();
+    void entryRolledBackFromTheConsoleIsDropped_data();
+    void entryRolledBackFromTheConsoleIsDropped();
     void legacyRollbackSaysWhatStayed();
 
 private:
@@ -949,6 +951,68 @@ void TestOverviewSandbox::interruptedInstallationWithAGoneBackupNoLongerBlocks()
              qPrintable(seen.last().detail));
     QCOMPARE(entries.size(), 1);
     QVERIFY(entries.first().refused);
+}
+
+// The console rolls back the interrupted installation the overview shows, with the command the
+// overview names, while the window is open: the overview drops the entry with a line that says
+// it was rolled back, when the user clicks "Rollback this update" on it as when the records
+// change under it, and never tries to restore from the backup that went with it.
+void TestOverviewSandbox::entryRolledBackFromTheConsoleIsDropped_data()
+{
+    QTest::addColumn<bool>("clicked");
+    QTest::newRow("rollback clicked") << true;
+    QTest::newRow("records watched") << false;
+}
+
+void TestOverviewSandbox::entryRolledBackFromTheConsoleIsDropped()
+{
+    QFETCH(bool, clicked);
+    const QString snapshot = QStringLiteral("/var/tmp/zeoverview-backups/console");
+    QVERIFY(write_file(snapshot + "/srv/zeoverview/change.txt", "before"));
+    QVERIFY(write_file(snapshot + "/.zemo-manifest", R"({"includes": ["/srv/zeoverview/"], "excludes": []})"));
+    QVERIFY(write_file("/srv/zeoverview/change.txt", "after"));
+    write_history({ own_install("Alpha", alpha_uuid, "2026-01-02 03:04:05.678") });
+    zemo::ZeInstallJournal::Entry entry;
+    entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    entry.stage = zemo::ZeInstallJournal::Stage::BackedUp;
+    entry.backup = snapshot;
+    entry.record = own_install("Beta", beta_uuid, "2026-02-01 00:00:00.000", { { "backupsavepath", snapshot } });
+    QVERIFY(zegone::write_entry_of_a_gone_installer(entry));
+    QFile::remove(reboot_marker);
+
+    Overview view;
+    QListWidget *installed = list_of(view, "Overview__installed_list");
+    QCOMPARE(texts_of(installed), (QStringList { "Beta (installation interrupted)", "Alpha" }));
+    const QString note = view.findChild<QTextEdit *>("Overview__whatsnew")->toPlainText();
+    const QString command = zemo::ZeDefine::instance()->app_binary_path() + " --nogui --restore " + beta_uuid;
+    QVERIFY2(note.contains(command), qPrintable(note));
+
+    const zesandbox::Run console = zesandbox::run_console({ "--restore", beta_uuid });
+    QVERIFY2(console.status == 0, qPrintable(console.describe()));
+    QCOMPARE(file_content("/srv/zeoverview/change.txt"), QByteArray("before"));
+    QCOMPARE(zemo::ZeInstallJournal().entries().size(), 0);
+    QVERIFY(!QFileInfo::exists(snapshot));
+
+    const QString line = QStringLiteral("\"Beta\" has already been rolled back: it is no longer listed.");
+    QList<SeenBox> seen;
+    ModalScript script;
+    if (clicked) {
+        script.answer_box(0, &seen);
+        button_of(view, "Rollback this update")->click();
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(messages_of(seen), QStringList { line });
+        QCOMPARE(seen.first().buttons, QStringList { "Back" });
+    }
+    QTRY_COMPARE(texts_of(installed), QStringList { "Alpha" });
+    auto *notice = view.findChild<QLabel *>("Overview__notice");
+    QVERIFY(notice && !notice->isHidden());
+    QCOMPARE(notice->text(), line);
+    QCOMPARE(label_text(view, "Overview__name"), QStringLiteral("Alpha"));
+    QCOMPARE(file_content("/srv/zeoverview/change.txt"), QByteArray("before"));
+    // The console's restart comes about five seconds on; waited for, so that it falls into no
+    // other test.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(reboot_marker), 20000);
+    QDir("/srv/zeoverview").removeRecursively();
 }
 
 // A legacy installation's backup is its package store alone: the rollback takes the package it
