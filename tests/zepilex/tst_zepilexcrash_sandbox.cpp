@@ -212,7 +212,7 @@ void TestZePilexCrashSandbox::restoreAfterAPowerCutBringsTheSystemBack()
                          + "\n--- installation ---\n" + installation.right(300);
     QVERIFY2(restore.status == 0 && restore.output().contains("Successful, System will reboot in 5 seconds."), qPrintable(told));
     const QString differences = before.differences(State::capture());
-    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + told));
+    QVERIFY2(differences.isEmpty(), qPrintable(told + '\n' + differences));
     QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
     QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
 }

@@ -236,7 +236,7 @@ void TestZePilexLegacyStoreSandbox::powerCutAfterAKillLeavesTheWayBack()
                          + "\n--- installation ---\n" + install.output().right(300);
     QVERIFY2(restore.status == 0 && restore.output().contains(restored), qPrintable(told));
     const QString differences = before.differences(State::capture());
-    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + told));
+    QVERIFY2(differences.isEmpty(), qPrintable(told + '\n' + differences));
     QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
     QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
 }
