@@ -145,13 +145,19 @@ bool ZeInstallJournal::store(const Entry &entry) const
 {
     if (QUuid(entry.id).isNull() || !ensure_private_directory(m_directory))
         return false;
-    return write_file_atomically(entry_path(entry.id), entry_text(entry), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // What a rollback after a power cut finds is what the disk holds: the entry counts once its
+    // name is there too, and the directory's own, should this entry have made it.
+    return write_file_atomically(entry_path(entry.id), entry_text(entry), QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+           && sync_to_disk(m_directory) && sync_to_disk(QFileInfo(QDir::cleanPath(m_directory)).path());
 }
 
 bool ZeInstallJournal::remove(const QString &id) const
 {
     const QString path = entry_path(id);
-    return QUuid(id).isNull() || !QFileInfo::exists(path) || QFile::remove(path);
+    if (QUuid(id).isNull() || !QFileInfo::exists(path))
+        return true;
+    // An entry back after a power cut would offer to roll back what has ended.
+    return QFile::remove(path) && sync_to_disk(m_directory);
 }
 
 QList<ZeInstallJournal::Entry> ZeInstallJournal::entries() const

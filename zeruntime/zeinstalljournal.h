@@ -60,10 +60,11 @@ public:
     explicit ZeInstallJournal(const QString &directory = QString());
 
     QString directory() const { return m_directory; }
-    // Stamps the entry with this process and writes it in place of an earlier one of its id.
-    // False when the directory is not root's own or the entry cannot be written.
+    // Stamps the entry with this process and writes it in place of an earlier one of its id,
+    // on the disk when it returns. False when the directory is not root's own or the entry
+    // cannot be written.
     bool write(Entry entry) const;
-    // True also when there was no such entry.
+    // True also when there was no such entry; gone from the disk when it returns.
     bool remove(const QString &id) const;
     // The entries in the order their installations started. Only what root wrote counts: a
     // directory or entry that someone else may have written is passed over.

@@ -230,6 +230,15 @@ bool ZeRootDirectory::set_mode(mode_t mode) const
     return is_open() && ::fchmod(m_fd, mode) == 0;
 }
 
+bool ZeRootDirectory::sync_file_system() const
+{
+    if (!is_open()) {
+        errno = EBADF;
+        return false;
+    }
+    return ::syncfs(m_fd) == 0;
+}
+
 namespace {
 
 // A directory whose own entries must be root's: the directory itself may be sticky.

@@ -57,6 +57,10 @@ public:
     bool remove_empty_directory(const QString &name) const;
     // Gives the directory itself the mode (0700 for one that is to be root's alone).
     bool set_mode(mode_t mode) const;
+    // Writes all that the directory's file system still holds in memory to the disk (syncfs):
+    // what lies below the directory, the directory and its entries then outlast a power cut.
+    // False, with errno set, when the directory is not open or the disk reports a failure.
+    bool sync_file_system() const;
 
     // Running as root, every private directory and temporary file of this program and of the
     // programs it starts goes into the temporary directory ($TMPDIR, else /tmp): a name there

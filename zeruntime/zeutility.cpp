@@ -377,7 +377,8 @@ bool write_file_atomically(const QString &path, const QByteArray &data, QFileDev
     QSaveFile file(path);
     if (!open_atomic_file(file, allowed))
         return false;
-    if (file.write(data) != data.size()) {
+    // QSaveFile syncs the file before it replaces the path, but lets a failure of that pass.
+    if (file.write(data) != data.size() || !file.flush() || ::fsync(file.handle()) != 0) {
         file.cancelWriting();
         return false;
     }

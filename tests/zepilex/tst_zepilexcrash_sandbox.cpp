@@ -1,4 +1,5 @@
 #include "support/zeconsolefixture.h"
+#include "support/zepowercutdisk.h"
 #include "support/zesandboxsystem.h"
 #include "zedefine.h"
 #include "zeinstalljournal.h"
@@ -49,6 +50,8 @@ private slots:
     void restoreAfterAKillBringsTheSystemBack_data();
     void restoreAfterAKillBringsTheSystemBack();
     void restoreKilledInsideItsPurgeIsFinishedByTheNext();
+    void restoreAfterAPowerCutBringsTheSystemBack_data();
+    void restoreAfterAPowerCutBringsTheSystemBack();
 
 private:
     QString m_patch;
@@ -148,6 +151,70 @@ void TestZePilexCrashSandbox::restoreKilledInsideItsPurgeIsFinishedByTheNext()
     QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
     QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
     QCOMPARE(entries_of(m_snapshots), QStringList());
+}
+
+void TestZePilexCrashSandbox::restoreAfterAPowerCutBringsTheSystemBack_data()
+{
+    QTest::addColumn<QString>("disk");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    const QString backup_disk = QStringLiteral("/backup");
+    const QString journal_disk = QFileInfo(ZeInstallJournal().directory()).path();
+    const QString in_dpkg = QLatin1String(kill_in_preinst_variable);
+    // The extra directories are changed, the package store not yet made: the record counts on
+    // the snapshot tree alone.
+    const QString at_flow = QStringLiteral("ZEPILEX_TEST_KILL_AT_FLOW");
+    const QString after_script = QString::number(ZeMetaType::IF_FitDependencyCompatibility);
+    QTest::newRow("backup disk, snapshot tree, killed after the pre-installation script")
+        << backup_disk << QString() << at_flow << after_script;
+    QTest::newRow("backup disk, snapshot tree and package store, killed inside dpkg")
+        << backup_disk << QString() << in_dpkg << QStringLiteral("1");
+    QTest::newRow("backup disk, snapshot tree beside an image, killed inside dpkg")
+        << backup_disk << image_folder << in_dpkg << QStringLiteral("1");
+    // Once the installation has ended, its image is the way back.
+    QTest::newRow("backup disk, image of a finished installation") << backup_disk << image_folder << QString() << QString();
+    QTest::newRow("journal's disk, killed after the pre-installation script") << journal_disk << QString() << at_flow << after_script;
+    QTest::newRow("journal's disk, killed inside dpkg") << journal_disk << QString() << in_dpkg << QStringLiteral("1");
+}
+
+// A power cut right after the installer was killed (or had finished) leaves of each disk only
+// what was synced: the backup and the record of the unfinished installation that promises it must
+// be among that, so that --restore after the restart takes the system back to where it was.
+void TestZePilexCrashSandbox::restoreAfterAPowerCutBringsTheSystemBack()
+{
+    QFETCH(QString, disk);
+    QFETCH(QString, location);
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    ZePowerCutDisk cut_disk(disk, m_dir.path());
+    QCOMPARE(cut_disk.set_up(), QString());
+    QVERIFY(QDir().mkpath(image_folder) && QFile::setPermissions(image_folder, QFile::Permissions(0x7755)));
+    const State before = State::capture();
+    const QStringList arguments = QStringList{"--skip-env-check", "--install", m_patch}
+                                  + (location.isEmpty() ? QStringList() : QStringList{"--backup-savepath", location});
+    QString installation;
+    QScopedPointer<zesandbox::UnreapedRun> killed;
+    if (variable.isEmpty()) {
+        const Run install = zesandbox::run_console(arguments);
+        QVERIFY2(install.status == 0, qPrintable(install.describe()));
+        installation = install.output();
+    } else {
+        killed.reset(new zesandbox::UnreapedRun(arguments, {{variable, value}}));
+        QVERIFY2(killed->wait_for_end() && killed->killed(), qPrintable(killed->output()));
+        installation = killed->output();
+    }
+
+    QCOMPARE(cut_disk.cut(), QString());
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+    // The restore's error first: a failure's message is cut after a thousand characters or so.
+    const QString told = QStringLiteral("--- restore: status %1 ---\n").arg(restore.status) + restore.err + restore.out.right(300)
+                         + "\n--- installation ---\n" + installation.right(300);
+    QVERIFY2(restore.status == 0 && restore.output().contains("Successful, System will reboot in 5 seconds."), qPrintable(told));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(told + '\n' + differences));
+    QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
+    QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestZePilexCrashSandbox)

@@ -1,5 +1,6 @@
 #include "support/zelegacyconsolefixture.h"
 #include "support/zepatchbuilder.h"
+#include "support/zepowercutdisk.h"
 #include "support/zesandboxsystem.h"
 #include "zedefine.h"
 #include "zeinstalljournal.h"
@@ -67,6 +68,8 @@ private slots:
     void killWhileTheStoreIsWrittenHasAWayOut_data();
     void killWhileTheStoreIsWrittenHasAWayOut();
     void killBeforeTheStoreIsCompleteBlocksNothing();
+    void powerCutAfterAKillLeavesTheWayBack_data();
+    void powerCutAfterAKillLeavesTheWayBack();
     void failureWhileTheStoreIsWrittenSaysNothingChanged();
     void laterInstallationIsRolledBackFirst_data();
     void laterInstallationIsRolledBackFirst();
@@ -195,6 +198,46 @@ void TestZePilexLegacyStoreSandbox::killBeforeTheStoreIsCompleteBlocksNothing()
     QVERIFY2(restore.status == 0 && restore.output().contains(restored), qPrintable(restore.describe()));
     const QString differences = before.differences(State::capture());
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.output()));
+    QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
+}
+
+void TestZePilexLegacyStoreSandbox::powerCutAfterAKillLeavesTheWayBack_data()
+{
+    QTest::addColumn<QString>("disk");
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    const QString backup_disk = QStringLiteral("/backup");
+    const QString journal_disk = QFileInfo(ZeInstallJournal().directory()).path();
+    const QString in_dpkg = QLatin1String(ZeLegacyConsoleFixture::kill_in_preinst_variable);
+    QTest::newRow("backup disk, killed inside dpkg") << backup_disk << in_dpkg << "1";
+    QTest::newRow("journal's disk, killed inside dpkg") << journal_disk << in_dpkg << "1";
+}
+
+// A power cut right after the kill leaves of each disk only what was synced: the store, and the
+// record that promises it, must be among that, so that --restore after the restart takes the
+// system back to where it was.
+void TestZePilexLegacyStoreSandbox::powerCutAfterAKillLeavesTheWayBack()
+{
+    QFETCH(QString, disk);
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    ZePowerCutDisk cut_disk(disk, m_dir.path());
+    QCOMPARE(cut_disk.set_up(), QString());
+    const State before = State::capture();
+    zesandbox::UnreapedRun install({"--skip-env-check", "--install", m_fixture->patch(Form::SharedModules)}, {{variable, value}});
+    QVERIFY2(install.wait_for_end() && install.killed(), qPrintable(install.output()));
+    const QString uuid = printed_uuid(install.output());
+    QVERIFY2(!uuid.isEmpty(), qPrintable(install.output()));
+
+    QCOMPARE(cut_disk.cut(), QString());
+    const Run restore = zesandbox::run_console({"--restore", uuid});
+    // The restore's error first: a failure's message is cut after a thousand characters or so.
+    const QString told = QStringLiteral("--- restore: status %1 ---\n").arg(restore.status) + restore.err + restore.out.right(300)
+                         + "\n--- installation ---\n" + install.output().right(300);
+    QVERIFY2(restore.status == 0 && restore.output().contains(restored), qPrintable(told));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(told + '\n' + differences));
+    QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
     QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
 }
 

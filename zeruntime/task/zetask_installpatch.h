@@ -218,8 +218,6 @@ private:
     // Rebuilds the replaced packages into the store directory and lists the added ones there.
     bool build_package_store(const QString &store, const QSet<QString> &replaced, const QSet<QString> &added, QString &error,
                              QString &suggestion);
-    // Forces the directory's files and its entries onto the disk.
-    bool sync_directory(const QString &directory, QString &error, QString &suggestion);
     // Moves the built store into the tree, and the move onto the disk.
     bool move_into_place(const QString &staging, const QString &store, QString &error, QString &suggestion);
     static InstallFlowTable native_flow_table();

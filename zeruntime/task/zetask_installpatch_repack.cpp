@@ -73,30 +73,11 @@ bool ZeTask_InstallPatch::make_package_store(const QString &base, const QSet<QSt
                         "created, contact support for further assistance.");
         return false;
     }
-    if (!build_package_store(staging, replaced, added, error, suggestion) || !sync_directory(staging, error, suggestion)
+    // On the disk whole before the move can be: a store that is there is complete.
+    if (!build_package_store(staging, replaced, added, error, suggestion) || !ZeTask_OsBackup::make_durable(staging, error, suggestion)
         || !move_into_place(staging, store, error, suggestion)) {
         force_remove_path(staging);
         return false;
-    }
-    return true;
-}
-
-bool ZeTask_InstallPatch::sync_directory(const QString &directory, QString &error, QString &suggestion)
-{
-    // A record promises the store as a way back only once it is on the disk: after a power
-    // loss it still holds every package and the whole list.
-    const QStringList names = QDir(directory).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    QStringList paths;
-    for (const QString &name : names)
-        paths << QDir(directory).filePath(name);
-    paths << directory;
-    for (const QString &path : qAsConst(paths)) {
-        if (!sync_to_disk(path)) {
-            error = tr("The package store could not be written to the disk: %1").arg(path);
-            suggestion = tr("Nothing of the system was changed. Please check that the backup disk is connected and writable, then "
-                            "try the installation again.");
-            return false;
-        }
     }
     return true;
 }
@@ -109,8 +90,9 @@ bool ZeTask_InstallPatch::move_into_place(const QString &staging, const QString 
                         "created, contact support for further assistance.");
         return false;
     }
-    // The move is an entry of the tree, as is the record beside the store.
-    return sync_directory(QFileInfo(store).path(), error, suggestion);
+    // A record promises the store as a way back only once its move is on the disk, with the
+    // record beside it in the tree.
+    return ZeTask_OsBackup::make_durable(QFileInfo(store).path(), error, suggestion);
 }
 
 bool ZeTask_InstallPatch::build_package_store(const QString &store, const QSet<QString> &replaced, const QSet<QString> &added,

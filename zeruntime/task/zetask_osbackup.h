@@ -61,6 +61,10 @@ public:
     // Whether the snapshot tree's own record says it is unfinished: cut short while it was
     // made, or while it was deleted.
     static bool is_unfinished_tree(const QString &tree);
+    // Writes what the file system of the backup directory (one inside a backup, reached as
+    // make_snapshot_directory() leaves it) still holds in memory to the disk, so that the backup
+    // outlasts a power cut before a record counts on it; false with texts that name the trouble.
+    static bool make_durable(const QString &directory, QString &message, QString &suggestion);
 
     // After a successful restore: whether it took the package set back (from the backup's
     // package store, or with dpkg's database among the paths restored); an extra-only backup
@@ -159,6 +163,7 @@ private:
                               const QStringList &default_excludes);
     // location and the run's directory are excluded when a source holds them.
     void exclude_own_places(osbackup::TransferLists &lists, const QString &location) const;
+    static bool make_durable(const ZeRootDirectory &folder, QString &message, QString &suggestion);
     // Writes the backup's record at its root.
     bool write_record(const osbackup::BackupRecord &record, QString &message, QString &suggestion);
     // Takes the record of the image just made from the image itself and appends it there.

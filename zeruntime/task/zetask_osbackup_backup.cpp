@@ -309,7 +309,9 @@ bool ZeTask_OsBackup::backup_with_rsync(QString &message, QString &suggestion)
     const ZeDefine *define = ZeDefine::instance();
     if (!make_snapshot_directory(d->path, message, suggestion))
         return false;
-    if (!probe_location(d->path, message, suggestion))
+    // Held open from here on: the copy is synced through the directory checked now.
+    const ZeRootDirectory tree(d->path, osbackup::backup_location_of(d->path));
+    if (!is_root_folder(tree, false, message, suggestion) || !probe_location(d->path, message, suggestion))
         return false;
     log(ZeMetaType::Info, tr("Begin the backup process for critical system data."));
 
@@ -379,12 +381,30 @@ bool ZeTask_OsBackup::backup_with_rsync(QString &message, QString &suggestion)
         suggestion = tr("Please check the backup location and its device, and then retry this procedure.");
         return false;
     }
-    if (!write_record(record, message, suggestion))
+    if (!write_record(record, message, suggestion) || !make_durable(tree, message, suggestion))
         return false;
     const QString needed = define->human_size_text(define->human_size_from_bytes(double(d->needed_size)));
     log(ZeMetaType::Info, tr("[%1%] Backing up... (%2 / %3)").arg(osbackup::progress_percent(1, 1), needed, needed));
     log(ZeMetaType::Info, tr("Backup is complete."));
     return true;
+}
+
+bool ZeTask_OsBackup::make_durable(const QString &directory, QString &message, QString &suggestion)
+{
+    const ZeRootDirectory folder(directory, osbackup::backup_location_of(directory));
+    return is_root_folder(folder, false, message, suggestion) && make_durable(folder, message, suggestion);
+}
+
+bool ZeTask_OsBackup::make_durable(const ZeRootDirectory &folder, QString &message, QString &suggestion)
+{
+    // Until then the file system may hold the copy in memory alone: a power cut would leave a
+    // backup short of what its record names, behind a record that promises it as the way back.
+    if (folder.sync_file_system())
+        return true;
+    const QString cause = QString::fromLocal8Bit(std::strerror(errno));
+    message = tr("The backup could not be written to the disk: %1 (%2)").arg(folder.path(), cause);
+    suggestion = tr("Please check that the backup disk is connected and works, and then retry this procedure.");
+    return false;
 }
 
 bool ZeTask_OsBackup::write_record(const osbackup::BackupRecord &record, QString &message, QString &suggestion)
@@ -565,6 +585,11 @@ bool ZeTask_OsBackup::backup_with_mksquashfs(QString &message, QString &suggesti
     }
     if (!sealed)
         return false;
+    if (!make_durable(folder, message, suggestion)) {
+        if (!folder.remove_entry(QFileInfo(image_path).fileName()))
+            log(ZeMetaType::Warning, tr("Unable to remove the incomplete backup image: %1").arg(image_path));
+        return false;
+    }
     log(ZeMetaType::Info, tr("Backup is complete."));
     return true;
 }
