@@ -1,5 +1,7 @@
 #include "zehelddirectory.h"
 
+#include "zerootdirectory.h"
+
 #include <QByteArrayList>
 #include <QFile>
 #include <QRandomGenerator>
@@ -46,41 +48,6 @@ bool list_names(int directory, QByteArrayList &names)
     const bool complete = errno == 0;
     ::closedir(listing);
     return complete;
-}
-
-bool same_file(const struct stat &one, const struct stat &other)
-{
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
-bool remove_entry_at(int directory, const QByteArray &name, dev_t device);
-
-bool remove_below(int directory, dev_t device)
-{
-    QByteArrayList names;
-    bool removed = list_names(directory, names);
-    for (const QByteArray &name : qAsConst(names))
-        removed = remove_entry_at(directory, name, device) && removed;
-    return removed;
-}
-
-bool remove_entry_at(int directory, const QByteArray &name, dev_t device)
-{
-    struct stat status;
-    if (::fstatat(directory, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT;
-    if (!S_ISDIR(status.st_mode))
-        return ::unlinkat(directory, name.constData(), 0) == 0 || errno == ENOENT;
-    if (status.st_dev != device)
-        return false;
-    const int child = ::openat(directory, name.constData(), directory_flags);
-    if (child < 0)
-        return false;
-    // Only the directory that was judged is entered, not one swapped in under its name since.
-    struct stat opened;
-    const bool emptied = ::fstat(child, &opened) == 0 && same_file(opened, status) && remove_below(child, device);
-    ::close(child);
-    return emptied && (::unlinkat(directory, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT);
 }
 
 QByteArray random_letters()
@@ -245,14 +212,18 @@ QString ZeHeldDirectory::path_of(int descriptor)
 
 bool ZeHeldDirectory::remove_entry(const QString &name) const
 {
-    return is_open() && remove_entry_at(m_descriptor, QFile::encodeName(name), m_device);
+    return is_open() && ZeRootDirectory::remove_entry_at(m_descriptor, name, current_path() + QLatin1Char('/') + name);
 }
 
 bool ZeHeldDirectory::remove()
 {
     if (!is_open())
         return true;
-    bool removed = remove_below(m_descriptor, m_device) && m_parent >= 0;
+    bool removed = false;
+    const QStringList inside = entries(removed);
+    for (const QString &name : inside)
+        removed = remove_entry(name) && removed;
+    removed = removed && m_parent >= 0;
     if (removed) {
         // Someone may have renamed it in the parent: its entry is whichever is this directory.
         QString entry = m_name;

@@ -53,8 +53,8 @@ public:
     static QString path_of(int descriptor);
 
     // Removes the entry of this directory and everything below it, through descriptors: a link
-    // is removed itself, never followed, and nothing on another file system mounted below is
-    // touched (false). True when the entry is gone, or was never there.
+    // is removed itself, never followed, and nothing mounted below is touched, a bind mount of
+    // the same disk included (false). True when the entry is gone, or was never there.
     bool remove_entry(const QString &name) const;
     // Removes this directory, opened or made in a parent, with everything in it, wherever it
     // was renamed to in that parent, and lets it go. False when something stays.

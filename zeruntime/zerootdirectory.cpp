@@ -211,11 +211,16 @@ ZeRootDirectory::~ZeRootDirectory()
 
 bool ZeRootDirectory::remove_entry(const QString &name, const std::function<bool()> &interrupted, const QString &last) const
 {
+    return is_open() && remove_entry_at(m_fd, name, QDir(m_path).filePath(name), interrupted, last);
+}
+
+bool ZeRootDirectory::remove_entry_at(int directory, const QString &name, const QString &path, const std::function<bool()> &interrupted,
+                                      const QString &last)
+{
     struct stat status {};
-    if (!is_open() || !is_entry_name(name) || ::fstat(m_fd, &status) != 0)
+    if (!is_entry_name(name) || ::fstat(directory, &status) != 0)
         return false;
-    return remove_at(m_fd, QFile::encodeName(name), QFile::encodeName(QDir(m_path).filePath(name)), status.st_dev, interrupted,
-                     QFile::encodeName(last));
+    return remove_at(directory, QFile::encodeName(name), QFile::encodeName(path), status.st_dev, interrupted, QFile::encodeName(last));
 }
 
 bool ZeRootDirectory::remove_empty_directory(const QString &name) const

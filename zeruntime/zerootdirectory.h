@@ -53,6 +53,9 @@ public:
     // after everything else in it. True when the entry is gone, or was never there.
     bool remove_entry(const QString &name, const std::function<bool()> &interrupted = {},
                       const QString &last = QString()) const;
+    // The same for an entry of any open directory; path names the entry in the log.
+    static bool remove_entry_at(int directory, const QString &name, const QString &path,
+                                const std::function<bool()> &interrupted = {}, const QString &last = QString());
     // Removes the entry only when it is an empty directory; true when it is gone.
     bool remove_empty_directory(const QString &name) const;
     // Gives the directory itself the mode (0700 for one that is to be root's alone).

@@ -63,6 +63,8 @@ private slots:
     void extractionRefusals_data();
     void extractionRefusals();
     void extractionOfAPatchThatCannotBeLoaded();
+    void replacedOutputLeavesWhatIsMountedInIt_data();
+    void replacedOutputLeavesWhatIsMountedInIt();
     void restoreRefusals_data();
     void restoreRefusals();
     void restoreBringsTheTreeBackAndReboots();
@@ -203,6 +205,40 @@ void TestZePilexExtractRestoreSandbox::extractionOfAPatchThatCannotBeLoaded()
     QVERIFY(result.err.startsWith("Error Occurred: "));
     QVERIFY2(result.err.count('\n') == 1 && !result.err.contains("Patch metadata is null."), qPrintable(result.err));
     QCOMPARE(result.out, QString());
+}
+
+void TestZePilexExtractRestoreSandbox::replacedOutputLeavesWhatIsMountedInIt_data()
+{
+    QTest::addColumn<QStringList>("mount");
+    QTest::newRow("another file system") << QStringList { "-t", "tmpfs", "zeextract" };
+    // Only the mount tells a folder of the same disk apart.
+    QTest::newRow("bind mount of the same file system") << QStringList { "--bind", "/opt/zeextract-kept" };
+}
+
+// An earlier output is replaced by the new one and then removed: whatever is mounted in it is
+// another file system's, not the output's, and stays as it is.
+void TestZePilexExtractRestoreSandbox::replacedOutputLeavesWhatIsMountedInIt()
+{
+    QFETCH(QStringList, mount);
+    const QString patch = build_patch(QString());
+    QVERIFY(!patch.isEmpty());
+    const QString save = QStringLiteral("/root/zeextract-%1").arg(++m_count);
+    const QString earlier = save + "/package_Console fix_2.1_" + zemo::ZeDefine::instance()->arch_type_text(ZeMetaType::AT_Any);
+    QVERIFY(QDir().mkpath(earlier + "/mounted") && QDir().mkpath("/opt/zeextract-kept"));
+    QCOMPARE(command("mount", mount + QStringList { earlier + "/mounted" }), QByteArray());
+    QVERIFY(write_file(earlier + "/mounted/kept", "not the output's\n"));
+    const Run result = zesandbox::run_console({ "--extract-to-package", patch, "--extract-savepath", save });
+    // The earlier output, swapped out under a hidden name, stays there as long as the mount does.
+    const QStringList aside = QDir(save).entryList({ ".package_*" }, QDir::Dirs | QDir::Hidden);
+    const QString mountpoint = save + "/" + aside.value(0) + "/mounted";
+    const QStringList mounted = entries(mountpoint);
+    const QByteArray kept = file_content(mountpoint + "/kept");
+    command("umount", { mountpoint });
+    QVERIFY2(result.status == 0, qPrintable(result.describe()));
+    QCOMPARE(file_content(earlier + "/hello_1.0-1_all.deb"), file_content(m_deb));
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(mounted, QStringList { "kept" });
+    QCOMPARE(kept, QByteArray("not the output's\n"));
 }
 
 void TestZePilexExtractRestoreSandbox::restoreRefusals_data()
