@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -49,8 +50,8 @@ const QRegularExpression listing_line(QStringLiteral("^(\\S)\\S*\\s+\\S+\\s+(\\d
 // that any user may fill).
 void count_tar_files(const QByteArray &archive, quint64 &bytes, int &files)
 {
-    constexpr int block = 512;
-    for (int header = 0; header + block <= archive.size();) {
+    constexpr qint64 block = 512;
+    for (qint64 header = 0; header + block <= archive.size();) {
         const char *entry = archive.constData() + header;
         if (entry[0] == '\0')
             break;
@@ -63,7 +64,10 @@ void count_tar_files(const QByteArray &archive, quint64 &bytes, int &files)
             bytes += size;
             ++files;
         }
-        header += block + int((size + block - 1) / block) * block;
+        // A size past the archive's end is no size of ours: the walk ends there.
+        if (size > quint64(archive.size()))
+            break;
+        header += block + qint64((size + block - 1) / block) * block;
     }
 }
 
