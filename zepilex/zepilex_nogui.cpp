@@ -638,9 +638,16 @@ int ZePilex_NoGUI::restore_interrupted(const ZeInstallJournal::Entry &entry)
     if (!journal.write(rolled_back)) {
         print_err(tr("Warning: the record of the interrupted installation could not be updated in %1; the backup is kept: %2")
                       .arg(journal.directory(), entry.backup));
-    } else if (delete_backups(entry.backups()) && !journal.remove(entry.id)) {
-        print_err(tr("Warning: the record of the interrupted installation could not be removed from %1.").arg(journal.directory()));
+        return schedule_reboot();
     }
+    // A second rollback is refused as done, as after a finished installation's.
+    ZeHistory *history = ZeHistory::instance();
+    if (!history->commit_interrupted_rollback(entry.record, *task)) {
+        const QPair<QString, QString> error = history->last_error();
+        print_err(tr("Warning: the rollback could not be recorded in the installed-patch history: %1 (%2)").arg(error.second, error.first));
+    }
+    if (delete_backups(entry.backups()) && !journal.remove(entry.id))
+        print_err(tr("Warning: the record of the interrupted installation could not be removed from %1.").arg(journal.directory()));
     return schedule_reboot();
 }
 

@@ -260,6 +260,16 @@ ZeHistoryMimeData ZeHistory::standing_installations() const
     return standing;
 }
 
+bool ZeHistory::commit_interrupted_rollback(const ZeHistoryUnitData &installation, const ZeTask &task)
+{
+    update();
+    const QString uuid = installation.values.value(key_uuid);
+    const ZeHistoryMimeData standing = standing_installations();
+    if (std::any_of(standing.cbegin(), standing.cend(), [&uuid](const ZeHistoryUnitData &unit) { return unit.values.value(key_uuid) == uuid; }))
+        return true;
+    return commit(rollback_record(installation, task));
+}
+
 QPair<QString, QString> ZeHistory::last_error() const
 {
     QMutexLocker locker(&d->data_mutex);

@@ -62,6 +62,12 @@ public slots:
     // Both re-read the file, change it and write it back whole; false when it could not be
     // written, and then the file keeps its old content and last_error() says why.
     bool commit(const zemo::ZeHistoryUnitData &unit);
+    // Records the rollback by the finished restore task of an installation interrupted before
+    // the history held it (installation is the record it would have written), so that the patch
+    // reads as rolled back, as after the rollback of a finished one. An earlier installation of
+    // the patch that still stands was left in place by that rollback and stays the installed
+    // one: nothing is recorded then. False when the record could not be written.
+    bool commit_interrupted_rollback(const zemo::ZeHistoryUnitData &installation, const zemo::ZeTask &task);
     // Removes every record of the same installation (or restore) as the unit, judged by the
     // patch and its times, not by the other texts. False, with last_error() saying so, also when
     // no record matched.

@@ -98,7 +98,8 @@ QProcessEnvironment removal_environment();
 // names the mount.
 bool force_remove_path(const QString &path);
 // The same for the entries of the directory that do not begin with a dot; the directory
-// itself stays. A directory without such entries gives true.
+// itself stays. A directory without such entries gives true. While anything is mounted below
+// the directory (the directory itself may be a mount point), nothing is removed.
 bool force_clear_directory(const QString &directory);
 
 // Ask the desktop's file manager over the session bus to show the file selected, or to

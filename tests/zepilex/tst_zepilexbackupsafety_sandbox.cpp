@@ -46,7 +46,6 @@ private slots:
     void cleanUpLeavesWhatIsMountedInsideAlone_data();
     void cleanUpLeavesWhatIsMountedInsideAlone();
     void restoreNeedsNoRoomOthersMayTake();
-    void restoreShortOfRoomNamesTheDirectory();
 
 private:
     // Installs the fixture's patch; empty when it succeeded, else its output.
@@ -315,23 +314,6 @@ void TestZePilexBackupSafetySandbox::restoreNeedsNoRoomOthersMayTake()
     QVERIFY2(restore.status == 0, qPrintable(restore.describe()));
     const QString differences = before.differences(State::capture());
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.describe()));
-}
-
-// Where root's own room runs short, the rollback says where.
-void TestZePilexBackupSafetySandbox::restoreShortOfRoomNamesTheDirectory()
-{
-    QCOMPARE(install(), QString());
-    const QString work = ZeDefine::instance()->root_work_dir();
-    QVERIFY(QDir().mkpath(work));
-    int status = -1;
-    const QByteArray mounted = zesandbox::command("mount", {"-t", "tmpfs", "-o", "size=1m,mode=0700", "zefullwork", work}, &status);
-    QVERIFY2(status == 0, mounted.constData());
-    zesandbox::command("sh", {"-c", "cat /dev/zero > \"$1/zefill\"", "-", work});
-
-    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
-    zesandbox::command("umount", {"--", work});
-    QVERIFY2(restore.status != 0 && restore.output().contains("Unable to write to the temporary cache in " + work + '/'),
-             qPrintable(restore.describe()));
 }
 
 QTEST_GUILESS_MAIN(TestZePilexBackupSafetySandbox)

@@ -57,6 +57,7 @@ private slots:
     void unusableBackupOfAKillIsKeptAndNoLongerBlocks();
     void failedRestoreOfAKillKeepsTheWayBack();
     void patchRolledBackFromTheConsoleInstallsAgain();
+    void secondRestoreOfAnInterruptedInstallationIsRefusedAsDone();
     void installationWithoutBackupIsNotRestored();
     void laterPatchIsRolledBackFirst();
     void secondConsoleInstallIsRefused();
@@ -196,6 +197,24 @@ void TestZePilexInterruptedSandbox::patchRolledBackFromTheConsoleInstallsAgain()
     const Run back = zesandbox::run_console({"--restore", patch_uuid});
     QVERIFY2(back.status == 0, qPrintable(back.output()));
     QVERIFY(!installed.differences(State::capture()).isEmpty());
+}
+
+// Rolled back after a kill, the interrupted installation is done with: a second rollback is
+// refused as done, as that of a finished one, changing nothing, and the patch installs again.
+void TestZePilexInterruptedSandbox::secondRestoreOfAnInterruptedInstallationIsRefusedAsDone()
+{
+    const State before = State::capture();
+    const Run killed = zesandbox::run_console({"--skip-env-check", "--install", m_patch},
+                                   {{"ZEPILEX_TEST_KILL_AT_FLOW", QString::number(ZeMetaType::IF_ExecutingPostConfigurationScript)}});
+    QVERIFY2(killed.killed, qPrintable(killed.output()));
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+    QVERIFY2(restore.status == 0, qPrintable(restore.output()));
+
+    const Run twice = zesandbox::run_console({"--restore", patch_uuid});
+    QVERIFY2(twice.status == 1 && twice.output().contains("This update has already been rolled back."), qPrintable(twice.output()));
+    QCOMPARE(before.differences(State::capture()), QString());
+    const Run again = zesandbox::run_console({"--skip-env-check", "--install", m_patch});
+    QVERIFY2(again.status == 0 && again.output().contains("The patch has been installed on your system."), qPrintable(again.output()));
 }
 
 // The record of a patch that supports rollback but was installed without a backup has no

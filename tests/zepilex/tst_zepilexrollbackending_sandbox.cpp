@@ -1,6 +1,8 @@
 #include "support/zeconsolefixture.h"
+#include "support/zefaketool.h"
 #include "support/zesandboxsystem.h"
 #include "zedefine.h"
+#include "zehistory.h"
 #include "zeinstalljournal.h"
 
 #include <QtTest>
@@ -40,6 +42,7 @@ private slots:
     void failedTriggerPassEndsInWhatDpkgShows();
     void installsAndRollsBackWhateverTheLanguage_data();
     void installsAndRollsBackWhateverTheLanguage();
+    void packageLeftAtThePatchsVersionKeepsTheWayBack();
 
 private:
     QString m_patch;
@@ -135,6 +138,37 @@ void TestZePilexRollbackEndingSandbox::installsAndRollsBackWhateverTheLanguage()
     const QString differences = before.differences(State::capture());
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.describe()));
     QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
+}
+
+// dpkg leaves the package the patch upgraded at the patch's version (here a dpkg whose
+// reinstalls do nothing): the rollback is no success, names the package with both versions, and
+// keeps the record and the backup for the way out, which then restores.
+void TestZePilexRollbackEndingSandbox::packageLeftAtThePatchsVersionKeepsTheWayBack()
+{
+    const State before = State::capture();
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_patch});
+    QVERIFY2(install.status == 0, qPrintable(install.describe()));
+    const QString tools = m_dir.filePath("idle-dpkg");
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "dpkg", "for a in \"$@\"; do [ \"$a\" = --install ] && exit 0; done\nexec /usr/bin/dpkg \"$@\"")
+                 .isEmpty());
+
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid}, {{"PATH", tools + ':' + qEnvironmentVariable("PATH")}});
+    const QString told = restore.err + '\n' + restore.describe();
+    QVERIFY2(restore.status == 1 && restore.err.contains("zcr-old (installed 2.0, was 1.0)")
+                 && restore.err.contains("--restore " + patch_uuid) && !restore.output().contains("Successful"),
+             qPrintable(told));
+    QCOMPARE(package_state("zcr-old"), QString("2.0 installed"));
+    zemo::ZeHistory history(zemo::ZeDefine::instance()->patchinfo_path());
+    history.update();
+    zemo::ZeHistoryUnitData record;
+    QVERIFY2(history.find_installed_patch(patch_uuid, record), qPrintable(told));
+    QVERIFY2(!entries_of(m_snapshots).isEmpty(), qPrintable(told));
+
+    const Run again = zesandbox::run_console({"--restore", patch_uuid});
+    QVERIFY2(again.status == 0, qPrintable(told + '\n' + again.describe()));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + again.describe()));
 }
 
 QTEST_GUILESS_MAIN(TestZePilexRollbackEndingSandbox)

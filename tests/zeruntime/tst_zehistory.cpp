@@ -1,3 +1,4 @@
+#include "support/scriptedtask.h"
 #include "zehistory.h"
 
 #include <QFile>
@@ -32,6 +33,8 @@ private slots:
     void installedPatches_data();
     void installedPatches();
     void commitKeepsOlderRecordsUnchanged();
+    void interruptedRollbackIsRecordedUnlessAnEarlierInstallationStands_data();
+    void interruptedRollbackIsRecordedUnlessAnEarlierInstallationStands();
     void removeFindsTheRecordOfTheSameInstallation_data();
     void removeFindsTheRecordOfTheSameInstallation();
     void failedWriteKeepsTheFile();
@@ -340,6 +343,43 @@ void TestZeHistory::commitKeepsOlderRecordsUnchanged()
     QCOMPARE(history.units(), before);
     ZeHistory reread(path);
     QCOMPARE(reread.units(), before);
+}
+
+// The rollback of an installation interrupted before its record makes the patch read as rolled
+// back, unless an earlier installation of it still stands: that one stays the installed one.
+void TestZeHistory::interruptedRollbackIsRecordedUnlessAnEarlierInstallationStands_data()
+{
+    const Values earlier{{"name", "zemo-patch"}, {"uuid", "u1"}, {"type", "BAT_SecurityFixPatch"}, {"installdatetime", "2024-01-01"}};
+    QTest::addColumn<ZeHistoryMimeData>("records");
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("no earlier installation") << ZeHistoryMimeData() << true;
+    QTest::newRow("an earlier installation stands") << ZeHistoryMimeData{unit(ZeMetaType::HAT_InstallByZemo, earlier)} << false;
+    QTest::newRow("an earlier installation was rolled back")
+        << ZeHistoryMimeData{unit(ZeMetaType::HAT_InstallByZemo, earlier), unit(ZeMetaType::HAT_RestoreByZemo, earlier)} << true;
+}
+
+void TestZeHistory::interruptedRollbackIsRecordedUnlessAnEarlierInstallationStands()
+{
+    QFETCH(ZeHistoryMimeData, records);
+    QFETCH(bool, recorded);
+    ZeHistory history(write_history(QByteArray()));
+    for (const ZeHistoryUnitData &record : qAsConst(records))
+        QVERIFY(history.commit(record));
+    const ZeHistoryUnitData interrupted = unit(
+        ZeMetaType::HAT_InstallByZemo, {{"name", "zemo-patch"}, {"uuid", "u1"}, {"type", "BAT_SecurityFixPatch"}, {"installdatetime", "2024-02-02"}});
+    ScriptedTask restore(QStringLiteral("OsBackup"));
+
+    const ZeHistoryMimeData before = history.units();
+    QVERIFY(history.commit_interrupted_rollback(interrupted, restore));
+    const ZeHistoryMimeData after = history.units();
+    QCOMPARE(after.mid(0, before.size()), before);
+    QCOMPARE(after.size(), before.size() + (recorded ? 1 : 0));
+    if (recorded) {
+        QCOMPARE(int(after.last().action), int(ZeMetaType::HAT_RestoreByZemo));
+        QCOMPARE(after.last().values.value(QStringLiteral("installdatetime")), QStringLiteral("2024-02-02"));
+    }
+    ZeHistoryUnitData installed;
+    QCOMPARE(history.find_installed_patch(QStringLiteral("u1"), installed), !recorded);
 }
 
 void TestZeHistory::removeFindsTheRecordOfTheSameInstallation_data()

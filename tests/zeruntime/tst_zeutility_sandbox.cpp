@@ -17,6 +17,8 @@ private slots:
     void clearsImmutableEntriesKeepingDotEntries();
     void refusesSystemRoots_data();
     void refusesSystemRoots();
+    void staysOffWhatIsMountedInside_data();
+    void staysOffWhatIsMountedInside();
 
 private:
     static bool run(const QString &program, const QStringList &arguments);
@@ -85,6 +87,53 @@ void TestZeUtilitySandbox::refusesSystemRoots()
     QVERIFY(!force_remove_path(path));
     QVERIFY(!force_clear_directory(path));
     QVERIFY(QFileInfo::exists(survivor));
+}
+
+// Something mounted inside what is removed, or right where it is: a bind mount of a folder of
+// the same disk (which rm's own one-file-system rule takes for the same file system), or a file
+// system of its own, such as an image a killed restore left mounted. The removal refuses whole,
+// and nothing on either side of the mount goes.
+void TestZeUtilitySandbox::staysOffWhatIsMountedInside_data()
+{
+    QTest::addColumn<bool>("atThePath");
+    QTest::addColumn<bool>("bind");
+    QTest::addColumn<bool>("clear");
+    for (const bool clear : {false, true}) {
+        const QString removal = clear ? QStringLiteral("clearing the folder above") : QStringLiteral("removing the path");
+        QTest::addRow("%s: bind mount of the same disk below", qPrintable(removal)) << false << true << clear;
+        QTest::addRow("%s: bind mount of the same disk at the path", qPrintable(removal)) << true << true << clear;
+        QTest::addRow("%s: file system of its own below", qPrintable(removal)) << false << false << clear;
+        QTest::addRow("%s: file system of its own at the path", qPrintable(removal)) << true << false << clear;
+    }
+}
+
+void TestZeUtilitySandbox::staysOffWhatIsMountedInside()
+{
+    QFETCH(bool, atThePath);
+    QFETCH(bool, bind);
+    QFETCH(bool, clear);
+    static int runs = 0;
+    const QString folder = QStringLiteral("/opt/zepilex-mounted-%1").arg(++runs);
+    const QString tree = folder + "/tree";
+    const QString kept = folder + "/kept";
+    const QString mount_point = atThePath ? tree : tree + "/inside";
+    QVERIFY(QDir().mkpath(mount_point) && QDir().mkpath(kept));
+    QVERIFY(write_file_atomically(tree + "/own", "tree's own"));
+    QVERIFY(write_file_atomically(kept + "/file", "not the tree's"));
+    QVERIFY(bind ? run("mount", {"--bind", "--", kept, mount_point})
+                 : run("mount", {"-t", "tmpfs", "-o", "size=1m", "zeutility-mounted", mount_point}));
+    const QString mounted_file = mount_point + "/mounted";
+    QVERIFY(write_file_atomically(mounted_file, "on the mount"));
+
+    const bool removed = clear ? force_clear_directory(folder) : force_remove_path(tree);
+    const QStringList left{QFileInfo::exists(mounted_file) ? "mounted" : "", QFileInfo::exists(kept + "/file") ? "kept" : "",
+                           QFileInfo::exists(tree + "/own") || atThePath ? "own" : ""};
+    const bool still_mounted = run("mountpoint", {"-q", "--", mount_point});
+    run("umount", {"--", mount_point});
+    QDir(folder).removeRecursively();
+    QVERIFY(!removed);
+    QVERIFY(still_mounted);
+    QCOMPARE(left, (QStringList{"mounted", "kept", "own"}));
 }
 
 QTEST_GUILESS_MAIN(TestZeUtilitySandbox)

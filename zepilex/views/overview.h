@@ -77,7 +77,7 @@ private:
     // installation's record and then of its backup. What could not be done, as text for the
     // result box.
     QString record_rollback(const zemo::ZeHistoryUnitData &installed, const zemo::ZeTask &task);
-    QString close_interrupted_installation(const QString &id);
+    QString close_interrupted_installation(const QString &id, const zemo::ZeTask &task);
     // Deletes the backups of a rollback that is on record; what went wrong, as rich text.
     QString delete_backups(const QStringList &backups);
     // After a failed rollback of an interrupted installation whose backup the restore refused:

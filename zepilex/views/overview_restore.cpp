@@ -87,19 +87,28 @@ QString Overview::refuse_interrupted_installation(const QString &id, const zemo:
         .arg(entry.backup.toHtmlEscaped());
 }
 
-QString Overview::close_interrupted_installation(const QString &id)
+QString Overview::close_interrupted_installation(const QString &id, const zemo::ZeTask &task)
 {
     // The installation never reached the history: its own record says the rollback is done
     // before the backup goes, so that none points to a backup half deleted as a way back, and
-    // goes once the backup is gone.
+    // goes once the backup is gone. The history then says the patch was rolled back.
     const zemo::ZeInstallJournal journal;
     zemo::ZeInstallJournal::Entry entry;
     if (journal.find(id, entry)) {
         entry.stage = zemo::ZeInstallJournal::Stage::RolledBack;
         if (journal.write(entry)) {
-            const QString trouble = delete_backups(entry.backups());
-            if (!trouble.isEmpty() || journal.remove(id))
-                return trouble;
+            zemo::ZeHistory *history = zemo::ZeHistory::instance();
+            QStringList trouble;
+            if (!history->commit_interrupted_rollback(entry.record, task)) {
+                const QPair<QString, QString> error = history->last_error();
+                trouble << tr("The rollback could not be recorded in the installed-patch history: %1 (%2)")
+                               .arg(error.second.toHtmlEscaped(), error.first.toHtmlEscaped());
+            }
+            const QString deleted = delete_backups(entry.backups());
+            if (!deleted.isEmpty())
+                trouble << deleted;
+            if (!deleted.isEmpty() || journal.remove(id))
+                return trouble.join(QStringLiteral("<br>"));
         }
     }
     return tr("The record of the interrupted installation could not be removed from %1.").arg(journal.directory().toHtmlEscaped());
@@ -195,7 +204,7 @@ void Overview::restore()
         // The system is restored either way and needs its reboot; what did not work out is
         // told in the box rather than passed over.
         const QString trouble =
-            interrupted_id.isEmpty() ? record_rollback(unit, *task) : close_interrupted_installation(interrupted_id);
+            interrupted_id.isEmpty() ? record_rollback(unit, *task) : close_interrupted_installation(interrupted_id, *task);
         // What the restore could not take back comes first: the packages that stay as they are.
         QStringList notes;
         for (const QString &note : task->restore_notes())

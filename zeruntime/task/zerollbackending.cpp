@@ -1,6 +1,7 @@
 #include "zerollbackending.h"
 
 #include "deb822/deb822.h"
+#include "deb822/deb822installer.h"
 #include "zedefine.h"
 #include "zemetatype.h"
 #include "zetask.h"
@@ -164,7 +165,8 @@ void ZeRollbackEnding::compare(const Listing &listing)
         const auto found = find(package.name);
         if (found == listing.cend() || found->state == QLatin1String("not-installed"))
             m_faults << tr("%1 (not installed, was %2)").arg(package.name, package.version);
-        else if (found->version != package.version)
+        // Debian's order, not the text: "1.0" is the same version as "0:1.0" and "1.0-0".
+        else if (Deb822Installer::compare_version(found->version, package.version) != 0)
             m_faults << tr("%1 (%2 %3, was %4)").arg(found.key(), found->state, found->version, package.version);
     }
 }

@@ -14,6 +14,10 @@
 #include <QTemporaryFile>
 #include <QUuid>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zemo {
@@ -21,7 +25,6 @@ namespace zemo {
 namespace {
 
 // Not among the definitions' programs: only this task runs them.
-const QString sync_program = QStringLiteral("sync");
 const QString rsync_resource_prefix = QStringLiteral(":/zemo/resource/rsync/rsync-");
 const QString mksquashfs_resource_prefix = QStringLiteral(":/zemo/resource/mksquashfs/mksquashfs-");
 const QString rsync_copy_name = QStringLiteral("rsync-zemo");
@@ -264,6 +267,8 @@ QString ZeTask_OsBackup::work_dir(QString &message, QString &suggestion, const Q
             dir.reset(new QTemporaryDir(private_temp_template(QStringLiteral("zemo-osbackup"), parent)));
         if (!dir || !dir->isValid()) {
             message = unwritable_work_text(parent.isEmpty() ? ZeDefine::instance()->root_work_dir() : parent);
+            if (dir)
+                message += QLatin1Char(' ') + dir->errorString();
             suggestion = failure_suggestion;
             return QString();
         }
@@ -342,16 +347,16 @@ void ZeTask_OsBackup::exclude_own_places(osbackup::TransferLists &lists, const Q
 
 bool ZeTask_OsBackup::write_list_files(const osbackup::TransferLists &lists, QTemporaryFile &include_file,
                                        QTemporaryFile &exclude_file, QString &message, QString &suggestion,
-                                       const QString &failure_suggestion, QChar separator)
+                                       const QString &failure_suggestion)
 {
     const QString directory = work_dir(message, suggestion, failure_suggestion);
     if (directory.isEmpty())
         return false;
-    const auto write = [&directory, separator](QTemporaryFile &file, const QStringList &entries) {
+    const auto write = [&directory](QTemporaryFile &file, const QStringList &entries) {
         file.setFileTemplate(QDir(directory).filePath(QStringLiteral("list-XXXXXX")));
         if (!file.open())
             return false;
-        const QByteArray content = entries.join(separator).toUtf8();
+        const QByteArray content = entries.join(QLatin1Char('\n')).toUtf8();
         const bool written = file.write(content) == content.size() && file.flush();
         file.close();
         return written;
@@ -477,8 +482,9 @@ bool ZeTask_OsBackup::mount_backup_image(QString &message, QString &suggestion)
     if (work_dir(message, suggestion, retry_suggestion).isEmpty())
         return false;
     const QString directory = image_mount_dir();
-    if (!QDir().mkpath(directory)) {
-        message = tr("The temporary mount directory cannot be created.");
+    if (::mkdir(QFile::encodeName(directory).constData(), 0700) != 0 && errno != EEXIST) {
+        message = tr("The temporary mount directory cannot be created: %1: %2")
+                      .arg(directory, QString::fromLocal8Bit(std::strerror(errno)));
         suggestion = retry_suggestion;
         return false;
     }
@@ -533,7 +539,7 @@ bool ZeTask_OsBackup::unmount_backup_image(QString &message, QString &suggestion
 bool ZeTask_OsBackup::run_sync(QString &message, QString &suggestion)
 {
     ZeTaskProcess process(this);
-    const int status = process.run(sync_program, QStringList(), ZeTaskProcess::inherited_environment());
+    const int status = process.run(osbackup::sync_program(), QStringList(), ZeTaskProcess::inherited_environment());
     if (finish_if_interrupted())
         return false;
     if (status != 0) {
@@ -553,6 +559,11 @@ void ZeTask_OsBackup::log_partial_transfer(const ZeTaskProcess &rsync)
 }
 
 namespace osbackup {
+
+QString sync_program()
+{
+    return QStringLiteral("sync");
+}
 
 QString process_error_text(const ZeTaskProcess &process)
 {

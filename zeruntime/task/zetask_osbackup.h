@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QTemporaryFile;
 
 namespace zemo {
@@ -123,10 +125,21 @@ private:
     // refuses the restore before anything changes.
     bool is_trusted_record(const QString &source, osbackup::ManifestState state, const osbackup::BackupRecord &record,
                            QString &message, QString &suggestion);
-    // Copies the backup's files back: exactly its recorded transfer lists, deleting inside them,
-    // or, for a backup without a usable record (null), everything it holds without deleting.
-    bool restore_files(const QString &source, const osbackup::BackupRecord *record, bool skip_sensitive_files,
-                       QString &message, QString &suggestion);
+    // What a restore copies back: exactly the backup's recorded transfer lists, deleting inside
+    // them, or, for a backup without a usable record (null), everything it holds without
+    // deleting; with the excludes that keep the system's own places.
+    osbackup::TransferLists restore_lists(const QString &source, const osbackup::BackupRecord *record,
+                                          bool skip_sensitive_files) const;
+    // All that the restore needs, checked before it changes anything: the package store read
+    // whole, the answering of the packages' questions, the copy tool (given back in rsync) and
+    // every program it runs, and the room on each file system it writes to. False with texts
+    // that say nothing was changed and what to do.
+    bool check_before_restore(const QString &source, const QString &store, const osbackup::TransferLists &lists,
+                              const osbackup::BackupRecord *record, QString &rsync, QString &message, QString &suggestion);
+    // Whether a path lies in what the lists exclude.
+    static std::function<bool(const QString &)> exclusion_test(const osbackup::TransferLists &lists);
+    bool restore_files(const QString &source, const osbackup::TransferLists &lists, const osbackup::BackupRecord *record,
+                       const QString &program, QString &message, QString &suggestion);
     // The files below the includes, excludes left out, whose change time is not older than taken.
     QStringList changed_files_since(const osbackup::TransferLists &lists, qint64 taken) const;
     // One rsync run from the backup onto the system; mode holds the options that differ.
@@ -145,6 +158,19 @@ private:
     // Names in the log, and keeps for packages_left_broken(), the packages the restore left
     // with an unmet dependency.
     void note_packages_left_broken();
+    // The way out of a restore that fell short: free the room in the directory (when one ran
+    // full), then the rollback again.
+    QString way_out_text(const QString &full_directory) const;
+    // The cause of a restore refused before its first change, that nothing was changed, and
+    // the way out.
+    QString unchanged_text(const QString &cause, const QString &full_directory = QString()) const;
+    static QString unfinished_suggestion();
+    // Turns the cause of a restore that failed once it had begun into what was put back and what
+    // not, where room ran out, and the way out.
+    void describe_unfinished_restore(QString &message, QString &suggestion) const;
+    // Where the file system is mounted whose lack of room the error tells of; empty when it
+    // tells of none, or names no file.
+    static QString out_of_room_directory(const QString &error);
 
     bool mount_backup_image(QString &message, QString &suggestion);
     bool unmount_backup_image(QString &message, QString &suggestion);
@@ -171,8 +197,7 @@ private:
     // The texts of a backup that a copy tool could not complete at location, naming the cause.
     void describe_incomplete_backup(const QString &location, const QString &error, QString &message, QString &suggestion);
     bool write_list_files(const osbackup::TransferLists &lists, QTemporaryFile &include_file, QTemporaryFile &exclude_file,
-                          QString &message, QString &suggestion, const QString &failure_suggestion,
-                          QChar separator = QLatin1Char('\n'));
+                          QString &message, QString &suggestion, const QString &failure_suggestion);
     // rsync's standard error after a transfer it counts as done (files vanished meanwhile).
     void log_partial_transfer(const ZeTaskProcess &rsync);
     // The program to start: the copy carried for this processor, else the system's tool.

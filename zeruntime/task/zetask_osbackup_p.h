@@ -47,6 +47,9 @@ public:
     QSharedPointer<QTemporaryDir> work_dir;
     // rsync's progress output not yet looked at by the once-a-second sampling.
     QByteArray pending_progress;
+    // How far the last restore got: what a failure leaves put back.
+    enum class RestoreStage { Unchanged, RemovingAdded, ReinstallingChanged, PackagesPutBack, CopyingFiles, FilesPutBack };
+    RestoreStage restore_stage = RestoreStage::Unchanged;
     // What the last restore took back.
     bool restored_packages = false;
     bool restored_files = false;
@@ -129,6 +132,9 @@ QString run_directory_of(const QString &tree);
 // Where a backup lies: the folder that holds an image, or the folder that holds the tree or
 // its installation's directory. From there down every folder must be root's alone.
 QString backup_location_of(const QString &path);
+
+// The program that writes what the file systems hold in memory to their disks.
+QString sync_program();
 
 // The child's standard error in the local encoding up to a NUL byte, else why it did not start.
 QString process_error_text(const ZeTaskProcess &process);

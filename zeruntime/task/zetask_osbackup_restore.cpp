@@ -2,6 +2,7 @@
 
 #include "deb822/deb822.h"
 #include "deb822/deb822config.h"
+#include "task/zerestoreroom.h"
 #include "task/zerollbackending.h"
 #include "task/zetask_deb822dependencyfittingv2.h"
 #include "zedefine.h"
@@ -14,12 +15,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QRegularExpression>
-#include <QTemporaryFile>
+#include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace zemo {
+
+using RestoreStage = ZeTask_OsBackupPrivate::RestoreStage;
 
 namespace {
 
@@ -32,6 +41,59 @@ const QStringList system_roots = {QStringLiteral("/"),     QStringLiteral("/etc"
 QString first_component(const QString &path)
 {
     return QDir::cleanPath(path.trimmed()).section(QLatin1Char('/'), 1, 1);
+}
+
+// A file that lives in memory alone, to be opened anew by its name while this process holds it:
+// it needs no room on any disk.
+class MemoryFile
+{
+public:
+    explicit MemoryFile(const QByteArray &content)
+        : m_fd(::memfd_create("zemo-restore-list", MFD_CLOEXEC))
+    {
+        qint64 written = 0;
+        while (m_fd >= 0 && written < content.size()) {
+            const ssize_t count = ::write(m_fd, content.constData() + written, size_t(content.size() - written));
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0) {
+                m_error = errno;
+                ::close(m_fd);
+                m_fd = -1;
+                break;
+            }
+            written += count;
+        }
+        if (m_fd < 0 && m_error == 0)
+            m_error = errno;
+    }
+    ~MemoryFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    MemoryFile(const MemoryFile &) = delete;
+    MemoryFile &operator=(const MemoryFile &) = delete;
+
+    bool is_valid() const { return m_fd >= 0; }
+    QString error_text() const { return QString::fromLocal8Bit(std::strerror(m_error)); }
+    // Opening it anew starts at its beginning.
+    QString path() const { return QStringLiteral("/proc/%1/fd/%2").arg(QCoreApplication::applicationPid()).arg(m_fd); }
+
+private:
+    int m_fd = -1;
+    int m_error = 0;
+};
+
+// The lines of a program's output that tell of a full disk.
+QString out_of_room_lines(const QString &output)
+{
+    QStringList lines;
+    for (const QString &line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (osbackup::is_out_of_room(line))
+            lines << line.trimmed();
+    }
+    return lines.join(QLatin1Char(' '));
 }
 
 }
@@ -49,6 +111,7 @@ bool ZeTask_OsBackup::restore_skip_sensitive_files(QString &message, QString &su
 bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
+    d->restore_stage = RestoreStage::Unchanged;
     d->restored_packages = false;
     d->restored_files = false;
     d->restored_without_deleting = false;
@@ -84,8 +147,13 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
             d->backup_refused = true;
             return false;
         }
+        // The mount point lies in root's work directory: where that has no room, the image is
+        // not at fault and the way back stays for once there is.
         if (!mount_backup_image(message, suggestion)) {
-            d->backup_refused = !is_interruption_requested();
+            const bool mount_point_made = QFileInfo(image_mount_dir()).isDir();
+            d->backup_refused = mount_point_made && !is_interruption_requested();
+            if (!mount_point_made)
+                message = unchanged_text(message, osbackup::is_out_of_room(message) ? ZeDefine::instance()->root_work_dir() : QString());
             return false;
         }
         if (finish_if_interrupted())
@@ -116,17 +184,23 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     if (manifest == osbackup::ManifestState::Missing && !directory_has_entries(source))
         return true;
 
-    if (!restore_package_environment(QDir(source).filePath(define->package_store_name()), message, suggestion))
+    const QString store = QDir(source).filePath(define->package_store_name());
+    const osbackup::BackupRecord *used_record = recorded ? &record : nullptr;
+    const osbackup::TransferLists lists = restore_lists(source, used_record, skip_sensitive_files);
+    QString rsync;
+    if (!check_before_restore(source, store, lists, used_record, rsync, message, suggestion))
         return false;
-    if (!restore_files(source, recorded ? &record : nullptr, skip_sensitive_files, message, suggestion))
+    if (!restore_package_environment(store, message, suggestion) || !restore_files(source, lists, used_record, rsync, message, suggestion)
+        || !run_sync(message, suggestion)) {
+        if (!is_interruption_requested())
+            describe_unfinished_restore(message, suggestion);
         return false;
-    if (!run_sync(message, suggestion))
-        return false;
+    }
     // What dpkg and the package set show decides, not the way the restore went: a package the
     // installation added that is still there, or one dpkg left unfinished, keeps the backup
     // for another try. A backup without packages never promised them: what dpkg left
     // unfinished is named, and the restore of the files stands.
-    ZeRollbackEnding ending(this, QDir(source).filePath(define->package_store_name()));
+    ZeRollbackEnding ending(this, store);
     ending.measure(ZeTaskProcess::dpkg_environment(d->debconf->socket_path()));
     if (finish_if_interrupted())
         return false;
@@ -185,17 +259,10 @@ bool ZeTask_OsBackup::is_trusted_record(const QString &source, osbackup::Manifes
     }
 }
 
-bool ZeTask_OsBackup::restore_files(const QString &source, const osbackup::BackupRecord *record, bool skip_sensitive_files,
-                                    QString &message, QString &suggestion)
+osbackup::TransferLists ZeTask_OsBackup::restore_lists(const QString &source, const osbackup::BackupRecord *record,
+                                                       bool skip_sensitive_files) const
 {
     const ZeDefine *define = ZeDefine::instance();
-    // Patterns are matched from the root of the transfer, which is the backup itself: its
-    // package store and its record lie there. The protective excludes hold whatever the backup
-    // holds, so a rollback never rewinds the history, the logs or, when asked, the system's
-    // accounts and identity; excluded paths are also never deleted.
-    const QStringList protective = QStringList{QLatin1Char('/') + define->package_store_name(),
-                                               QLatin1Char('/') + define->backup_manifest_name()}
-                                   + (skip_sensitive_files ? define->sensitive_exclude_paths() : define->backup_exclude_paths());
     osbackup::TransferLists lists;
     if (record) {
         lists = record->lists;
@@ -210,7 +277,126 @@ bool ZeTask_OsBackup::restore_files(const QString &source, const osbackup::Backu
         }
     }
     if (lists.includes.isEmpty())
+        return lists;
+    // Patterns are matched from the root of the transfer, which is the backup itself: its
+    // package store and its record lie there. The protective excludes hold whatever the backup
+    // holds, so a rollback never rewinds the history, the logs or, when asked, the system's
+    // accounts and identity; excluded paths are also never deleted.
+    lists.excludes << QLatin1Char('/') + define->package_store_name() << QLatin1Char('/') + define->backup_manifest_name()
+                   << (skip_sensitive_files ? define->sensitive_exclude_paths() : define->backup_exclude_paths());
+    exclude_own_places(lists, d->path);
+    return lists;
+}
+
+bool ZeTask_OsBackup::check_before_restore(const QString &source, const QString &store, const osbackup::TransferLists &lists,
+                                           const osbackup::BackupRecord *record, QString &rsync, QString &message,
+                                           QString &suggestion)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    const bool packages = directory_has_entries(store);
+    ZeRestoreRoom room(this);
+    if (packages) {
+        QString list_error;
+        const QString list = QDir(store).filePath(define->new_package_list_name());
+        ZeRollbackEnding::added_packages(list, nullptr, &list_error);
+        if (!list_error.isEmpty()) {
+            message = tr("File cannot be opened: ") + list;
+            suggestion = tr("Installation program cannot read the target location file. Please check the read/write permissions "
+                            "for this location file and try rebuilding.");
+            return false;
+        }
+        // dpkg must be able to read every package whole before the first one goes.
+        for (const QString &file : QDir(store).entryList({QStringLiteral("*.deb")}, QDir::Files | QDir::Hidden, QDir::Name)) {
+            const QString deb = QDir(store).filePath(file);
+            ZePackageData package;
+            QString error;
+            // Its control data read as the ending reads it (a template that cannot be read is
+            // no fault), then read whole by dpkg.
+            const bool readable = Deb822::parse_deb_file(deb, &package, &error);
+            if (readable)
+                error.clear();
+            if (!readable || !room.add_package(deb, error)) {
+                if (finish_if_interrupted())
+                    return false;
+                message = tr("The backup's package cannot be read: %1 (%2)").arg(deb, error);
+                suggestion = tr("Nothing was restored. The backup may be damaged. Please contact support for assistance.");
+                d->backup_refused = true;
+                return false;
+            }
+        }
+        if (!d->debconf->is_listening()) {
+            message = unchanged_text(tr("The questions of the packages' scripts cannot be answered: no socket could be made in "
+                                        "%1.")
+                                         .arg(QFileInfo(QFileInfo(d->debconf->socket_path()).path()).path()));
+            suggestion = unfinished_suggestion();
+            return false;
+        }
+    }
+    if (!lists.includes.isEmpty()) {
+        if (!provide_tool(osbackup::CopyTool::Rsync, rsync, message, suggestion))
+            return false;
+        if (!room.add_files(source, lists.includes, exclusion_test(lists), record ? record->taken : 0)) {
+            if (finish_if_interrupted())
+                return false;
+            message = unchanged_text(tr("The room the restore needs could not be measured: the backup %1 or the system could not "
+                                        "be read whole.")
+                                         .arg(d->path));
+            suggestion = unfinished_suggestion();
+            return false;
+        }
+    }
+    // The programs the restore runs, found before the first change rather than missed after it.
+    QStringList programs{osbackup::sync_program()};
+    if (packages)
+        programs << define->dpkg_program() << define->dpkg_query_program();
+    if (!lists.includes.isEmpty())
+        programs << rsync;
+    for (const QString &program : qAsConst(programs)) {
+        if (QStandardPaths::findExecutable(program).isEmpty() && !QFileInfo(program).isExecutable()) {
+            message = unchanged_text(tr("The program %1 that the restore runs cannot be found.").arg(program));
+            suggestion = unfinished_suggestion();
+            return false;
+        }
+    }
+    ZeRestoreRoom::Shortage shortage;
+    if (!room.find_shortage(shortage))
         return true;
+    const auto size_text = [define](quint64 bytes) { return define->human_size_text(define->human_size_from_bytes(double(bytes))); };
+    if (!shortage.unmeasured.isEmpty())
+        message = tr("The room on %1 could not be measured: %2.").arg(shortage.directory, shortage.unmeasured);
+    else if (shortage.inodes)
+        message = tr("No space left to restore the system in %1: the restore makes up to %2 files there, and %3 more fit.")
+                      .arg(shortage.directory)
+                      .arg(shortage.needed)
+                      .arg(shortage.available);
+    else
+        message = tr("No space left to restore the system in %1: the restore writes up to %2 there, and %3 are free.")
+                      .arg(shortage.directory, size_text(shortage.needed), size_text(shortage.available));
+    message = unchanged_text(message, shortage.directory);
+    suggestion = unfinished_suggestion();
+    log(ZeMetaType::Error, message);
+    return false;
+}
+
+std::function<bool(const QString &)> ZeTask_OsBackup::exclusion_test(const osbackup::TransferLists &lists)
+{
+    QStringList excluded;
+    for (const QString &exclude : lists.excludes)
+        excluded << QDir::cleanPath(exclude);
+    return [excluded](const QString &path) {
+        return std::any_of(excluded.cbegin(), excluded.cend(),
+                           [&path](const QString &exclude) { return osbackup::is_path_within(path, exclude); });
+    };
+}
+
+bool ZeTask_OsBackup::restore_files(const QString &source, const osbackup::TransferLists &lists,
+                                    const osbackup::BackupRecord *record, const QString &program, QString &message,
+                                    QString &suggestion)
+{
+    if (lists.includes.isEmpty()) {
+        d->restore_stage = RestoreStage::FilesPutBack;
+        return true;
+    }
     d->restored_files = true;
     log(ZeMetaType::Info, tr("Begin the restore process for critical system data."));
     if (!record) {
@@ -218,20 +404,15 @@ bool ZeTask_OsBackup::restore_files(const QString &source, const osbackup::Backu
         log(ZeMetaType::Warning, tr("The backup carries no record of its contents: everything it holds is restored, and nothing "
                                     "is deleted."));
     }
-    lists.excludes << protective;
-    exclude_own_places(lists, d->path);
     // dpkg's database among the paths brings the package set back with it.
-    const QString dpkg_database = QFileInfo(define->dpkg_status_path()).path();
+    const QString dpkg_database = QFileInfo(ZeDefine::instance()->dpkg_status_path()).path();
     if (std::any_of(lists.includes.cbegin(), lists.includes.cend(),
                     [&](const QString &include) { return osbackup::is_path_within(dpkg_database, QDir::cleanPath(include)); }))
         d->restored_packages = true;
-
-    QString program;
-    if (!provide_tool(osbackup::CopyTool::Rsync, program, message, suggestion))
-        return false;
     if (finish_if_interrupted())
         return false;
     log(ZeMetaType::Info, tr("Data restoration in progress..."));
+    d->restore_stage = RestoreStage::CopyingFiles;
 
     // rsync takes a file of the same size and modification time for unchanged, which a
     // reproducible build or a careful tool may well give a changed file. The kernel alone sets
@@ -245,22 +426,20 @@ bool ZeTask_OsBackup::restore_files(const QString &source, const osbackup::Backu
                                       QLatin1Char('\0'), message, suggestion))
                 return false;
         }
-        return run_restore_transfer(program, lists, {QStringLiteral("-aAHXr"), QStringLiteral("--delete")}, source,
-                                    QLatin1Char('\n'), message, suggestion);
+        if (!run_restore_transfer(program, lists, {QStringLiteral("-aAHXr"), QStringLiteral("--delete")}, source, QLatin1Char('\n'),
+                                  message, suggestion))
+            return false;
+    } else if (!run_restore_transfer(program, lists, {QStringLiteral("-aAHXr"), QStringLiteral("--checksum")}, source,
+                                     QLatin1Char('\n'), message, suggestion)) {
+        return false;
     }
-    return run_restore_transfer(program, lists, {QStringLiteral("-aAHXr"), QStringLiteral("--checksum")}, source, QLatin1Char('\n'),
-                                message, suggestion);
+    d->restore_stage = RestoreStage::FilesPutBack;
+    return true;
 }
 
 QStringList ZeTask_OsBackup::changed_files_since(const osbackup::TransferLists &lists, qint64 taken) const
 {
-    QStringList excluded;
-    for (const QString &exclude : lists.excludes)
-        excluded << QDir::cleanPath(exclude);
-    const auto is_excluded = [&excluded](const QString &path) {
-        return std::any_of(excluded.cbegin(), excluded.cend(),
-                           [&path](const QString &exclude) { return osbackup::is_path_within(path, exclude); });
-    };
+    const std::function<bool(const QString &)> is_excluded = exclusion_test(lists);
     // rsync names a file of the list even below an excluded directory: the list leaves such
     // files out itself.
     QStringList changed;
@@ -279,23 +458,28 @@ QStringList ZeTask_OsBackup::changed_files_since(const osbackup::TransferLists &
 bool ZeTask_OsBackup::run_restore_transfer(const QString &program, const osbackup::TransferLists &lists, const QStringList &mode,
                                            const QString &source, QChar separator, QString &message, QString &suggestion)
 {
-    const QString temp_suggestion = tr("Unable to write to the temporary cache. This could be due to insufficient disk space or "
-                                       "permission issues. Please ensure that your disk has enough free space and that you have "
-                                       "the necessary permissions. If the problem continues, contact support for further "
-                                       "assistance.");
-    QTemporaryFile include_file;
-    QTemporaryFile exclude_file;
-    if (!write_list_files(lists, include_file, exclude_file, message, suggestion, temp_suggestion, separator))
+    // The sources reach rsync on its standard input from memory, the excludes as arguments: a
+    // restore that has begun to change the system must not stop for want of room in a
+    // directory. rsync resolves the names of the files it reads itself, so a file in memory
+    // reaches it only as its input.
+    const MemoryFile include_file(lists.includes.join(separator).toUtf8());
+    if (!include_file.is_valid()) {
+        message = tr("The list of what to restore could not be handed to rsync: %1").arg(include_file.error_text());
+        suggestion = unfinished_suggestion();
         return false;
+    }
     QStringList arguments = mode;
     arguments << QStringLiteral("--info=progress2") << QStringLiteral("--ignore-missing-args");
     if (separator == QLatin1Char('\0'))
         arguments << QStringLiteral("--from0");
-    arguments << QStringLiteral("--files-from=") + include_file.fileName() << QStringLiteral("--exclude-from=") + exclude_file.fileName()
-              << source << ZeDefine::instance()->root_dir();
+    arguments << QStringLiteral("--files-from=-");
+    for (const QString &exclude : lists.excludes)
+        arguments << QStringLiteral("--exclude=") + exclude;
+    arguments << source << ZeDefine::instance()->root_dir();
 
     ZeTaskProcess rsync(this);
     rsync.set_log_output(false);
+    rsync.set_standard_input_file(include_file.path());
     const int status = rsync.run(program, arguments, ZeTaskProcess::english_environment());
     if (finish_if_interrupted())
         return false;
@@ -308,6 +492,75 @@ bool ZeTask_OsBackup::run_restore_transfer(const QString &program, const osbacku
     }
     log_partial_transfer(rsync);
     return true;
+}
+
+QString ZeTask_OsBackup::way_out_text(const QString &full_directory) const
+{
+    const QString command = QStringLiteral("%1 --nogui --restore %2").arg(ZeDefine::instance()->app_binary_path(), d->way_back_uuid);
+    if (d->way_back_uuid.isEmpty())
+        return full_directory.isEmpty() ? tr("Once the cause is dealt with, try the rollback again.")
+                                        : tr("Free room in %1, then try the rollback again.").arg(full_directory);
+    return full_directory.isEmpty() ? tr("Once the cause is dealt with, roll the update back again: %1").arg(command)
+                                    : tr("Free room in %1, then roll the update back again: %2").arg(full_directory, command);
+}
+
+QString ZeTask_OsBackup::unchanged_text(const QString &cause, const QString &full_directory) const
+{
+    return tr("%1 Nothing was changed. %2").arg(cause, way_out_text(full_directory));
+}
+
+QString ZeTask_OsBackup::unfinished_suggestion()
+{
+    return tr("The record of the update and its backup are kept, so that the rollback can be made again. If the problem "
+              "persists, contact support for assistance.");
+}
+
+void ZeTask_OsBackup::describe_unfinished_restore(QString &message, QString &suggestion) const
+{
+    QString done;
+    switch (d->restore_stage) {
+    case RestoreStage::Unchanged:
+        done = tr("Nothing was changed.");
+        break;
+    case RestoreStage::RemovingAdded:
+        done = tr("Some of the software packages the update added may have been removed; the software packages it changed and "
+                  "the files were not put back.");
+        break;
+    case RestoreStage::ReinstallingChanged:
+        done = tr("The software packages the update added were removed; the software packages it changed were not all put "
+                  "back, nor were the files.");
+        break;
+    case RestoreStage::PackagesPutBack:
+    case RestoreStage::CopyingFiles:
+        done = d->restored_packages ? tr("The software packages were put back; the files were not, or not all.")
+                                    : tr("The files were not put back, or not all.");
+        break;
+    case RestoreStage::FilesPutBack:
+        if (!d->restored_files)
+            done = tr("The software packages were put back, but may not all be on the disk yet.");
+        else if (d->restored_packages)
+            done = tr("The software packages and the files were put back, but may not all be on the disk yet.");
+        else
+            done = tr("The files were put back, but may not all be on the disk yet.");
+        break;
+    }
+    const QString full_directory = out_of_room_directory(message);
+    const QString room = full_directory.isEmpty() ? QString() : tr("No space left in %1.").arg(full_directory) + QLatin1Char(' ');
+    QString cause = message.trimmed();
+    if (!cause.endsWith(QLatin1Char('.')))
+        cause += QLatin1Char('.');
+    message = tr("%1 %2%3 %4").arg(cause, room, done, way_out_text(full_directory));
+    suggestion = unfinished_suggestion();
+}
+
+QString ZeTask_OsBackup::out_of_room_directory(const QString &error)
+{
+    if (!osbackup::is_out_of_room(error))
+        return QString();
+    // rsync and dpkg quote the file they could not write.
+    static const QRegularExpression quoted_path(QStringLiteral("[\"'`](/[^\"'`]*)[\"']"));
+    const QRegularExpressionMatch match = quoted_path.match(error);
+    return match.hasMatch() ? ZeRestoreRoom::file_system_of(match.captured(1)) : QString();
 }
 
 void ZeTask_OsBackup::note_packages_left_broken()
@@ -372,6 +625,7 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
         if (finish_if_interrupted())
             return false;
         log(ZeMetaType::Info, tr("Execute uninstallation..."));
+        d->restore_stage = RestoreStage::RemovingAdded;
         for (int i = 0; i < names.size(); ++i) {
             if (finish_if_interrupted())
                 return false;
@@ -408,6 +662,7 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
     const QStringList packages = QDir(store).entryList({QStringLiteral("*.deb")}, QDir::Files | QDir::Hidden, QDir::Name);
     if (packages.isEmpty()) {
         log(ZeMetaType::Info, tr("No deb record."));
+        d->restore_stage = RestoreStage::PackagesPutBack;
         return true;
     }
     if (!wait_for_dpkg_unlock(this)) {
@@ -424,15 +679,19 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
                              QStringLiteral("--")};
     for (const QString &package : packages)
         arguments << QStringLiteral("./") + package;
+    d->restore_stage = RestoreStage::ReinstallingChanged;
     const int status = dpkg.run(define->dpkg_program(), arguments, environment);
     if (finish_if_interrupted())
         return false;
     if (status != 0) {
-        message = status == ZeTaskProcess::not_started ? dpkg_error + QLatin1Char(' ') + dpkg.error_text() : dpkg_error;
+        const QString full = out_of_room_lines(QString::fromUtf8(dpkg.standard_output() + '\n' + dpkg.standard_error()));
+        message = status == ZeTaskProcess::not_started ? dpkg_error + QLatin1Char(' ') + dpkg.error_text()
+                                                       : full.isEmpty() ? dpkg_error : dpkg_error + QLatin1Char(' ') + full;
         suggestion = tr("Please try running the installation again. If the issue persists, you may need to check the installation "
                         "log for more details or contact support for assistance.");
         return false;
     }
+    d->restore_stage = RestoreStage::PackagesPutBack;
     return true;
 }
 

@@ -131,27 +131,42 @@ LockState record_lock_state(const QString &path)
     return lock.l_type == F_UNLCK ? LockState::Free : LockState::Held;
 }
 
+// True, with the log naming it, when something is mounted below the path (an absolute path
+// without links), or at it unless that is the mount the removal works on. rm keeps to one file
+// system by its device number alone, and a bind mount of a folder of the same disk shows the
+// same number: whatever is mounted there stays, and the tree with it.
+bool holds_a_mount(const QString &path, bool mounted_at_path_too)
+{
+    QStringList mounts = mounts_at_or_below(path);
+    if (!mounted_at_path_too)
+        mounts.removeAll(path);
+    if (mounts.isEmpty())
+        return false;
+    qInfo("%s", qPrintable(ZeRootDirectory::left_mount_text(mounts.constLast())));
+    return true;
+}
+
 } // namespace
 
 bool force_remove_path_interruptible(const QString &path, ZeTask *task)
 {
     if (is_protected_path(path))
         return false;
-    // rm keeps to one file system by its device number alone, and a bind mount of a folder of
-    // the same disk shows the same number: whatever is mounted below stays, and the tree with it.
+    // The last component is what rm acts on: a link there goes, not what it leads to.
     const QFileInfo info(path);
     const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
-    const QStringList mounts = parent.isEmpty() ? QStringList() : mounts_at_or_below(QDir(parent).filePath(info.fileName()));
-    if (!mounts.isEmpty()) {
-        qInfo("%s", qPrintable(ZeRootDirectory::left_mount_text(mounts.constLast())));
+    if (!parent.isEmpty() && holds_a_mount(QDir(parent).filePath(info.fileName()), true))
         return false;
-    }
     return remove_interruptible(QStringList { path }, task);
 }
 
 bool force_clear_directory_interruptible(const QString &directory, ZeTask *task)
 {
     if (is_protected_path(directory))
+        return false;
+    // Clearing a mount point's entries stays on that mount.
+    const QString resolved = QFileInfo(directory).canonicalFilePath();
+    if (!resolved.isEmpty() && holds_a_mount(resolved, false))
         return false;
     const QDir dir(directory);
     QStringList targets;

@@ -918,7 +918,15 @@ void TestOverviewSandbox::interruptedInstallationIsRolledBackFirst()
     QCOMPARE(file_content("/srv/zeoverview/change.txt"), QByteArray("before"));
     QCOMPARE(zemo::ZeInstallJournal().entries().size(), 0);
     QVERIFY(!QFileInfo::exists(snapshot));
-    QCOMPARE(file_content(zemo::ZeDefine::instance()->patchinfo_path()), history);
+    // The history keeps what it held and says the interrupted installation was rolled back.
+    QVERIFY(file_content(zemo::ZeDefine::instance()->patchinfo_path()).startsWith(history));
+    zemo::ZeHistory *records = zemo::ZeHistory::instance();
+    records->update();
+    const zemo::ZeHistoryMimeData units = records->units();
+    QCOMPARE(units.size(), 2);
+    QCOMPARE(int(units.last().action), int(ZeMetaType::HAT_RestoreByZemo));
+    QCOMPARE(units.last().values.value("uuid"), beta_uuid);
+    QCOMPARE(units.last().values.value("installdatetime"), QStringLiteral("2026-02-01 00:00:00.000"));
     QCOMPARE(texts_of(list_of(view, "Overview__installed_list")), QStringList { "Alpha" });
     QDir("/srv/zeoverview").removeRecursively();
 }

@@ -842,11 +842,12 @@ void TestZeTaskOsBackupSandbox::restoreEdgeCases_data()
     QTest::newRow("image name on a directory") << "/backup/zemo-snapshots/dir.zeimg" << "0" << -6 << "Missing Backup Data." << false
                                                << true;
     QTest::newRow("rsync: files vanished meanwhile") << "/backup/zemo-snapshots/vanished" << "24" << 0 << QString() << true << false;
-    QTest::newRow("rsync: error") << "/backup/zemo-snapshots/error" << "12" << -6 << "rsync: protocol data stream error" << true
-                                  << true;
+    // The cause, what was put back and the way out.
+    const QString stopped = QStringLiteral("rsync: protocol data stream error. The files were not put back, or not all. Once the "
+                                           "cause is dealt with, try the rollback again.");
+    QTest::newRow("rsync: error") << "/backup/zemo-snapshots/error" << "12" << -6 << stopped << true << true;
     // Some files were not transferred: the system is only half restored.
-    QTest::newRow("rsync: partial transfer") << "/backup/zemo-snapshots/partial" << "23" << -6
-                                             << "rsync: protocol data stream error" << true << true;
+    QTest::newRow("rsync: partial transfer") << "/backup/zemo-snapshots/partial" << "23" << -6 << stopped << true << true;
 }
 
 void TestZeTaskOsBackupSandbox::restoreEdgeCases()
