@@ -144,6 +144,50 @@ Run run_console(const QStringList &arguments, const QMap<QString, QString> &envi
     return run;
 }
 
+namespace {
+
+// The state letter of the process ('T' while it is stopped), 0 once it is gone.
+char process_state(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const int end_of_name = line.lastIndexOf(')');
+    return end_of_name >= 0 && end_of_name + 2 < line.size() ? line.at(end_of_name + 2) : 0;
+}
+
+}
+
+Run run_console_stopped(const QStringList &arguments, const QMap<QString, QString> &environment, const std::function<void()> &while_stopped,
+                        bool &stopped)
+{
+    QProcess process;
+    process.setProcessEnvironment(console_environment(environment));
+    process.start(QStringLiteral(ZEPILEX_BINARY), QStringList{"--nogui"} + arguments);
+    Run run;
+    process.waitForStarted();
+    run.pid = process.processId();
+    QElapsedTimer waited;
+    waited.start();
+    stopped = false;
+    while (!stopped && process.state() == QProcess::Running && waited.elapsed() < 120000) {
+        stopped = process_state(run.pid) == 'T';
+        if (!stopped)
+            process.waitForFinished(20);
+    }
+    if (stopped) {
+        while_stopped();
+        ::kill(pid_t(run.pid), SIGCONT);
+    }
+    const bool ended = process.waitForFinished(300000);
+    run.killed = !ended || process.exitStatus() != QProcess::NormalExit;
+    run.status = ended ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
 UnreapedRun::UnreapedRun(const QStringList &arguments, const QMap<QString, QString> &environment)
 {
     QTemporaryFile output(QDir::temp().filePath(QStringLiteral("zeunreaped-XXXXXX")));

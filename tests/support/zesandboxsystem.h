@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <sys/types.h>
 
 // What the sandbox tests of the installer share: running programs and the built zepilex as a
@@ -51,6 +53,15 @@ struct Run
 // zepilex --nogui with the arguments, in a session of its own so that killing its process group
 // kills nothing else, its environment the test's with these entries set.
 Run run_console(const QStringList &arguments, const QMap<QString, QString> &environment = {}, int timeout_ms = 300000);
+// The same, stopped by the program's test hook (the environment names the hook's variable and
+// the log line) where it logs that line: while_stopped runs then, and the run goes on once it
+// returned. stopped tells whether the run got there.
+//
+//     bool stopped = false;
+//     const Run run = zesandbox::run_console_stopped({"--info", patch}, {{"ZEPILEX_TEST_LOAD_STOP_AT", "Preparing data..."}},
+//                                                    [&] { attacked = as_nobody(attack) == 0; }, stopped);
+Run run_console_stopped(const QStringList &arguments, const QMap<QString, QString> &environment, const std::function<void()> &while_stopped,
+                        bool &stopped);
 
 // A console run that is killed as a power cut would kill it, and that its parent does not reap,
 // as the first process of a container may never do: the killed installer stays a zombie until

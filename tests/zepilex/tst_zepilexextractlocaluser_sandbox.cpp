@@ -2,12 +2,7 @@
 #include "support/zesandboxsystem.h"
 #include "zedefine.h"
 
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QtTest>
-
-#include <csignal>
-#include <sys/stat.h>
 
 using zemo::ZeMetaType;
 using zesandbox::Run;
@@ -31,17 +26,6 @@ const QString exchange_program = QStringLiteral("import ctypes, sys\n"
                                                 "at_cwd, exchange = -100, 2\n"
                                                 "done = libc.renameat2(at_cwd, sys.argv[1].encode(), at_cwd, sys.argv[2].encode(), exchange)\n"
                                                 "sys.exit(0 if done == 0 else ctypes.get_errno())\n");
-
-// The state letter of the process ('T' while it is stopped), 0 once it is gone.
-char process_state(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    const int end_of_name = line.lastIndexOf(')');
-    return end_of_name >= 0 && end_of_name + 2 < line.size() ? line.at(end_of_name + 2) : 0;
-}
 
 }
 
@@ -104,31 +88,11 @@ QString TestZePilexExtractLocalUserSandbox::dirname(const QString &word) const
 Run TestZePilexExtractLocalUserSandbox::extract_attacked(const QString &option, const QString &stop_at, const QString &attack,
                                                           bool &attacked)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LANG", "C.UTF-8");
-    environment.insert("ZEPILEX_TEST_EXTRACT_STOP_AT", stop_at);
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZEPILEX_BINARY), {"--nogui", option, m_patch, "--extract-savepath", save});
-    Run run;
-    process.waitForStarted();
-    run.pid = process.processId();
-    QElapsedTimer waited;
-    waited.start();
     bool stopped = false;
-    while (!stopped && process.state() == QProcess::Running && waited.elapsed() < 120000) {
-        stopped = process_state(run.pid) == 'T';
-        if (!stopped)
-            process.waitForFinished(20);
-    }
-    attacked = stopped && as_nobody(attack, {save, exchange_program}) == 0;
-    if (stopped)
-        ::kill(pid_t(run.pid), SIGCONT);
-    const bool ended = process.waitForFinished(300000);
-    run.killed = !ended || process.exitStatus() != QProcess::NormalExit;
-    run.status = ended ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
+    attacked = false;
+    const Run run = zesandbox::run_console_stopped({option, m_patch, "--extract-savepath", save},
+                                                   {{"ZEPILEX_TEST_EXTRACT_STOP_AT", stop_at}},
+                                                   [&] { attacked = as_nobody(attack, {save, exchange_program}) == 0; }, stopped);
     return run;
 }
 

@@ -13,6 +13,7 @@
 #include <QTextStream>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -436,6 +437,17 @@ void ZeTask::report_append_list(const QString &section, ZeMetaType::MarkdownItem
 {
     if (const QSharedPointer<ZeTaskReport> report = this->report())
         report->append_items(section, type, texts);
+}
+
+void ZeTask::stop_at_logged_line(const char *variable)
+{
+    const QString stop_at = qEnvironmentVariable(variable);
+    if (stop_at.isEmpty())
+        return;
+    connect(this, &ZeTask::log_changed, this, [stop_at](const ZeTaskLog &entry) {
+        if (entry.text.startsWith(stop_at))
+            ::raise(SIGSTOP);
+    }, Qt::DirectConnection);
 }
 
 void ZeTask::forward_child_log(ZeTask *child)

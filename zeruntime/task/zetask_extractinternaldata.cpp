@@ -20,7 +20,6 @@
 #include <QTimer>
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,9 +37,7 @@ constexpr int rsync_vanished_files = 24;
 // The project file holds the patch key in the clear, as the project format needs: the output
 // is for the invoking user's group only, never readable by everyone.
 const mode_t output_mode = 0770;
-// Only the tests set this: the process stops itself (SIGSTOP) where the extraction logs a line
-// beginning with the text, so that a test can change the save location at that very moment and
-// then let the run go on (SIGCONT).
+// Lets a test change the save location at a chosen moment of the run.
 const char *const stop_at_log_variable = "ZEPILEX_TEST_EXTRACT_STOP_AT";
 
 // renameat2 within the save location, with the errno of its failure, 0 on success.
@@ -149,13 +146,7 @@ ZeTask_ExtractInternalData::ZeTask_ExtractInternalData(QSharedPointer<ZePatch> p
     d->target = target;
     d->key = key;
     make_dirname();
-    const QString stop_at = qEnvironmentVariable(stop_at_log_variable);
-    if (!stop_at.isEmpty()) {
-        connect(this, &ZeTask::log_changed, this, [stop_at](const ZeTaskLog &entry) {
-            if (entry.text.startsWith(stop_at))
-                ::raise(SIGSTOP);
-        }, Qt::DirectConnection);
-    }
+    stop_at_logged_line(stop_at_log_variable);
 }
 
 ZeTask_ExtractInternalData::~ZeTask_ExtractInternalData() = default;
