@@ -114,6 +114,7 @@ bool link_stays_inside(const QStringList &link_components, const QString &target
 struct ZeArchiveExtractor::Private
 {
     QString archive_path;
+    QString archive_name;        // the archive in the texts: its path unless named otherwise
     QString output_dir;          // as given, or where the target given open lies: for the texts
     int output_descriptor = -1;  // the caller's
     QString password;
@@ -155,6 +156,7 @@ ZeArchiveExtractor::~ZeArchiveExtractor() = default;
 void ZeArchiveExtractor::set_archive(const QString &archive_path, const QString &output_dir)
 {
     d->archive_path = archive_path;
+    d->archive_name = archive_path;
     d->output_dir = output_dir;
     d->output_descriptor = -1;
 }
@@ -162,8 +164,14 @@ void ZeArchiveExtractor::set_archive(const QString &archive_path, const QString 
 void ZeArchiveExtractor::set_archive(const QString &archive_path, int output_directory)
 {
     d->archive_path = archive_path;
+    d->archive_name = archive_path;
     d->output_dir = ZeHeldDirectory::path_of(output_directory);
     d->output_descriptor = output_directory;
+}
+
+void ZeArchiveExtractor::set_archive_name(const QString &name)
+{
+    d->archive_name = name;
 }
 
 void ZeArchiveExtractor::set_password(const QString &password)
@@ -199,11 +207,11 @@ int ZeArchiveExtractor::extract()
     case ZeRegularFile::Opened:
         break;
     case ZeRegularFile::Missing:
-        return d->fail(ArchiveMissing, tr("Archive not found: %1").arg(d->archive_path));
+        return d->fail(ArchiveMissing, tr("Archive not found: %1").arg(d->archive_name));
     case ZeRegularFile::NotRegular:
-        return d->fail(ArchiveUnreadable, ZeRegularFile::refusal_text(d->archive_path));
+        return d->fail(ArchiveUnreadable, ZeRegularFile::refusal_text(d->archive_name));
     case ZeRegularFile::Unreadable:
-        return d->fail(ArchiveUnreadable, tr("Unable to open the archive %1.").arg(d->archive_path));
+        return d->fail(ArchiveUnreadable, tr("Unable to open the archive %1.").arg(d->archive_name));
     }
     ZeHeldDirectory target;
     if (const int refused = d->open_target(target))
@@ -252,7 +260,7 @@ int ZeArchiveExtractor::Private::unpack_file(QFile &archive_file, int target, in
         archive_read_add_passphrase(reader.get(), password.toUtf8().constData());
     if (archive_read_open_fd(reader.get(), archive_file.handle(), read_block_size) != ARCHIVE_OK)
         return fail(ArchiveUnreadable, tr("Unable to open the archive %1: %2")
-                                           .arg(archive_path, QString::fromLocal8Bit(archive_error_string(reader.get()))));
+                                           .arg(archive_name, QString::fromLocal8Bit(archive_error_string(reader.get()))));
     budget = ExpansionBudget::of(target, archive_file.size());
     written = 0;
     members = 0;
@@ -345,7 +353,7 @@ int ZeArchiveExtractor::Private::unpack(archive *reader, archive *writer)
             return fail(WriteFailed, tr("Unable to write %1: %2").arg(name, QString::fromLocal8Bit(archive_error_string(writer))));
     }
     if (status != ARCHIVE_EOF)
-        return fail(ArchiveDamaged, tr("Unable to read the archive %1: %2").arg(archive_path, QString::fromLocal8Bit(archive_error_string(reader))));
+        return fail(ArchiveDamaged, tr("Unable to read the archive %1: %2").arg(archive_name, QString::fromLocal8Bit(archive_error_string(reader))));
     if (archive_write_close(writer) != ARCHIVE_OK)
         return fail(WriteFailed, tr("Unable to finish writing: %1").arg(QString::fromLocal8Bit(archive_error_string(writer))));
     return NoError;
@@ -357,10 +365,10 @@ int ZeArchiveExtractor::Private::charge(qint64 bytes, qint64 new_members, qint64
     members += new_members;
     if (written + announced > budget.expansion)
         return fail(TooLarge, tr("The archive %1 expands to more than %2 times its size and was refused.")
-                                  .arg(archive_path)
+                                  .arg(archive_name)
                                   .arg(max_expansion_ratio));
     if (written + announced > budget.bytes || (budget.members >= 0 && members > budget.members))
-        return fail(TooLarge, tr("The archive %1 expands past the free space of %2.").arg(archive_path, output_dir));
+        return fail(TooLarge, tr("The archive %1 expands past the free space of %2.").arg(archive_name, output_dir));
     return NoError;
 }
 

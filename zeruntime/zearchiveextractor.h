@@ -60,6 +60,9 @@ public:
     void set_archive(const QString &archive_path, const QString &output_dir);
     // The output directory held open by the caller until extract() has returned.
     void set_archive(const QString &archive_path, int output_directory);
+    // The name the texts give the archive in place of its path, which may be one nobody knows
+    // (an open file's entry in /proc/self/fd); set after set_archive.
+    void set_archive_name(const QString &name);
     // Never logged or shown; an empty password adds none.
     void set_password(const QString &password);
 

@@ -47,6 +47,13 @@ bool ZeLegacyPatchTree::pack(Packing packing, const QString &tree, const QString
         program = QStringLiteral("mksquashfs");
         arguments = QStringList { tree, file, QStringLiteral("-quiet"), QStringLiteral("-noappend"), QStringLiteral("-no-progress") };
         break;
+    case PlainSquashfs:
+        program = QStringLiteral("mksquashfs");
+        arguments = QStringList { tree, file, QStringLiteral("-quiet"), QStringLiteral("-noappend"), QStringLiteral("-no-progress"),
+                                  QStringLiteral("-noI"), QStringLiteral("-noD"), QStringLiteral("-noF"), QStringLiteral("-noX"),
+                                  QStringLiteral("-all-root"), QStringLiteral("-mkfs-time"), QStringLiteral("0"),
+                                  QStringLiteral("-all-time"), QStringLiteral("0") };
+        break;
     case Ext4:
         program = QStringLiteral("/usr/sbin/mke2fs");
         arguments = QStringList { QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-t"), QStringLiteral("ext4"), QStringLiteral("-d"), tree,
@@ -80,5 +87,5 @@ QString ZeLegacyPatchTree::make_bulky(const QString &directory, Form form, int m
     if (form == Declaration)
         return tree.path(QStringLiteral("bulky.pprom"));
     const QString file = QDir(directory).filePath(QStringLiteral("bulky.pp"));
-    return pack(TarGz, tree.root(), file) ? file : QString();
+    return pack(form == Image ? Squashfs : TarGz, tree.root(), file) ? file : QString();
 }

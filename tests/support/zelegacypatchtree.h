@@ -16,7 +16,10 @@
 class ZeLegacyPatchTree
 {
 public:
-    enum Packing { Squashfs, Ext4, TarGz };
+    // PlainSquashfs: a squashfs image without compression or times, whose layout depends on
+    // the tree's names and sizes alone: trees alike but in some bytes give images alike but in
+    // those bytes.
+    enum Packing { Squashfs, PlainSquashfs, Ext4, TarGz };
 
     explicit ZeLegacyPatchTree(const QString &root);
 
@@ -32,8 +35,9 @@ public:
     static bool pack(Packing packing, const QString &tree, const QString &file, QString *error = nullptr);
     // A patch "Bulky" 1.0 whose module holds megabytes of random data (which no packing
     // shrinks), as a ".pprom" beside its tree in directory/bulky, or packed as a gzip tar
-    // archive into directory/bulky.pp; its path, empty when it could not be made.
-    enum Form { Declaration, Archive };
+    // archive or a squashfs image into directory/bulky.pp; its path, empty when it could not be
+    // made.
+    enum Form { Declaration, Archive, Image };
     static QString make_bulky(const QString &directory, Form form, int megabytes);
 
 private:

@@ -1,5 +1,6 @@
 #include "support/zefaketool.h"
 #include "support/zelegacyconsolefixture.h"
+#include "support/zelegacypatchtree.h"
 #include "support/zesandboxsystem.h"
 
 #include <QStandardPaths>
@@ -51,6 +52,8 @@ private slots:
     void declarationInAFolderOthersMayChangeIsRefused();
     void ownerChangingTheTreeAfterLoadingChangesNothingRun();
     void patchWithoutBackupMakesNoStore();
+    void imageChangedByItsOwnerIsNotRead_data();
+    void imageChangedByItsOwnerIsNotRead();
 
 private:
     // Puts a stand-in for the program into the test's tools: it runs the real program, then
@@ -219,6 +222,41 @@ void TestZePilexLocalUserSandbox::patchWithoutBackupMakesNoStore()
     QVERIFY2(install.status == 0 && file_content(QLatin1String(ZeLegacyConsoleFixture::script_file)) == "added\n",
              qPrintable(install.describe()));
     QCOMPARE(entries_of(snapshots), QStringList());
+}
+
+// Root reads a ".pp" of the user's as the file it checked was then: the user swaps the file for
+// another after the check, or rewrites it while root has it mounted (the two images alike but
+// in the bytes of their declarations).
+void TestZePilexLocalUserSandbox::imageChangedByItsOwnerIsNotRead_data()
+{
+    QTest::addColumn<QString>("stop_at");
+    QTest::addColumn<QString>("attack");
+    QTest::newRow("swapped for another image after the check") << "Preparing data..." << "mv -f -- \"$2\" \"$1\"";
+    QTest::newRow("rewritten while mounted") << "Initializing metadata..." << "cat -- \"$2\" > \"$1\"";
+}
+
+void TestZePilexLocalUserSandbox::imageChangedByItsOwnerIsNotRead()
+{
+    QFETCH(QString, stop_at);
+    QFETCH(QString, attack);
+    const QString patch = user_home + "/update.pp";
+    const QString other = user_home + "/other.pp";
+    for (const QString &name : { QStringLiteral("A"), QStringLiteral("B") }) {
+        const ZeLegacyPatchTree tree(m_dir.filePath("image-" + name));
+        QVERIFY(tree.write("info", "Image " + name.toUtf8() + "\n1.0\n"));
+        QVERIFY(tree.write("core/shell", "exit 0\n"));
+        QString error;
+        QVERIFY2(ZeLegacyPatchTree::pack(ZeLegacyPatchTree::PlainSquashfs, tree.root(), name == "A" ? patch : other, &error),
+                 qPrintable(error));
+    }
+    QCOMPARE(command("chown", {"nobody:nogroup", "--", patch, other}), QByteArray());
+
+    bool stopped = false;
+    bool attacked = false;
+    const Run info = zesandbox::run_console_stopped({"--info", patch}, {{"ZEPILEX_TEST_LOAD_STOP_AT", stop_at}},
+                                                    [&] { attacked = as_nobody(attack, {patch, other}) == 0; }, stopped);
+    QVERIFY2(stopped && attacked, qPrintable(info.describe()));
+    QVERIFY2(info.status == 0 && info.out.contains("Name: Image A") && !info.output().contains("Image B"), qPrintable(info.describe()));
 }
 
 QTEST_GUILESS_MAIN(TestZePilexLocalUserSandbox)

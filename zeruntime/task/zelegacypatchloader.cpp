@@ -5,6 +5,7 @@
 #include "task/zetaskprocess.h"
 #include "zearchiveextractor.h"
 #include "zedefine.h"
+#include "zeloopdevice.h"
 #include "zepatch.h"
 #include "zeregularfile.h"
 #include "zerootdirectory.h"
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 
 #include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -47,6 +49,16 @@ const QString image_type = QStringLiteral("squashfs");
 // The scratch directory of a ".pp" file, and the directory in it that its image is mounted on.
 const QString private_directory_prefix = QStringLiteral("zemo-legacy");
 const QString image_directory_name = QStringLiteral("image");
+// The copy of a ".pp" that another user may write to, in the scratch directory while it is made.
+const QString image_copy_name = QStringLiteral("patch.pp");
+
+// Whether nobody but root may change the file's content: root's, and writable by no group and
+// no other user (the group bits carry an access list's mask, its bound for named users too).
+bool only_root_writes(int file)
+{
+    struct stat status {};
+    return ::fstat(file, &status) == 0 && status.st_uid == 0 && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
 
 // A killed mount may still have mounted: the directory then lies on another device than the
 // directory holding it.
@@ -129,7 +141,11 @@ struct ZeLegacyPatchLoader::Private
     };
 
     int make_private_directory(QString &directory, QString &message);
-    int open_image(const QString &file, QString &root, QString &message);
+    int open_image(QFile &file, const QString &shown, QString &root, QString &message);
+    // A copy of the file that only root can reach, open in copy, its name already gone.
+    int copy_image(QFile &file, const QString &shown, const QString &directory, QFile &copy, QString &message);
+    // The refusal of a patch that needs more room in the temporary directory than it has.
+    int too_large(const QString &shown, qint64 bytes, QString &message) const;
     int copy_tree(const QFileInfo &declaration, QString &root, QString &message);
     // Each gives 0, or a result of load() with the message set.
     int walk_tree(int source, const QString &declaration, TreeCopy &copy, QString &message);
@@ -166,12 +182,11 @@ int ZeLegacyPatchLoader::load(const QString &path, QString &message)
     d->log(ZeMetaType::Info, tr("Preparing to load PP MimeInfo data."));
     if (d->interrupted())
         return terminated();
-    {
-        QFile file;
-        if (ZeRegularFile::open(file, path, ZeRegularFile::FollowLinks) != ZeRegularFile::Opened) {
-            message = tr("File cannot be opened.");
-            return 1;
-        }
+    // Kept open: a ".pp" is read from this very file, whatever its name leads to later.
+    QFile file;
+    if (ZeRegularFile::open(file, path, ZeRegularFile::FollowLinks) != ZeRegularFile::Opened) {
+        message = tr("File cannot be opened.");
+        return 1;
     }
     if (d->interrupted())
         return terminated();
@@ -192,7 +207,7 @@ int ZeLegacyPatchLoader::load(const QString &path, QString &message)
     QString root;
     QString declaration;
     if (suffix == define->pp_suffix()) {
-        const int code = d->open_image(info.absoluteFilePath(), root, message);
+        const int code = d->open_image(file, info.absoluteFilePath(), root, message);
         if (code != 0)
             return code;
         patch->data().free_part.as = ZeMetaType::BAT_SecurityFixPatch;
@@ -303,7 +318,11 @@ int ZeLegacyPatchLoader::Private::make_private_directory(QString &directory, QSt
     return 0;
 }
 
-int ZeLegacyPatchLoader::Private::open_image(const QString &file, QString &root, QString &message)
+// A ".pp" is read through the file that was opened and checked. Its content is another matter:
+// a file that a user other than root may write to may be rewritten while it is mounted, and
+// the loop device would read whatever it holds at each read. Such a file is read once, into a
+// copy that only root can reach; root's own file is read in place.
+int ZeLegacyPatchLoader::Private::open_image(QFile &file, const QString &shown, QString &root, QString &message)
 {
     const ZeDefine *define = ZeDefine::instance();
     QString directory;
@@ -316,6 +335,13 @@ int ZeLegacyPatchLoader::Private::open_image(const QString &file, QString &root,
         return ZeTask::terminated_code;
     };
 
+    QFile copy;
+    if (!only_root_writes(file.handle())) {
+        if (const int code = copy_image(file, shown, directory, copy, message))
+            return code;
+    }
+    const int image = copy.isOpen() ? copy.handle() : file.handle();
+
     // The image goes on a directory of its own inside: the directory around it is removed once
     // the image is off.
     const QString mount_point = directory + QLatin1Char('/') + image_directory_name;
@@ -327,13 +353,25 @@ int ZeLegacyPatchLoader::Private::open_image(const QString &file, QString &root,
     ZeTaskProcess mount(task);
     // A file that is no image is expected here; mount's complaint is only a note.
     mount.set_log_output(false);
-    const int status = mount.run(define->mount_program(),
-                                 { QStringLiteral("-t"), image_type, QStringLiteral("-o"), mount_options, QStringLiteral("--"), file,
-                                   mount_point },
-                                 ZeTaskProcess::english_environment());
+    bool mounted = false;
+    {
+        // Let go at the end of the block: from then on only the mount holds the device, which
+        // is freed when the image is unmounted, or at once when nothing was mounted.
+        ZeLoopDevice device;
+        const int failure = device.attach(image);
+        if (failure != 0) {
+            log(ZeMetaType::Info,
+                tr("No loop device could be set up for the image: %1").arg(QString::fromLocal8Bit(std::strerror(failure))));
+        } else {
+            const int status = mount.run(define->mount_program(),
+                                         { QStringLiteral("-t"), image_type, QStringLiteral("-o"), mount_options, QStringLiteral("--"),
+                                           device.path(), mount_point },
+                                         ZeTaskProcess::english_environment());
+            mounted = status == 0 || is_mount_point(mount_point);
+        }
+    }
     // Declared before anything else may end the load: a stop right after the mount must not
     // leave the image mounted past the program's exit.
-    const bool mounted = status == 0 || is_mount_point(mount_point);
     if (mounted)
         runtime->declare_temporary_resource(mount_point, ZeMetaType::TRT_MOUNT);
     if (interrupted())
@@ -349,7 +387,8 @@ int ZeLegacyPatchLoader::Private::open_image(const QString &file, QString &root,
 
     log(ZeMetaType::Info, tr("Trying zaredaver 1.0 unpacking solution."));
     ZeArchiveExtractor extractor;
-    extractor.set_archive(file, directory);
+    extractor.set_archive(below(image), directory);
+    extractor.set_archive_name(shown);
     QObject::connect(task, &ZeTask::interruption_requested, &extractor, &ZeArchiveExtractor::cancel, Qt::DirectConnection);
     const int code = extractor.extract();
     // A failed extraction leaves its target as it was: the load leaves nothing behind.
@@ -369,6 +408,43 @@ int ZeLegacyPatchLoader::Private::open_image(const QString &file, QString &root,
     return 0;
 }
 
+int ZeLegacyPatchLoader::Private::copy_image(QFile &file, const QString &shown, const QString &directory, QFile &copy, QString &message)
+{
+    // The copy keeps to the size for which room was found: a file that its owner keeps writing
+    // to is not followed past it.
+    const qint64 size = file.size();
+    if (disk_bytes(size) > ZeArchiveExtractor::spare_bytes(temp_dir().path()))
+        return too_large(shown, disk_bytes(size), message);
+    const QString name = directory + QLatin1Char('/') + image_copy_name;
+    QByteArray md5;
+    QString error;
+    const auto stop = [this, &file, size] { return interrupted() || file.pos() > size; };
+    const bool copied = ZeRegularFile::copy(file, name, md5, stop, error);
+    if (interrupted())
+        return failed(ZeTask::terminated_code, ZeDefine::instance()->task_terminated_text(), message);
+    if (file.pos() > size)
+        return failed(1, tr("%1 changed while it was copied.").arg(shown), message);
+    if (!copied) {
+        log(ZeMetaType::Error, error);
+        return failed(1, tr("File cannot be opened.") + QLatin1Char(' ') + shown, message);
+    }
+    // Nameless once open: nothing is left of it when the image is unmounted or unpacked, or
+    // the program ends.
+    const bool opened = ZeRegularFile::open(copy, name, ZeRegularFile::RefuseLinks) == ZeRegularFile::Opened;
+    QFile::remove(name);
+    if (!opened)
+        return failed(1, tr("File cannot be opened.") + QLatin1Char(' ') + shown, message);
+    return 0;
+}
+
+int ZeLegacyPatchLoader::Private::too_large(const QString &shown, qint64 bytes, QString &message) const
+{
+    return failed(1, tr("The patch %1 does not fit into the free space of %2: it needs %3 MB there.")
+                         .arg(shown, temp_dir().path())
+                         .arg((bytes + (1 << 20) - 1) >> 20),
+                  message);
+}
+
 // What root later runs from a ".pprom" (its modules' scripts and packages) is a copy that only
 // root can reach, made from a folder no other user may change: in a folder others may write to
 // (/var/tmp, /tmp), anybody could add a module of their own beside the declaration. The copy
@@ -385,12 +461,8 @@ int ZeLegacyPatchLoader::Private::copy_tree(const QFileInfo &declaration, QStrin
     if (const int code = walk_tree(folder.descriptor(), declaration.fileName(), copy, message))
         return code;
     // The room a ".pp" is granted to unpack into.
-    const QString temporary = temp_dir().path();
-    if (copy.bytes > ZeArchiveExtractor::spare_bytes(temporary))
-        return failed(1, tr("The patch %1 does not fit into the free space of %2: it needs %3 MB there.")
-                             .arg(declaration.absoluteFilePath(), temporary)
-                             .arg((copy.bytes + (1 << 20) - 1) >> 20),
-                      message);
+    if (copy.bytes > ZeArchiveExtractor::spare_bytes(temp_dir().path()))
+        return too_large(declaration.absoluteFilePath(), copy.bytes, message);
 
     QString directory;
     if (const int made = make_private_directory(directory, message))

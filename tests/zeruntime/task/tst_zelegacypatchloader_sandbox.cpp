@@ -35,6 +35,24 @@ LoadResult load(const QString &path)
     return { task.code(), task.message(), task.patch() };
 }
 
+// The file a loop device (as "/dev/loop3") reads, empty when it reads none.
+QString loop_backing_file(const QString &device)
+{
+    QFile backing(QStringLiteral("/sys/block/%1/loop/backing_file").arg(QFileInfo(device).fileName()));
+    return backing.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(backing.readAll()).trimmed() : QString();
+}
+
+// The loop devices that read the file.
+QStringList loops_reading(const QString &file)
+{
+    QStringList devices;
+    for (const QString &device : QDir(QStringLiteral("/sys/block")).entryList({ QStringLiteral("loop*") }, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (loop_backing_file(device) == file)
+            devices << device;
+    }
+    return devices;
+}
+
 // The options of the mount at the directory, or empty when nothing is mounted there.
 QStringList mount_options(const QString &directory)
 {
@@ -60,6 +78,21 @@ QStringList scratch_directories()
             found << name;
     }
     return found;
+}
+
+// The device mounted at the directory, empty when nothing is.
+QString mount_source(const QString &directory)
+{
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const int separator = fields.indexOf("-");
+        if (fields.size() > 4 && QFile::decodeName(fields.at(4)) == directory && separator > 0 && separator + 2 < fields.size())
+            return QFile::decodeName(fields.at(separator + 2));
+    }
+    return {};
 }
 
 // The mount point of a load's image that is now mounted, among the directories not in before.
@@ -120,21 +153,34 @@ void TestZeLegacyPatchLoaderSandbox::initTestCase()
     QVERIFY(tree.write("automatch", "exit 0\n", 0755));
 }
 
+// A file of root's that only root may write is read in place; the loop device of a file that
+// another user may write to reads root's copy of it, which no user can change while it is
+// mounted.
 void TestZeLegacyPatchLoaderSandbox::opensImagesAndArchives_data()
 {
     QTest::addColumn<ZeLegacyPatchTree::Packing>("packing");
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("mounted");
-    QTest::newRow("squashfs image") << ZeLegacyPatchTree::Squashfs << true;
-    QTest::newRow("gzip tar archive") << ZeLegacyPatchTree::TarGz << false;
+    QTest::addColumn<bool>("read_in_place");
+    QTest::newRow("squashfs image") << ZeLegacyPatchTree::Squashfs << "root" << 0644 << true << true;
+    QTest::newRow("squashfs image of another user") << ZeLegacyPatchTree::Squashfs << "nobody" << 0644 << true << false;
+    QTest::newRow("squashfs image of root's that everybody may write") << ZeLegacyPatchTree::Squashfs << "root" << 0666 << true << false;
+    QTest::newRow("gzip tar archive") << ZeLegacyPatchTree::TarGz << "root" << 0644 << false << true;
+    QTest::newRow("gzip tar archive of another user") << ZeLegacyPatchTree::TarGz << "nobody" << 0644 << false << false;
 }
 
 void TestZeLegacyPatchLoaderSandbox::opensImagesAndArchives()
 {
     QFETCH(ZeLegacyPatchTree::Packing, packing);
+    QFETCH(QString, owner);
+    QFETCH(int, mode);
     QFETCH(bool, mounted);
+    QFETCH(bool, read_in_place);
     const QString file = m_dir.filePath(QStringLiteral("update-%1.pp").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
     QString error;
     QVERIFY2(ZeLegacyPatchTree::pack(packing, m_tree, file, &error), qPrintable(error));
+    QVERIFY(QProcess::execute("chown", { owner, "--", file }) == 0 && ::chmod(QFile::encodeName(file).constData(), mode_t(mode)) == 0);
     const QString digest_before = ZePatchBuilder::file_md5(file);
 
     const LoadResult result = load(file);
@@ -154,18 +200,24 @@ void TestZeLegacyPatchLoaderSandbox::opensImagesAndArchives()
     QVERIFY(QFileInfo::exists(root + "/core/shell"));
     QStringList options = mount_options(root);
     QCOMPARE(!options.isEmpty(), mounted);
+    QString device;
     if (mounted) {
         for (const char *option : { "ro", "nosuid", "nodev" })
             QVERIFY2(options.contains(QLatin1String(option)), qPrintable(options.join(',')));
+        device = mount_source(root);
+        const QString backing = loop_backing_file(device);
+        QVERIFY2(read_in_place ? backing == file : !backing.isEmpty() && !backing.startsWith(file), qPrintable(device + " reads " + backing));
     }
     struct stat info;
     QCOMPARE(::stat(QFile::encodeName(scratch).constData(), &info), 0);
     QCOMPARE(info.st_mode & 07777, mode_t(0700));
     QCOMPARE(info.st_uid, uid_t(0));
 
-    // Unmounted and removed at exit: nothing of the load is left.
+    // Unmounted, its loop device let go, and removed at exit: nothing of the load is left.
     zemo::ZeRuntime::instance()->clean_temporary_resources();
     QVERIFY(mount_options(root).isEmpty());
+    if (mounted)
+        QTRY_VERIFY2_WITH_TIMEOUT(loop_backing_file(device).isEmpty(), qPrintable(device + " still reads " + loop_backing_file(device)), 10000);
     QVERIFY(!QFileInfo::exists(scratch));
     QCOMPARE(ZePatchBuilder::file_md5(file), digest_before);
 }
@@ -201,6 +253,7 @@ void TestZeLegacyPatchLoaderSandbox::fileThatIsNeitherImageNorArchiveFailsClearl
     QVERIFY2(result.message.startsWith(message), qPrintable(result.message));
     QVERIFY(!result.patch);
     QVERIFY(mounted_below(zemo::temp_dir().path(), before).isEmpty());
+    QTRY_VERIFY2_WITH_TIMEOUT(loops_reading(file).isEmpty(), qPrintable(loops_reading(file).join(' ')), 10000);
     zemo::ZeRuntime::instance()->clean_temporary_resources();
     QCOMPARE(scratch_directories(), before);
 }
@@ -279,15 +332,20 @@ void TestZeLegacyPatchLoaderSandbox::archiveBombFillsNothing()
 void TestZeLegacyPatchLoaderSandbox::fullTemporaryDirectoryIsNamed_data()
 {
     QTest::addColumn<ZeLegacyPatchTree::Form>("form");
-    QTest::newRow("archive") << ZeLegacyPatchTree::Archive;
-    QTest::newRow("declaration beside its tree") << ZeLegacyPatchTree::Declaration;
+    QTest::addColumn<QString>("owner");
+    QTest::newRow("archive") << ZeLegacyPatchTree::Archive << "root";
+    QTest::newRow("declaration beside its tree") << ZeLegacyPatchTree::Declaration << "root";
+    // Copied first: the loop device then reads root's copy, which its owner cannot change.
+    QTest::newRow("image of another user") << ZeLegacyPatchTree::Image << "nobody";
 }
 
 void TestZeLegacyPatchLoaderSandbox::fullTemporaryDirectoryIsNamed()
 {
     QFETCH(ZeLegacyPatchTree::Form, form);
+    QFETCH(QString, owner);
     const QString file = ZeLegacyPatchTree::make_bulky(m_dir.filePath(QTest::currentDataTag()), form, 4);
     QVERIFY(!file.isEmpty());
+    QCOMPARE(QProcess::execute("chown", { owner, "--", file }), 0);
     const ZeSmallTemporaryDirectory small(m_dir.filePath("small-tmp"), "2m");
     QVERIFY(small.is_mounted());
 
