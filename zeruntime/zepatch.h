@@ -32,7 +32,9 @@ struct ZePatchData : public QSharedData
     ZeProjectData full_part;
     // Each package archive by source name as the loader verified it against the patch's
     // digest. The archives may lie where their owner can change them: the installation unpacks
-    // only copies that still have these digests, and copies no more than these sizes.
+    // only copies that still have these digests, and copies no more than these sizes. For a
+    // legacy patch, each package file of its modules by its path in the tree ("core/a.deb"),
+    // as the loader read it, which the installation hands to dpkg only while it still is.
     struct VerifiedArchive
     {
         QByteArray md5;

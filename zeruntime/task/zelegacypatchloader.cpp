@@ -154,7 +154,12 @@ struct ZeLegacyPatchLoader::Private
                   QString &message);
     int failed(int code, const QString &text, QString &message) const;
     void add_rules(const QString &path, ZeMetaType::OsIdType id_type, ZeOsMatchSet &rules) const;
-    bool read_modules(const QString &root, ZeProjectData &project);
+    bool read_modules(const QString &root, ZeProjectData &project, QMap<QString, ZePatchData::VerifiedArchive> &files_read);
+    // What the load read of a module's package file, which the installation finds again before
+    // dpkg is given it: the digest its parse took, else one of its own (a file that is no
+    // package goes to dpkg all the same).
+    void note_package_file(const QString &module, const QFileInfo &file, const QString &parsed_md5,
+                           QMap<QString, ZePatchData::VerifiedArchive> &files_read) const;
 };
 
 ZeLegacyPatchLoader::ZeLegacyPatchLoader(ZeTask *task)
@@ -290,7 +295,7 @@ int ZeLegacyPatchLoader::load(const QString &path, QString &message)
     if (d->interrupted())
         return terminated();
 
-    if (!d->read_modules(root, project))
+    if (!d->read_modules(root, project, patch->data().verified_archives))
         return terminated();
 
     project.uuid = digest_uuid(project);
@@ -610,7 +615,8 @@ void ZeLegacyPatchLoader::Private::add_rules(const QString &path, ZeMetaType::Os
 }
 
 // False only when the task was asked to stop.
-bool ZeLegacyPatchLoader::Private::read_modules(const QString &root, ZeProjectData &project)
+bool ZeLegacyPatchLoader::Private::read_modules(const QString &root, ZeProjectData &project,
+                                                QMap<QString, ZePatchData::VerifiedArchive> &files_read)
 {
     const ZeDefine *define = ZeDefine::instance();
     const QRegularExpression package_name(define->package_name_pattern());
@@ -630,6 +636,7 @@ bool ZeLegacyPatchLoader::Private::read_modules(const QString &root, ZeProjectDa
                                       .arg(QString::number((i + 1) * 100.0 / files.size(), 'f', 2)));
             ZePackageData package;
             bool usable = Deb822::parse_deb_file(files.at(i).absoluteFilePath(), &package);
+            note_package_file(group.name, files.at(i), package.md5sum, files_read);
             if (usable) {
                 package.filename = QStringLiteral("%1_%2_%3.deb").arg(package.name, package.version, define->arch_type_name(ZeMetaType::ArchType(package.arch)));
                 usable = package_name.match(package.name).hasMatch() && package.name.size() <= define->package_name_max_length()
@@ -655,6 +662,21 @@ bool ZeLegacyPatchLoader::Private::read_modules(const QString &root, ZeProjectDa
             return false;
     }
     return true;
+}
+
+void ZeLegacyPatchLoader::Private::note_package_file(const QString &module, const QFileInfo &file, const QString &parsed_md5,
+                                                    QMap<QString, ZePatchData::VerifiedArchive> &files_read) const
+{
+    ZePatchData::VerifiedArchive read;
+    read.size = file.size();
+    if (!parsed_md5.isEmpty()) {
+        read.md5 = QByteArray::fromHex(parsed_md5.toLatin1());
+    } else {
+        QFile package;
+        if (ZeRegularFile::open(package, file.absoluteFilePath(), ZeRegularFile::RefuseLinks) == ZeRegularFile::Opened)
+            ZeRegularFile::md5(package, read.md5, [this] { return interrupted(); });
+    }
+    files_read.insert(module + QLatin1Char('/') + file.fileName(), read);
 }
 
 }

@@ -138,6 +138,10 @@ protected:
     // The texts of a dpkg run that failed. Where its output, or a measurement after it, shows a
     // file system it writes to full, they name that file system and the way out.
     void dpkg_failure_texts(const ZeTaskProcess &process, QString &error, QString &suggestion) const;
+    // dpkg installs whatever file it is given: the file at path must be the one the loading
+    // read, of the MD5 digest given. False with the texts set, naming it as shown, when it is
+    // not; false after finishing with -254 when interrupted.
+    bool check_package_file(const QString &path, const QString &shown, const QByteArray &md5, QString &error, QString &suggestion);
     // A fresh system snapshot into target (the result check, the legacy flows).
     bool acquire_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion);
     // The system as the flows before the package installation share it (probe, snapshot,

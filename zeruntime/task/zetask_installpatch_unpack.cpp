@@ -16,19 +16,6 @@
 
 namespace zemo {
 
-namespace {
-
-bool package_matches_record(ZeTask *task, const QString &path, const ZePackageData &package)
-{
-    QFile file;
-    QByteArray md5;
-    return ZeRegularFile::open(file, path, ZeRegularFile::RefuseLinks) == ZeRegularFile::Opened
-           && ZeRegularFile::md5(file, md5, [task] { return task->is_interruption_requested(); })
-           && QString::fromLatin1(md5.toHex()).compare(package.md5sum, Qt::CaseInsensitive) == 0;
-}
-
-}
-
 bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
@@ -166,16 +153,28 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
     // describes, checked once everything is unpacked, so that no later archive replaced it.
     const QList<ZePackageData> packages = d->patch->packages(false, false);
     for (const ZePackageData &package : packages) {
-        if (finish_if_interrupted())
+        if (finish_if_interrupted()
+            || !check_package_file(cache + QLatin1Char('/') + package.filename, package.filename,
+                                   QByteArray::fromHex(package.md5sum.toLatin1()), error, suggestion))
             return false;
-        const bool matches = package_matches_record(this, cache + QLatin1Char('/') + package.filename, package);
-        if (finish_if_interrupted())
-            return false;
-        if (!matches) {
-            error = tr("The package file does not match its record: ") + package.filename;
-            suggestion = tr("Please check the integrity of the patch file and try reinstalling it.");
-            return false;
-        }
+    }
+    return true;
+}
+
+bool ZeTask_InstallPatch::check_package_file(const QString &path, const QString &shown, const QByteArray &md5, QString &error,
+                                             QString &suggestion)
+{
+    QFile file;
+    QByteArray digest;
+    const bool matches = ZeRegularFile::open(file, path, ZeRegularFile::RefuseLinks) == ZeRegularFile::Opened
+                         && ZeRegularFile::md5(file, digest, [this] { return is_interruption_requested(); }) && !md5.isEmpty()
+                         && digest == md5;
+    if (finish_if_interrupted())
+        return false;
+    if (!matches) {
+        error = tr("The package file does not match its record: ") + shown;
+        suggestion = tr("Please check the integrity of the patch file and try reinstalling it.");
+        return false;
     }
     return true;
 }

@@ -62,13 +62,14 @@ private:
     // anything of the system changes. Nothing is recorded when the run keeps no backup (the
     // patch or the user declined it).
     bool prepare_package_store(const QString &base, QString &error, QString &suggestion);
-    // Checks a module's directory and package files and notes its packages.
+    // Checks a module's directory and package files and notes its packages, and its package
+    // files once each was found the file the loading read.
     bool read_module(const QString &name, QString &error, QString &suggestion);
     QString module_directory(const QString &name) const;
     // One module of the package flow: its scripts and its package files.
     bool install_module(const QString &name, QString &error, QString &suggestion);
-    // Hands every package file of the module directory to one dpkg run; none, no run.
-    bool install_package_files(const QString &directory, QString &error, QString &suggestion);
+    // Hands every package file of the module to one dpkg run; none, no run.
+    bool install_package_files(const QString &name, QString &error, QString &suggestion);
     // Runs the scripts in order in the module directory; false at the first that fails.
     bool run_module_scripts(const QStringList &scripts, const QString &directory, bool post_installation, QString &error,
                             QString &suggestion);

@@ -23,6 +23,8 @@ public:
     ZeAnchorData snapshot_after;
     // Written by the package flow, read by the result check.
     QMap<QString, QSet<ZePackageData>> module_packages;
+    // Per module, the package files found the ones the loading read: what dpkg is given.
+    QMap<QString, QStringList> module_files;
 };
 
 }

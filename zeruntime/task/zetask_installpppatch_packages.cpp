@@ -145,6 +145,15 @@ bool ZeTask_InstallPPPatch::read_module(const QString &name, QString &error, QSt
         }
         d->module_packages[name].insert(package);
     }
+    // Every package file goes to dpkg, parsed by the loading or not: each must be as it read it.
+    const QStringList files = tree_files(directory, package_pattern);
+    const QMap<QString, ZePatchData::VerifiedArchive> &read = d->patch->data().verified_archives;
+    for (const QString &file : files) {
+        const QString member = name + QLatin1Char('/') + QFileInfo(file).fileName();
+        if (finish_if_interrupted() || !check_package_file(file, member, read.value(member).md5, error, suggestion))
+            return false;
+    }
+    d->module_files.insert(name, files);
     return true;
 }
 
@@ -161,7 +170,7 @@ bool ZeTask_InstallPPPatch::install_module(const QString &name, QString &error, 
     if (!run_module_scripts(module_scripts(directory, false), directory, false, error, suggestion))
         return false;
 
-    if (finish_if_interrupted() || !install_package_files(directory, error, suggestion))
+    if (finish_if_interrupted() || !install_package_files(name, error, suggestion))
         return false;
 
     log(ZeMetaType::Info, tr("Execute post-installed controllers..."));
@@ -180,12 +189,12 @@ QStringList ZeTask_InstallPPPatch::module_scripts(const QString &directory, bool
     return scripts + tree_files(directory, pre_installation_pattern);
 }
 
-bool ZeTask_InstallPPPatch::install_package_files(const QString &directory, QString &error, QString &suggestion)
+bool ZeTask_InstallPPPatch::install_package_files(const QString &name, QString &error, QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
     log(ZeMetaType::Info, tr("Execute deb package installation process..."));
-    // Every package file of the module goes to dpkg, as files, never through a shell pattern.
-    const QStringList package_files = tree_files(directory, package_pattern);
+    // As files, never through a shell pattern.
+    const QStringList package_files = d->module_files.value(name);
     if (package_files.isEmpty()) {
         // dpkg given no file fails: a module of scripts alone has nothing to install.
         log(ZeMetaType::Info, tr("No available installation packages found, skip."));
@@ -194,7 +203,7 @@ bool ZeTask_InstallPPPatch::install_package_files(const QString &directory, QStr
     if (!wait_for_package_locks(error, suggestion))
         return false;
     ZeTaskProcess dpkg(this);
-    dpkg.set_working_directory(directory);
+    dpkg.set_working_directory(module_directory(name));
     dpkg.set_merged_channels(true);
     const int status = dpkg.run(define->dpkg_program(), dpkg_install_options + QStringList { QStringLiteral("--") } + package_files,
                                 ZeTaskProcess::dpkg_environment(debconf_socket_path()));

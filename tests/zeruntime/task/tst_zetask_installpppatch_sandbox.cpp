@@ -96,6 +96,8 @@ private slots:
     void fullDatabaseIsNamed();
     void moduleWithoutPackagesRunsOnlyItsScripts();
     void noModuleSelectedOnlyPreparesThePackageStore();
+    void packageFilesChangedSinceLoadingAreRefused_data();
+    void packageFilesChangedSinceLoadingAreRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -306,6 +308,51 @@ void TestZeTaskInstallPPPatchSandbox::noModuleSelectedOnlyPreparesThePackageStor
     const ZeHistoryUnitData record = ZeHistory::instance()->units().last();
     QCOMPARE(record.values.value("name"), QStringLiteral("Nothing chosen"));
     QCOMPARE(record.values.value("type"), QStringLiteral("BAT_FeatureExtensionPacks"));
+}
+
+void TestZeTaskInstallPPPatchSandbox::packageFilesChangedSinceLoadingAreRefused_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("package rebuilt under its name") << "rebuilt" << "zelegacy-changed_1.0_all.deb";
+    QTest::newRow("package added") << "added" << "zelegacy-added_1.0_all.deb";
+    QTest::newRow("file the loading skipped turned into a package") << "skipped" << "notes.deb";
+}
+
+// dpkg installs the package files that the loading read, in the tree it left root's alone: one
+// that changed since, or that it never saw, refuses the run before anything changes.
+void TestZeTaskInstallPPPatchSandbox::packageFilesChangedSinceLoadingAreRefused()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, file);
+    ZeLegacyPatchTree tree(m_tree);
+    QVERIFY(tree.write("patch.pprom", "Changed\n1.0\n"));
+    QVERIFY(!tree.add_package("core", "zelegacy-changed", "1.0").isEmpty());
+    if (change == "skipped")
+        QVERIFY(tree.write("core/notes.deb", "not a package\n"));
+    QVERIFY(tree.write("core/a.before_install", "echo before >> " + m_log.toUtf8() + "\n"));
+    const QSharedPointer<ZePatch> patch = load(tree.path("patch.pprom"));
+    QVERIFY(patch);
+
+    const QString other = m_dir.filePath("other-" + change);
+    const QString name = change == "added" ? "zelegacy-added" : "zelegacy-changed";
+    const QString deb = ZePatchBuilder::make_deb(other, name, "1.0", "all", { "Homepage: https://example.org/not-what-was-loaded" });
+    QVERIFY(!deb.isEmpty());
+    const QString target = patch->root_directory() + "/core/" + file;
+    QFile::remove(target);
+    QVERIFY(QFile::copy(deb, target));
+    const QByteArray status_before = read_file("/var/lib/dpkg/status");
+
+    LegacyInstall task(patch);
+    task.set_package_groups({ "core" });
+    task.start();
+    QVERIFY(task.wait(600000));
+    QCOMPARE(task.code(), -10);
+    QCOMPARE(task.message(), "The patch install fails to be installed because: The package file does not match its record: core/" + file);
+    QCOMPARE(task.suggestion(), QStringLiteral("Please check the integrity of the patch file and try reinstalling it."));
+    QVERIFY(read_file("/var/lib/dpkg/status") == status_before);
+    QVERIFY(!QFileInfo::exists(m_log));
+    ZeRuntime::instance()->clean_temporary_resources();
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskInstallPPPatchSandbox)
