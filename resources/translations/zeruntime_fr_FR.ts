@@ -879,6 +879,18 @@
         <source>Target file cannot be unpacked: %1</source>
         <translation>Le fichier cible ne peut pas être décompressé : %1</translation>
     </message>
+    <message>
+        <source>No loop device could be set up for the image: %1</source>
+        <translation>Aucun périphérique loop n’a pu être préparé pour l’image : %1</translation>
+    </message>
+    <message>
+        <source>%1 changed while it was copied.</source>
+        <translation>%1 a changé pendant sa copie.</translation>
+    </message>
+    <message>
+        <source>The patch %1 does not fit into the free space of %2: it needs %3 MB there.</source>
+        <translation>Le correctif %1 ne tient pas dans l’espace libre de %2 : il lui faut %3 Mo.</translation>
+    </message>
 </context>
 <context>
     <name>ZePatchArchive</name>
@@ -1347,6 +1359,10 @@
     <message>
         <source>The record of the installation and its backup are kept, so that the rollback can be made again once dpkg&apos;s work is finished. If the problem persists, contact support for assistance.</source>
         <translation>L’enregistrement de l’installation et sa sauvegarde sont conservés, afin que l’annulation puisse être refaite une fois le travail de dpkg terminé. Si le problème persiste, contactez le support.</translation>
+    </message>
+    <message>
+        <source>dpkg&apos;s database could not be read: %1</source>
+        <translation>La base de données de dpkg n’a pas pu être lue : %1</translation>
     </message>
 </context>
 <context>
@@ -3057,6 +3073,14 @@
     <message>
         <source>dpkg could not configure the package %1 (%2).</source>
         <translation>dpkg n’a pas pu configurer le paquet %1 (%2).</translation>
+    </message>
+    <message>
+        <source>No space left on device in %1.</source>
+        <translation>Plus d’espace disponible sur le périphérique dans %1.</translation>
+    </message>
+    <message>
+        <source>Free some space in %1, then run the installation again.</source>
+        <translation>Libérez de l’espace dans %1, puis relancez l’installation.</translation>
     </message>
 </context>
 <context>

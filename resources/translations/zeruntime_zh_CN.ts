@@ -879,6 +879,18 @@
         <source>Target file cannot be unpacked: %1</source>
         <translation>无法解包目标文件：%1</translation>
     </message>
+    <message>
+        <source>No loop device could be set up for the image: %1</source>
+        <translation>无法为该镜像设置回环设备：%1</translation>
+    </message>
+    <message>
+        <source>%1 changed while it was copied.</source>
+        <translation>%1 在复制过程中发生了变化。</translation>
+    </message>
+    <message>
+        <source>The patch %1 does not fit into the free space of %2: it needs %3 MB there.</source>
+        <translation>补丁 %1 超出 %2 的可用空间：需要 %3 MB。</translation>
+    </message>
 </context>
 <context>
     <name>ZePatchArchive</name>
@@ -1347,6 +1359,10 @@
     <message>
         <source>The record of the installation and its backup are kept, so that the rollback can be made again once dpkg&apos;s work is finished. If the problem persists, contact support for assistance.</source>
         <translation>安装记录及其备份已保留，以便在 dpkg 的工作完成后再次回滚。如果问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>dpkg&apos;s database could not be read: %1</source>
+        <translation>无法读取 dpkg 数据库：%1</translation>
     </message>
 </context>
 <context>
@@ -3057,6 +3073,14 @@
     <message>
         <source>dpkg could not configure the package %1 (%2).</source>
         <translation>dpkg 无法配置软件包 %1（%2）。</translation>
+    </message>
+    <message>
+        <source>No space left on device in %1.</source>
+        <translation>%1 所在的设备上没有剩余空间。</translation>
+    </message>
+    <message>
+        <source>Free some space in %1, then run the installation again.</source>
+        <translation>请释放 %1 中的空间，然后重新运行安装。</translation>
     </message>
 </context>
 <context>
