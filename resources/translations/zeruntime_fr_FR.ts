@@ -3909,6 +3909,118 @@
         <source>Unable to mark the backup as being deleted: %1</source>
         <translation>Impossible de marquer la sauvegarde comme en cours de suppression : %1</translation>
     </message>
+    <message>
+        <source>The temporary mount directory cannot be created: %1: %2</source>
+        <translation>Le répertoire de montage temporaire ne peut pas être créé : %1 : %2</translation>
+    </message>
+    <message>
+        <source>The backup could not be written to the disk: %1 (%2)</source>
+        <translation>La sauvegarde n’a pas pu être écrite sur le disque : %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Please check that the backup disk is connected and works, and then retry this procedure.</source>
+        <translation>Vérifiez que le disque de sauvegarde est branché et fonctionne, puis recommencez.</translation>
+    </message>
+    <message>
+        <source>The backup&apos;s package cannot be read: %1 (%2)</source>
+        <translation>Le paquet de la sauvegarde est illisible : %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Nothing was restored. The backup may be damaged. Please contact support for assistance.</source>
+        <translation>Rien n’a été restauré. La sauvegarde est peut-être endommagée. Veuillez contacter l’assistance.</translation>
+    </message>
+    <message>
+        <source>The questions of the packages&apos; scripts cannot be answered: no socket could be made in %1.</source>
+        <translation>Les questions des scripts des paquets ne peuvent pas recevoir de réponse : aucun socket n’a pu être créé dans %1.</translation>
+    </message>
+    <message>
+        <source>The room the restore needs could not be measured: the backup %1 or the system could not be read whole.</source>
+        <translation>L’espace nécessaire à la restauration n’a pas pu être mesuré : la sauvegarde %1 ou le système n’a pas pu être lu en entier.</translation>
+    </message>
+    <message>
+        <source>The program %1 that the restore runs cannot be found.</source>
+        <translation>Le programme %1 que lance la restauration est introuvable.</translation>
+    </message>
+    <message>
+        <source>The room on %1 could not be measured: %2.</source>
+        <translation>L’espace disponible sur %1 n’a pas pu être mesuré : %2.</translation>
+    </message>
+    <message>
+        <source>No space left to restore the system in %1: the restore makes up to %2 files there, and %3 more fit.</source>
+        <translation>Pas assez de place pour restaurer le système dans %1 : la restauration y crée jusqu’à %2 fichiers, et il n’y a de place que pour %3 de plus.</translation>
+    </message>
+    <message>
+        <source>No space left to restore the system in %1: the restore writes up to %2 there, and %3 are free.</source>
+        <translation>Pas assez de place pour restaurer le système dans %1 : la restauration y écrit jusqu’à %2, et %3 sont libres.</translation>
+    </message>
+    <message>
+        <source>The list of what to restore could not be handed to rsync: %1</source>
+        <translation>La liste de ce qu’il faut restaurer n’a pas pu être transmise à rsync : %1</translation>
+    </message>
+    <message>
+        <source>Once the cause is dealt with, try the rollback again.</source>
+        <translation>Une fois la cause réglée, relancez l’annulation.</translation>
+    </message>
+    <message>
+        <source>Free room in %1, then try the rollback again.</source>
+        <translation>Libérez de la place dans %1, puis relancez l’annulation.</translation>
+    </message>
+    <message>
+        <source>Once the cause is dealt with, roll the update back again: %1</source>
+        <translation>Une fois la cause réglée, annulez de nouveau la mise à jour : %1</translation>
+    </message>
+    <message>
+        <source>Free room in %1, then roll the update back again: %2</source>
+        <translation>Libérez de la place dans %1, puis annulez de nouveau la mise à jour : %2</translation>
+    </message>
+    <message>
+        <source>%1 Nothing was changed. %2</source>
+        <translation>%1 Rien n’a été modifié. %2</translation>
+    </message>
+    <message>
+        <source>The record of the update and its backup are kept, so that the rollback can be made again. If the problem persists, contact support for assistance.</source>
+        <translation>L’enregistrement de la mise à jour et sa sauvegarde sont conservés, afin que l’annulation puisse être refaite. Si le problème persiste, contactez le support.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed.</source>
+        <translation>Rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>Some of the software packages the update added may have been removed; the software packages it changed and the files were not put back.</source>
+        <translation>Certains des paquets logiciels ajoutés par la mise à jour ont peut-être été supprimés ; les paquets logiciels qu’elle a modifiés et les fichiers n’ont pas été restaurés.</translation>
+    </message>
+    <message>
+        <source>The software packages the update added were removed; the software packages it changed were not all put back, nor were the files.</source>
+        <translation>Les paquets logiciels ajoutés par la mise à jour ont été supprimés ; les paquets logiciels qu’elle a modifiés n’ont pas tous été restaurés, ni les fichiers.</translation>
+    </message>
+    <message>
+        <source>The software packages were put back; the files were not, or not all.</source>
+        <translation>Les paquets logiciels ont été restaurés ; les fichiers ne l’ont pas été, ou pas tous.</translation>
+    </message>
+    <message>
+        <source>The files were not put back, or not all.</source>
+        <translation>Les fichiers n’ont pas été restaurés, ou pas tous.</translation>
+    </message>
+    <message>
+        <source>The software packages were put back, but may not all be on the disk yet.</source>
+        <translation>Les paquets logiciels ont été restaurés, mais ne sont peut-être pas encore tous écrits sur le disque.</translation>
+    </message>
+    <message>
+        <source>The software packages and the files were put back, but may not all be on the disk yet.</source>
+        <translation>Les paquets logiciels et les fichiers ont été restaurés, mais ne sont peut-être pas encore tous écrits sur le disque.</translation>
+    </message>
+    <message>
+        <source>The files were put back, but may not all be on the disk yet.</source>
+        <translation>Les fichiers ont été restaurés, mais ne sont peut-être pas encore tous écrits sur le disque.</translation>
+    </message>
+    <message>
+        <source>No space left in %1.</source>
+        <translation>Plus d’espace libre dans %1.</translation>
+    </message>
+    <message>
+        <source>%1 %2%3 %4</source>
+        <translation>%1 %2%3 %4</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_ParsePackage</name>

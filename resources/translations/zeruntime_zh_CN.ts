@@ -3909,6 +3909,118 @@
         <source>Unable to mark the backup as being deleted: %1</source>
         <translation>无法将备份标记为正在删除：%1</translation>
     </message>
+    <message>
+        <source>The temporary mount directory cannot be created: %1: %2</source>
+        <translation>无法创建临时挂载目录：%1：%2</translation>
+    </message>
+    <message>
+        <source>The backup could not be written to the disk: %1 (%2)</source>
+        <translation>无法将备份写入磁盘：%1（%2）</translation>
+    </message>
+    <message>
+        <source>Please check that the backup disk is connected and works, and then retry this procedure.</source>
+        <translation>请检查备份磁盘是否已连接并正常工作，然后重试此过程。</translation>
+    </message>
+    <message>
+        <source>The backup&apos;s package cannot be read: %1 (%2)</source>
+        <translation>无法读取备份中的软件包：%1（%2）</translation>
+    </message>
+    <message>
+        <source>Nothing was restored. The backup may be damaged. Please contact support for assistance.</source>
+        <translation>未恢复任何内容。备份可能已损坏。请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>The questions of the packages&apos; scripts cannot be answered: no socket could be made in %1.</source>
+        <translation>无法回答软件包脚本的提问：无法在 %1 中创建套接字。</translation>
+    </message>
+    <message>
+        <source>The room the restore needs could not be measured: the backup %1 or the system could not be read whole.</source>
+        <translation>无法测算恢复所需的空间：无法完整读取备份 %1 或系统。</translation>
+    </message>
+    <message>
+        <source>The program %1 that the restore runs cannot be found.</source>
+        <translation>找不到恢复过程要运行的程序 %1。</translation>
+    </message>
+    <message>
+        <source>The room on %1 could not be measured: %2.</source>
+        <translation>无法测算 %1 上的空间：%2。</translation>
+    </message>
+    <message>
+        <source>No space left to restore the system in %1: the restore makes up to %2 files there, and %3 more fit.</source>
+        <translation>%1 中没有足够的空间来恢复系统：恢复会在其中创建最多 %2 个文件，而只能再容纳 %3 个。</translation>
+    </message>
+    <message>
+        <source>No space left to restore the system in %1: the restore writes up to %2 there, and %3 are free.</source>
+        <translation>%1 中没有足够的空间来恢复系统：恢复会在其中写入最多 %2，而可用空间为 %3。</translation>
+    </message>
+    <message>
+        <source>The list of what to restore could not be handed to rsync: %1</source>
+        <translation>无法将待恢复内容的列表传递给 rsync：%1</translation>
+    </message>
+    <message>
+        <source>Once the cause is dealt with, try the rollback again.</source>
+        <translation>排除原因后，请再次尝试回滚。</translation>
+    </message>
+    <message>
+        <source>Free room in %1, then try the rollback again.</source>
+        <translation>请释放 %1 中的空间，然后再次尝试回滚。</translation>
+    </message>
+    <message>
+        <source>Once the cause is dealt with, roll the update back again: %1</source>
+        <translation>排除原因后，请再次回滚此更新：%1</translation>
+    </message>
+    <message>
+        <source>Free room in %1, then roll the update back again: %2</source>
+        <translation>请释放 %1 中的空间，然后再次回滚此更新：%2</translation>
+    </message>
+    <message>
+        <source>%1 Nothing was changed. %2</source>
+        <translation>%1 未做任何更改。%2</translation>
+    </message>
+    <message>
+        <source>The record of the update and its backup are kept, so that the rollback can be made again. If the problem persists, contact support for assistance.</source>
+        <translation>此更新的记录及其备份已保留，以便可以再次回滚。如果问题仍然存在，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Nothing was changed.</source>
+        <translation>未做任何更改。</translation>
+    </message>
+    <message>
+        <source>Some of the software packages the update added may have been removed; the software packages it changed and the files were not put back.</source>
+        <translation>此更新添加的部分软件包可能已被删除；它更改的软件包和文件均未恢复。</translation>
+    </message>
+    <message>
+        <source>The software packages the update added were removed; the software packages it changed were not all put back, nor were the files.</source>
+        <translation>此更新添加的软件包已删除；它更改的软件包未全部恢复，文件也未恢复。</translation>
+    </message>
+    <message>
+        <source>The software packages were put back; the files were not, or not all.</source>
+        <translation>软件包已恢复；文件未恢复，或未全部恢复。</translation>
+    </message>
+    <message>
+        <source>The files were not put back, or not all.</source>
+        <translation>文件未恢复，或未全部恢复。</translation>
+    </message>
+    <message>
+        <source>The software packages were put back, but may not all be on the disk yet.</source>
+        <translation>软件包已恢复，但可能尚未全部写入磁盘。</translation>
+    </message>
+    <message>
+        <source>The software packages and the files were put back, but may not all be on the disk yet.</source>
+        <translation>软件包和文件已恢复，但可能尚未全部写入磁盘。</translation>
+    </message>
+    <message>
+        <source>The files were put back, but may not all be on the disk yet.</source>
+        <translation>文件已恢复，但可能尚未全部写入磁盘。</translation>
+    </message>
+    <message>
+        <source>No space left in %1.</source>
+        <translation>%1 中没有剩余空间。</translation>
+    </message>
+    <message>
+        <source>%1 %2%3 %4</source>
+        <translation>%1 %2%3 %4</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_ParsePackage</name>
