@@ -46,6 +46,8 @@ const QString mount_options = QStringLiteral("ro,nosuid,nodev");
 // The one image format of legacy patches. Named, so that no other file-system driver of the
 // kernel is handed an image that came from outside; anything else is tried as an archive.
 const QString image_type = QStringLiteral("squashfs");
+// How such an image begins: its superblock's magic number, little-endian.
+const QByteArray image_magic = QByteArrayLiteral("hsqs");
 // The scratch directory of a ".pp" file, and the directory in it that its image is mounted on.
 const QString private_directory_prefix = QStringLiteral("zemo-legacy");
 const QString image_directory_name = QStringLiteral("image");
@@ -58,6 +60,13 @@ bool only_root_writes(int file)
 {
     struct stat status {};
     return ::fstat(file, &status) == 0 && status.st_uid == 0 && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Whether the file begins as an image does; read where it is, leaving its position alone.
+bool begins_as_image(int file)
+{
+    QByteArray start(image_magic.size(), '\0');
+    return ::pread(file, start.data(), size_t(start.size()), 0) == start.size() && start == image_magic;
 }
 
 // A killed mount may still have mounted: the directory then lies on another device than the
@@ -325,8 +334,9 @@ int ZeLegacyPatchLoader::Private::make_private_directory(QString &directory, QSt
 
 // A ".pp" is read through the file that was opened and checked. Its content is another matter:
 // a file that a user other than root may write to may be rewritten while it is mounted, and
-// the loop device would read whatever it holds at each read. Such a file is read once, into a
-// copy that only root can reach; root's own file is read in place.
+// the loop device would read whatever it holds at each read. Such an image is read once, into
+// a copy that only root can reach; root's own file is read in place, and so is an archive,
+// which is read once anyway, into the private directory.
 int ZeLegacyPatchLoader::Private::open_image(QFile &file, const QString &shown, QString &root, QString &message)
 {
     const ZeDefine *define = ZeDefine::instance();
@@ -340,8 +350,9 @@ int ZeLegacyPatchLoader::Private::open_image(QFile &file, const QString &shown, 
         return ZeTask::terminated_code;
     };
 
+    const bool is_image = begins_as_image(file.handle());
     QFile copy;
-    if (!only_root_writes(file.handle())) {
+    if (is_image && !only_root_writes(file.handle())) {
         if (const int code = copy_image(file, shown, directory, copy, message))
             return code;
     }
@@ -359,7 +370,7 @@ int ZeLegacyPatchLoader::Private::open_image(QFile &file, const QString &shown, 
     // A file that is no image is expected here; mount's complaint is only a note.
     mount.set_log_output(false);
     bool mounted = false;
-    {
+    if (is_image) {
         // Let go at the end of the block: from then on only the mount holds the device, which
         // is freed when the image is unmounted, or at once when nothing was mounted.
         ZeLoopDevice device;

@@ -14,9 +14,9 @@ class ZeTask;
 // Opens a legacy patch file for the loading task and builds an unlocked patch from its tree:
 // a ".pp" is mounted read-only (or, when it is no image, unpacked) into a private directory
 // named after this process, which the runtime unmounts and removes at exit (and a later start,
-// should the process be killed), always from the file that was opened and checked, and from a
-// copy only root can reach when users other than root may write to that file (once the room it
-// needs was found); a ".pprom" is the declaration of the tree it lies in, which
+// should the process be killed), always from the file that was opened and checked, and an
+// image from a copy only root can reach when users other than root may write to that file (once
+// the room it needs was found); a ".pprom" is the declaration of the tree it lies in, which
 // must lie in a folder that no user but root and its owner may change, and of which what
 // the patch is gets copied into such a private directory (the declaration, the texts the load
 // reads, the enabling controller, the module directories with all they hold), once the room

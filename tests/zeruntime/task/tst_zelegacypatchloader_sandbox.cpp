@@ -131,6 +131,7 @@ private slots:
     void archiveBombFillsNothing();
     void fullTemporaryDirectoryIsNamed_data();
     void fullTemporaryDirectoryIsNamed();
+    void archiveOfAnotherUserIsReadOnce();
     void declarationCopiesThePatchAndNothingElse();
     void textsOfGigabytesAreNotRead();
 
@@ -353,6 +354,25 @@ void TestZeLegacyPatchLoaderSandbox::fullTemporaryDirectoryIsNamed()
     QCOMPARE(result.code, 1);
     QVERIFY2(result.message.contains("the free space of " + small.path()), qPrintable(result.message));
     QVERIFY(!result.patch);
+}
+
+// Only an image is read again while it is mounted: an archive of another user's is unpacked
+// from the file as it is, once, into the private directory, with no copy of it first that would
+// take as much room again.
+void TestZeLegacyPatchLoaderSandbox::archiveOfAnotherUserIsReadOnce()
+{
+    const QString file = ZeLegacyPatchTree::make_bulky(m_dir.filePath("read-once"), ZeLegacyPatchTree::Archive, 4);
+    QVERIFY(!file.isEmpty());
+    QCOMPARE(QProcess::execute("chown", { "nobody", "--", file }), 0);
+    // Room for the unpacked tree beside the margin kept free, not for a copy of the archive too.
+    const ZeSmallTemporaryDirectory temp(m_dir.filePath("read-once-tmp"), "70m");
+    QVERIFY(temp.is_mounted());
+    QVERIFY(temp.free_bytes() < (qint64(72) << 20));
+
+    const LoadResult result = load(file);
+    QVERIFY2(result.code == 0 && result.patch, qPrintable(result.message));
+    QCOMPARE(result.patch->name(), QStringLiteral("Bulky"));
+    zemo::ZeRuntime::instance()->clean_temporary_resources();
 }
 
 // A ".pprom" may lie in a folder of its owner's that holds anything else besides: the load
