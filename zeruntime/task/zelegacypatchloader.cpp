@@ -104,11 +104,12 @@ bool read_tree_text(const QString &path, QString &text)
     return true;
 }
 
-// An entry below an open directory, named through the descriptor: whatever becomes of the
-// path the directory was reached by, this is the directory that was opened and checked.
-QString below(int directory, const QString &name = QString())
+// An open file or directory, or an entry below an open directory, named through the
+// descriptor: whatever becomes of the path it was reached by, this is what was opened and
+// checked.
+QString below(int descriptor, const QString &name = QString())
 {
-    const QString path = QStringLiteral("/proc/self/fd/%1").arg(directory);
+    const QString path = QStringLiteral("/proc/self/fd/%1").arg(descriptor);
     return name.isEmpty() ? path : path + QLatin1Char('/') + name;
 }
 
@@ -205,9 +206,10 @@ int ZeLegacyPatchLoader::load(const QString &path, QString &message)
     if (d->interrupted())
         return terminated();
 
-    // The user may name the patch through a link: the file it leads to decides the kind, and
-    // a ".pprom"'s tree is the directory that file lies in. Links inside the tree stay refused.
-    const QFileInfo info(QFileInfo(path).canonicalFilePath());
+    // The user may name the patch through a link: the file it led to when it was opened decides
+    // the kind, and a ".pprom"'s tree is the directory that file lies in. Links inside the tree
+    // stay refused.
+    const QFileInfo info(QFileInfo(below(file.handle())).canonicalFilePath());
     QSharedPointer<ZePatch> patch(new ZePatch);
     patch->set_legacy_format(true);
     patch->set_file_path(info.absoluteFilePath());
