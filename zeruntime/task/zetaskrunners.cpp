@@ -4,6 +4,7 @@
 #include "zetaskprocess.h"
 #include "zedefine.h"
 #include "zemetatype.h"
+#include "zehelddirectory.h"
 #include "zerootdirectory.h"
 #include "zeutility.h"
 
@@ -18,7 +19,6 @@
 
 #include <cerrno>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,18 +77,14 @@ bool change_through_descriptor(int fd, gid_t group, mode_t mode)
     return group_changed && mode_changed;
 }
 
-bool is_walked_entry(int directory_fd, const dirent *entry)
+bool is_walked_entry(int directory_fd, const QByteArray &name)
 {
-    unsigned char type = entry->d_type;
-    if (type == DT_UNKNOWN) {
-        struct stat status;
-        if (::fstatat(directory_fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-            return false;
-        type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : DT_UNKNOWN;
-    }
-    if (type != DT_DIR && type != DT_REG)
+    struct stat status;
+    if (::fstatat(directory_fd, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
-    return ::faccessat(directory_fd, entry->d_name, R_OK, AT_EACCESS) == 0;
+    if (!S_ISDIR(status.st_mode) && !S_ISREG(status.st_mode))
+        return false;
+    return ::faccessat(directory_fd, name.constData(), R_OK, AT_EACCESS) == 0;
 }
 
 // True when the entry is no directory and is gone; one already gone counts, as rm -f has it.
@@ -224,25 +220,15 @@ bool change_group_and_mode_from(const WalkEntry &start, gid_t group, mode_t mode
             result = false;
         if (!S_ISDIR(status.st_mode))
             continue;
-        const int list_fd = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (list_fd < 0)
-            continue;
-        DIR *listing = ::fdopendir(list_fd);
-        if (!listing) {
-            ::close(list_fd);
-            continue;
-        }
-        while (const dirent *child = ::readdir(listing)) {
-            const QByteArray name(child->d_name);
-            if (name == "." || name == ".." || !is_walked_entry(fd, child))
+        QByteArrayList names;
+        ZeHeldDirectory::names_in(fd, names);
+        for (const QByteArray &name : qAsConst(names)) {
+            if (!is_walked_entry(fd, name))
                 continue;
-            if (interrupted(task)) {
-                ::closedir(listing);
+            if (interrupted(task))
                 return false;
-            }
             work.append(WalkEntry { self, name });
         }
-        ::closedir(listing);
     }
     return result;
 }
