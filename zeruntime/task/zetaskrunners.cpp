@@ -189,8 +189,12 @@ namespace {
 bool change_group_and_mode_from(const WalkEntry &start, gid_t group, mode_t mode, ZeTask *task)
 {
     bool result = true;
+    // The starting directory opens up last, once all below it is done: until then nobody whom
+    // only the new group or mode lets in can enter and put something there to be changed along
+    // (a hard link to a file of someone else's would be given the group and mode too).
+    SharedFd start_fd;
     QVector<WalkEntry> work { start };
-    while (!work.isEmpty()) {
+    for (bool at_start = true; !work.isEmpty(); at_start = false) {
         if (interrupted(task))
             return false;
         const WalkEntry entry = work.takeLast();
@@ -216,7 +220,9 @@ bool change_group_and_mode_from(const WalkEntry &start, gid_t group, mode_t mode
         }
         if (entry.parent && !S_ISDIR(status.st_mode) && !S_ISREG(status.st_mode))
             continue;
-        if (!change_through_descriptor(fd, group, mode))
+        if (at_start)
+            start_fd = self;
+        else if (!change_through_descriptor(fd, group, mode))
             result = false;
         if (!S_ISDIR(status.st_mode))
             continue;
@@ -230,7 +236,9 @@ bool change_group_and_mode_from(const WalkEntry &start, gid_t group, mode_t mode
             work.append(WalkEntry { self, name });
         }
     }
-    return result;
+    if (interrupted(task))
+        return false;
+    return start_fd && change_through_descriptor(*start_fd, group, mode) && result;
 }
 
 }

@@ -48,6 +48,15 @@ QByteArray full_path(int directory, const char *name)
     return size > 0 ? target.left(int(size)) + '/' + name : QByteArray(name);
 }
 
+// What a user who owns the save folder does at a chosen call of the extraction, as if they
+// had won a race at that very moment: the test acts there, then the call goes on.
+struct Interference
+{
+    // Before the group of an open entry is changed: its descriptor.
+    std::function<void(int)> before_group_change;
+};
+Interference interference;
+
 }
 
 extern "C" int renameat2(int old_directory, const char *old_path, int new_directory, const char *new_path, unsigned int flags)
@@ -65,6 +74,13 @@ extern "C" int renameat2(int old_directory, const char *old_path, int new_direct
         }
     }
     return int(::syscall(SYS_renameat2, old_directory, old_path, new_directory, new_path, flags));
+}
+
+extern "C" int fchownat(int directory, const char *path, uid_t owner, gid_t group, int flags)
+{
+    if (interference.before_group_change)
+        interference.before_group_change(directory);
+    return int(::syscall(SYS_fchownat, directory, path, owner, group, flags));
 }
 
 namespace {
@@ -144,6 +160,7 @@ private slots:
     void placesTheOutputWhereRenameFlagsAreRefused_data();
     void placesTheOutputWhereRenameFlagsAreRefused();
     void ordinaryParentIsASavePath();
+    void outputOpensUpOnlyOnceAllInItIsDone();
 
 private:
     void prepare(ZePatchBuilder &builder, const QString &name, const QString &key, bool barrier);
@@ -445,6 +462,38 @@ void TestZeTaskExtractInternalData::ordinaryParentIsASavePath()
     QCOMPARE(outcome.code, 0);
     QVERIFY(extracted);
     QVERIFY(QDir("/tmp").entryList({"." + outcome.dirname + "-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+// The output gets the invoking user's group and mode entry by entry. Its top folder must stay
+// root's alone until all below it is done: a user let in early could put a hard link to a file
+// of someone else's there, which would get the group and mode along.
+void TestZeTaskExtractInternalData::outputOpensUpOnlyOnceAllInItIsDone()
+{
+    const QSharedPointer<ZePatch> patch = load_test_patch(build("late", patch_key, true));
+    QVERIFY(patch);
+    const QString save = fresh_dir();
+    const QString dirname = "project_late_1.0_" + ZeDefine::instance()->arch_type_name(ZeMetaType::AT_Amd64);
+    int changed_below = 0;
+    QStringList opened_early;
+    interference.before_group_change = [&](int descriptor) {
+        const QStringList staging = QDir(save).entryList({"." + dirname + "-*"}, QDir::Dirs | QDir::Hidden);
+        struct stat top, entry;
+        if (staging.size() != 1 || ::stat(QFile::encodeName(save + "/" + staging.first()).constData(), &top) != 0
+            || ::fstat(descriptor, &entry) != 0 || (entry.st_dev == top.st_dev && entry.st_ino == top.st_ino))
+            return;
+        ++changed_below;
+        if ((top.st_mode & 07777) != 0700)
+            opened_early << QStringLiteral("%1 while changing inode %2").arg(top.st_mode & 07777, 0, 8).arg(entry.st_ino);
+    };
+    const Outcome outcome = extract(patch, save, ZeMetaType::ETT_Project, patch_key);
+    interference = Interference();
+    QCOMPARE(outcome.code, 0);
+    // The project file, the configuration's folders and files, the container and its packages.
+    QVERIFY2(changed_below >= 9, qPrintable(QString::number(changed_below)));
+    QVERIFY2(opened_early.isEmpty(), qPrintable("the output's top folder was open: " + opened_early.join(", ")));
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(save + "/" + dirname).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0770));
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskExtractInternalData)
