@@ -131,24 +131,43 @@ int ZeHeldDirectory::make_private(int parent, const QString &prefix)
     close();
     for (int attempt = 0; attempt < name_attempts; ++attempt) {
         const QString name = prefix + QLatin1Char('-') + QString::fromLatin1(random_letters());
-        if (::mkdirat(parent, QFile::encodeName(name).constData(), private_mode) != 0) {
-            if (errno == EEXIST)
-                continue;
+        if (::mkdirat(parent, QFile::encodeName(name).constData(), private_mode) == 0)
+            return take_made(parent, name);
+        if (errno != EEXIST)
             return last_error();
-        }
-        const int error = open_entry(parent, name);
-        if (error != 0)
-            return error;
-        struct stat status;
-        QByteArrayList names;
-        const bool made_here = ::fstat(m_descriptor, &status) == 0 && status.st_uid == ::geteuid()
-                               && ::fchmod(m_descriptor, private_mode) == 0 && names_in(m_descriptor, names) && names.isEmpty();
-        if (made_here)
-            return 0;
-        close();
-        return EEXIST;
     }
     return EEXIST;
+}
+
+int ZeHeldDirectory::take_made(int parent, const QString &name)
+{
+    const int opened = open_entry(parent, name);
+    // Only someone who may rename entries of the parent leaves anything else under the name.
+    if (opened == ENOENT || opened == ELOOP || opened == ENOTDIR)
+        return ESTALE;
+    if (opened != 0)
+        return opened;
+    struct stat status;
+    QByteArrayList names;
+    int refusal = 0;
+    if (::fstat(m_descriptor, &status) != 0)
+        refusal = last_error();
+    else if (status.st_uid != ::geteuid())
+        refusal = EEXIST;
+    else if (!names_in(m_descriptor, names))
+        refusal = last_error();
+    else if (!names.isEmpty())
+        refusal = ESTALE; // nobody else may write into what was made: another directory took its name
+    else if (::fchmod(m_descriptor, private_mode) != 0)
+        refusal = last_error();
+    if (refusal == 0)
+        return 0;
+    // Only an empty directory goes: whatever is in one is not this call's to remove.
+    const QByteArray entry = entry_in_parent();
+    if (!entry.isEmpty())
+        ::unlinkat(m_parent, entry.constData(), AT_REMOVEDIR);
+    close();
+    return refusal;
 }
 
 bool ZeHeldDirectory::is_open() const
