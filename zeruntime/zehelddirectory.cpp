@@ -2,7 +2,6 @@
 
 #include "zerootdirectory.h"
 
-#include <QByteArrayList>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -26,28 +25,6 @@ constexpr int name_attempts = 100;
 int last_error()
 {
     return errno != 0 ? errno : EIO;
-}
-
-// The names in the open directory; false when it cannot be read to its end.
-bool list_names(int directory, QByteArrayList &names)
-{
-    const int listing_descriptor = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing_descriptor < 0)
-        return false;
-    DIR *listing = ::fdopendir(listing_descriptor);
-    if (!listing) {
-        ::close(listing_descriptor);
-        return false;
-    }
-    errno = 0;
-    while (const dirent *entry = ::readdir(listing)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.append(name);
-    }
-    const bool complete = errno == 0;
-    ::closedir(listing);
-    return complete;
 }
 
 QByteArray random_letters()
@@ -80,54 +57,69 @@ ZeHeldDirectory::~ZeHeldDirectory()
     close();
 }
 
-int ZeHeldDirectory::open(const QString &path)
+int ZeHeldDirectory::open(const QString &path, const Passage &passes, bool create, QString *reached)
 {
     close();
+    QString at = path;
+    const auto stop = [&reached, &at](int error) {
+        if (reached)
+            *reached = at;
+        return error;
+    };
     const QByteArray bytes = QFile::encodeName(path);
     if (!bytes.startsWith('/'))
-        return EINVAL;
+        return stop(EINVAL);
     QByteArrayList components = bytes.split('/');
     components.removeAll(QByteArray());
     components.removeAll(QByteArray("."));
     if (components.contains(".."))
-        return EINVAL;
-    int current = ::open("/", components.isEmpty() ? directory_flags : passage_flags);
-    for (int n = 0; current >= 0 && n < components.size(); ++n) {
-        const int next = directory_or_close(
-            ::openat(current, components.at(n).constData(), n + 1 == components.size() ? directory_flags : passage_flags));
-        const int error = errno;
+        return stop(EINVAL);
+    at = QStringLiteral("/");
+    const auto passed = [&passes, &at](int descriptor) {
+        struct stat status;
+        if (::fstat(descriptor, &status) != 0)
+            return last_error();
+        return !passes || passes(status, at) ? 0 : EACCES;
+    };
+    int current = directory_or_close(::open("/", components.isEmpty() ? directory_flags : passage_flags));
+    int error = current < 0 ? last_error() : passed(current);
+    for (int n = 0; error == 0 && n < components.size(); ++n) {
+        const char *name = components.at(n).constData();
+        const int flags = n + 1 == components.size() ? directory_flags : passage_flags;
+        at = (n == 0 ? at : at + QLatin1Char('/')) + QFile::decodeName(components.at(n));
+        int next = ::openat(current, name, flags);
+        if (next < 0 && errno == ENOENT && create && (::mkdirat(current, name, private_mode) == 0 || errno == EEXIST))
+            next = ::openat(current, name, flags);
+        next = directory_or_close(next);
+        error = next < 0 ? last_error() : passed(next);
         ::close(current);
-        errno = error;
         current = next;
     }
-    if (current < 0)
-        return last_error();
-    struct stat status;
-    if (::fstat(current, &status) != 0) {
-        const int error = last_error();
-        ::close(current);
-        return error;
+    if (error != 0) {
+        if (current >= 0)
+            ::close(current);
+        return stop(error);
     }
-    m_descriptor = current;
-    m_name = components.isEmpty() ? QStringLiteral("/") : QFile::decodeName(components.last());
-    m_device = status.st_dev;
-    m_inode = status.st_ino;
-    return 0;
+    return stop(hold(current, -1, components.isEmpty() ? QStringLiteral("/") : QFile::decodeName(components.last())));
 }
 
 int ZeHeldDirectory::open_entry(int parent, const QString &name)
 {
     close();
     const int descriptor = directory_or_close(::openat(parent, QFile::encodeName(name).constData(), directory_flags));
+    return descriptor < 0 ? last_error() : hold(descriptor, parent, name);
+}
+
+int ZeHeldDirectory::hold(int descriptor, int parent, const QString &name)
+{
     struct stat status;
-    if (descriptor < 0 || ::fstat(descriptor, &status) != 0) {
+    if (::fstat(descriptor, &status) != 0) {
         const int error = last_error();
-        if (descriptor >= 0)
-            ::close(descriptor);
+        ::close(descriptor);
         return error;
     }
     m_descriptor = descriptor;
-    m_parent = ::fcntl(parent, F_DUPFD_CLOEXEC, 0);
+    m_parent = parent < 0 ? -1 : ::fcntl(parent, F_DUPFD_CLOEXEC, 0);
     m_name = name;
     m_device = status.st_dev;
     m_inode = status.st_ino;
@@ -139,24 +131,43 @@ int ZeHeldDirectory::make_private(int parent, const QString &prefix)
     close();
     for (int attempt = 0; attempt < name_attempts; ++attempt) {
         const QString name = prefix + QLatin1Char('-') + QString::fromLatin1(random_letters());
-        if (::mkdirat(parent, QFile::encodeName(name).constData(), private_mode) != 0) {
-            if (errno == EEXIST)
-                continue;
+        if (::mkdirat(parent, QFile::encodeName(name).constData(), private_mode) == 0)
+            return take_made(parent, name);
+        if (errno != EEXIST)
             return last_error();
-        }
-        const int error = open_entry(parent, name);
-        if (error != 0)
-            return error;
-        struct stat status;
-        QByteArrayList names;
-        const bool made_here = ::fstat(m_descriptor, &status) == 0 && status.st_uid == ::geteuid()
-                               && ::fchmod(m_descriptor, private_mode) == 0 && list_names(m_descriptor, names) && names.isEmpty();
-        if (made_here)
-            return 0;
-        close();
-        return EEXIST;
     }
     return EEXIST;
+}
+
+int ZeHeldDirectory::take_made(int parent, const QString &name)
+{
+    const int opened = open_entry(parent, name);
+    // Only someone who may rename entries of the parent leaves anything else under the name.
+    if (opened == ENOENT || opened == ELOOP || opened == ENOTDIR)
+        return ESTALE;
+    if (opened != 0)
+        return opened;
+    struct stat status;
+    QByteArrayList names;
+    int refusal = 0;
+    if (::fstat(m_descriptor, &status) != 0)
+        refusal = last_error();
+    else if (status.st_uid != ::geteuid())
+        refusal = EEXIST;
+    else if (!names_in(m_descriptor, names))
+        refusal = last_error();
+    else if (!names.isEmpty())
+        refusal = ESTALE; // nobody else may write into what was made: another directory took its name
+    else if (::fchmod(m_descriptor, private_mode) != 0)
+        refusal = last_error();
+    if (refusal == 0)
+        return 0;
+    // Only an empty directory goes: whatever is in one is not this call's to remove.
+    const QByteArray entry = entry_in_parent();
+    if (!entry.isEmpty())
+        ::unlinkat(m_parent, entry.constData(), AT_REMOVEDIR);
+    close();
+    return refusal;
 }
 
 bool ZeHeldDirectory::is_open() const
@@ -176,19 +187,62 @@ QString ZeHeldDirectory::name() const
 
 bool ZeHeldDirectory::is_entry_of(int directory, const QString &name) const
 {
+    return is_entry_of(directory, QFile::encodeName(name));
+}
+
+bool ZeHeldDirectory::is_entry_of(int directory, const QByteArray &name) const
+{
     struct stat status;
-    return is_open() && ::fstatat(directory, QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
-           && S_ISDIR(status.st_mode) && status.st_dev == m_device && status.st_ino == m_inode;
+    return is_open() && ::fstatat(directory, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode)
+           && status.st_dev == m_device && status.st_ino == m_inode;
+}
+
+QByteArray ZeHeldDirectory::entry_in_parent() const
+{
+    if (!is_open() || m_parent < 0)
+        return QByteArray();
+    const QByteArray name = QFile::encodeName(m_name);
+    if (is_entry_of(m_parent, name))
+        return name;
+    QByteArrayList names;
+    names_in(m_parent, names);
+    for (const QByteArray &other : qAsConst(names)) {
+        if (is_entry_of(m_parent, other))
+            return other;
+    }
+    return QByteArray();
 }
 
 QStringList ZeHeldDirectory::entries(bool &complete) const
 {
     QByteArrayList names;
-    complete = is_open() && list_names(m_descriptor, names);
+    complete = is_open() && names_in(m_descriptor, names);
     QStringList entries;
     for (const QByteArray &name : qAsConst(names))
         entries.append(QFile::decodeName(name));
     return entries;
+}
+
+bool ZeHeldDirectory::names_in(int directory, QByteArrayList &names)
+{
+    // A description of its own: reading moves no offset that the caller's descriptor shares.
+    const int listing_descriptor = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing_descriptor < 0)
+        return false;
+    DIR *listing = ::fdopendir(listing_descriptor);
+    if (!listing) {
+        ::close(listing_descriptor);
+        return false;
+    }
+    errno = 0;
+    while (const dirent *entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    const bool complete = errno == 0;
+    ::closedir(listing);
+    return complete;
 }
 
 QString ZeHeldDirectory::current_path() const
@@ -223,20 +277,9 @@ bool ZeHeldDirectory::remove()
     const QStringList inside = entries(removed);
     for (const QString &name : inside)
         removed = remove_entry(name) && removed;
-    removed = removed && m_parent >= 0;
     if (removed) {
-        // Someone may have renamed it in the parent: its entry is whichever is this directory.
-        QString entry = m_name;
-        if (!is_entry_of(m_parent, entry)) {
-            entry.clear();
-            QByteArrayList names;
-            list_names(m_parent, names);
-            for (const QByteArray &name : qAsConst(names)) {
-                if (is_entry_of(m_parent, QFile::decodeName(name)))
-                    entry = QFile::decodeName(name);
-            }
-        }
-        removed = !entry.isEmpty() && ::unlinkat(m_parent, QFile::encodeName(entry).constData(), AT_REMOVEDIR) == 0;
+        const QByteArray entry = entry_in_parent();
+        removed = !entry.isEmpty() && ::unlinkat(m_parent, entry.constData(), AT_REMOVEDIR) == 0;
     }
     close();
     return removed;

@@ -1,9 +1,13 @@
 #ifndef ZEHELDDIRECTORY_H
 #define ZEHELDDIRECTORY_H
 
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace zemo {
@@ -27,15 +31,25 @@ public:
     ZeHeldDirectory(const ZeHeldDirectory &) = delete;
     ZeHeldDirectory &operator=(const ZeHeldDirectory &) = delete;
 
+    // Whether a directory met on the way is one to go on through: its status, and the path up
+    // to it ("/" for the first).
+    using Passage = std::function<bool(const struct stat &status, const QString &reached)>;
+
     // Each gives 0 or the errno of the failure: ENOENT for a missing entry, ELOOP or ENOTDIR
     // for a link or something else than a directory where a directory was expected.
-    // The absolute path, from "/" one component at a time.
-    int open(const QString &path);
+    // The absolute path, from "/" one component at a time. Every directory on the way, "/" and
+    // the last included, must pass the check when one is given (else EACCES); with create, a
+    // missing directory is made on the way, this user's alone (0700). reached, when given,
+    // names the path up to the directory the walk stopped at, or the whole path.
+    int open(const QString &path, const Passage &passes = {}, bool create = false, QString *reached = nullptr);
     // The entry of the open parent directory.
     int open_entry(int parent, const QString &name);
     // A new directory in the parent that only this user may enter (0700), named the prefix,
-    // "-" and six random letters; what is opened is checked to be what was made (this user's,
-    // 0700 and empty), so that nothing else slipped in under the name meanwhile.
+    // "-" and six random letters. What is opened is checked to be what was made, this user's
+    // and empty, so that nothing else slipped in under the name meanwhile: ESTALE when the name
+    // led elsewhere by then (nowhere, to a link, or to a directory with entries); EEXIST for a
+    // directory of another owner, as some file systems give every entry. A directory opened
+    // and refused is taken away again when empty, never what is inside one.
     int make_private(int parent, const QString &prefix);
 
     bool is_open() const;
@@ -51,6 +65,9 @@ public:
     QString current_path() const;
     // The same for any open directory.
     static QString path_of(int descriptor);
+    // The names in the open directory (an O_PATH descriptor will do), "." and ".." left out;
+    // false when it could not be read to its end.
+    static bool names_in(int directory, QByteArrayList &names);
 
     // Removes the entry of this directory and everything below it, through descriptors: a link
     // is removed itself, never followed, and nothing mounted below is touched, a bind mount of
@@ -63,6 +80,15 @@ public:
     void close();
 
 private:
+    // Holds the descriptor, opened from the parent (-1: from "/") under the name.
+    int hold(int descriptor, int parent, const QString &name);
+    // The checks of make_private on the directory just made under the name.
+    int take_made(int parent, const QString &name);
+    // The name in the parent that is this directory now, wherever it was renamed to there;
+    // empty when there is none.
+    QByteArray entry_in_parent() const;
+    bool is_entry_of(int directory, const QByteArray &name) const;
+
     int m_descriptor = -1;
     int m_parent = -1; // a duplicate, for remove()
     QString m_name;

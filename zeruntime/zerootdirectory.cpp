@@ -6,11 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QList>
 
 #include <cerrno>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -70,25 +68,6 @@ void clear_protection_at(int parent, const char *name, const struct stat &status
     ::close(fd);
 }
 
-QList<QByteArray> names_in(int fd)
-{
-    QList<QByteArray> names;
-    const int copy = ::dup(fd);
-    DIR *directory = copy < 0 ? nullptr : ::fdopendir(copy);
-    if (!directory) {
-        if (copy >= 0)
-            ::close(copy);
-        return names;
-    }
-    while (const dirent *entry = ::readdir(directory)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names << name;
-    }
-    ::closedir(directory);
-    return names;
-}
-
 // The mount the open file lies on. Two mounts may show one file system (a bind mount of a
 // folder of the same disk), so the device number alone cannot tell them apart. 0 when unknown.
 quint64 mount_id(int fd)
@@ -140,7 +119,8 @@ bool remove_at(int parent, const QByteArray &name, const QByteArray &path, dev_t
                    && !is_other_mount(parent, fd, opened, device, path);
     if (removed) {
         clear_protection(fd);
-        QList<QByteArray> names = names_in(fd);
+        QByteArrayList names;
+        ZeHeldDirectory::names_in(fd, names);
         const bool has_last = !last.isEmpty() && names.removeAll(last) > 0;
         for (const QByteArray &entry : qAsConst(names))
             removed = remove_at(fd, entry, path + '/' + entry, device, interrupted) && removed;
@@ -173,45 +153,20 @@ ZeRootDirectory::ZeRootDirectory(const QString &path, const QString &strict_from
         m_refused = m_path;
         return;
     }
-    int fd = ::open("/", directory_flags);
-    QString reached = QStringLiteral("/");
-    struct stat status {};
-    if (fd < 0 || ::fstat(fd, &status) != 0 || !is_root_only(status, is_within(reached, strict), trusted)) {
-        if (fd >= 0)
-            ::close(fd);
+    const auto root_only = [&strict, trusted](const struct stat &status, const QString &reached) {
+        return is_root_only(status, is_within(reached, strict), trusted);
+    };
+    QString reached;
+    const int error = m_directory.open(m_path, root_only, create, &reached);
+    if (error != 0) {
+        m_missing = error == ENOENT;
         m_refused = reached;
-        return;
     }
-    const QStringList names = m_path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString &name : names) {
-        reached = reached == QLatin1String("/") ? reached + name : reached + QLatin1Char('/') + name;
-        const QByteArray encoded = QFile::encodeName(name);
-        int next = ::openat(fd, encoded.constData(), directory_flags);
-        if (next < 0 && errno == ENOENT && create && (::mkdirat(fd, encoded.constData(), 0700) == 0 || errno == EEXIST))
-            next = ::openat(fd, encoded.constData(), directory_flags);
-        const bool missing = next < 0 && errno == ENOENT;
-        ::close(fd);
-        fd = next;
-        if (fd < 0 || ::fstat(fd, &status) != 0 || !is_root_only(status, is_within(reached, strict), trusted)) {
-            if (fd >= 0)
-                ::close(fd);
-            m_missing = missing;
-            m_refused = reached;
-            return;
-        }
-    }
-    m_fd = fd;
-}
-
-ZeRootDirectory::~ZeRootDirectory()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
 }
 
 bool ZeRootDirectory::remove_entry(const QString &name, const std::function<bool()> &interrupted, const QString &last) const
 {
-    return is_open() && remove_entry_at(m_fd, name, QDir(m_path).filePath(name), interrupted, last);
+    return is_open() && remove_entry_at(descriptor(), name, QDir(m_path).filePath(name), interrupted, last);
 }
 
 bool ZeRootDirectory::remove_entry_at(int directory, const QString &name, const QString &path, const std::function<bool()> &interrupted,
@@ -227,12 +182,12 @@ bool ZeRootDirectory::remove_empty_directory(const QString &name) const
 {
     if (!is_open() || !is_entry_name(name))
         return false;
-    return ::unlinkat(m_fd, QFile::encodeName(name).constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+    return ::unlinkat(descriptor(), QFile::encodeName(name).constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
 }
 
 bool ZeRootDirectory::set_mode(mode_t mode) const
 {
-    return is_open() && ::fchmod(m_fd, mode) == 0;
+    return is_open() && ::fchmod(descriptor(), mode) == 0;
 }
 
 bool ZeRootDirectory::sync_file_system() const
@@ -241,7 +196,7 @@ bool ZeRootDirectory::sync_file_system() const
         errno = EBADF;
         return false;
     }
-    return ::syncfs(m_fd) == 0;
+    return ::syncfs(descriptor()) == 0;
 }
 
 namespace {

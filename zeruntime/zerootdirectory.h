@@ -1,6 +1,8 @@
 #ifndef ZEROOTDIRECTORY_H
 #define ZEROOTDIRECTORY_H
 
+#include "zehelddirectory.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -32,11 +34,10 @@ public:
     // even when sticky. With create, missing directories are made, root's alone (0700). A
     // directory on the way may also belong to the trusted user besides root (0: root alone).
     ZeRootDirectory(const QString &path, const QString &strict_from, bool create = false, uid_t trusted = 0);
-    ~ZeRootDirectory();
     ZeRootDirectory(const ZeRootDirectory &) = delete;
     ZeRootDirectory &operator=(const ZeRootDirectory &) = delete;
 
-    bool is_open() const { return m_fd >= 0; }
+    bool is_open() const { return m_directory.is_open(); }
     // When not open: whether the path, or a directory on the way, does not exist (nothing was
     // refused), and the folder that is missing or that others may change.
     bool is_missing() const { return m_missing; }
@@ -44,7 +45,7 @@ public:
     QString path() const { return m_path; }
     // The open directory, for reaching what lies below it (openat and its kin); it stays the
     // object's, valid while the object lives.
-    int descriptor() const { return m_fd; }
+    int descriptor() const { return m_directory.descriptor(); }
 
     // Removes the entry and everything below it, following no link and leaving whatever is
     // mounted below it as it is (a bind mount of the same disk too), which the log names, and
@@ -85,7 +86,7 @@ public:
     static uid_t owner_of(const QString &directory);
 
 private:
-    int m_fd = -1;
+    ZeHeldDirectory m_directory;
     bool m_missing = false;
     QString m_path;
     QString m_refused;

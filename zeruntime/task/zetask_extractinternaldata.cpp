@@ -336,11 +336,12 @@ bool ZeTask_ExtractInternalData::create_output_directory(QString &error, QString
     log(ZeMetaType::Info, tr("Create target directory."));
     // Root's alone until the output is complete and handed to the invoking user's group: the
     // project file is written with the key in the clear.
-    if (d->staging.make_private(d->save.descriptor(), QLatin1Char('.') + d->dirname) != 0) {
+    const int made = d->staging.make_private(d->save.descriptor(), QLatin1Char('.') + d->dirname);
+    if (made == ESTALE)
+        changed_save_path_texts(error, suggestion);
+    else if (made != 0)
         unwritable_texts(error, suggestion);
-        return false;
-    }
-    return true;
+    return made == 0;
 }
 
 void ZeTask_ExtractInternalData::unwritable_texts(QString &error, QString &suggestion)
@@ -363,30 +364,38 @@ bool ZeTask_ExtractInternalData::publish_output(QString &error, QString &suggest
     }
     // An earlier output is swapped out in one step, so the name never lacks a whole output.
     int failure = rename_entry(save, staging, save, d->dirname, RENAME_NOREPLACE);
+    // What holds the earlier output once the new one is in its place.
+    ZeHeldDirectory earlier;
     bool replaced = false;
     if (failure == EEXIST) {
         failure = rename_entry(save, staging, save, d->dirname, RENAME_EXCHANGE);
         replaced = failure == 0;
+        if (replaced)
+            earlier.open_entry(save, staging);
     }
-    // The staging name now holds the earlier output, or nothing.
-    QString earlier = staging;
     if (flags_refused(failure))
         failure = publish_output_plainly(earlier, replaced);
     if (failure != 0) {
-        unwritable_texts(error, suggestion);
+        // Both names were there a moment ago: one that is gone, or that leads elsewhere now,
+        // was changed by someone else.
+        if (failure == ENOENT || failure == ESTALE || !d->staging.is_entry_of(save, staging))
+            changed_save_path_texts(error, suggestion);
+        else
+            unwritable_texts(error, suggestion);
         return false;
     }
     if (!d->staging.is_entry_of(save, d->dirname)) {
         changed_save_path_texts(error, suggestion);
         return false;
     }
-    if (replaced && !d->save.remove_entry(earlier))
-        log(ZeMetaType::Warning, tr("Unable to remove the earlier output directory: ") + d->savepath + QLatin1Char('/') + earlier);
+    const QString earlier_path = earlier.is_open() ? earlier.current_path() : d->savepath + QLatin1Char('/') + staging;
+    if (replaced && (!earlier.is_open() || !earlier.remove()))
+        log(ZeMetaType::Warning, tr("Unable to remove the earlier output directory: ") + earlier_path);
     d->staging.close();
     return true;
 }
 
-int ZeTask_ExtractInternalData::publish_output_plainly(QString &earlier, bool &replaced)
+int ZeTask_ExtractInternalData::publish_output_plainly(ZeHeldDirectory &aside, bool &replaced)
 {
     const int save = d->save.descriptor();
     const QString staging = d->staging.name();
@@ -395,7 +404,6 @@ int ZeTask_ExtractInternalData::publish_output_plainly(QString &earlier, bool &r
         return errno == ENOENT ? rename_entry(save, staging, save, d->dirname, 0) : errno;
     // A fresh directory of root's, beside the output, takes the earlier output while the new one
     // moves in, and gives it back when that fails.
-    ZeHeldDirectory aside;
     if (const int made = aside.make_private(save, QLatin1Char('.') + d->dirname))
         return made;
     const QString kept = QStringLiteral("earlier");
@@ -409,10 +417,9 @@ int ZeTask_ExtractInternalData::publish_output_plainly(QString &earlier, bool &r
         }
     }
     if (failure != 0) {
-        ::unlinkat(save, QFile::encodeName(aside.name()).constData(), AT_REMOVEDIR);
+        aside.remove();
         return failure;
     }
-    earlier = aside.name();
     replaced = true;
     return 0;
 }

@@ -9,6 +9,7 @@
 
 namespace zemo {
 
+class ZeHeldDirectory;
 class ZePatch;
 
 // Writes a native patch's internal data into a new directory of a save path: its package
@@ -57,9 +58,9 @@ private:
     bool create_output_directory(QString &error, QString &suggestion);
     bool publish_output(QString &error, QString &suggestion);
     // Where renameat2's flags are refused: an earlier output is moved aside into a directory
-    // of its own first (and back on failure). Returns 0 or the errno of the failure; earlier
-    // then names what holds the earlier output, replaced tells whether there was one.
-    int publish_output_plainly(QString &earlier, bool &replaced);
+    // of its own first (and back on failure). Returns 0 or the errno of the failure; replaced
+    // tells whether there was an earlier output, which aside then holds.
+    int publish_output_plainly(ZeHeldDirectory &aside, bool &replaced);
     bool write_project_file();
     // The archives go into the open destination directory.
     bool unpack_sources(int destination, QString &error, QString &suggestion);

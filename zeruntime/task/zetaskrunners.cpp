@@ -4,6 +4,7 @@
 #include "zetaskprocess.h"
 #include "zedefine.h"
 #include "zemetatype.h"
+#include "zehelddirectory.h"
 #include "zerootdirectory.h"
 #include "zeutility.h"
 
@@ -18,7 +19,6 @@
 
 #include <cerrno>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,18 +77,14 @@ bool change_through_descriptor(int fd, gid_t group, mode_t mode)
     return group_changed && mode_changed;
 }
 
-bool is_walked_entry(int directory_fd, const dirent *entry)
+bool is_walked_entry(int directory_fd, const QByteArray &name)
 {
-    unsigned char type = entry->d_type;
-    if (type == DT_UNKNOWN) {
-        struct stat status;
-        if (::fstatat(directory_fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-            return false;
-        type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : DT_UNKNOWN;
-    }
-    if (type != DT_DIR && type != DT_REG)
+    struct stat status;
+    if (::fstatat(directory_fd, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
-    return ::faccessat(directory_fd, entry->d_name, R_OK, AT_EACCESS) == 0;
+    if (!S_ISDIR(status.st_mode) && !S_ISREG(status.st_mode))
+        return false;
+    return ::faccessat(directory_fd, name.constData(), R_OK, AT_EACCESS) == 0;
 }
 
 // True when the entry is no directory and is gone; one already gone counts, as rm -f has it.
@@ -193,8 +189,12 @@ namespace {
 bool change_group_and_mode_from(const WalkEntry &start, gid_t group, mode_t mode, ZeTask *task)
 {
     bool result = true;
+    // The starting directory opens up last, once all below it is done: until then nobody whom
+    // only the new group or mode lets in can enter and put something there to be changed along
+    // (a hard link to a file of someone else's would be given the group and mode too).
+    SharedFd start_fd;
     QVector<WalkEntry> work { start };
-    while (!work.isEmpty()) {
+    for (bool at_start = true; !work.isEmpty(); at_start = false) {
         if (interrupted(task))
             return false;
         const WalkEntry entry = work.takeLast();
@@ -220,31 +220,25 @@ bool change_group_and_mode_from(const WalkEntry &start, gid_t group, mode_t mode
         }
         if (entry.parent && !S_ISDIR(status.st_mode) && !S_ISREG(status.st_mode))
             continue;
-        if (!change_through_descriptor(fd, group, mode))
+        if (at_start)
+            start_fd = self;
+        else if (!change_through_descriptor(fd, group, mode))
             result = false;
         if (!S_ISDIR(status.st_mode))
             continue;
-        const int list_fd = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (list_fd < 0)
-            continue;
-        DIR *listing = ::fdopendir(list_fd);
-        if (!listing) {
-            ::close(list_fd);
-            continue;
-        }
-        while (const dirent *child = ::readdir(listing)) {
-            const QByteArray name(child->d_name);
-            if (name == "." || name == ".." || !is_walked_entry(fd, child))
+        QByteArrayList names;
+        ZeHeldDirectory::names_in(fd, names);
+        for (const QByteArray &name : qAsConst(names)) {
+            if (!is_walked_entry(fd, name))
                 continue;
-            if (interrupted(task)) {
-                ::closedir(listing);
+            if (interrupted(task))
                 return false;
-            }
             work.append(WalkEntry { self, name });
         }
-        ::closedir(listing);
     }
-    return result;
+    if (interrupted(task))
+        return false;
+    return start_fd && change_through_descriptor(*start_fd, group, mode) && result;
 }
 
 }

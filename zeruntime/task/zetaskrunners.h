@@ -20,10 +20,11 @@ class ZeTask;
 bool force_remove_path_interruptible(const QString &path, ZeTask *task);
 bool force_clear_directory_interruptible(const QString &directory, ZeTask *task);
 
-// Sets the group (the owner stays) and the permission bits of path and everything below it.
+// Sets the group (the owner stays) and the permission bits of everything below path, then of
+// path itself: a directory that is out of others' reach stays so until all in it is done.
 // Symbolic links are never followed nor changed, also when an entry is swapped for one during
 // the walk. Goes on after a failed change and gives false at the end; an interruption of the
-// task stops the walk with false.
+// task stops the walk with false, and leaves path itself as it was.
 bool change_group_and_mode(const QString &path, gid_t group, mode_t mode, ZeTask *task = nullptr);
 // The same for the open directory and everything below it.
 bool change_group_and_mode(int directory, gid_t group, mode_t mode, ZeTask *task = nullptr);

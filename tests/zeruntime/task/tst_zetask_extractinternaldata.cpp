@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <functional>
 
 #include <fcntl.h>
@@ -48,6 +49,19 @@ QByteArray full_path(int directory, const char *name)
     return size > 0 ? target.left(int(size)) + '/' + name : QByteArray(name);
 }
 
+// What a user who owns the save folder does at a chosen call of the extraction, as if they
+// had won a race at that very moment: the test acts there, then the call goes on.
+struct Interference
+{
+    // After a directory was made: its path.
+    std::function<void(const QByteArray &)> after_mkdir;
+    // Before a rename that the file system carries out: its source and target, and its flags.
+    std::function<void(const QByteArray &, const QByteArray &, unsigned int)> before_rename;
+    // Before the group of an open entry is changed: its descriptor.
+    std::function<void(int)> before_group_change;
+};
+Interference interference;
+
 }
 
 extern "C" int renameat2(int old_directory, const char *old_path, int new_directory, const char *new_path, unsigned int flags)
@@ -64,7 +78,24 @@ extern "C" int renameat2(int old_directory, const char *old_path, int new_direct
             return -1;
         }
     }
+    if (interference.before_rename)
+        interference.before_rename(full_path(old_directory, old_path), target, flags);
     return int(::syscall(SYS_renameat2, old_directory, old_path, new_directory, new_path, flags));
+}
+
+extern "C" int mkdirat(int directory, const char *path, mode_t mode)
+{
+    const int made = int(::syscall(SYS_mkdirat, directory, path, mode));
+    if (made == 0 && interference.after_mkdir)
+        interference.after_mkdir(full_path(directory, path));
+    return made;
+}
+
+extern "C" int fchownat(int directory, const char *path, uid_t owner, gid_t group, int flags)
+{
+    if (interference.before_group_change)
+        interference.before_group_change(directory);
+    return int(::syscall(SYS_fchownat, directory, path, owner, group, flags));
 }
 
 namespace {
@@ -144,6 +175,11 @@ private slots:
     void placesTheOutputWhereRenameFlagsAreRefused_data();
     void placesTheOutputWhereRenameFlagsAreRefused();
     void ordinaryParentIsASavePath();
+    void outputOpensUpOnlyOnceAllInItIsDone();
+    void stagingNameTakenRightAfterItWasMade_data();
+    void stagingNameTakenRightAfterItWasMade();
+    void namesChangedRightBeforePublishing_data();
+    void namesChangedRightBeforePublishing();
 
 private:
     void prepare(ZePatchBuilder &builder, const QString &name, const QString &key, bool barrier);
@@ -445,6 +481,156 @@ void TestZeTaskExtractInternalData::ordinaryParentIsASavePath()
     QCOMPARE(outcome.code, 0);
     QVERIFY(extracted);
     QVERIFY(QDir("/tmp").entryList({"." + outcome.dirname + "-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+// The output gets the invoking user's group and mode entry by entry. Its top folder must stay
+// root's alone until all below it is done: a user let in early could put a hard link to a file
+// of someone else's there, which would get the group and mode along.
+void TestZeTaskExtractInternalData::outputOpensUpOnlyOnceAllInItIsDone()
+{
+    const QSharedPointer<ZePatch> patch = load_test_patch(build("late", patch_key, true));
+    QVERIFY(patch);
+    const QString save = fresh_dir();
+    const QString dirname = "project_late_1.0_" + ZeDefine::instance()->arch_type_name(ZeMetaType::AT_Amd64);
+    int changed_below = 0;
+    QStringList opened_early;
+    interference.before_group_change = [&](int descriptor) {
+        const QStringList staging = QDir(save).entryList({"." + dirname + "-*"}, QDir::Dirs | QDir::Hidden);
+        struct stat top, entry;
+        if (staging.size() != 1 || ::stat(QFile::encodeName(save + "/" + staging.first()).constData(), &top) != 0
+            || ::fstat(descriptor, &entry) != 0 || (entry.st_dev == top.st_dev && entry.st_ino == top.st_ino))
+            return;
+        ++changed_below;
+        if ((top.st_mode & 07777) != 0700)
+            opened_early << QStringLiteral("%1 while changing inode %2").arg(top.st_mode & 07777, 0, 8).arg(entry.st_ino);
+    };
+    const Outcome outcome = extract(patch, save, ZeMetaType::ETT_Project, patch_key);
+    interference = Interference();
+    QCOMPARE(outcome.code, 0);
+    // The project file, the configuration's folders and files, the container and its packages.
+    QVERIFY2(changed_below >= 9, qPrintable(QString::number(changed_below)));
+    QVERIFY2(opened_early.isEmpty(), qPrintable("the output's top folder was open: " + opened_early.join(", ")));
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(save + "/" + dirname).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0770));
+}
+
+// Right after root made its staging directory in the user's folder, and before opening it, the
+// user renames it away and puts something else under its name; or the file system gives the
+// directory an owner of its own (vfat or ntfs-3g mounted for a user do).
+void TestZeTaskExtractInternalData::stagingNameTakenRightAfterItWasMade_data()
+{
+    QTest::addColumn<QString>("swap");
+    QTest::addColumn<QString>("message");
+    const QString changed = QStringLiteral("The save path changed during the extraction.");
+    QTest::newRow("a link in its place") << "link" << changed;
+    QTest::newRow("removed") << "removed" << changed;
+    QTest::newRow("the earlier output in its place") << "earlier" << changed;
+    QTest::newRow("another owner") << "owner" << "The save path cannot be written.";
+}
+
+void TestZeTaskExtractInternalData::stagingNameTakenRightAfterItWasMade()
+{
+    QFETCH(QString, swap);
+    QFETCH(QString, message);
+    if (swap == "owner" && ::geteuid() != 0)
+        QSKIP("only root gives a directory to another owner");
+    const QSharedPointer<ZePatch> patch = load_test_patch(build("made", QString(), false));
+    QVERIFY(patch && patch->unlocked());
+    const QString save = fresh_dir();
+    const QString outside = fresh_dir();
+    QVERIFY(QFile(outside + "/kept").open(QIODevice::WriteOnly));
+    const QString dirname = "package_made_1.0_" + ZeDefine::instance()->arch_type_name(ZeMetaType::AT_Amd64);
+    const QString earlier = save + "/" + dirname;
+    QVERIFY(QDir().mkpath(earlier + "/stale"));
+    QVERIFY(QFile::setPermissions(earlier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup));
+    const QStringList before = tree(save);
+
+    QByteArray made;
+    bool swapped = false;
+    const QByteArray moved = QFile::encodeName(save + "/moved");
+    interference.after_mkdir = [&](const QByteArray &path) {
+        if (!made.isEmpty() || !path.startsWith(QFile::encodeName(save + "/." + dirname + "-")))
+            return;
+        made = path;
+        const char *name = made.constData();
+        if (swap == "link")
+            swapped = ::rename(name, moved.constData()) == 0 && ::symlink(QFile::encodeName(outside).constData(), name) == 0;
+        else if (swap == "removed")
+            swapped = ::rmdir(name) == 0;
+        else if (swap == "earlier")
+            swapped = ::rename(name, moved.constData()) == 0 && ::rename(QFile::encodeName(earlier).constData(), name) == 0;
+        else
+            swapped = ::chown(name, 65534, 65534) == 0;
+    };
+    const Outcome outcome = extract(patch, save, ZeMetaType::ETT_Package, QString());
+    interference = Interference();
+    QVERIFY(swapped);
+    QCOMPARE(tree(outside), QStringList { "kept" });
+    if (swap == "earlier") {
+        // Neither shut to all but root nor emptied: it is not the directory root made.
+        QCOMPARE(tree(QFile::decodeName(made)), QStringList { "stale" });
+        struct stat info;
+        QCOMPARE(::stat(made.constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0750));
+    } else if (swap != "link") {
+        // What root made and found under the name, or nothing, goes: the folder is as before.
+        QCOMPARE(tree(save), before);
+    }
+    QCOMPARE(outcome.code, -3);
+    QCOMPARE(outcome.message, message);
+}
+
+// Right before the output moves to its place, the user renames the staging directory, or the
+// earlier output, away: the rename fails, and the run says that the folder changed under it.
+void TestZeTaskExtractInternalData::namesChangedRightBeforePublishing_data()
+{
+    QTest::addColumn<uint>("flags");
+    QTest::addColumn<bool>("earlier");
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<QString>("moved");
+    QTest::newRow("first output") << uint(RENAME_NOREPLACE) << false << 0 << "staging";
+    QTest::newRow("earlier output replaced") << uint(RENAME_EXCHANGE) << true << 0 << "staging";
+    QTest::newRow("rename flags refused") << 0u << true << EINVAL << "staging";
+    QTest::newRow("earlier output moved before the exchange") << uint(RENAME_EXCHANGE) << true << 0 << "output";
+}
+
+void TestZeTaskExtractInternalData::namesChangedRightBeforePublishing()
+{
+    QFETCH(uint, flags);
+    QFETCH(bool, earlier);
+    QFETCH(int, refused);
+    QFETCH(QString, moved);
+    const QSharedPointer<ZePatch> patch = load_test_patch(build("publish", QString(), false));
+    QVERIFY(patch && patch->unlocked());
+    const QString save = fresh_dir();
+    const QString dirname = "package_publish_1.0_" + ZeDefine::instance()->arch_type_name(ZeMetaType::AT_Amd64);
+    if (earlier)
+        QVERIFY(QDir(save).mkpath(dirname + "/stale"));
+    QStringList expected;
+    for (const QString &entry : tree(save))
+        expected << (moved == "output" ? QString(entry).replace(0, dirname.size(), "away") : entry);
+    expected.sort();
+
+    refusal.under = refused != 0 ? QFile::encodeName(save + "/") : QByteArray();
+    refusal.error = refused;
+    bool interfered = false;
+    bool moved_away = false;
+    interference.before_rename = [&](const QByteArray &from, const QByteArray &, unsigned int call_flags) {
+        if (interfered || call_flags != flags || !from.startsWith(QFile::encodeName(save + "/." + dirname + "-")))
+            return;
+        interfered = true;
+        const QByteArray name = moved == "staging" ? from : QFile::encodeName(save + "/" + dirname);
+        moved_away = ::syscall(SYS_renameat2, AT_FDCWD, name.constData(), AT_FDCWD, QFile::encodeName(save + "/away").constData(), 0) == 0;
+    };
+    const Outcome outcome = extract(patch, save, ZeMetaType::ETT_Package, QString());
+    interference = Interference();
+    refusal = RenameRefusal();
+    QVERIFY(interfered && moved_away);
+    QCOMPARE(outcome.code, -3);
+    QCOMPARE(outcome.message, QString("The save path changed during the extraction."));
+    // The staging directory went wherever it was moved to; an earlier output stays whole.
+    QCOMPARE(tree(save), expected);
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskExtractInternalData)
