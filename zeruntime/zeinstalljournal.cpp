@@ -145,10 +145,10 @@ bool ZeInstallJournal::store(const Entry &entry) const
 {
     if (QUuid(entry.id).isNull() || !ensure_private_directory(m_directory))
         return false;
-    // What a rollback after a power cut finds is what the disk holds: the entry counts once its
-    // name is there too, and the directory's own, should this entry have made it.
+    // What a rollback after a power cut finds is what the disk holds: the entry counts once the
+    // directory's own name is there too, should this entry have made it.
     return write_file_atomically(entry_path(entry.id), entry_text(entry), QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-           && sync_to_disk(m_directory) && sync_to_disk(QFileInfo(QDir::cleanPath(m_directory)).path());
+           && sync_to_disk(QFileInfo(QDir::cleanPath(m_directory)).path());
 }
 
 bool ZeInstallJournal::remove(const QString &id) const
