@@ -205,13 +205,15 @@ QList<ZeInstallJournal::Entry> ZeInstallJournal::restorable(const ZeHistoryMimeD
     const QString time_key = QStringLiteral("installdatetime");
     QList<Entry> found = interrupted();
     // Installed again since, the patch stands on what the interrupted installation left: that
-    // installation's record in the history is the way back now.
+    // installation's record in the history is the way back now. So it is when the record is
+    // the interrupted installation's own, cut short once the history held it: the history's
+    // way back is the one whose restore the history records.
     found.erase(std::remove_if(found.begin(), found.end(),
                                [&](const Entry &entry) {
                                    return !entry.has_way_back()
                                           || std::any_of(installed.cbegin(), installed.cend(), [&](const ZeHistoryUnitData &unit) {
                                                  return unit.values.value(uuid_key) == entry.record.values.value(uuid_key)
-                                                        && unit.values.value(time_key) > entry.record.values.value(time_key);
+                                                        && unit.values.value(time_key) >= entry.record.values.value(time_key);
                                              });
                                }),
                 found.end());
