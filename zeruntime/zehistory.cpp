@@ -325,11 +325,33 @@ bool ZeHistory::rewrite(const std::function<bool(QByteArrayList &)> &change)
         QMutexLocker locker(&d->data_mutex);
         records = d->records;
     }
+    const QByteArrayList before = records;
     if (!change(records))
         return locked || fail(lock_errno);
     const bool written = locked ? write_file(records) : fail(lock_errno);
     update();
+    if (!written && locked)
+        take_back(before);
     return written;
+}
+
+// A write that failed only in syncing the directory left its change in the file, where a power
+// cut may still take it back: the caller goes on as if it were not made, and so must the file.
+// The failure told stays the write's own.
+void ZeHistory::take_back(const QByteArrayList &before)
+{
+    QPair<QString, QString> reason;
+    {
+        QMutexLocker locker(&d->data_mutex);
+        if (d->records == before)
+            return;
+        reason = {d->error_text, d->error_message};
+    }
+    write_file(before);
+    update();
+    QMutexLocker locker(&d->data_mutex);
+    d->error_text = reason.first;
+    d->error_message = reason.second;
 }
 
 // The file holds every patch ever installed and other programs read it: it is replaced whole

@@ -76,6 +76,7 @@ public slots:
 private:
     bool rewrite(const std::function<bool(QByteArrayList &)> &change);
     bool write_file(const QByteArrayList &records);
+    void take_back(const QByteArrayList &before);
     bool fail(int error);
     void watch();
 

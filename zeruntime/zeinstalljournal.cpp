@@ -145,10 +145,10 @@ bool ZeInstallJournal::store(const Entry &entry) const
 {
     if (QUuid(entry.id).isNull() || !ensure_private_directory(m_directory))
         return false;
-    // What a rollback after a power cut finds is what the disk holds: the entry counts once its
-    // name is there too, and the directory's own, should this entry have made it.
+    // What a rollback after a power cut finds is what the disk holds: the entry counts once the
+    // directory's own name is there too, should this entry have made it.
     return write_file_atomically(entry_path(entry.id), entry_text(entry), QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-           && sync_to_disk(m_directory) && sync_to_disk(QFileInfo(QDir::cleanPath(m_directory)).path());
+           && sync_to_disk(QFileInfo(QDir::cleanPath(m_directory)).path());
 }
 
 bool ZeInstallJournal::remove(const QString &id) const
@@ -205,13 +205,15 @@ QList<ZeInstallJournal::Entry> ZeInstallJournal::restorable(const ZeHistoryMimeD
     const QString time_key = QStringLiteral("installdatetime");
     QList<Entry> found = interrupted();
     // Installed again since, the patch stands on what the interrupted installation left: that
-    // installation's record in the history is the way back now.
+    // installation's record in the history is the way back now. So it is when the record is
+    // the interrupted installation's own, cut short once the history held it: the history's
+    // way back is the one whose restore the history records.
     found.erase(std::remove_if(found.begin(), found.end(),
                                [&](const Entry &entry) {
                                    return !entry.has_way_back()
                                           || std::any_of(installed.cbegin(), installed.cend(), [&](const ZeHistoryUnitData &unit) {
                                                  return unit.values.value(uuid_key) == entry.record.values.value(uuid_key)
-                                                        && unit.values.value(time_key) > entry.record.values.value(time_key);
+                                                        && unit.values.value(time_key) >= entry.record.values.value(time_key);
                                              });
                                }),
                 found.end());

@@ -74,7 +74,7 @@ public:
     // The entries whose installer no longer runs.
     QList<Entry> interrupted() const;
     // The interrupted entries with a complete backup, less those of a patch that the records
-    // (the history's installed patches) show installed again later.
+    // (the history's installed patches) show installed by that installation or a later one.
     QList<Entry> restorable(const ZeHistoryMimeData &installed) const;
     // Marks the entry as one whose backup a restore refused, leaving the rest as it was.
     bool mark_refused(Entry entry) const;

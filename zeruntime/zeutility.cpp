@@ -382,7 +382,13 @@ bool write_file_atomically(const QString &path, const QByteArray &data, QFileDev
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit())
+        return false;
+    // The new name is an entry of the directory the file landed in (a link's target's, when the
+    // path was a link): until that directory is synced, a power cut may take the replacement
+    // back, or a new file with it, under whatever already counts on it.
+    const QString written = QFileInfo(path).canonicalFilePath();
+    return !written.isEmpty() && sync_to_disk(QFileInfo(written).path());
 }
 
 namespace {

@@ -125,9 +125,10 @@ bool open_atomic_file(QSaveFile &file, QFileDevice::Permissions allowed = any_pe
 
 // Writes the data to the path through a temporary file in the same directory that replaces
 // the path only once everything is written and synced, so readers never see a partial
-// file; the replacement itself outlasts a power cut once the directory is synced too
-// (sync_to_disk). Permissions as open_atomic_file() gives them. False when any step fails;
-// the old file is then left as it was.
+// file, and syncs the directory after, so that the replacement outlasts a power cut once this
+// returns true. Permissions as open_atomic_file() gives them. False when any step fails; the old
+// file is then left as it was, unless only the directory's sync failed: the new file is then in
+// place, but may not outlast a power cut.
 bool write_file_atomically(const QString &path, const QByteArray &data,
                            QFileDevice::Permissions allowed = any_permission);
 

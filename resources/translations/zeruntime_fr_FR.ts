@@ -2871,6 +2871,10 @@
         <translation>La sauvegarde est conservée, car le système n&apos;a pas pu être restauré à partir d&apos;elle : %1</translation>
     </message>
     <message>
+        <source>The backup is kept, as the record of the unfinished installation still names it: %1</source>
+        <translation>La sauvegarde est conservée, car l&apos;enregistrement de l&apos;installation inachevée la désigne encore : %1</translation>
+    </message>
+    <message>
         <source>Unable to read the system version file: </source>
         <translation>Impossible de lire le fichier de version du système : </translation>
     </message>

@@ -2871,6 +2871,10 @@
         <translation>备份已保留，因为无法从中恢复系统：%1</translation>
     </message>
     <message>
+        <source>The backup is kept, as the record of the unfinished installation still names it: %1</source>
+        <translation>备份已保留，因为未完成安装的记录仍指向它：%1</translation>
+    </message>
+    <message>
         <source>Unable to read the system version file: </source>
         <translation>无法读取系统版本文件：</translation>
     </message>

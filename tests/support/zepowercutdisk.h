@@ -4,7 +4,8 @@
 #include <QString>
 
 // A disk that a power cut can be taken from, for the sandbox tests: an ext4 image mounted at the
-// mount point (over whatever is mounted there) through a loop device, with a journal commit
+// mount point (over whatever is mounted there, whose files it starts with, as a disk long in use
+// holds them on its platters) through a loop device, with a journal commit
 // interval far longer than any test, so that nothing the programs write reaches the image before
 // something syncs it (fsync, syncfs, sync), as within the few seconds before a real power cut.
 // cut() leaves what the power cut would: the image is copied as the loop device holds it (what

@@ -161,6 +161,7 @@ void TestZePilexCrashSandbox::restoreAfterAPowerCutBringsTheSystemBack_data()
     QTest::addColumn<QString>("value");
     const QString backup_disk = QStringLiteral("/backup");
     const QString journal_disk = QFileInfo(ZeInstallJournal().directory()).path();
+    const QString history_disk = QFileInfo(ZeDefine::instance()->patchinfo_path()).path();
     const QString in_dpkg = QLatin1String(kill_in_preinst_variable);
     // The extra directories are changed, the package store not yet made: the record counts on
     // the snapshot tree alone.
@@ -176,6 +177,9 @@ void TestZePilexCrashSandbox::restoreAfterAPowerCutBringsTheSystemBack_data()
     QTest::newRow("backup disk, image of a finished installation") << backup_disk << image_folder << QString() << QString();
     QTest::newRow("journal's disk, killed after the pre-installation script") << journal_disk << QString() << at_flow << after_script;
     QTest::newRow("journal's disk, killed inside dpkg") << journal_disk << QString() << in_dpkg << QStringLiteral("1");
+    // The record of the unfinished installation was taken back once the history held the
+    // installation: the history's record must be on the disk by then.
+    QTest::newRow("history's disk, image of a finished installation") << history_disk << image_folder << QString() << QString();
 }
 
 // A power cut right after the installer was killed (or had finished) leaves of each disk only

@@ -1,4 +1,5 @@
 #include "support/scriptedtask.h"
+#include "support/zesyncrecorder.h"
 #include "zehistory.h"
 
 #include <QFile>
@@ -38,6 +39,7 @@ private slots:
     void removeFindsTheRecordOfTheSameInstallation_data();
     void removeFindsTheRecordOfTheSameInstallation();
     void failedWriteKeepsTheFile();
+    void writeThatCannotBeSyncedIsTakenBack();
     void rewriteWaitsForNoOtherWriter();
     void nulInAValueCostsNoRecord();
     void concurrentCommitsAllLand();
@@ -435,6 +437,21 @@ void TestZeHistory::failedWriteKeepsTheFile()
     QVERIFY(history.units().isEmpty());
     QVERIFY(!history.last_error().first.isEmpty());
     QVERIFY(history.last_error().second.startsWith(QLatin1String("Unable to open the .patchinfo file for writing.")));
+}
+
+// A record the disk may lose is no record: the installation that wrote it goes on as if it
+// failed (and rolls back), so the file must not keep it either.
+void TestZeHistory::writeThatCannotBeSyncedIsTakenBack()
+{
+    const QString path = write_history(mixed_file);
+    ZeHistory history(path);
+    const ZeHistoryMimeData before = history.units();
+    ZeSyncRecorder syncs;
+    syncs.fail_directories();
+    QVERIFY(!history.commit(unit(ZeMetaType::HAT_InstallByZemo, {{"name", "new"}, {"uuid", "u9"}, {"installdatetime", "t"}})));
+    QCOMPARE(history.last_error().first, qt_error_string(EIO));
+    QCOMPARE(history.units(), before);
+    QCOMPARE(ZeHistory(path).units(), before);
 }
 
 // Readers of the file stop at its first NUL byte, so one that came with a patch's text would

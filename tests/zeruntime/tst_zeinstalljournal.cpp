@@ -42,6 +42,8 @@ private slots:
     void entriesReadBackInInstallationOrder();
     void onlyRootsOwnEntriesCount_data();
     void onlyRootsOwnEntriesCount();
+    void restorableLeavesOutWhatTheHistoryHolds_data();
+    void restorableLeavesOutWhatTheHistoryHolds();
 };
 
 void TestZeInstallJournal::entriesReadBackInInstallationOrder()
@@ -93,6 +95,40 @@ void TestZeInstallJournal::onlyRootsOwnEntriesCount()
     QCOMPARE(journal.entries().size(), 1);
     QCOMPARE(QProcess::execute("sh", {"-c", planting, "-", journal.directory(), first}), 0);
     QCOMPARE(journal.entries().size(), 0);
+}
+
+void TestZeInstallJournal::restorableLeavesOutWhatTheHistoryHolds_data()
+{
+    QTest::addColumn<QString>("recorded_uuid");
+    QTest::addColumn<QString>("recorded_time");
+    QTest::addColumn<bool>("restorable");
+    QTest::newRow("the patch installed before") << "u-1111" << "2026-01-01 00:00:00.000" << true;
+    QTest::newRow("another patch installed at the same time") << "u-9999" << "2026-02-01 00:00:00.000" << true;
+    // Cut short once the history held it: the history's record is its way back, the one whose
+    // restore the history records.
+    QTest::newRow("the interrupted installation itself") << "u-1111" << "2026-02-01 00:00:00.000" << false;
+    QTest::newRow("the patch installed again since") << "u-1111" << "2026-03-01 00:00:00.000" << false;
+}
+
+// The interrupted installations a restore may take the system back from, given the history's
+// installed patches.
+void TestZeInstallJournal::restorableLeavesOutWhatTheHistoryHolds()
+{
+    QFETCH(QString, recorded_uuid);
+    QFETCH(QString, recorded_time);
+    QFETCH(bool, restorable);
+    QTemporaryDir base;
+    const ZeInstallJournal journal(base.filePath("unfinished"));
+    QVERIFY(journal.write(entry(first, "2026-02-01 00:00:00.000")));
+    // As a killed installer leaves it: no process started when the entry says.
+    const QString unstamping = R"(sed -i 's/"start_time": "[0-9]*"/"start_time": "0"/' "$1/$2.json")";
+    QCOMPARE(QProcess::execute("sh", {"-c", unstamping, "-", journal.directory(), first}), 0);
+    QCOMPARE(journal.interrupted().size(), 1);
+
+    zemo::ZeHistoryUnitData installed;
+    installed.action = zemo::ZeMetaType::HAT_InstallByZemo;
+    installed.values = {{"uuid", recorded_uuid}, {"installdatetime", recorded_time}};
+    QCOMPARE(journal.restorable({installed}).size(), restorable ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestZeInstallJournal)

@@ -1,3 +1,4 @@
+#include "support/zesyncrecorder.h"
 #include "zedefine.h"
 #include "zeutility.h"
 
@@ -44,6 +45,8 @@ private slots:
     void writeFileAtomically();
     void writeFileAtomicallyKeepsPermissions();
     void writeFileAtomicallyFailsOnBadTarget();
+    void writeFileAtomicallySyncsTheDirectoryItLandsIn_data();
+    void writeFileAtomicallySyncsTheDirectoryItLandsIn();
     void sandboxRunLeavesHostOptUntouched();
     void iniTextChangesOnlyTheGivenKeys_data();
     void iniTextChangesOnlyTheGivenKeys();
@@ -364,6 +367,39 @@ void TestZeUtility::writeFileAtomicallyFailsOnBadTarget()
     QVERIFY(QDir().mkpath(dir.filePath("a-directory")));
     QVERIFY(!write_file_atomically(dir.filePath("a-directory"), "x"));
     QVERIFY(QFileInfo(dir.filePath("a-directory")).isDir());
+}
+
+void TestZeUtility::writeFileAtomicallySyncsTheDirectoryItLandsIn_data()
+{
+    QTest::addColumn<QString>("preparing");
+    QTest::addColumn<QString>("lands_in");
+    QTest::newRow("new file") << QString() << ".";
+    QTest::newRow("file replaced") << "echo old > written" << ".";
+    // The replacement lands beside the link's target.
+    QTest::newRow("link to a file elsewhere") << "mkdir elsewhere && echo old > elsewhere/target && ln -s elsewhere/target written"
+                                              << "elsewhere";
+}
+
+// The record written counts once it returns: a power cut may take back no name of it, and the
+// name is in the directory. A directory that cannot be synced fails the write.
+void TestZeUtility::writeFileAtomicallySyncsTheDirectoryItLandsIn()
+{
+    QFETCH(QString, preparing);
+    QFETCH(QString, lands_in);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess shell;
+    shell.setWorkingDirectory(dir.path());
+    shell.start("sh", {"-c", preparing});
+    QVERIFY(shell.waitForFinished() && shell.exitCode() == 0);
+    const QString path = dir.filePath("written");
+    const QString directory = QDir::cleanPath(dir.filePath(lands_in));
+
+    ZeSyncRecorder syncs;
+    QVERIFY(write_file_atomically(path, "new\n"));
+    QVERIFY2(syncs.synced(directory), qPrintable(directory + " was not synced"));
+    syncs.fail_directories();
+    QVERIFY(!write_file_atomically(path, "newer\n"));
 }
 
 // The throwaway root must keep the host's /opt as it was, whatever the test inside wrote.

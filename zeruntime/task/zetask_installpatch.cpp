@@ -447,13 +447,20 @@ void ZeTask_InstallPatch::run_flows(ZeSecurityWindow::Scope scope)
         return;
 
     // With a custom location the minimum backup's tree was only the source of the image; after
-    // a failed restore it is the way back that stays.
+    // a failed restore it is the way back that stays, and so it is while the record of the
+    // unfinished installation that names it could not be taken back: a power cut while it goes
+    // would leave that record behind with half a tree.
     if (d->patch && d->patch->backup_strategy() == ZeMetaType::BS_Minimum && !d->backup_savepath.isEmpty()
         && d->rollback_outcome != RollbackOutcome::RestoreFailed) {
-        log(ZeMetaType::Info, tr("Cleaning up residual files generated during the backup process..."));
-        force_remove_path_interruptible(backup_base(), this);
-        if (finish_if_interrupted())
-            return;
+        if (journal_offers_way_back()) {
+            log(ZeMetaType::Warning, tr("The backup is kept, as the record of the unfinished installation still names it: %1")
+                                         .arg(backup_restore_path()));
+        } else {
+            log(ZeMetaType::Info, tr("Cleaning up residual files generated during the backup process..."));
+            force_remove_path_interruptible(backup_base(), this);
+            if (finish_if_interrupted())
+                return;
+        }
     }
 
     settle_journal(rollback);

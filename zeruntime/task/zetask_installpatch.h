@@ -205,6 +205,9 @@ protected:
     // Takes the record back once the history holds the installation or it was rolled back;
     // the stage stays known for a record written again.
     void close_journal_entry();
+    // Whether this run's record among the unfinished installations is still on the disk as a
+    // way back: its backup must stay.
+    bool journal_offers_way_back() const;
     // The end of a run: a rolled-back run keeps its record only when its restore failed, so that
     // the system can still be rolled back later.
     void settle_journal(bool rolled_back);

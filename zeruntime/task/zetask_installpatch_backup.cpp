@@ -101,6 +101,12 @@ void ZeTask_InstallPatch::close_journal_entry()
         log(ZeMetaType::Warning, tr("Unable to remove the record of the unfinished installation from %1.").arg(journal.directory()));
 }
 
+bool ZeTask_InstallPatch::journal_offers_way_back() const
+{
+    ZeInstallJournal::Entry entry;
+    return d->journaled && ZeInstallJournal().find(uuid_text(uuid()), entry) && entry.has_way_back();
+}
+
 void ZeTask_InstallPatch::settle_journal(bool rolled_back)
 {
     if (!d->journaled)

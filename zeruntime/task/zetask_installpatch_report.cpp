@@ -96,6 +96,9 @@ bool ZeTask_InstallPatch::withdraw_history_record(QString &error, QString &sugge
     // never be installed again.
     if (!d->record_committed)
         return true;
+    // Until the rollback is done, the way back is the unfinished installation's again: on the
+    // disk before the history's record goes, so that a power cut between the two leaves one.
+    const bool journaled = !d->journaled || journal_installation(d->journal_stage, error, suggestion);
     ZeHistory *history = ZeHistory::instance();
     if (!history->remove(d->committed_record)) {
         const QPair<QString, QString> reason = history->last_error();
@@ -104,8 +107,7 @@ bool ZeTask_InstallPatch::withdraw_history_record(QString &error, QString &sugge
         return false;
     }
     d->record_committed = false;
-    // Until the rollback is done, the way back is the unfinished installation's again.
-    return !d->journaled || journal_installation(d->journal_stage, error, suggestion);
+    return journaled;
 }
 
 ZeHistoryUnitData ZeTask_InstallPatch::history_record() const
