@@ -235,7 +235,7 @@ void TestZePilexDpkgOrderSandbox::forcesNoCheckAndDefersTriggersToTheEnd()
                                                       { { "PATH", tools + ':' + qEnvironmentVariable("PATH") } });
     ZE_VERIFY_OUTPUT(run.status == 0, run.output());
     // Each package run as "action [deferring] [forced checks]": no run skips a check of dpkg's,
-    // and the triggers wait for the end, where they run once, as under apt.
+    // and the triggers wait for the end, the last run, which runs them once, as apt does.
     static const QStringList skipping{ "--force-depends", "--force-configure-any", "--force-conflicts", "--force-breaks",
                                        "--force-all" };
     QStringList runs;
@@ -253,8 +253,7 @@ void TestZePilexDpkgOrderSandbox::forcesNoCheckAndDefersTriggersToTheEnd()
         }
         runs << shown.join(' ');
     }
-    QCOMPARE(runs.join(" / "), QString("unpack deferring / configure deferring / unpack deferring / configure deferring / triggers-only "
-                                       "--force-configure-any --force-depends"));
+    QCOMPARE(runs.join(" / "), QString("unpack deferring / configure deferring / unpack deferring / configure"));
     QCOMPARE(read_text("/var/lib/zo14/runs"), QString("run\n"));
     QCOMPARE(package_state("zo14-t"), QString("1.0 installed"));
     QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());

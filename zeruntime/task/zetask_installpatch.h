@@ -238,8 +238,9 @@ private:
     // question's priority; an unpack step's package files copied alone into the batch
     // directory; one dpkg run over a step (or over the pending triggers), whose failure names
     // the packages dpkg left short of the step in the log and the report; after a failed step,
-    // the triggers that the configured packages activated.
-    enum class DpkgStep { Unpack, Configure, Triggers };
+    // the triggers that the configured packages activated. The configure run at the end runs
+    // the pending triggers too.
+    enum class DpkgStep { Unpack, Configure, ConfigureAtTheEnd, Triggers };
     void cache_failure_texts(QString &error, QString &suggestion) const;
     static QString retry_suggestion();
     bool preseed_debconf_answers(const QString &base, QString &error, QString &suggestion);
