@@ -17,6 +17,9 @@
 
 #include <algorithm>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace zemo {
 
 namespace {
@@ -80,6 +83,15 @@ bool watches_triggers(const QString &info_directory, const QString &operand)
             return interest.match(QString::fromUtf8(file.readAll())).hasMatch();
     }
     return false;
+}
+
+// The checked package file under a second name in the batch directory, both inside the
+// cache only root enters: nothing is copied, and clearing the batch directory leaves the
+// cache's file. A copy where the file system has no such names.
+bool place_in_batch(const QString &source, const QString &target)
+{
+    return ::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0
+        || (errno != EEXIST && QFile::copy(source, target));
 }
 
 // The package as dpkg names it once unpacked, qualified by its architecture so that a name
@@ -453,7 +465,7 @@ bool ZeTask_InstallPatch::fill_batch_directory(const QString &batch, const ZeIns
             return false;
         const QString &name = item.second.filename;
         const QString target = batch + QLatin1Char('/') + name;
-        if (!is_bare_file_name(name) || !QFile::copy(base + name, target)) {
+        if (!is_bare_file_name(name) || !place_in_batch(base + name, target)) {
             cache_failure_texts(error, suggestion);
             return false;
         }
