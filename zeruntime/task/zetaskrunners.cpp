@@ -146,6 +146,9 @@ bool force_remove_path_interruptible(const QString &path, ZeTask *task)
         qInfo("%s", qPrintable(ZeRootDirectory::left_mount_text(mounts.constLast())));
         return false;
     }
+    // An empty directory, as a private one mostly is by its end, goes without a process.
+    if (::rmdir(QFile::encodeName(path).constData()) == 0)
+        return true;
     return remove_interruptible(QStringList { path }, task);
 }
 
