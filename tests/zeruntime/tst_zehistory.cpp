@@ -1,3 +1,4 @@
+#include "support/zetimerwait.h"
 #include "zehistory.h"
 
 #include <QFile>
@@ -490,7 +491,7 @@ void TestZeHistory::watcherSeesChangesAndRemoval()
     changed.clear();
     QVERIFY(QFile::remove(path));
     QVERIFY(changed.wait(5000));
-    QTest::qWait(200);
+    QVERIFY(timers_due_have_fired(200));
     QCOMPARE(changed.count(), 1);
     QVERIFY(history.units().isEmpty());
 }
