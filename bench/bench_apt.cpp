@@ -15,11 +15,12 @@
 //     installer before);
 //   - `apt-get install --no-install-recommends ./*.deb` with the non-interactive front end.
 // It prints both medians, the ratio less the installation's specified pauses (a second after
-// each of its sixteen flows and the console's five-second notice), the dpkg runs and trigger
-// runs each made (from dpkg's log), where the installation's time went flow by flow (from its
-// log, less each flow's pause), and whether the package sets, the packages' files, dpkg's
-// verification, the debconf answers, the alternatives and the users and groups came out the
-// same. Run as root.
+// each of its sixteen flows and the console's five-second notice), the dpkg runs each side
+// made with their times (dpkg is run through a wrapper that times it) and the trigger runs
+// (from dpkg's log), where the installation's time went flow by flow (from its log, less each
+// flow's pause) and how much of it was its own work outside dpkg, and whether the package sets,
+// the packages' files, dpkg's verification, the debconf answers, the alternatives and the users
+// and groups came out the same. Run as root.
 
 #include "benchmeasure.h"
 #include "support/zepatchbuilder.h"
@@ -37,6 +38,7 @@
 #include <QUuid>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -57,13 +59,34 @@ echo "## alternatives"; update-alternatives --get-selections | sort
 echo "## users and groups"; getent passwd | cut -d: -f1,6,7 | sort; getent group | cut -d: -f1 | sort
 )";
 
+// Where the wrapper that stands in for dpkg inside the throwaway root logs each run: its start
+// and end (seconds since the epoch) and its arguments, one run a line.
+const char kDpkgWrapperDirectory[] = "/tmp/bench-apt-dpkg";
+const char kDpkgRunLog[] = "/tmp/bench-apt-dpkg.log";
+
+struct DpkgRun
+{
+    double start = 0;
+    double seconds = 0;
+    QString summary;
+};
+
 struct Outcome
 {
     double seconds = -1;
-    int dpkg_runs = 0;
     int trigger_runs = 0;
+    std::vector<DpkgRun> dpkg_runs;
     std::vector<double> flow_seconds; // zepilex's, less the pause; empty for apt
+    std::vector<double> flow_dpkg_seconds; // the part of each flow spent in dpkg runs
     QMap<QString, QString> sections; // heading -> lines
+
+    double dpkg_seconds() const
+    {
+        double sum = 0;
+        for (const DpkgRun &run : dpkg_runs)
+            sum += run.seconds;
+        return sum;
+    }
 };
 
 QString capture(const QString &program, const QStringList &arguments, const QString &directory = QString(), int *status = nullptr)
@@ -167,16 +190,71 @@ qint64 file_size(const QString &path)
     return QFileInfo(path).size();
 }
 
-// The seconds each flow of the newest installation log took, from its own line to the next
-// flow's (the last one's to the log's end), less the pause after it; empty without a full log.
-std::vector<double> flow_seconds()
+// A dpkg run's arguments shortened to what tells the runs apart: its action and other options
+// but the forces, and how many packages or files it names.
+QString run_summary(const QStringList &arguments)
+{
+    QStringList options;
+    int operands = 0;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &word = arguments.at(i);
+        if (word == QLatin1String("--status-fd") || word == QLatin1String("--log")) {
+            ++i;
+            continue;
+        }
+        if (!word.startsWith(QLatin1Char('-')))
+            ++operands;
+        else if (!word.startsWith(QLatin1String("--force-")) && word != QLatin1String("--"))
+            options << word;
+    }
+    if (operands > 0)
+        options << QStringLiteral("(%1 named)").arg(operands);
+    return options.join(QLatin1Char(' '));
+}
+
+// The runs the wrapper logged, in order.
+std::vector<DpkgRun> read_dpkg_runs()
+{
+    std::vector<DpkgRun> runs;
+    QFile log(QString::fromLatin1(kDpkgRunLog));
+    if (!log.open(QIODevice::ReadOnly))
+        return runs;
+    for (const QString &line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() < 2)
+            continue;
+        DpkgRun run;
+        run.start = words.at(0).toDouble();
+        run.seconds = words.at(1).toDouble() - run.start;
+        run.summary = run_summary(words.mid(2));
+        runs.push_back(run);
+    }
+    return runs;
+}
+
+// Stands a wrapper in for dpkg that times each run and logs it with its arguments.
+bool install_dpkg_wrapper()
+{
+    const QString script = QStringLiteral("#!/bin/sh\nstart=$(date +%s.%N)\n/usr/bin/dpkg \"$@\"\nstatus=$?\n"
+                                          "echo \"$start $(date +%s.%N) $*\" >> %1\nexit $status\n")
+                               .arg(QString::fromLatin1(kDpkgRunLog));
+    const QString path = QString::fromLatin1(kDpkgWrapperDirectory) + QStringLiteral("/dpkg");
+    QFile::remove(QString::fromLatin1(kDpkgRunLog));
+    return QDir().mkpath(QString::fromLatin1(kDpkgWrapperDirectory)) && write_text(path, script)
+        && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Each flow of the newest installation log: the seconds it took, from its own line to the next
+// flow's (the last one's to the log's end), less the pause after it, and the seconds of the
+// dpkg runs that began in it; empty without a full log.
+void flow_seconds(const std::vector<DpkgRun> &runs, std::vector<double> &seconds, std::vector<double> &in_dpkg)
 {
     const zemo::ZeDefine *define = zemo::ZeDefine::instance();
     const QDir logs(define->log_dir());
     const QStringList names = logs.entryList({ QStringLiteral("InstallPatch_*.log") }, QDir::Files, QDir::Name);
     QFile log(logs.filePath(names.value(names.size() - 1)));
     if (names.isEmpty() || !log.open(QIODevice::ReadOnly))
-        return {};
+        return;
     static const QRegularExpression line(QStringLiteral("^(\\d{8} \\d\\d:\\d\\d:\\d\\d\\.\\d{3}) \\S+ \\S+% (.*)$"));
     std::vector<QDateTime> starts;
     QDateTime last;
@@ -189,17 +267,22 @@ std::vector<double> flow_seconds()
             starts.push_back(last);
     }
     if (int(starts.size()) < kFlows)
-        return {};
-    std::vector<double> seconds;
+        return;
     for (int flow = 0; flow < kFlows; ++flow) {
         const QDateTime end = flow + 1 < kFlows ? starts[flow + 1] : last;
         seconds.push_back(starts[flow].msecsTo(end) / 1000.0 - kFlowPause);
+        double dpkg = 0;
+        for (const DpkgRun &run : runs) {
+            if (run.start * 1000 >= starts[flow].toMSecsSinceEpoch() && run.start * 1000 < end.toMSecsSinceEpoch())
+                dpkg += run.seconds;
+        }
+        in_dpkg.push_back(dpkg);
     }
-    return seconds;
 }
 
 // Inside the throwaway root: prepares the root for the contender, runs it, and prints its
-// seconds, dpkg runs and trigger runs on one line, then the fingerprint.
+// seconds and trigger runs on one line, each flow's seconds and those of its dpkg runs on the
+// next two, a line for each dpkg run, then the fingerprint.
 int measure_inside(const QString &contender, const QString &root)
 {
     const QString output = QStringLiteral("/tmp/bench-apt-") + contender + QStringLiteral(".out");
@@ -212,6 +295,8 @@ int measure_inside(const QString &contender, const QString &root)
             return 1;
         }
         command = install + QStringList { root + QStringLiteral("/patch") };
+        // The program finds dpkg on the search path.
+        qputenv("PATH", QByteArray(kDpkgWrapperDirectory) + ':' + qgetenv("PATH"));
     } else {
         int status = 0;
         capture(QStringLiteral("debconf-set-selections"), { root + QStringLiteral("/selections") }, QString(), &status);
@@ -219,8 +304,13 @@ int measure_inside(const QString &contender, const QString &root)
             return 1;
         qputenv("DEBIAN_FRONTEND", "noninteractive");
         command = QStringList { QStringLiteral("apt-get"), QStringLiteral("install"), QStringLiteral("-y"), QStringLiteral("-q"),
-                                QStringLiteral("--no-install-recommends"), QStringLiteral("-o"), QStringLiteral("Dpkg::Use-Pty=0") }
+                                QStringLiteral("--no-install-recommends"), QStringLiteral("-o"), QStringLiteral("Dpkg::Use-Pty=0"),
+                                QStringLiteral("-o"), QStringLiteral("Dir::Bin::dpkg=%1/dpkg").arg(QString::fromLatin1(kDpkgWrapperDirectory)) }
             + deb_files(root + QStringLiteral("/debs"));
+    }
+    if (!install_dpkg_wrapper()) {
+        std::fprintf(stderr, "the dpkg wrapper could not be written\n");
+        return 1;
     }
 
     const QString dpkg_log = QStringLiteral("/var/log/dpkg.log");
@@ -237,10 +327,19 @@ int measure_inside(const QString &contender, const QString &root)
     QByteArray lines;
     if (log.open(QIODevice::ReadOnly) && log.seek(before))
         lines = log.readAll();
-    std::printf("%.3f %d %d\n", run.seconds, int(lines.count(" startup ")), int(lines.count(" trigproc ")));
-    for (const double seconds : contender == QLatin1String("zepilex") ? flow_seconds() : std::vector<double>())
-        std::printf("%.3f ", seconds);
-    std::printf("\n");
+    std::printf("%.3f %d\n", run.seconds, int(lines.count(" trigproc ")));
+    const std::vector<DpkgRun> runs = read_dpkg_runs();
+    std::vector<double> flows;
+    std::vector<double> flows_in_dpkg;
+    if (contender == QLatin1String("zepilex"))
+        flow_seconds(runs, flows, flows_in_dpkg);
+    for (const std::vector<double> &values : { flows, flows_in_dpkg }) {
+        for (const double seconds : values)
+            std::printf("%.3f ", seconds);
+        std::printf("\n");
+    }
+    for (const DpkgRun &dpkg : runs)
+        std::printf("run %.3f %.3f %s\n", dpkg.start, dpkg.seconds, qPrintable(dpkg.summary));
 
     QFile names(root + QStringLiteral("/names"));
     if (!names.open(QIODevice::ReadOnly))
@@ -266,17 +365,24 @@ Outcome measure(const QString &contender, const QString &root)
     const QStringList numbers = lines.value(0).split(QLatin1Char(' '));
     for (const QString &number : lines.value(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
         outcome.flow_seconds.push_back(number.toDouble());
+    for (const QString &number : lines.value(2).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        outcome.flow_dpkg_seconds.push_back(number.toDouble());
     QString heading;
-    for (const QString &line : lines.mid(2)) {
-        if (line.startsWith(QLatin1String("## "))) {
+    for (const QString &line : lines.mid(3)) {
+        if (heading.isEmpty() && line.startsWith(QLatin1String("run "))) {
+            DpkgRun run;
+            run.start = line.section(QLatin1Char(' '), 1, 1).toDouble();
+            run.seconds = line.section(QLatin1Char(' '), 2, 2).toDouble();
+            run.summary = line.section(QLatin1Char(' '), 3);
+            outcome.dpkg_runs.push_back(run);
+        } else if (line.startsWith(QLatin1String("## "))) {
             heading = line.mid(3);
             outcome.sections[heading];
         } else if (!heading.isEmpty())
             outcome.sections[heading] += line + QLatin1Char('\n');
     }
     outcome.seconds = numbers.value(0).toDouble();
-    outcome.dpkg_runs = numbers.value(1).toInt();
-    outcome.trigger_runs = numbers.value(2).toInt();
+    outcome.trigger_runs = numbers.value(1).toInt();
     return outcome;
 }
 
@@ -341,40 +447,69 @@ int main(int argc, char *argv[])
     }
     std::printf("%d packages from %s\n", int(files.size()), qPrintable(debs));
 
-    std::vector<double> seconds[2];
-    std::vector<double> flows[kFlows];
-    Outcome first[2];
+    std::vector<Outcome> outcomes[2];
     for (int run = 0; run < runs; ++run) {
         for (int c = 0; c < 2; ++c) {
             const Outcome outcome = measure(QString::fromLatin1(kContenders[c]), root.path());
             if (outcome.seconds < 0)
                 return 1;
-            std::printf("run %d: %s %.1f s, %d dpkg runs, %d trigger runs\n", run + 1, kContenders[c], outcome.seconds,
-                        outcome.dpkg_runs, outcome.trigger_runs);
+            std::printf("run %d: %s %.1f s, %d dpkg runs taking %.1f s, %d trigger runs\n", run + 1, kContenders[c], outcome.seconds,
+                        int(outcome.dpkg_runs.size()), outcome.dpkg_seconds(), outcome.trigger_runs);
             std::fflush(stdout);
-            seconds[c].push_back(outcome.seconds);
-            for (int flow = 0; flow < int(outcome.flow_seconds.size()); ++flow)
-                flows[flow].push_back(outcome.flow_seconds[flow]);
-            if (run == 0)
-                first[c] = outcome;
+            outcomes[c].push_back(outcome);
         }
     }
-    const double ours = median(seconds[0]);
-    const double apt = median(seconds[1]);
+    const auto median_of = [&outcomes](int c, const std::function<double(const Outcome &)> &value) {
+        std::vector<double> values;
+        for (const Outcome &outcome : outcomes[c])
+            values.push_back(value(outcome));
+        return median(values);
+    };
+    const double pauses[2] = { kSpecifiedPauses, 0 };
+    const double ours = median_of(0, [](const Outcome &outcome) { return outcome.seconds; });
+    const double apt = median_of(1, [](const Outcome &outcome) { return outcome.seconds; });
     std::printf("zepilex %.1f s (%.1f s less the %.0f s of specified pauses), apt-get %.1f s: %.2fx apt less the pauses "
                 "(%.2fx with them)\n",
                 ours, ours - kSpecifiedPauses, kSpecifiedPauses, apt, (ours - kSpecifiedPauses) / apt, ours / apt);
-    if (!flows[0].empty()) {
-        std::printf("where zepilex's time goes, less the pauses (medians):\n");
-        double in_flows = 0;
-        for (int flow = 0; flow < kFlows; ++flow)
-            in_flows += median(flows[flow]);
-        std::printf("  %-42s %6.2f s\n", "before the flows (loading, checks)", ours - kSpecifiedPauses - in_flows);
-        for (int flow = 0; flow < kFlows; ++flow)
-            std::printf("  %-42s %6.2f s\n", qPrintable(zemo::ZeDefine::instance()->install_flow_text(flow)), median(flows[flow]));
+
+    // Each side's dpkg runs, by their place in the sequence, with the median of their times
+    // over the repetitions that made as many runs as the first.
+    for (int c = 0; c < 2; ++c) {
+        const Outcome &first = outcomes[c].front();
+        const double in_dpkg = median_of(c, [](const Outcome &outcome) { return outcome.dpkg_seconds(); });
+        const double outside = median_of(c, [&pauses, c](const Outcome &outcome) {
+            return outcome.seconds - pauses[c] - outcome.dpkg_seconds();
+        });
+        std::printf("%s: %d dpkg runs taking %.2f s, %.2f s outside dpkg%s (medians); trigger runs: %d\n", kContenders[c],
+                    int(first.dpkg_runs.size()), in_dpkg, outside, c == 0 ? " less the pauses" : "", first.trigger_runs);
+        for (int index = 0; index < int(first.dpkg_runs.size()); ++index) {
+            const double run_seconds = median_of(c, [&first, index](const Outcome &outcome) {
+                return outcome.dpkg_runs.size() == first.dpkg_runs.size() ? outcome.dpkg_runs[index].seconds : first.dpkg_runs[index].seconds;
+            });
+            std::printf("  %7.2f s  dpkg %s\n", run_seconds, qPrintable(first.dpkg_runs[index].summary));
+        }
     }
-    std::printf("dpkg runs: zepilex %d, apt-get %d; trigger runs: zepilex %d, apt-get %d\n", first[0].dpkg_runs, first[1].dpkg_runs,
-                first[0].trigger_runs, first[1].trigger_runs);
+
+    if (!outcomes[0].front().flow_seconds.empty()) {
+        std::printf("where zepilex's time goes, less the pauses (medians):   all   in dpkg   own work\n");
+        double all_in_flows = 0;
+        double dpkg_in_flows = 0;
+        std::vector<double> all(kFlows);
+        std::vector<double> dpkg(kFlows);
+        for (int flow = 0; flow < kFlows; ++flow) {
+            all[flow] = median_of(0, [flow](const Outcome &outcome) { return outcome.flow_seconds.at(flow); });
+            dpkg[flow] = median_of(0, [flow](const Outcome &outcome) { return outcome.flow_dpkg_seconds.at(flow); });
+            all_in_flows += all[flow];
+            dpkg_in_flows += dpkg[flow];
+        }
+        const double before = ours - kSpecifiedPauses - all_in_flows;
+        const double dpkg_before = median_of(0, [](const Outcome &outcome) { return outcome.dpkg_seconds(); }) - dpkg_in_flows;
+        std::printf("  %-52s %6.2f s %6.2f s %6.2f s\n", "before the flows (loading, checks)", before, dpkg_before, before - dpkg_before);
+        for (int flow = 0; flow < kFlows; ++flow)
+            std::printf("  %-52s %6.2f s %6.2f s %6.2f s\n", qPrintable(zemo::ZeDefine::instance()->install_flow_text(flow)), all[flow],
+                        dpkg[flow], all[flow] - dpkg[flow]);
+    }
+    const Outcome first[2] = { outcomes[0].front(), outcomes[1].front() };
     for (auto it = first[1].sections.constBegin(); it != first[1].sections.constEnd(); ++it) {
         const QString ours_text = first[0].sections.value(it.key());
         const bool agree = ours_text == it.value();

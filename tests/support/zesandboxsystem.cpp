@@ -80,6 +80,34 @@ QByteArray standard_output(const QString &program, const QStringList &arguments,
     return run_program(program, arguments, status, QProcess::SeparateChannels);
 }
 
+namespace {
+
+// "mnt:[NUMBER]", the mount namespace of the process; empty when it cannot be read.
+QByteArray mount_namespace(const QByteArray &pid)
+{
+    char target[64] = {};
+    const ssize_t size = ::readlink(("/proc/" + pid + "/ns/mnt").constData(), target, sizeof target - 1);
+    return size > 0 ? QByteArray(target, int(size)) : QByteArray();
+}
+
+}
+
+QStringList processes_here_running(const QString &text)
+{
+    // The throwaway root has a mount namespace of its own; other roots and the host do not
+    // share it, whatever their processes run.
+    const QByteArray here = mount_namespace("self");
+    QStringList found;
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList({ QStringLiteral("[0-9]*") }, QDir::Dirs)) {
+        if (pid.toLongLong() == getpid() || here.isEmpty() || mount_namespace(pid.toLatin1()) != here)
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().replace('\0', ' ').contains(text.toUtf8()))
+            found << pid;
+    }
+    return found;
+}
+
 int as_nobody(const QString &script, const QStringList &arguments)
 {
     int status = -1;

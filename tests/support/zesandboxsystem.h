@@ -22,6 +22,8 @@ namespace zesandbox {
 QByteArray command(const QString &program, const QStringList &arguments, int *status = nullptr);
 // The same, its standard output alone: for output to read.
 QByteArray standard_output(const QString &program, const QStringList &arguments, int *status = nullptr);
+// The processes of this throwaway root, other than this one, whose command line holds text.
+QStringList processes_here_running(const QString &text);
 // A local user's shell command, run as nobody (no groups) with the arguments as $1...; its
 // exit status, -1 when it did not end.
 int as_nobody(const QString &script, const QStringList &arguments = {});

@@ -1,4 +1,5 @@
 #include "support/zedebfixture.h"
+#include "support/zefaketool.h"
 #include "support/zepatchbuilder.h"
 #include "support/zesandboxsystem.h"
 #include "support/zewholeoutput.h"
@@ -69,6 +70,8 @@ private slots:
     void installsInAnOrderDpkgTakesWithoutForce_data();
     void installsInAnOrderDpkgTakesWithoutForce();
     void refusesACircleThroughAPreDependency();
+    void forcesNoCheckAndDefersTriggersToTheEnd();
+    void runsTheTriggersOfAFailedRunBeforeItEnds_data();
     void runsTheTriggersOfAFailedRunBeforeItEnds();
     void runsTheTriggersOfInstalledPackagesOnce();
     void configuresAWatcherAfterWhatActivatesItsTrigger_data();
@@ -79,6 +82,9 @@ private:
     // The package of the one-line form; each pre-dependency gets a preinst that fails unless dpkg has it
     // configured, at least at the version named, as Debian's preinsts may rely on.
     QString deb(const QString &line, const QMap<QString, QByteArray> &files = {}, QMap<QString, QByteArray> members = {});
+    // The package of the one-line form watching what its triggers member names; its handler
+    // adds a line to /var/lib/RECORD/runs each time it runs.
+    QString watcher(const QString &line, const QByteArray &triggers, const QString &record);
     QString build_patch(const QString &name, const QStringList &debs);
     static zesandbox::Run install(const QString &patch);
     static QString dpkg_install(const QStringList &debs);
@@ -115,6 +121,14 @@ QString TestZePilexDpkgOrderSandbox::deb(const QString &text, const QMap<QString
                                   .arg(spec.name, spec.version, spec.control.isEmpty() ? QString() : spec.control.join('\n') + '\n')
                                   .toUtf8());
     return zefixture::build_deb(m_dir.filePath(QStringLiteral("debs%1").arg(++m_debs)), spec.name, files, members, {}, spec.version);
+}
+
+QString TestZePilexDpkgOrderSandbox::watcher(const QString &line, const QByteArray &triggers, const QString &record)
+{
+    const QByteArray handler = QStringLiteral("#!/bin/sh\nif [ \"$1\" = triggered ]; then mkdir -p /var/lib/%1; echo run >> /var/lib/%1/runs; fi\n")
+                                   .arg(record)
+                                   .toUtf8();
+    return deb(line, {}, { { "triggers", triggers }, { "postinst", handler } });
 }
 
 QString TestZePilexDpkgOrderSandbox::build_patch(const QString &name, const QStringList &debs)
@@ -212,23 +226,78 @@ void TestZePilexDpkgOrderSandbox::refusesACircleThroughAPreDependency()
     QCOMPARE(before.changes(), QString());
 }
 
+void TestZePilexDpkgOrderSandbox::forcesNoCheckAndDefersTriggersToTheEnd()
+{
+    // An installed watcher whose trigger dpkg never finishes by itself, and a patch taking two
+    // unpack and two configure runs, each of which activates the trigger.
+    QCOMPARE(dpkg_install({ watcher("zo14-t 1.0", "interest-noawait /usr/share/zo14\n", "zo14") }), QString());
+    const QString root = build_patch("arguments", { deb("zo14-a 1.0; Pre-Depends: zo14-l", { { "usr/share/zo14/a", "a\n" } }),
+                                                    deb("zo14-l 1.0", { { "usr/share/zo14/l", "l\n" } }) });
+    QVERIFY(!root.isEmpty());
+    const QString tools = m_dir.filePath("dpkg-wrapper");
+    const QString calls = m_dir.filePath("dpkg-calls");
+    QVERIFY(QDir().mkpath(tools));
+    const QString logging = QStringLiteral("printf '%s\\n' \"$*\" >> '%1'\nexec /usr/bin/dpkg \"$@\"").arg(calls);
+    QVERIFY(!write_fake_tool(tools, "dpkg", logging).isEmpty());
+
+    const zesandbox::Run run = zesandbox::run_console({ "--skip-env-check", "--install", root },
+                                                      { { "PATH", tools + ':' + qEnvironmentVariable("PATH") } });
+    ZE_VERIFY_OUTPUT(run.status == 0, run.output());
+    // Each package run as "action [deferring] [forced checks]": no run skips a check of dpkg's,
+    // and the triggers wait for the end, the last run, which runs them once, as apt does.
+    static const QStringList skipping{ "--force-depends", "--force-configure-any", "--force-conflicts", "--force-breaks",
+                                       "--force-all" };
+    QStringList runs;
+    for (const QString &line : read_lines(calls)) {
+        const QStringList words = line.split(' ');
+        const QString action = words.value(0);
+        if (action != "--unpack" && action != "--configure" && action != "--triggers-only")
+            continue;
+        QStringList shown{ action.mid(2) };
+        if (words.contains("--no-triggers"))
+            shown << "deferring";
+        for (const QString &word : words) {
+            if (skipping.contains(word.section('=', 0, 0)))
+                shown << word;
+        }
+        runs << shown.join(' ');
+    }
+    QCOMPARE(runs.join(" / "), QString("unpack deferring / configure deferring / unpack deferring / configure"));
+    QCOMPARE(read_text("/var/lib/zo14/runs"), QString("run\n"));
+    QCOMPARE(package_state("zo14-t"), QString("1.0 installed"));
+    QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());
+}
+
+void TestZePilexDpkgOrderSandbox::runsTheTriggersOfAFailedRunBeforeItEnds_data()
+{
+    // The watcher's interest: with "interest" the failing package awaits the trigger and dpkg
+    // takes care of it; with "interest-noawait" only a trigger run does.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("interest");
+    QTest::newRow("awaited") << "zo6" << "interest";
+    QTest::newRow("not awaited") << "zo15" << "interest-noawait";
+}
+
 void TestZePilexDpkgOrderSandbox::runsTheTriggersOfAFailedRunBeforeItEnds()
 {
     // The first package activates a trigger of an installed package; the run then fails in the
     // second one's preinst, without a backup to go back to.
-    const QByteArray watcher = "#!/bin/sh\nif [ \"$1\" = triggered ]; then mkdir -p /var/lib/zo6; echo run >> /var/lib/zo6/runs; fi\n";
-    QCOMPARE(dpkg_install({ deb("zo6-t 1.0", {}, { { "triggers", "interest /usr/share/zo6\n" }, { "postinst", watcher } }) }), QString());
-    const QString failing = build_patch("failing", { deb("zo6-a 1.0", { { "usr/share/zo6/a", "a\n" } }),
-                                                     deb("zo6-b 1.0; Pre-Depends: zo6-a", {}, { { "preinst", "#!/bin/sh\nexit 1\n" } }) });
+    QFETCH(QString, name);
+    QFETCH(QString, interest);
+    QCOMPARE(dpkg_install({ watcher(name + "-t 1.0", (interest + " /usr/share/" + name + "\n").toUtf8(), name) }), QString());
+    const QString failing = build_patch(name + "-failing", { deb(name + "-a 1.0", { { "usr/share/" + name + "/a", "a\n" } }),
+                                                             deb(name + "-b 1.0; Pre-Depends: " + name + "-a", {},
+                                                                 { { "preinst", "#!/bin/sh\nexit 1\n" } }) });
     QVERIFY(!failing.isEmpty());
     const zesandbox::Run run = install(failing);
-    ZE_VERIFY_OUTPUT(run.status != 0, run.output());
-    QCOMPARE(package_state("zo6-t"), QString("1.0 installed"));
-    QCOMPARE(read_text("/var/lib/zo6/runs"), QString("run\n"));
+    // The installation ran them itself: its ending finds nothing dpkg left unfinished.
+    ZE_VERIFY_OUTPUT(run.status != 0 && !run.output().contains("dpkg left work unfinished"), run.output());
+    QCOMPARE(package_state(name + "-t"), QString("1.0 installed"));
+    QCOMPARE(read_text("/var/lib/" + name + "/runs"), QString("run\n"));
     QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());
 
     // Nothing of it stands in the way of the next, unrelated patch.
-    const QString next = build_patch("next", { deb("zo6-u 1.0") });
+    const QString next = build_patch(name + "-next", { deb(name + "-u 1.0") });
     QVERIFY(!next.isEmpty());
     const zesandbox::Run again = install(next);
     ZE_VERIFY_OUTPUT(again.status == 0, again.output());
@@ -238,8 +307,7 @@ void TestZePilexDpkgOrderSandbox::runsTheTriggersOfInstalledPackagesOnce()
 {
     // Nothing of the patch depends on what activates the watcher's trigger: dpkg leaves it to
     // the run at the end, which processes it once.
-    const QByteArray watcher = "#!/bin/sh\nif [ \"$1\" = triggered ]; then mkdir -p /var/lib/zo7; echo run >> /var/lib/zo7/runs; fi\n";
-    QCOMPARE(dpkg_install({ deb("zo7-t 1.0", {}, { { "triggers", "interest /usr/share/zo7\n" }, { "postinst", watcher } }) }), QString());
+    QCOMPARE(dpkg_install({ watcher("zo7-t 1.0", "interest /usr/share/zo7\n", "zo7") }), QString());
     const QString root = build_patch("watched", { deb("zo7-a 1.0", { { "usr/share/zo7/a", "a\n" } }),
                                                   deb("zo7-b 1.0", { { "usr/share/zo7/b", "b\n" } }) });
     QVERIFY(!root.isEmpty());
@@ -275,10 +343,7 @@ void TestZePilexDpkgOrderSandbox::configuresAWatcherAfterWhatActivatesItsTrigger
     QFETCH(QByteArray, content);
     QFETCH(bool, pre_depends);
     const QString runs = QStringLiteral("/var/lib/%1/runs").arg(name);
-    const QByteArray handler = QStringLiteral("#!/bin/sh\nif [ \"$1\" = triggered ]; then mkdir -p /var/lib/%1; echo run >> %2; fi\n")
-                                   .arg(name, runs)
-                                   .toUtf8();
-    QStringList debs{ deb(name + "-a 1.0", {}, { { "triggers", ("interest " + name + "-trigger\n").toUtf8() }, { "postinst", handler } }),
+    QStringList debs{ watcher(name + "-a 1.0", ("interest " + name + "-trigger\n").toUtf8(), name),
                       deb(name + "-b 1.0" + (pre_depends ? "; Pre-Depends: " + name + "-p" : QString()), {}, { { member, content } }) };
     if (pre_depends)
         debs << deb(name + "-p 1.0");
@@ -292,8 +357,7 @@ void TestZePilexDpkgOrderSandbox::configuresAWatcherAfterWhatActivatesItsTrigger
 
 void TestZePilexDpkgOrderSandbox::refusesPendingTriggersNamingTheWayOut()
 {
-    const QByteArray watcher = "#!/bin/sh\nif [ \"$1\" = triggered ]; then mkdir -p /var/lib/zo8; echo run >> /var/lib/zo8/runs; fi\n";
-    QCOMPARE(dpkg_install({ deb("zo8-t 1.0", {}, { { "triggers", "interest zo8-trigger\n" }, { "postinst", watcher } }) }), QString());
+    QCOMPARE(dpkg_install({ watcher("zo8-t 1.0", "interest zo8-trigger\n", "zo8") }), QString());
     int status = -1;
     zesandbox::command("dpkg-trigger", { "--no-await", "zo8-trigger" }, &status);
     QCOMPARE(status, 0);

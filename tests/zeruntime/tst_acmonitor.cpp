@@ -168,20 +168,24 @@ void TestACMonitor::announcesEachLinePowerChangeOnce()
     set_on_battery(true);
     ACMonitor monitor;
     QSignalSpy spy(&monitor, &ACMonitor::ac_changed);
+    // Counted after the monitor's own handling of each tick.
+    QSignalSpy ticks(monitor.findChild<QTimer *>(), &QTimer::timeout);
+    QVERIFY(ticks.isValid());
     QVERIFY(!monitor.is_on_ac_power());
     // On battery from the start: the state starts as "not on AC", so the first ticks are quiet.
-    QTest::qWait(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 1, 20000);
     QCOMPARE(spy.count(), 0);
 
     set_on_battery(false);
     QVERIFY(monitor.is_on_ac_power());
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 20000);
     QCOMPARE(spy.at(0).at(0).toBool(), true);
-    QTest::qWait(2200);
+    ticks.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 2, 20000);
     QCOMPARE(spy.count(), 1);
 
     set_on_battery(true);
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 20000);
     QCOMPARE(spy.at(1).at(0).toBool(), false);
 }
 

@@ -1,4 +1,5 @@
 #include "gvfsserver.h"
+#include "support/zesandboxsystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,20 +27,6 @@ void write_script(const QString &path, const QByteArray &body)
     QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
-// Processes whose command line mentions the text, this test process left out.
-QStringList processes_mentioning(const QString &text)
-{
-    QStringList found;
-    const QStringList pids = QDir("/proc").entryList({ "[0-9]*" }, QDir::Dirs);
-    for (const QString &pid : pids) {
-        if (pid.toLongLong() == getpid())
-            continue;
-        QFile cmdline("/proc/" + pid + "/cmdline");
-        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().replace('\0', ' ').contains(text.toUtf8()))
-            found << pid;
-    }
-    return found;
-}
 }
 
 // Runs in the throwaway root: the stand-in backend is written to /usr/libexec.
@@ -100,7 +87,7 @@ void TestGVFSServer::realBackendServesComputerLocation()
     const QString runtime_dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     server.stop();
     QVERIFY(!QFileInfo::exists(runtime_dir));
-    QVERIFY(processes_mentioning(runtime_dir).isEmpty());
+    QVERIFY(zesandbox::processes_here_running(runtime_dir).isEmpty());
 }
 
 void TestGVFSServer::nonRootCallerChangesNothing()
@@ -124,7 +111,7 @@ void TestGVFSServer::startsPrivateBusAndStopsEverything()
     QVERIFY(runtime_dir.startsWith(QDir::tempPath() + "/zemo-gvfs-root-"));
     QVERIFY(runtime_dir != QDir::tempPath() + "/zemo-gvfs-root-" + QString::number(getpid()));
     QCOMPARE(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + runtime_dir + "/bus");
-    QCOMPARE(processes_mentioning(runtime_dir).size(), 1);
+    QCOMPARE(zesandbox::processes_here_running(runtime_dir).size(), 1);
 
     QVERIFY(!server->start());
     QCOMPARE(qEnvironmentVariable("XDG_RUNTIME_DIR"), runtime_dir);
@@ -136,7 +123,7 @@ void TestGVFSServer::startsPrivateBusAndStopsEverything()
 
     server->stop();
     QVERIFY(!QFileInfo::exists(runtime_dir));
-    QVERIFY(processes_mentioning(runtime_dir).isEmpty());
+    QVERIFY(zesandbox::processes_here_running(runtime_dir).isEmpty());
     QVERIFY(kill(backend_pid, 0) != 0);
 
     // Stopped, it may start again, on a new directory.
@@ -155,8 +142,8 @@ void TestGVFSServer::failedProbeTearsDown()
     QVERIFY(!runtime_dir.isEmpty());
     QVERIFY(!QFileInfo::exists(runtime_dir));
     QCOMPARE(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + runtime_dir + "/bus");
-    QVERIFY(processes_mentioning(runtime_dir).isEmpty());
-    QVERIFY(processes_mentioning("sleep 600").isEmpty());
+    QVERIFY(zesandbox::processes_here_running(runtime_dir).isEmpty());
+    QVERIFY(zesandbox::processes_here_running("sleep 600").isEmpty());
 }
 
 void TestGVFSServer::missingBackendTearsDown()
@@ -165,7 +152,7 @@ void TestGVFSServer::missingBackendTearsDown()
     QVERIFY(!GVFSServer::instance()->start());
     const QString runtime_dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     QVERIFY(!QFileInfo::exists(runtime_dir));
-    QVERIFY(processes_mentioning(runtime_dir).isEmpty());
+    QVERIFY(zesandbox::processes_here_running(runtime_dir).isEmpty());
 }
 
 void TestGVFSServer::programExitStopsTheBus_data()
@@ -191,8 +178,8 @@ void TestGVFSServer::programExitStopsTheBus()
     const QString runtime_dir = QString::fromUtf8(program.readAllStandardOutput()).trimmed();
     QVERIFY(runtime_dir.startsWith(QDir::tempPath() + "/zemo-gvfs-root-"));
     QVERIFY(!QFileInfo::exists(runtime_dir));
-    QVERIFY(processes_mentioning(runtime_dir).isEmpty());
-    QVERIFY(processes_mentioning("sleep 600").isEmpty());
+    QVERIFY(zesandbox::processes_here_running(runtime_dir).isEmpty());
+    QVERIFY(zesandbox::processes_here_running("sleep 600").isEmpty());
 }
 
 int main(int argc, char *argv[])

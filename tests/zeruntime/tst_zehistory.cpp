@@ -1,5 +1,6 @@
 #include "support/scriptedtask.h"
 #include "support/zesyncrecorder.h"
+#include "support/zetimerwait.h"
 #include "zehistory.h"
 
 #include <QFile>
@@ -547,7 +548,7 @@ void TestZeHistory::watcherSeesChangesAndRemoval()
     changed.clear();
     QVERIFY(QFile::remove(path));
     QVERIFY(changed.wait(5000));
-    QTest::qWait(200);
+    QVERIFY(timers_due_have_fired(200));
     QCOMPARE(changed.count(), 1);
     QVERIFY(history.units().isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "zeprivilege.h"
 
+#include "support/zechildprocesses.h"
 #include "support/zefaketool.h"
 
 #include <QFile>
@@ -242,8 +243,8 @@ void TestZePrivilege::runAsInvokingUserRefusesRootAndUnknown()
     QFETCH(QByteArray, pkexecUid);
     const EnvironmentScope scope({ { "PKEXEC_UID", pkexecUid }, { "SUDO_USER", "nobody" } });
     QCOMPARE(run_as_invoking_user("/usr/bin/touch", { marker }, false), not_started_status);
+    // Detached, 0 says that nothing was started: nothing can touch the marker later.
     QCOMPARE(run_as_invoking_user("/usr/bin/touch", { marker }, true), 0);
-    QTest::qWait(200);
     QVERIFY(!QFile::exists(marker));
 }
 
@@ -275,14 +276,13 @@ void TestZePrivilege::openAsInvokingUserPicksTheFirstViewer()
     bool failed = false;
     const ViewerStart start = open_as_invoking_user(file, [&failed](const QString &, int) { failed = true; });
     QCOMPARE(int(start), int(expected.isEmpty() ? ViewerStart::NoViewer : ViewerStart::Started));
-    QTest::qWait(200);
+    // The viewer, if one was started, has ended and this process has heard of it.
+    QTRY_VERIFY(!child_process_names().contains("sudo"));
     QVERIFY(!failed);
-    if (expected.isEmpty()) {
-        QTest::qWait(200);
+    if (expected.isEmpty())
         QVERIFY(!QFile::exists(record));
-    } else {
-        QTRY_COMPARE(read_lines(record), QStringList { "nobody " + expected.arg(absolute) });
-    }
+    else
+        QCOMPARE(read_lines(record), QStringList { "nobody " + expected.arg(absolute) });
 }
 
 void TestZePrivilege::openAsInvokingUserTellsWhyNot_data()
@@ -321,7 +321,7 @@ void TestZePrivilege::openAsInvokingUserTellsWhyNot()
              })),
              start);
     if (start == int(ViewerStart::NoInvokingUser)) {
-        QTest::qWait(200);
+        QTRY_VERIFY(!child_process_names().contains("sudo"));
         QVERIFY(!called);
         QVERIFY(!QFile::exists(record));
         return;

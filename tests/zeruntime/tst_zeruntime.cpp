@@ -5,6 +5,8 @@
 #include "zeruntime.h"
 
 #include <QCursor>
+#include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaType>
 #include <QProcess>
@@ -26,18 +28,21 @@ const char *const exit_marker_variable = "ZE_TEST_EXIT_MARKER";
 int exit_while_a_task_runs()
 {
     const QString marker = qEnvironmentVariable(exit_marker_variable);
-    QSemaphore running;
-    auto *task = new ScriptedTask(QStringLiteral("InstallPatch"), [marker, &running](ScriptedTask &self) {
+    const QString started = marker + QStringLiteral(".started");
+    auto *task = new ScriptedTask(QStringLiteral("InstallPatch"), [marker, started](ScriptedTask &self) {
         zemo::ZeTaskProcess process(&self);
-        running.release();
-        const int status = process.run(QStringLiteral("sleep"), {QStringLiteral("60")}, zemo::ZeTaskProcess::inherited_environment());
+        const int status = process.run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("touch \"$1\"; exec sleep 60"),
+                                                               QStringLiteral("sh"), started},
+                                       zemo::ZeTaskProcess::inherited_environment());
         QFile file(marker);
         if (self.is_interruption_requested() && file.open(QIODevice::WriteOnly))
             file.write(QByteArray::number(status));
     });
     task->start();
-    running.acquire();
-    QThread::msleep(200);
+    // main is left once the command runs.
+    const QDeadlineTimer deadline(20000);
+    while (!QFileInfo::exists(started) && !deadline.hasExpired())
+        QThread::msleep(10);
     return 0;
 }
 

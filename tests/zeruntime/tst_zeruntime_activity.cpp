@@ -1,7 +1,9 @@
 #include "support/scriptedtask.h"
+#include "support/zetimerwait.h"
 #include "zeruntime.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QProcess>
 #include <QSemaphore>
 #include <QtTest>
@@ -21,7 +23,22 @@ public:
 
 public slots:
     void simulateUserActivity() { ++calls; }
+    int callCount() const { return calls; }
 };
+
+namespace {
+
+// The activity calls the fake has had, once every call this program sent before has reached
+// it: the bus keeps the messages of one connection in order, and the fake answers in turn.
+int delivered_calls()
+{
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.gnome.SessionManager"), QStringLiteral("/org/gnome/SessionManager"),
+        QStringLiteral("org.gnome.SessionManager"), QStringLiteral("callCount")));
+    return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toInt() : -1;
+}
+
+}
 
 class TestZeRuntimeActivity : public QObject
 {
@@ -72,8 +89,9 @@ void TestZeRuntimeActivity::cleanupTestCase()
 void TestZeRuntimeActivity::sessionIsKeptActiveExactlyWhileATaskRuns()
 {
     ZeRuntime::instance();
-    QTest::qWait(1500);
-    QCOMPARE(m_manager->calls.load(), 0);
+    // Longer than the keeper's second: were it ticking without a task, a call would be sent.
+    QVERIFY(timers_due_have_fired(1500));
+    QCOMPARE(delivered_calls(), 0);
 
     QSemaphore release;
     ScriptedTask task(QStringLiteral("Long"), [&release](ScriptedTask &) { release.acquire(); });
@@ -82,10 +100,12 @@ void TestZeRuntimeActivity::sessionIsKeptActiveExactlyWhileATaskRuns()
     release.release();
     QVERIFY(task.wait(20000));
 
-    QTest::qWait(300);
-    const int after_end = m_manager->calls.load();
-    QTest::qWait(2200);
-    QCOMPARE(m_manager->calls.load(), after_end);
+    // The keeper hears of the end through the event loop; the calls sent until then count.
+    QVERIFY(timers_due_have_fired(0));
+    const int after_end = delivered_calls();
+    QVERIFY(after_end >= 2);
+    QVERIFY(timers_due_have_fired(2200));
+    QCOMPARE(delivered_calls(), after_end);
 }
 
 QTEST_GUILESS_MAIN(TestZeRuntimeActivity)

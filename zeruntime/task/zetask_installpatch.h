@@ -263,11 +263,12 @@ private:
     // The package installation flow's parts. The cache failure's texts; the patch's debconf
     // answers for the queued packages' questions that debconf holds no answer for yet, stored
     // in debconf's database, marked seen, so that each reaches its question whatever the
-    // question's priority; an unpack step's package files copied alone into the batch
+    // question's priority; an unpack step's package files placed alone in the batch
     // directory; one dpkg run over a step (or over the pending triggers), whose failure names
     // the packages dpkg left short of the step in the log and the report; after a failed step,
-    // the triggers that the configured packages activated.
-    enum class DpkgStep { Unpack, Configure, Triggers };
+    // the triggers that the configured packages activated. The configure run at the end runs
+    // the pending triggers too.
+    enum class DpkgStep { Unpack, Configure, ConfigureAtTheEnd, Triggers };
     void cache_failure_texts(QString &error, QString &suggestion) const;
     static QString retry_suggestion();
     bool preseed_debconf_answers(const QString &base, QString &error, QString &suggestion);

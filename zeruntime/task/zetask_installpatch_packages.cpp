@@ -17,6 +17,9 @@
 
 #include <algorithm>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace zemo {
 
 namespace {
@@ -105,6 +108,15 @@ bool watches_triggers(const QString &info_directory, const QString &operand)
             return interest.match(QString::fromUtf8(file.readAll())).hasMatch();
     }
     return false;
+}
+
+// The checked package file under a second name in the batch directory, both inside the
+// cache only root enters: nothing is copied, and clearing the batch directory leaves the
+// cache's file. A copy where the file system has no such names.
+bool place_in_batch(const QString &source, const QString &target)
+{
+    return ::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0
+        || (errno != EEXIST && QFile::copy(source, target));
 }
 
 // The package as dpkg names it once unpacked, qualified by its architecture so that a name
@@ -327,9 +339,15 @@ bool ZeTask_InstallPatch::execute_package_installation_process(QString &error, Q
     // stream at Info keeps their order, and a failure still shows dpkg's own error lines.
     process.set_merged_channels(true);
     EntryProgress progress(this, d->install_queue);
-    for (const ZeInstallStep &step : qAsConst(d->install_steps)) {
+    // The triggers the runs activate wait for the end, where they run once, as apt runs them;
+    // dpkg itself runs those that a dependency awaits before it goes on. The last configure run
+    // is that end: it runs them itself, which spares a run of dpkg.
+    const bool last_configures = !d->install_steps.isEmpty() && d->install_steps.last().kind == ZeInstallStep::Configure;
+    for (int index = 0; index < d->install_steps.size(); ++index) {
+        const ZeInstallStep &step = d->install_steps.at(index);
         if (step.kind == ZeInstallStep::Configure) {
-            if (!run_dpkg_step(process, DpkgStep::Configure, step, configure_operands(step), error, suggestion)) {
+            const DpkgStep kind = index + 1 == d->install_steps.size() ? DpkgStep::ConfigureAtTheEnd : DpkgStep::Configure;
+            if (!run_dpkg_step(process, kind, step, configure_operands(step), error, suggestion)) {
                 finish_pending_triggers(process);
                 return false;
             }
@@ -349,9 +367,7 @@ bool ZeTask_InstallPatch::execute_package_installation_process(QString &error, Q
         }
     }
     progress.finish();
-    // The triggers the runs left pending run once, as apt runs them at its end; dpkg itself
-    // runs those that a later pre-dependency or dependency awaits before it goes on.
-    if (run_dpkg_step(process, DpkgStep::Triggers, ZeInstallStep(), QStringList(), error, suggestion))
+    if (last_configures || run_dpkg_step(process, DpkgStep::Triggers, ZeInstallStep(), QStringList(), error, suggestion))
         return true;
     finish_pending_triggers(process);
     return false;
@@ -480,7 +496,7 @@ bool ZeTask_InstallPatch::fill_batch_directory(const QString &batch, const ZeIns
             return false;
         const QString &name = item.second.filename;
         const QString target = batch + QLatin1Char('/') + name;
-        if (!is_bare_file_name(name) || !QFile::copy(base + name, target)) {
+        if (!is_bare_file_name(name) || !place_in_batch(base + name, target)) {
             cache_failure_texts(error, suggestion);
             return false;
         }
@@ -494,13 +510,14 @@ bool ZeTask_InstallPatch::run_dpkg_step(ZeTaskProcess &process, DpkgStep step, c
 {
     // dpkg gets the packages as a list after "--": nothing of the patch reaches a shell, and
     // only this run's packages are named. Unpacking and configuring defer the triggers they
-    // activate to the one trigger run at the end. The plan configures every pre-dependency
-    // before its dependent is unpacked and every dependency before or with its dependent: these
-    // runs force no dependency, so that a run dpkg finds otherwise fails instead of running a
-    // maintainer script without what it needs, and configure only what they name (dpkg would
-    // otherwise also configure an unpacked alternative the plan holds back for later).
+    // activate to the end. The plan configures every pre-dependency before its dependent is
+    // unpacked and every dependency before or with its dependent: these runs force no
+    // dependency, so that a run dpkg finds otherwise fails instead of running a maintainer
+    // script without what it needs, and configure only what they name (dpkg would otherwise
+    // also configure an unpacked alternative the plan holds back for later).
     static const QHash<int, QStringList> actions{ { int(DpkgStep::Unpack), { QStringLiteral("--unpack") } },
                                                   { int(DpkgStep::Configure), { QStringLiteral("--configure") } },
+                                                  { int(DpkgStep::ConfigureAtTheEnd), { QStringLiteral("--configure") } },
                                                   { int(DpkgStep::Triggers), { QStringLiteral("--triggers-only"), QStringLiteral("--pending") } } };
     QStringList arguments = actions.value(int(step));
     arguments << QStringLiteral("--auto-deconfigure")
@@ -513,6 +530,8 @@ bool ZeTask_InstallPatch::run_dpkg_step(ZeTaskProcess &process, DpkgStep step, c
               << QStringLiteral("--force-confask");
     if (step == DpkgStep::Triggers)
         arguments << QStringLiteral("--force-configure-any") << QStringLiteral("--force-depends") << QStringLiteral("--force-depends-version");
+    else if (step == DpkgStep::ConfigureAtTheEnd)
+        arguments << QStringLiteral("--") << operands;
     else
         arguments << QStringLiteral("--no-triggers") << QStringLiteral("--") << operands;
 

@@ -153,6 +153,9 @@ bool force_remove_path_interruptible(const QString &path, ZeTask *task)
     const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
     if (!parent.isEmpty() && holds_a_mount(QDir(parent).filePath(info.fileName()), true))
         return false;
+    // An empty directory, as a private one mostly is by its end, goes without a process.
+    if (::rmdir(QFile::encodeName(path).constData()) == 0)
+        return true;
     return remove_interruptible(QStringList { path }, task);
 }
 

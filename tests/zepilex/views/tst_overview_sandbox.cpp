@@ -1,6 +1,7 @@
 #include "controls/messagebox.h"
 #include "controls/navbar.h"
 #include "controls/raisedbutton.h"
+#include "support/zechildprocesses.h"
 #include "support/zefaketool.h"
 #include "support/zegoneinstaller.h"
 #include "support/zemodalscript.h"
@@ -344,7 +345,8 @@ void TestOverviewSandbox::reportOpening()
     QCOMPARE(seen[0].message, type == MessageBox::Error ? QStringLiteral("Error Occurred") : QStringLiteral("Tip"));
     QCOMPARE(seen[0].submessage, submessage);
     QCOMPARE(seen[0].buttons, QStringList { "Back" });
-    QTest::qWait(200);
+    // A viewer started all the same would still run, or would have left its record.
+    QTRY_VERIFY(!child_process_names().contains("sudo"));
     QCOMPARE(read_lines(viewer_record), QStringList());
 }
 
@@ -869,6 +871,9 @@ void TestOverviewSandbox::failedRollbackKeepsHistoryAndCopiesTheLog()
                                 { { "backupsavepath", "/var/tmp/zeoverview-missing" } }) });
     const QByteArray history = file_content(zemo::ZeDefine::instance()->patchinfo_path());
     QFile::remove(reboot_marker);
+    // A restart is handed to a shell that waits before it; an earlier case's may still wait.
+    const QString restart_shell = "sleep \"$1\"";
+    const QStringList earlier_shells = zesandbox::processes_here_running(restart_shell);
     Overview view;
     QList<SeenBox> seen;
     ModalScript script;
@@ -885,8 +890,10 @@ void TestOverviewSandbox::failedRollbackKeepsHistoryAndCopiesTheLog()
     QCOMPARE(seen[2].type, int(MessageBox::Success));
     QCOMPARE(seen[2].submessage, QStringLiteral("The information has been copied to the clipboard"));
     QCOMPARE(file_content(zemo::ZeDefine::instance()->patchinfo_path()), history);
-    QTest::qWait(6000);
-    QVERIFY(!QFileInfo::exists(reboot_marker));
+    QStringList new_shells = zesandbox::processes_here_running(restart_shell);
+    for (const QString &pid : earlier_shells)
+        new_shells.removeAll(pid);
+    QVERIFY2(new_shells.isEmpty(), qPrintable("restart shells: " + new_shells.join(' ')));
 }
 
 // An installation killed after its backup is listed above the history's patches, and its

@@ -8,6 +8,7 @@
 #include "controls/autocomplete.h"
 #include "controls/autocompletestatemachine.h"
 #include "controls/flatbutton.h"
+#include "support/zetimerwait.h"
 
 class TestAutoComplete : public QObject
 {
@@ -211,7 +212,7 @@ void TestAutoComplete::textFromCodeDoesNotSearch()
     Fixture f;
     QVERIFY(f.show());
     f.field->setText("ab");
-    QTest::qWait(50);
+    QVERIFY(timers_due_have_fired(50));
     QVERIFY(f.rows().isEmpty());
     QCOMPARE(f.state(), QString("closedState"));
 

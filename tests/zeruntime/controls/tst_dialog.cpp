@@ -9,6 +9,7 @@
 #include "controls/dialog.h"
 #include "controls/dialogproxy.h"
 #include "controls/dialogwindow.h"
+#include "support/zetimerwait.h"
 
 class TestDialog : public QObject
 {
@@ -131,7 +132,7 @@ void TestDialog::repeatedShowAndHideAreIgnoredButShowRaises()
     Fixture f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
     f.dialog->hideDialog();
-    QTest::qWait(50);
+    QVERIFY(timers_due_have_fired(50));
     QVERIFY(f.inState("hiddenState"));
     QTRY_COMPARE(f.proxy->paintMode(), DialogProxy::Transparent);
 
@@ -142,7 +143,7 @@ void TestDialog::repeatedShowAndHideAreIgnoredButShowRaises()
     QCOMPARE(f.window.children().last(), later);
     f.dialog->showDialog();
     QCOMPARE(f.window.children().last(), f.dialog);
-    QTest::qWait(50);
+    QVERIFY(timers_due_have_fired(50));
     QVERIFY(f.inState("visibleState"));
     QCOMPARE(f.proxy->paintMode(), DialogProxy::Opaque);
 }

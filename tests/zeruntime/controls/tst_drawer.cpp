@@ -9,6 +9,7 @@
 #include "controls/drawer.h"
 #include "controls/drawerstatemachine.h"
 #include "controls/drawerwidget.h"
+#include "support/zetimerwait.h"
 
 class TestDrawer : public QObject
 {
@@ -123,7 +124,7 @@ void TestDrawer::overlayModeClosesOnPressOutsideOnly()
 
     QTest::mousePress(&f.window, Qt::LeftButton, {}, QPoint(100, 100));
     QTest::mouseRelease(&f.window, Qt::LeftButton, {}, QPoint(100, 100));
-    QTest::qWait(20);
+    QVERIFY(timers_due_have_fired(20));
     QVERIFY(f.inState("openedState"));
 
     QTest::mousePress(&f.window, Qt::LeftButton, {}, QPoint(400, 100));
@@ -139,12 +140,12 @@ void TestDrawer::pressesNeverCloseWithoutOverlayOrClickToClose()
     f.drawer->openDrawer();
     QTRY_VERIFY(f.inState("openedState"));
     QTest::mousePress(&f.window, Qt::LeftButton, {}, QPoint(400, 100));
-    QTest::qWait(20);
+    QVERIFY(timers_due_have_fired(20));
     QVERIFY(f.inState("openedState"));
 
     f.drawer->setClickOutsideToClose(true);
     QTest::mousePress(&f.window, Qt::LeftButton, {}, QPoint(100, 100));
-    QTest::qWait(20);
+    QVERIFY(timers_due_have_fired(20));
     QVERIFY(f.inState("openedState"));
     QTest::mousePress(&f.window, Qt::LeftButton, {}, QPoint(400, 100));
     QVERIFY(f.inState("closingState"));

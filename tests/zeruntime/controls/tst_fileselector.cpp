@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QLabel>
+#include <QScreen>
 #include <QTreeView>
 
 #include "controls/fileselector.h"
@@ -8,6 +9,7 @@
 #include "controls/raisedbutton.h"
 #include "controls/singlecolumnfilesystemmodel.h"
 #include "controls/xatomhelper.h"
+#include "support/zetimerwait.h"
 
 class TestFileSelector : public QObject
 {
@@ -100,17 +102,15 @@ void TestFileSelector::treeListsRealDirectoriesOnly()
 
     FileSelector selector(QStringLiteral("t"), QStringLiteral("m"));
     auto *model = qobject_cast<SingleColumnFileSystemModel *>(tree_of(selector)->model());
+    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
     const QModelIndex parent = model->index(dir.path());
     model->fetchMore(parent);
+    // The model's thread has read the whole directory, and what it found has been entered.
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(loaded.cbegin(), loaded.cend(),
+                                         [&dir](const QList<QVariant> &signal) { return signal.value(0).toString() == dir.path(); }),
+                             20000);
+    QVERIFY(timers_due_have_fired(50));
     QStringList names;
-    (void)QTest::qWaitFor([&]() {
-        names.clear();
-        for (int row = 0; row < model->rowCount(parent); ++row)
-            names << model->index(row, 0, parent).data().toString();
-        return !names.isEmpty();
-    }, 5000);
-    QTest::qWait(200);
-    names.clear();
     for (int row = 0; row < model->rowCount(parent); ++row)
         names << model->index(row, 0, parent).data().toString();
     QCOMPARE(names, QStringList{QStringLiteral("plain")});
@@ -236,10 +236,10 @@ void TestFileSelector::maximisedSelectorIsNotDragged()
     QTRY_COMPARE(selector.pos(), before + QPoint(30, 20));
 
     selector.setWindowState(Qt::WindowMaximized);
-    QTest::qWait(50);
+    QTRY_COMPARE(selector.geometry(), selector.screen()->availableGeometry());
     const QPoint maximised = selector.pos();
     drag(QPoint(30, 20));
-    QTest::qWait(50);
+    QVERIFY(timers_due_have_fired(50));
     QCOMPARE(selector.pos(), maximised);
 }
 
@@ -256,7 +256,8 @@ void TestFileSelector::repaintsWhenTheCompositorToggles()
 
     PaintCounter counter;
     selector.installEventFilter(&counter);
-    QTest::qWait(50);
+    // The paints the showing asked for are done.
+    QVERIFY(timers_due_have_fired(50));
     counter.paints = 0;
     emit XAtomHelper::instance()->compositorToggled(true);
     QTRY_VERIFY(counter.paints > 0);

@@ -9,6 +9,7 @@
 #include "controls/ripple.h"
 #include "controls/rippleoverlay.h"
 #include "controls/style.h"
+#include "support/zetimerwait.h"
 
 class TestFlatButton : public QObject
 {
@@ -355,7 +356,7 @@ void TestFlatButton::disabledButtonDrawsOnlyTheDisabledFill()
     button.resize(60, 30);
     button.setEnabled(false);
     send(&button, QEvent::Enter);
-    QTest::qWait(250);
+    QVERIFY(timers_due_have_fired(250));
     const QImage image = renderOf(&button);
     QCOMPARE(image.pixelColor(30, 15), QColor("#c0c0c0"));
     QCOMPARE(image.pixelColor(30, 2), QColor("#c0c0c0"));

@@ -3,6 +3,7 @@
 #include <QState>
 
 #include "controls/hoverstatemachine.h"
+#include "support/zetimerwait.h"
 
 class TestHoverStateMachine : public QObject
 {
@@ -29,7 +30,7 @@ void TestHoverStateMachine::withoutSetupOpacityNeverMoves()
     QCoreApplication::processEvents();
     send(&target, QEvent::Enter);
     QTRY_VERIFY(machine->configuration().contains(machine->hoverState()));
-    QTest::qWait(100);
+    QVERIFY(timers_due_have_fired(100));
     QCOMPARE(machine->overlayOpacity(), 0.0);
 }
 
@@ -45,8 +46,7 @@ void TestHoverStateMachine::enterAndLeaveAnimateToHoverOpacity()
     QElapsedTimer clock;
     clock.start();
     send(&target, QEvent::Enter);
-    QTest::qWait(50);
-    QVERIFY(machine->overlayOpacity() > 0.0);
+    QTRY_VERIFY(machine->overlayOpacity() > 0.0);
     if (clock.elapsed() < 350)
         QVERIFY(machine->overlayOpacity() < 0.5);
     QTRY_COMPARE(machine->overlayOpacity(), 0.5);
@@ -64,7 +64,7 @@ void TestHoverStateMachine::showAndHideTrigger()
     machine->start();
     QCoreApplication::processEvents();
     send(&target, QEvent::Enter);
-    QTest::qWait(60);
+    QVERIFY(timers_due_have_fired(60));
     QCOMPARE(machine->overlayOpacity(), 0.0);
     send(&target, QEvent::Show);
     QTRY_COMPARE(machine->overlayOpacity(), 0.2);
@@ -81,7 +81,7 @@ void TestHoverStateMachine::unknownTriggerStaysAtRestUntilTransitionsAreAdded()
     QCoreApplication::processEvents();
     send(&target, QEvent::Enter);
     send(&target, QEvent::Show);
-    QTest::qWait(60);
+    QVERIFY(timers_due_have_fired(60));
     QVERIFY(machine->configuration().contains(machine->restState()));
 
     machine->addHoverTransition(&target, QEvent::FocusIn);

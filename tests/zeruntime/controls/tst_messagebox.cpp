@@ -12,6 +12,7 @@
 #include "controls/messagebox.h"
 #include "controls/progress.h"
 #include "controls/textfield.h"
+#include "support/zetimerwait.h"
 
 class TestMessageBox : public QObject
 {
@@ -525,13 +526,13 @@ void TestMessageBox::leftButtonDragMovesTheBox()
     QTRY_COMPARE(box.pos(), QPoint(140, 125));
     send(&box, QEvent::MouseButtonRelease, start + QPoint(40, 25), Qt::LeftButton);
     send(&box, QEvent::MouseMove, start + QPoint(90, 90), Qt::NoButton);
-    QTest::qWait(20);
+    QVERIFY(timers_due_have_fired(20));
     QCOMPARE(box.pos(), QPoint(140, 125));
 
     // Only the left button starts a drag.
     send(&box, QEvent::MouseButtonPress, start, Qt::RightButton);
     send(&box, QEvent::MouseMove, start + QPoint(10, 10), Qt::RightButton);
-    QTest::qWait(20);
+    QVERIFY(timers_due_have_fired(20));
     QCOMPARE(box.pos(), QPoint(140, 125));
 }
 

@@ -57,7 +57,10 @@ void TestModularViewUnit::lightRunsOnlyWhileRunningOrRollingBack()
     ModularViewUnit tile;
     QCOMPARE(tile.state(), ModularViewUnit::MVUS_Pending);
     QCOMPARE(state_label(tile)->text(), QStringLiteral("Pending"));
-    QTest::qWait(100);
+    // The light's clock ticks in every state; only some states move the light.
+    QSignalSpy ticks(tile.findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly), &QTimer::timeout);
+    QVERIFY(ticks.isValid());
+    QTRY_VERIFY(ticks.count() >= 3);
     QCOMPARE(tile.phase(), 0.0);
 
     tile.set_state(ModularViewUnit::MVUS_Running);
@@ -65,7 +68,8 @@ void TestModularViewUnit::lightRunsOnlyWhileRunningOrRollingBack()
 
     tile.set_state(ModularViewUnit::MVUS_Completed);
     const double stopped = tile.phase();
-    QTest::qWait(100);
+    ticks.clear();
+    QTRY_VERIFY(ticks.count() >= 3);
     QCOMPARE(tile.phase(), stopped);
 }
 

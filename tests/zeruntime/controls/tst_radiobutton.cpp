@@ -4,6 +4,7 @@
 #include "controls/radiobutton.h"
 #include "controls/rippleoverlay.h"
 #include "controls/style.h"
+#include "support/zetimerwait.h"
 
 class TestRadioButton : public QObject
 {
@@ -85,9 +86,11 @@ void TestRadioButton::centreGrowsWhileTheRingShrinks()
     QTRY_COMPARE(Pair::ring(pair.first)->iconSize(), 16.0);
     QCOMPARE(Pair::ring(pair.first)->opacity(), 1.0);
 
-    // Disabled twins keep the sizes of their enabled states.
+    // Disabled twins keep the sizes of their enabled states, once any animation has ended.
+    QTRY_COMPARE(Pair::centre(pair.second)->iconSize(), 16.0);
+    QTRY_COMPARE(Pair::ring(pair.second)->iconSize(), 0.0);
     pair.second->setEnabled(false);
-    QTest::qWait(300);
+    QVERIFY(timers_due_have_fired(300));
     QCOMPARE(Pair::centre(pair.second)->iconSize(), 16.0);
     QCOMPARE(Pair::ring(pair.second)->iconSize(), 0.0);
     QCOMPARE(Pair::centre(pair.second)->color(), Style::instance().themeColor("accent3"));

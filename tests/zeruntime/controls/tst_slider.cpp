@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QState>
 #include <QStateMachine>
@@ -10,6 +11,7 @@
 #include "controls/sliderthumb.h"
 #include "controls/slidertrack.h"
 #include "controls/style.h"
+#include "support/zetimerwait.h"
 
 class TestSlider : public QObject
 {
@@ -125,7 +127,7 @@ void TestSlider::leavingAndReachingTheMinimumAnimateTheKnob()
     f.slider->setValue(99);
     QCOMPARE(actions.count(), 1);
     QCOMPARE(actions.takeFirst().at(0).toInt(), int(QAbstractSlider::SliderToMaximum));
-    QTest::qWait(30);
+    QVERIFY(timers_due_have_fired(30));
     QVERIFY(f.inState("normalState"));
 
     f.slider->setValue(0);
@@ -175,15 +177,23 @@ void TestSlider::pressOnTrackStepsByPageAndRepeats()
     Fixture f;
     QVERIFY(f.show());
     QSignalSpy pressed(f.slider, &QAbstractSlider::sliderPressed);
+    QElapsedTimer clock;
+    clock.start();
     QTest::mousePress(f.slider, Qt::LeftButton, {}, f.trackPoint(150));
     QCOMPARE(f.slider->value(), 1);
     QVERIFY(!f.slider->isSliderDown());
-    QTest::qWait(250);
-    QCOMPARE(f.slider->value(), 1);
+    // The press repeats, but only once it has been held a while.
+    qint64 repeated_after = -1;
+    QObject watch;
+    connect(f.slider, &QAbstractSlider::valueChanged, &watch, [&] {
+        if (repeated_after < 0)
+            repeated_after = clock.elapsed();
+    });
     QTRY_VERIFY(f.slider->value() > 5);
+    QVERIFY2(repeated_after >= 250, qPrintable(QString::number(repeated_after)));
     QTest::mouseRelease(f.slider, Qt::LeftButton, {}, f.trackPoint(150));
     const int stopped = f.slider->value();
-    QTest::qWait(100);
+    QVERIFY(timers_due_have_fired(100));
     QCOMPARE(f.slider->value(), stopped);
     QVERIFY(pressed.isEmpty());
 
@@ -259,7 +269,7 @@ void TestSlider::hoverWithFocusLeavesMachineAlone()
     QVERIFY(f.slider->isHovered());
     moveMouse(f.slider, QPoint(100, 1));
     QVERIFY(!f.slider->isHovered());
-    QTest::qWait(30);
+    QVERIFY(timers_due_have_fired(30));
     QVERIFY(f.inState("focusState"));
     f.slider->clearFocus();
     QTRY_VERIFY(f.inState("inactiveState"));
@@ -321,7 +331,7 @@ void TestSlider::focusedSliderDeletesCleanly()
     QTRY_VERIFY(f.slider->hasFocus());
     QTRY_VERIFY(f.inState("focusState"));
     delete f.slider;
-    QTest::qWait(50);
+    QVERIFY(timers_due_have_fired(50));
     f.window.repaint();
     QVERIFY(f.window.findChildren<OverlayWidget *>().isEmpty());
 }

@@ -1,6 +1,9 @@
 #include <QtTest>
 
+#include <QElapsedTimer>
+
 #include "controls/switchbutton.h"
+#include "support/zetimerwait.h"
 
 class TestSwitchButton : public QObject
 {
@@ -83,17 +86,18 @@ void TestSwitchButton::setCheckedFlipsLaterFromTheEventLoop()
 {
     SwitchButton sw;
     QSignalSpy spy(&sw, &SwitchButton::checkedChanged);
+    QElapsedTimer clock;
+    clock.start();
     sw.setChecked(false);
     sw.setChecked(true);
     QVERIFY(!sw.getChecked());
     QCOMPARE(spy.count(), 0);
     // Never resized yet: the flip waits 10 ms.
-    QCoreApplication::processEvents();
-    QCOMPARE(spy.count(), 0);
     QTRY_COMPARE(spy.count(), 1);
+    QVERIFY2(clock.elapsed() >= 10, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(sw.getChecked());
     QCOMPARE(spy.at(0).at(0).toBool(), true);
-    QTest::qWait(30);
+    QVERIFY(timers_due_have_fired(10));
     QCOMPARE(spy.count(), 1);
 
     sw.resize(70, 30);
@@ -111,14 +115,14 @@ void TestSwitchButton::repeatedSetCheckedEndsInTheAskedState()
     QSignalSpy spy(&sw, &SwitchButton::checkedChanged);
     sw.setChecked(true);
     sw.setChecked(true);
-    QTest::qWait(20);
+    QVERIFY(timers_due_have_fired(10));
     QVERIFY(sw.getChecked());
     QCOMPARE(spy.count(), 1);
 
     // A press before the deferred flip already did what was asked.
     sw.setChecked(false);
     QTest::mousePress(&sw, Qt::LeftButton);
-    QTest::qWait(20);
+    QVERIFY(timers_due_have_fired(10));
     QVERIFY(!sw.getChecked());
     QCOMPARE(spy.count(), 2);
 }

@@ -7,6 +7,7 @@
 #include "controls/textfield.h"
 #include "controls/textfieldlabel.h"
 #include "controls/textfieldstatemachine.h"
+#include "support/zetimerwait.h"
 
 class TestTextField : public QObject
 {
@@ -231,9 +232,9 @@ void TestTextField::textFromCodeMovesTheLabelAtOnce()
     QVERIFY(f.focusField());
     QTest::keyClicks(f.field, "ab");
     f.other->setFocus();
-    QTest::qWait(400);
+    QTRY_COMPARE(label->color(), theme("accent3"));
+    QVERIFY(timers_due_have_fired(250));
     QCOMPARE(label->offset(), QPointF(0, -2));
-    QCOMPARE(label->color(), theme("accent3"));
 }
 
 void TestTextField::hiddenLabelKeepsItsWidgetButPaintsNothing()

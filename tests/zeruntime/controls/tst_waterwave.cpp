@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "controls/waterwave.h"
+#include "support/zetimerwait.h"
 
 class TestWaterWave : public QObject
 {
@@ -41,7 +42,7 @@ void TestWaterWave::newButtonIsEmptyAndStill()
     QCOMPARE(image.pixelColor(50, 50), QColor(100, 100, 100));
     QCOMPARE(image.pixelColor(50, 90), QColor(100, 100, 100));
     QCOMPARE(image.pixelColor(0, 0), QColor(100, 100, 100));
-    QTest::qWait(60);
+    QVERIFY(timers_due_have_fired(60));
     QCOMPARE(wave.phase(), 0.0);
 }
 
@@ -129,7 +130,7 @@ void TestWaterWave::timerAdvancesThePhase()
     QTRY_VERIFY(wave.phase() >= 0.1);
     wave.stop();
     const double stopped = wave.phase();
-    QTest::qWait(60);
+    QVERIFY(timers_due_have_fired(60));
     QCOMPARE(wave.phase(), stopped);
     // Each tick adds a twentieth.
     QCOMPARE(qRound(stopped / 0.05) * 0.05, stopped);

@@ -4,6 +4,7 @@
 
 #include "controls/xatomhelper.h"
 #include "support/xvfbrerun.h"
+#include "support/zetimerwait.h"
 
 class TestXAtomHelper : public QObject
 {
@@ -26,7 +27,8 @@ void TestXAtomHelper::outsideX11NothingIsAskedAndWindowsBecomeFrameless()
     QVERIFY(!helper->is_wexo_desktop());
     QVERIFY(helper->findChildren<QTimer *>().isEmpty());
     QSignalSpy toggled(helper, &XAtomHelper::compositorToggled);
-    QTest::qWait(600);
+    // Longer than a poll would take, were there one.
+    QVERIFY(timers_due_have_fired(600));
     QCOMPARE(toggled.count(), 0);
     QVERIFY(!helper->compositor_running());
 
@@ -40,7 +42,8 @@ void TestXAtomHelper::outsideX11NothingIsAskedAndWindowsBecomeFrameless()
     QCOMPARE(helper->border_radius(window.winId()).top_left, 0u);
     helper->enable_blur(&window);
     helper->disable_blur(&window);
-    QTest::qWait(150);
+    // The deferred hints do no harm either.
+    QVERIFY(timers_due_have_fired(150));
 }
 
 void TestXAtomHelper::desktopDecision_data()
@@ -127,7 +130,9 @@ void TestXAtomHelper::wexoDesktopUnderX11()
 
     // Xvfb runs no compositing manager: the first polls find nothing to announce.
     QSignalSpy toggled(helper, &XAtomHelper::compositorToggled);
-    QTest::qWait(1100);
+    QSignalSpy polls(helper->findChild<QTimer *>(), &QTimer::timeout);
+    QVERIFY(polls.isValid());
+    QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 2, 20000);
     QCOMPARE(toggled.count(), 0);
     QVERIFY(!helper->compositor_running());
 }

@@ -79,6 +79,19 @@ void TestZeInstallPlan::plansStepsDpkgTakesWithoutForce_data()
         << QStringList{ "c 0.5", "e 1.0" }
         << QStringList{ "x = x 1.0", "e = e 1.1; Breaks: c (<< 1.1)", "c = c 1.1; Pre-Depends: e (>= 1.1)" }
         << "U x e / C e / U c / C x c";
+    QTest::newRow("a pre-dependency is taken away when nothing else lets the dependent in")
+        << QStringList{ "x 1.0" } << QStringList{ "x = x 2.0", "z = z 1.0; Pre-Depends: x (>= 1.0); Conflicts: x (<< 2.0)" }
+        << "U x / C x / U z / C z";
+    QTest::newRow("a clash through a provided name waits for the provider's upgrade")
+        << QStringList{ "old 1.0; Provides: mta" } << QStringList{ "new = new 1.0; Conflicts: mta", "old = old 2.0" }
+        << "U old new / C new old";
+    QTest::newRow("a deconfiguration leaves the broken package unconfigured until its upgrade")
+        << QStringList{ "p 1.0" }
+        << QStringList{ "b = b 1.0; Breaks: p (<< 2.0)", "p = p 2.0", "c = c 1.0; Pre-Depends: p, b" }
+        << "U b p / C b p / U c / C c";
+    QTest::newRow("a versioned provided name keeps its version")
+        << QStringList() << QStringList{ "m = m 1.0; Provides: mta (= 2.0)", "app = app 1.0; Pre-Depends: mta (>= 2.0)" }
+        << "U m / C m / U app / C app";
     QTest::newRow("a conflict with the old version of a pre-depending package is refused")
         << QStringList{ "h 0.5" } << QStringList{ "f = f 1.0; Conflicts: h (<< 1.2-1)", "h = h 1.2-1; Pre-Depends: f" }
         << "refused: f h";

@@ -117,7 +117,7 @@ private slots:
     void everyAnswerOfThePatchReachesItsQuestion();
     void answersThatCannotBeStoredStopTheInstallation();
     void triggersAreProcessedOnceByTheEnd();
-    void fullDatabaseInTheTriggerRunIsNamed();
+    void fullDatabaseInTheLastRunIsNamed();
     void installedProgramFindsItsLibraryThroughLdconfig();
     void maintainerScriptsRunTheSystemsPrograms();
     void failingPackageFailsTheInstallation();
@@ -378,9 +378,10 @@ void TestZeTaskInstallPatchPackagesSandbox::triggersAreProcessedOnceByTheEnd()
     QCOMPARE(run("dpkg-query", { "-W", "-f=${db:Status-Abbrev}", "zt-watch" }), QString("ii"));
 }
 
-// dpkg's database runs out of room in the trigger run at the end: the closing message names
-// the file system with its directory, and the way out, not only that dpkg failed.
-void TestZeTaskInstallPatchPackagesSandbox::fullDatabaseInTheTriggerRunIsNamed()
+// dpkg's database runs out of room in the last configure run, which also runs the triggers: the
+// closing message names the file system with its directory, and the way out, not only that dpkg
+// failed.
+void TestZeTaskInstallPatchPackagesSandbox::fullDatabaseInTheLastRunIsNamed()
 {
     const QString watch = make_deb("zt-watch", "1.0", {},
                                    { { "triggers", "interest /usr/share/zt-watched\n" }, { "postinst", "#!/bin/sh\nexit 0\n" } });
@@ -396,7 +397,8 @@ void TestZeTaskInstallPatchPackagesSandbox::fullDatabaseInTheTriggerRunIsNamed()
     const QString tools = m_work.filePath("filling-dpkg");
     QVERIFY(QDir().mkpath(tools));
     QVERIFY(!write_fake_tool(tools, "dpkg",
-                             QStringLiteral("case \" $* \" in *\" --triggers-only \"*) %1;; esac\nexec /usr/bin/dpkg \"$@\"")
+                             QStringLiteral("case \" $* \" in *\" --no-triggers \"*) ;; *\" --configure \"*) %1;; esac\n"
+                                            "exec /usr/bin/dpkg \"$@\"")
                                  .arg(ZeSmallDpkgDatabase::fill_command))
                  .isEmpty());
     const QByteArray saved_path = qgetenv("PATH");

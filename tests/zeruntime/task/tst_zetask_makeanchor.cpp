@@ -76,7 +76,8 @@ void TestZeTaskMakeAnchor::skipFlagIsRefusedWhileRunning()
     QTemporaryDir bin;
     QFile uname(bin.filePath("uname"));
     QVERIFY(uname.open(QIODevice::WriteOnly));
-    uname.write("#!/bin/sh\nexec sleep 60\n");
+    const QString started = bin.filePath("started");
+    uname.write(QStringLiteral("#!/bin/sh\ntouch '%1'\nexec sleep 60\n").arg(started).toUtf8());
     uname.close();
     QVERIFY(uname.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
     const QByteArray saved_path = qgetenv("PATH");
@@ -84,7 +85,7 @@ void TestZeTaskMakeAnchor::skipFlagIsRefusedWhileRunning()
 
     ZeTask_MakeAnchor task;
     task.start();
-    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(started), 20000);
     task.set_skip_dpkg_database(true);
     const bool skip_while_running = task.skip_dpkg_database();
     task.quit();

@@ -2,6 +2,7 @@
 #include "zedefine.h"
 #include "zeutility.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -69,7 +70,9 @@ void TestZeTaskSandbox::restartWritesANewFile()
     task.start();
     QVERIFY(task.wait(20000));
     const QString first = task.log_file_path();
-    QTest::qWait(5);
+    // The file is named after the start to the millisecond.
+    const QDateTime started = QDateTime::currentDateTime();
+    QTRY_VERIFY(QDateTime::currentDateTime() > started);
     task.start();
     QVERIFY(task.wait(20000));
     QVERIFY(task.log_file_path() != first);

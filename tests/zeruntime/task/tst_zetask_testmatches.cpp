@@ -305,7 +305,8 @@ void TestZeTaskTestMatches::stopDuringSnapshotReportsTheSnapshot()
     QTemporaryDir bin;
     QFile uname(bin.filePath("uname"));
     QVERIFY(uname.open(QIODevice::WriteOnly));
-    uname.write("#!/bin/sh\nexec sleep 60\n");
+    const QString started = bin.filePath("started");
+    uname.write(QStringLiteral("#!/bin/sh\ntouch '%1'\nexec sleep 60\n").arg(started).toUtf8());
     uname.close();
     QVERIFY(uname.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
     const QByteArray saved_path = qgetenv("PATH");
@@ -317,7 +318,7 @@ void TestZeTaskTestMatches::stopDuringSnapshotReportsTheSnapshot()
     QElapsedTimer clock;
     clock.start();
     task.start();
-    QTest::qWait(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(started), 20000);
     task.quit();
     const bool ended = task.wait(20000);
     qputenv("PATH", saved_path);

@@ -36,15 +36,16 @@ Status status_of(const QString &path)
     return Status { st.st_gid, st.st_mode & 07777 };
 }
 
-// Runs body as the thread of a task, calls quit() after quitAfter milliseconds (never when
-// negative) and waits for the thread; returns the body's result.
-bool run_in_task(const std::function<bool(zemo::ZeTask *)> &body, int quitAfter, QStringList *logs = nullptr)
+// Runs body as the thread of a task, calls quit() once quitWhen holds (never without one) and
+// waits for the thread; returns the body's result.
+bool run_in_task(const std::function<bool(zemo::ZeTask *)> &body, const std::function<bool()> &quitWhen,
+                 QStringList *logs = nullptr)
 {
     bool result = false;
     ScriptedTask task(QStringLiteral("Runner"), [&](ScriptedTask &self) { result = body(&self); });
     task.start();
-    if (quitAfter >= 0) {
-        QTest::qWait(quitAfter);
+    if (quitWhen) {
+        (void)QTest::qWaitFor([&] { return quitWhen() || task.isFinished(); }, 60000);
         task.quit();
     }
     task.wait();
@@ -112,13 +113,19 @@ void TestZeTaskRunners::quitKillsTheRunningRemovalStep()
     QVERIFY(work.isValid());
     const QString target = work.filePath(QStringLiteral("tree"));
     QVERIFY(QDir().mkpath(target + QStringLiteral("/sub")));
-    QVERIFY(!write_fake_tool(m_tools.path(), slowStep, QStringLiteral("exec /bin/sleep 30")).isEmpty());
+    const QString started = work.filePath(QStringLiteral("started"));
+    QVERIFY(!write_fake_tool(m_tools.path(), slowStep, QStringLiteral("touch '%1'\nexec /bin/sleep 30").arg(started)).isEmpty());
     prepend_to_path(m_tools.path());
 
     QElapsedTimer timer;
-    timer.start();
-    const bool result = run_in_task([&](zemo::ZeTask *task) { return zemo::force_remove_path_interruptible(target, task); }, 500);
-    QVERIFY2(timer.elapsed() < 10000, "the interruption did not end the wait");
+    const bool result = run_in_task([&](zemo::ZeTask *task) { return zemo::force_remove_path_interruptible(target, task); },
+                                    [&] {
+                                        if (!QFileInfo::exists(started))
+                                            return false;
+                                        timer.start();
+                                        return true;
+                                    });
+    QVERIFY2(timer.isValid() && timer.elapsed() < 10000, "the interruption did not end the wait");
     QCOMPARE(result, removed);
     QCOMPARE(QFileInfo::exists(target), !removed);
 }
@@ -140,8 +147,8 @@ void TestZeTaskRunners::removalsRefuseSystemRoots()
         QVERIFY(!write_fake_tool(m_tools.path(), tool, QStringLiteral("echo \"$0 $*\" >>\"$ZE_FAKE_RECORD\"")).isEmpty());
     prepend_to_path(m_tools.path());
 
-    QVERIFY(!run_in_task([&](zemo::ZeTask *task) { return zemo::force_remove_path_interruptible(path, task); }, -1));
-    QVERIFY(!run_in_task([&](zemo::ZeTask *task) { return zemo::force_clear_directory_interruptible(path, task); }, -1));
+    QVERIFY(!run_in_task([&](zemo::ZeTask *task) { return zemo::force_remove_path_interruptible(path, task); }, nullptr));
+    QVERIFY(!run_in_task([&](zemo::ZeTask *task) { return zemo::force_clear_directory_interruptible(path, task); }, nullptr));
     QCOMPARE(read_lines(m_record), QStringList());
 }
 
@@ -155,11 +162,11 @@ void TestZeTaskRunners::clearingKeepsTheDirectoryAndItsHiddenEntries()
     QVERIFY(make_file(dir.filePath(QStringLiteral(".hidden")), QFile::ReadOwner));
     QCOMPARE(run_command(QStringLiteral("chattr"), { QStringLiteral("+i"), dir.filePath(QStringLiteral("b")) }), 0);
 
-    QVERIFY(run_in_task([&](zemo::ZeTask *task) { return zemo::force_clear_directory_interruptible(work.path(), task); }, -1));
+    QVERIFY(run_in_task([&](zemo::ZeTask *task) { return zemo::force_clear_directory_interruptible(work.path(), task); }, nullptr));
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList { ".hidden" });
 
     QVERIFY(QFile::remove(dir.filePath(QStringLiteral(".hidden"))));
-    QVERIFY(run_in_task([&](zemo::ZeTask *task) { return zemo::force_clear_directory_interruptible(work.path(), task); }, -1));
+    QVERIFY(run_in_task([&](zemo::ZeTask *task) { return zemo::force_clear_directory_interruptible(work.path(), task); }, nullptr));
     QVERIFY(dir.exists());
 }
 
@@ -181,7 +188,7 @@ void TestZeTaskRunners::clearingUnlinksFilesAndLinksWithoutAProcess()
     QVERIFY(make_file(batch + QStringLiteral("/b_2.0_amd64.deb"), QFile::ReadOwner | QFile::WriteOwner));
     QVERIFY(QFile::link(outside, batch + QStringLiteral("/link.deb")));
 
-    QVERIFY(run_in_task([&](zemo::ZeTask *task) { return zemo::force_clear_directory_interruptible(batch, task); }, -1));
+    QVERIFY(run_in_task([&](zemo::ZeTask *task) { return zemo::force_clear_directory_interruptible(batch, task); }, nullptr));
     QCOMPARE(QDir(batch).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(QFileInfo::exists(outside));
     QCOMPARE(read_lines(m_record), QStringList());

@@ -138,7 +138,15 @@ void TestZeTaskRunnersSandbox::interruptionEndsTheWaitWhileTheLockIsHeld()
     bool unlocked = true;
     ScriptedTask task(QStringLiteral("Runner"), [&](ScriptedTask &self) { unlocked = zemo::wait_for_dpkg_unlock(&self); });
     task.start();
-    QTest::qWait(1500);
+    // The wait has found the lock held and said so.
+    const auto waiting = [&task] {
+        for (const zemo::ZeTaskLog &entry : task.logs()) {
+            if (entry.text == zemo::ZeDefine::instance()->dpkg_lock_waiting_text())
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(waiting(), 60000);
     task.quit();
     QVERIFY(task.wait(5000));
     QVERIFY(!unlocked);
