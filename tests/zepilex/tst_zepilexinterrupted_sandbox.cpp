@@ -56,6 +56,9 @@ private slots:
     void unusableBackupOfAKillIsKeptAndNoLongerBlocks_data();
     void unusableBackupOfAKillIsKeptAndNoLongerBlocks();
     void failedRestoreOfAKillKeepsTheWayBack();
+    void backupThatLostPartOfItsPackageStoreIsRefused_data();
+    void backupThatLostPartOfItsPackageStoreIsRefused();
+    void restoreThatLeavesAPackageUnfinishedIsNoSuccess();
     void patchRolledBackFromTheConsoleInstallsAgain();
     void secondRestoreOfAnInterruptedInstallationIsRefusedAsDone();
     void installationWithoutBackupIsNotRestored();
@@ -178,6 +181,67 @@ void TestZePilexInterruptedSandbox::failedRestoreOfAKillKeepsTheWayBack()
     QVERIFY2(restore.status == 0, qPrintable(restore.output()));
     const QString differences = before.differences(State::capture());
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + failed.output() + '\n' + restore.output()));
+}
+
+// A backup whose package store was lost after a kill inside dpkg cannot put the packages back:
+// the restore refuses it before any change rather than restore the files, leave the package dpkg
+// half installed, and call that a success.
+void TestZePilexInterruptedSandbox::backupThatLostPartOfItsPackageStoreIsRefused_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("store removed") << QStringLiteral("rm -r -- \"$1/.zemo-package\"");
+    QTest::newRow("store emptied") << QStringLiteral("rm -- \"$1\"/.zemo-package/*");
+    QTest::newRow("package of the store removed") << QStringLiteral("rm -- \"$1\"/.zemo-package/*.deb");
+}
+
+void TestZePilexInterruptedSandbox::backupThatLostPartOfItsPackageStoreIsRefused()
+{
+    QFETCH(QString, damage);
+    const Run killed = zesandbox::run_console({"--skip-env-check", "--install", m_patch},
+                                              {{ZeConsoleFixture::kill_in_preinst_variable, "1"}});
+    QVERIFY2(killed.killed, qPrintable(killed.output()));
+    const QList<ZeInstallJournal::Entry> entries = ZeInstallJournal().entries();
+    QCOMPARE(entries.size(), 1);
+    const QString backup = entries.first().backup;
+    int status = -1;
+    const QByteArray damaged = command("sh", {"-c", damage, "damage", backup}, &status);
+    QVERIFY2(status == 0, damaged.constData());
+    const State crashed = State::capture();
+
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+    QVERIFY2(restore.status == 1 && restore.output().contains("The backup does not hold all that its record names: " + backup)
+                 && restore.output().contains("The system cannot be rolled back from this backup, and nothing was changed.")
+                 && !restore.output().contains("Successful"),
+             qPrintable(QStringLiteral("status %1: %2\n%3").arg(restore.status).arg(restore.err, restore.out.section("Just a moment...", 1))));
+    const QString changed = crashed.differences(State::capture());
+    QVERIFY2(changed.isEmpty(), qPrintable(changed + '\n' + restore.output()));
+}
+
+// A record written before records named their store says nothing of it: such a backup that lost
+// its store still puts the files back, but the package dpkg left half installed stays so, and the
+// restore says that, and keeps the way back, rather than call it a success.
+void TestZePilexInterruptedSandbox::restoreThatLeavesAPackageUnfinishedIsNoSuccess()
+{
+    const Run killed = zesandbox::run_console({"--skip-env-check", "--install", m_patch},
+                                              {{ZeConsoleFixture::kill_in_preinst_variable, "1"}});
+    QVERIFY2(killed.killed, qPrintable(killed.output()));
+    const QList<ZeInstallJournal::Entry> entries = ZeInstallJournal().entries();
+    QCOMPARE(entries.size(), 1);
+    const QString backup = entries.first().backup;
+    zemo::osbackup::BackupRecord record;
+    QVERIFY(zemo::osbackup::read_manifest(backup, record) == zemo::osbackup::ManifestState::Valid);
+    record.store = zemo::osbackup::PathStamp();
+    QVERIFY(zemo::osbackup::write_manifest(backup, record));
+    QVERIFY(QDir(backup + "/.zemo-package").removeRecursively());
+
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+    QVERIFY2(restore.status == 1 && restore.output().contains("these packages are not: zcr-old (half-installed")
+                 && restore.output().contains("The backup holds no software packages")
+                 && !restore.output().contains("Successful"),
+             qPrintable(QStringLiteral("status %1: %2\n%3").arg(restore.status).arg(restore.err, restore.out.section("Just a moment...", 1))));
+    QCOMPARE(QString::fromUtf8(command("dpkg-query", {"-W", "-f=${db:Status-Status}", "zcr-old"})), QStringLiteral("half-installed"));
+    QCOMPARE(ZeInstallJournal().entries().size(), 1);
+    QVERIFY(QFileInfo::exists(backup + "/.zemo-manifest"));
 }
 
 // Rolled back from the console, the patch is no longer installed: the history says so, it

@@ -91,8 +91,9 @@ bool ZeTask_InstallPatch::move_into_place(const QString &staging, const QString 
         return false;
     }
     // A record promises the store as a way back only once its move is on the disk, with the
-    // record beside it in the tree.
-    return ZeTask_OsBackup::make_durable(QFileInfo(store).path(), error, suggestion);
+    // record that names it beside it in the tree.
+    const QString tree = QFileInfo(store).path();
+    return ZeTask_OsBackup::record_package_store(tree, error, suggestion) && ZeTask_OsBackup::make_durable(tree, error, suggestion);
 }
 
 bool ZeTask_InstallPatch::build_package_store(const QString &store, const QSet<QString> &replaced, const QSet<QString> &added,

@@ -187,8 +187,6 @@ QStringList ZeTask_OsBackup::restore_notes() const
     if (!d->packages_left_broken.isEmpty())
         notes << tr("Warning: these installed packages are left with unmet dependencies, and stay as they are: %1")
                      .arg(d->packages_left_broken.join(QStringLiteral("; ")));
-    if (!d->unfinished_packages.isEmpty())
-        notes << d->unfinished_packages;
     return notes;
 }
 

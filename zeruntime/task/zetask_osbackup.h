@@ -56,6 +56,10 @@ public:
     // holds no files (a package store alone): a restore from it then touches no file. False
     // when it could not be written, or not so that root alone may change it.
     static bool write_empty_manifest(const QString &backup_root);
+    // Adds what the package store at the backup's root holds, once complete, to the backup's
+    // record, so that a restore refuses the backup when the store is lost or changed. False, with
+    // texts that name the record, when it cannot be read or written.
+    static bool record_package_store(const QString &backup_root, QString &message, QString &suggestion);
     // Makes the directory of a snapshot tree, and the directory of its installation when it is
     // "<folder>/{uuid}/data", root's alone (0700), in a folder root alone may change; false
     // with texts that name the trouble otherwise.
@@ -83,8 +87,7 @@ public:
     QStringList packages_left_broken() const;
     // After a successful restore, what it could not take back, one sentence each in the words
     // every front end ends a rollback with (the packages or the files that stay as the update
-    // made them, files kept, packages left broken, packages dpkg left unfinished after a restore
-    // of a backup without packages), so that a success never claims more than it
+    // made them, files kept, packages left broken), so that a success never claims more than it
     // brought back; empty when it took everything back.
     QStringList restore_notes() const;
     // After a failed restore: whether it stopped before changing anything because the backup
@@ -192,6 +195,7 @@ private:
     static bool make_durable(const ZeRootDirectory &folder, QString &message, QString &suggestion);
     // Writes the backup's record at its root.
     bool write_record(const osbackup::BackupRecord &record, QString &message, QString &suggestion);
+    static void describe_unwritable_record(const QString &backup_root, QString &message, QString &suggestion);
     // Takes the record of the image just made from the image itself and appends it there.
     bool seal_image(osbackup::BackupRecord &record, const QString &program, QString &message, QString &suggestion);
     // The texts of a backup that a copy tool could not complete at location, naming the cause.

@@ -411,10 +411,15 @@ bool ZeTask_OsBackup::write_record(const osbackup::BackupRecord &record, QString
 {
     if (osbackup::write_manifest(d->path, record))
         return true;
-    message = tr("Unable to write the backup's record of its contents: %1").arg(osbackup::manifest_path(d->path));
+    describe_unwritable_record(d->path, message, suggestion);
+    return false;
+}
+
+void ZeTask_OsBackup::describe_unwritable_record(const QString &backup_root, QString &message, QString &suggestion)
+{
+    message = tr("Unable to write the backup's record of its contents: %1").arg(osbackup::manifest_path(backup_root));
     suggestion = tr("Please check that the backup location is writable, has enough free space and keeps the owners and "
                     "permissions of files (ext4, for one), and then retry this procedure.");
-    return false;
 }
 
 void ZeTask_OsBackup::describe_incomplete_backup(const QString &location, const QString &error, QString &message,

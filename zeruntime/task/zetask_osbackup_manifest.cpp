@@ -33,10 +33,16 @@ const QString path_key = QStringLiteral("path");
 const QString entries_key = QStringLiteral("entries");
 const QString bytes_key = QStringLiteral("bytes");
 const QString digest_key = QStringLiteral("digest");
+const QString store_key = QStringLiteral("store");
 // Records without a version were written before they held stamps.
 constexpr int record_version = 2;
 // A record names a few hundred paths at most; anything larger is not one of ours.
 constexpr qint64 manifest_size_limit = 1024 * 1024;
+
+QJsonObject to_object(const PathStamp &stamp)
+{
+    return QJsonObject{{path_key, stamp.path}, {entries_key, double(stamp.entries)}, {bytes_key, double(stamp.bytes)}};
+}
 
 QJsonArray to_array(const QStringList &paths)
 {
@@ -71,6 +77,13 @@ bool to_count(const QJsonValue &value, quint64 &count)
     return true;
 }
 
+bool from_object(const QJsonValue &value, PathStamp &stamp)
+{
+    const QJsonObject object = value.toObject();
+    stamp.path = object.value(path_key).toString();
+    return value.isObject() && to_count(object.value(entries_key), stamp.entries) && to_count(object.value(bytes_key), stamp.bytes);
+}
+
 // The digest covers every other field, so that a record changed by anything but the backup that
 // wrote it (a damaged medium, a hand edit, a foreign tool) is not taken for its word.
 QString digest_of(QJsonObject record)
@@ -86,15 +99,18 @@ ManifestState read_stamps(const QJsonValue &value, const QStringList &includes, 
         return ManifestState::Damaged;
     const QJsonArray array = value.toArray();
     for (const QJsonValue &entry : array) {
-        const QJsonObject object = entry.toObject();
         PathStamp stamp;
-        stamp.path = object.value(path_key).toString();
-        if (!includes.contains(stamp.path) || !to_count(object.value(entries_key), stamp.entries)
-            || !to_count(object.value(bytes_key), stamp.bytes))
+        if (!from_object(entry, stamp) || !includes.contains(stamp.path))
             return ManifestState::Damaged;
         stamps << stamp;
     }
     return stamps.size() == includes.size() ? ManifestState::Valid : ManifestState::Damaged;
+}
+
+// The package store's path from the backup's root.
+QString store_path()
+{
+    return QLatin1Char('/') + ZeDefine::instance()->package_store_name();
 }
 
 bool has_control_character(const QString &text)
@@ -119,8 +135,10 @@ QByteArray manifest_text(const BackupRecord &record)
     object.insert(complete_key, record.complete);
     QJsonArray stamps;
     for (const PathStamp &stamp : record.stamps)
-        stamps.append(QJsonObject{{path_key, stamp.path}, {entries_key, double(stamp.entries)}, {bytes_key, double(stamp.bytes)}});
+        stamps.append(to_object(stamp));
     object.insert(contents_key, stamps);
+    if (!record.store.path.isEmpty())
+        object.insert(store_key, to_object(record.store));
     object.insert(digest_key, digest_of(object));
     return QJsonDocument(object).toJson();
 }
@@ -169,6 +187,11 @@ ManifestState read_manifest(const QString &backup_root, BackupRecord &record)
         state = read_stamps(object.value(contents_key), read.lists.includes, read.stamps);
         if (state == ManifestState::Damaged)
             return state;
+        // The store lies at the backup's root under its one name: a record naming anything else
+        // would steer the check elsewhere.
+        if (object.contains(store_key)
+            && (!from_object(object.value(store_key), read.store) || read.store.path != store_path()))
+            return ManifestState::Damaged;
     }
     record = read;
     return state;
@@ -249,6 +272,15 @@ QString first_unconfirmed_include(const QString &backup_root, const BackupRecord
     return QString();
 }
 
+bool holds_recorded_store(const QString &backup_root, const BackupRecord &record)
+{
+    if (record.store.path.isEmpty())
+        return true;
+    PathStamp held;
+    return stamp_path(backup_root, record.store.path, held) && held.entries == record.store.entries
+           && held.bytes == record.store.bytes;
+}
+
 bool is_acceptable_extra_path(const QString &path)
 {
     if (!path.startsWith(QLatin1Char('/')) || has_control_character(path))
@@ -270,6 +302,16 @@ bool ZeTask_OsBackup::write_empty_manifest(const QString &backup_root)
     record.taken = QDateTime::currentSecsSinceEpoch();
     record.complete = true;
     return osbackup::write_manifest(backup_root, record);
+}
+
+bool ZeTask_OsBackup::record_package_store(const QString &backup_root, QString &message, QString &suggestion)
+{
+    osbackup::BackupRecord record;
+    if (osbackup::read_manifest(backup_root, record) == osbackup::ManifestState::Valid
+        && osbackup::stamp_path(backup_root, osbackup::store_path(), record.store) && osbackup::write_manifest(backup_root, record))
+        return true;
+    describe_unwritable_record(backup_root, message, suggestion);
+    return false;
 }
 
 bool ZeTask_OsBackup::is_unfinished_tree(const QString &tree)

@@ -54,8 +54,6 @@ public:
     bool restored_packages = false;
     bool restored_files = false;
     QStringList packages_left_broken;
-    // What dpkg left unfinished after a restore that took no packages back, in the ending's words.
-    QString unfinished_packages;
     bool restored_without_deleting = false;
     bool backup_refused = false;
 };
@@ -91,6 +89,10 @@ struct BackupRecord
     // False while the copy runs: such a backup is no way back.
     bool complete = false;
     QList<PathStamp> stamps;
+    // The package store at the backup's root (its path from there), as it was once complete; an
+    // empty path when the record names none. A backup that lost its store cannot put the
+    // packages back, whatever its files still hold.
+    PathStamp store;
 };
 
 // Missing: no record. Legacy: a record of an earlier version, which lists the paths only.
@@ -115,6 +117,9 @@ bool stamp_includes(const QString &backup_root, BackupRecord &record);
 // The first include of the record that the backup does not hold as recorded; empty when it
 // holds every one.
 QString first_unconfirmed_include(const QString &backup_root, const BackupRecord &record);
+// Whether the backup at backup_root holds the package store its record names as recorded; true
+// for a record that names none.
+bool holds_recorded_store(const QString &backup_root, const BackupRecord &record);
 
 // A path from a patch or a record is used only when it is absolute, clean (no "." or ".."
 // segments, no doubled "/", one trailing "/" at most) and free of control characters: it then

@@ -117,7 +117,6 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     d->restored_without_deleting = false;
     d->backup_refused = false;
     d->packages_left_broken.clear();
-    d->unfinished_packages.clear();
     // Only root may have chosen what a restore copies onto the system as root: a backup in a
     // folder that anyone else may change is no way back, whatever it holds.
     const bool image_path = d->path.endsWith(define->image_suffix());
@@ -198,18 +197,20 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     }
     // What dpkg and the package set show decides, not the way the restore went: a package the
     // installation added that is still there, or one dpkg left unfinished, keeps the backup
-    // for another try. A backup without packages never promised them: what dpkg left
-    // unfinished is named, and the restore of the files stands.
+    // for another try. A backup without packages never promised them, but a system with a
+    // package dpkg left unfinished is no restored system either: what was put back is told
+    // beside it.
     ZeRollbackEnding ending(this, store);
     ending.measure(ZeTaskProcess::dpkg_environment(d->debconf->socket_path()));
     if (finish_if_interrupted())
         return false;
-    if (!ending.as_before() && d->restored_packages) {
+    if (!ending.as_before()) {
         message = ending.message(d->way_back_uuid);
+        if (!d->restored_packages)
+            message = (QStringList{message} + restore_notes()).join(QLatin1Char(' '));
         suggestion = ZeRollbackEnding::suggestion();
         return false;
     }
-    d->unfinished_packages = ending.message(QString());
     if (d->restored_packages)
         note_packages_left_broken();
     log(ZeMetaType::Info, tr("Restore is complete, please restart the operating system as soon as possible for the changes to take "
@@ -246,7 +247,10 @@ bool ZeTask_OsBackup::is_trusted_record(const QString &source, osbackup::Manifes
                         "was to hold. Please contact support for assistance.");
         return false;
     case osbackup::ManifestState::Valid: {
-        const QString unconfirmed = osbackup::first_unconfirmed_include(source, record);
+        QString unconfirmed = osbackup::first_unconfirmed_include(source, record);
+        // Without its store the backup cannot put the packages back.
+        if (unconfirmed.isEmpty() && !osbackup::holds_recorded_store(source, record))
+            unconfirmed = QDir::cleanPath(d->path + record.store.path);
         if (unconfirmed.isEmpty())
             return true;
         // Restoring a path deletes there whatever the backup lacks.
@@ -789,6 +793,7 @@ bool ZeTask_OsBackup::remove_snapshot_tree(const ZeRootDirectory &folder, const 
         record.lists.includes = ZeDefine::instance()->backup_source_dirs();
     record.complete = false;
     record.stamps.clear();
+    record.store = osbackup::PathStamp();
     record.taken = QDateTime::currentSecsSinceEpoch();
     if (!osbackup::write_manifest(tree, record))
         log(ZeMetaType::Warning, tr("Unable to mark the backup as being deleted: %1").arg(tree));

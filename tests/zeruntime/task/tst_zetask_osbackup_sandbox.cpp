@@ -895,6 +895,11 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup_data()
     QTest::newRow("source without its stamp") << false << "unstamped" << unreadable;
     QTest::newRow("record writable by its group") << false << "chmod" << unreadable;
     QTest::newRow("record owned by a user") << false << "chown" << unreadable;
+    // A store named anywhere but at the backup's root would be checked where it is not.
+    QTest::newRow("store named elsewhere") << false << "store-elsewhere" << unreadable;
+    QTest::newRow("store lost from the backup") << false << "store-lost"
+                                                << "The backup does not hold all that its record names: "
+                                                   "/backup/zemo-snapshots/trust/.zemo-package";
     QTest::newRow("copy never completed") << false << "incomplete" << "The backup was never completed: /backup/zemo-snapshots/trust";
     QTest::newRow("file lost from the backup") << false << "lose"
                                                << "The backup does not hold all that its record names: /srv/zetree";
@@ -946,6 +951,14 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup()
     } else if (damage == "unstamped") {
         record.lists.includes << "/srv";
         QVERIFY(write_file(damaged, zemo::osbackup::manifest_text(record)));
+    } else if (damage == "store-elsewhere") {
+        record.store = {tree, 7, 53000};
+        QVERIFY(write_file(damaged, zemo::osbackup::manifest_text(record)));
+    } else if (damage == "store-lost") {
+        QString error;
+        QString suggestion;
+        QVERIFY2(zemo::ZeTask_OsBackup::record_package_store(path, error, suggestion), qPrintable(error));
+        QVERIFY(QFile::remove(path + "/.zemo-package/newpackage.list"));
     } else if (damage == "chmod") {
         QVERIFY(QFile::setPermissions(damaged, QFile::permissions(damaged) | QFile::WriteGroup));
     } else if (damage == "chown") {
