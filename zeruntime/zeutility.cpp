@@ -243,6 +243,19 @@ QString full_file_system(const QByteArray &output, const QStringList &directorie
     return QString();
 }
 
+QString dpkg_failure_text(const QByteArray &output, QString *full_directory)
+{
+    // dpkg writes its database, and the packages' files anywhere below the root.
+    const QStringList written{QFileInfo(ZeDefine::instance()->dpkg_status_path()).path(), QStringLiteral("/")};
+    const QString full = full_file_system(output, written);
+    if (full_directory)
+        *full_directory = full;
+    const QString failed = QCoreApplication::translate("QObject", "An error occurred in the dpkg program.");
+    if (full.isEmpty())
+        return failed;
+    return failed + QLatin1Char(' ') + QCoreApplication::translate("QObject", "No space left on device in %1.").arg(full);
+}
+
 bool is_private_directory(const QString &path)
 {
     struct stat status {};

@@ -61,6 +61,10 @@ QStringList mounts_at_or_below(const QString &directory);
 // exceeded", as dpkg and the coreutils write it in English), else that of the first of the
 // directories it writes to which has next to no room left now; empty when neither shows one.
 QString full_file_system(const QByteArray &output, const QStringList &directories);
+// The words every step ends a failed dpkg run with: that dpkg failed, and the file system it
+// found full (by full_file_system() of its output, dpkg's database and the root) named by its
+// mount point, which full_directory receives too (empty when none shows).
+QString dpkg_failure_text(const QByteArray &output, QString *full_directory = nullptr);
 
 // True for a directory of this user, no link, that nobody else may write to: what root keeps
 // there no other user can plant.

@@ -232,9 +232,7 @@ bool ZeTask_InstallPatch::clean_up_predecessor(const ZeAnchorData &snapshot, boo
         if (finish_if_interrupted())
             return false;
         if (status != 0) {
-            error = tr("An error occurred in the dpkg program.");
-            suggestion = tr("Please try running the installation again. If the issue persists, you may need to check the installation "
-                            "log for more details or contact support for assistance.");
+            dpkg_failure_texts(dpkg, error, suggestion);
             return false;
         }
     }

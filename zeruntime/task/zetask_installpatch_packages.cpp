@@ -551,15 +551,9 @@ bool ZeTask_InstallPatch::run_dpkg_step(ZeTaskProcess &process, DpkgStep step, c
 
 void ZeTask_InstallPatch::dpkg_failure_texts(const ZeTaskProcess &process, QString &error, QString &suggestion) const
 {
-    error = tr("An error occurred in the dpkg program.");
-    suggestion = retry_suggestion();
-    // dpkg writes its database, and the packages' files anywhere below the root.
-    const QStringList written{ QFileInfo(ZeDefine::instance()->dpkg_status_path()).path(), QStringLiteral("/") };
-    const QString full = full_file_system(process.standard_output() + process.standard_error(), written);
-    if (full.isEmpty())
-        return;
-    error += QLatin1Char(' ') + tr("No space left on device in %1.").arg(full);
-    suggestion = tr("Free some space in %1, then run the installation again.").arg(full);
+    QString full;
+    error = dpkg_failure_text(process.standard_output() + process.standard_error(), &full);
+    suggestion = full.isEmpty() ? retry_suggestion() : tr("Free some space in %1, then run the installation again.").arg(full);
 }
 
 void ZeTask_InstallPatch::finish_pending_triggers(ZeTaskProcess &process)

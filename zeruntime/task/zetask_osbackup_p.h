@@ -54,6 +54,8 @@ public:
     bool restored_packages = false;
     bool restored_files = false;
     QStringList packages_left_broken;
+    // The file system a failed dpkg run of the restore found full, already named in its message.
+    QString full_directory;
     bool restored_without_deleting = false;
     bool backup_refused = false;
 };

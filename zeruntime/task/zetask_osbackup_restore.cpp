@@ -85,17 +85,6 @@ private:
     int m_error = 0;
 };
 
-// The lines of a program's output that tell of a full disk.
-QString out_of_room_lines(const QString &output)
-{
-    QStringList lines;
-    for (const QString &line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (osbackup::is_out_of_room(line))
-            lines << line.trimmed();
-    }
-    return lines.join(QLatin1Char(' '));
-}
-
 }
 
 bool ZeTask_OsBackup::restore_from_backup(QString &message, QString &suggestion)
@@ -117,6 +106,7 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     d->restored_without_deleting = false;
     d->backup_refused = false;
     d->packages_left_broken.clear();
+    d->full_directory.clear();
     // Only root may have chosen what a restore copies onto the system as root: a backup in a
     // folder that anyone else may change is no way back, whatever it holds.
     const bool image_path = d->path.endsWith(define->image_suffix());
@@ -548,8 +538,10 @@ void ZeTask_OsBackup::describe_unfinished_restore(QString &message, QString &sug
             done = tr("The files were put back, but may not all be on the disk yet.");
         break;
     }
-    const QString full_directory = out_of_room_directory(message);
-    const QString room = full_directory.isEmpty() ? QString() : tr("No space left in %1.").arg(full_directory) + QLatin1Char(' ');
+    // dpkg's failure names the full file system itself.
+    const bool named = !d->full_directory.isEmpty();
+    const QString full_directory = named ? d->full_directory : out_of_room_directory(message);
+    const QString room = named || full_directory.isEmpty() ? QString() : tr("No space left in %1.").arg(full_directory) + QLatin1Char(' ');
     QString cause = message.trimmed();
     if (!cause.endsWith(QLatin1Char('.')))
         cause += QLatin1Char('.');
@@ -648,7 +640,7 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
             if (finish_if_interrupted())
                 return false;
             if (status == ZeTaskProcess::not_started) {
-                message = dpkg_error + QLatin1Char(' ') + dpkg.error_text();
+                message = dpkg_failure_text(QByteArray(), &d->full_directory) + QLatin1Char(' ') + dpkg.error_text();
                 suggestion = tr("Please try running the installation again. If the issue persists, you may need to check the "
                                 "installation log for more details or contact support for assistance.");
                 return false;
@@ -688,9 +680,9 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
     if (finish_if_interrupted())
         return false;
     if (status != 0) {
-        const QString full = out_of_room_lines(QString::fromUtf8(dpkg.standard_output() + '\n' + dpkg.standard_error()));
-        message = status == ZeTaskProcess::not_started ? dpkg_error + QLatin1Char(' ') + dpkg.error_text()
-                                                       : full.isEmpty() ? dpkg_error : dpkg_error + QLatin1Char(' ') + full;
+        message = dpkg_failure_text(dpkg.standard_output() + dpkg.standard_error(), &d->full_directory);
+        if (status == ZeTaskProcess::not_started)
+            message += QLatin1Char(' ') + dpkg.error_text();
         suggestion = tr("Please try running the installation again. If the issue persists, you may need to check the installation "
                         "log for more details or contact support for assistance.");
         return false;

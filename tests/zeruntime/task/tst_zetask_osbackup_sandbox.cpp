@@ -1,5 +1,6 @@
 #include "support/zefaketool.h"
 #include "support/zesandboxsystem.h"
+#include "support/zesmalldpkgdatabase.h"
 #include "task/zetask_osbackup.h"
 #include "task/zetask_osbackup_p.h"
 #include "zedefine.h"
@@ -1214,17 +1215,27 @@ void TestZeTaskOsBackupSandbox::symlinkedSourceComesBackAsALink()
 void TestZeTaskOsBackupSandbox::restoreFailsWhenThePackagesCannotBeTakenBack_data()
 {
     QTest::addColumn<bool>("purge");
+    QTest::addColumn<bool>("databaseFull");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("filesRestored");
-    QTest::newRow("an added package cannot be purged") << true << "these packages are not: zestubborn (installed 1.0, added by the "
-                                                                  "installation)"
+    QTest::newRow("an added package cannot be purged") << true << false
+                                                       << "these packages are not: zestubborn (installed 1.0, added by the "
+                                                          "installation)"
                                                        << true;
-    QTest::newRow("a changed package cannot be reinstalled") << false << "An error occurred in the dpkg program." << false;
+    QTest::newRow("a changed package cannot be reinstalled") << false << false << "An error occurred in the dpkg program." << false;
+    // The full file system is named once, with the way out that frees it.
+    QTest::newRow("dpkg's database full while a changed package is reinstalled")
+        << false << true
+        << "An error occurred in the dpkg program. No space left on device in /var/lib/dpkg. The software packages the update "
+           "added were removed; the software packages it changed were not all put back, nor were the files. Free room in "
+           "/var/lib/dpkg, then try the rollback again."
+        << false;
 }
 
 void TestZeTaskOsBackupSandbox::restoreFailsWhenThePackagesCannotBeTakenBack()
 {
     QFETCH(bool, purge);
+    QFETCH(bool, databaseFull);
     QFETCH(QString, message);
     QFETCH(bool, filesRestored);
     const QString directory = m_work.filePath("failing");
@@ -1242,7 +1253,22 @@ void TestZeTaskOsBackupSandbox::restoreFailsWhenThePackagesCannotBeTakenBack()
         QVERIFY(QFile::copy(deb, snapshot + "/.zemo-package/zestubborn_0.9_all.deb"));
     QVERIFY(write_file(tree + "/a", "changed"));
 
+    QScopedPointer<ZeSmallDpkgDatabase> database;
+    const QByteArray path_before = qgetenv("PATH");
+    if (databaseFull) {
+        database.reset(new ZeSmallDpkgDatabase(m_work.path()));
+        QCOMPARE(database->set_up(), QString());
+        const QString tools = m_work.filePath("filling-dpkg");
+        QVERIFY(QDir().mkpath(tools));
+        QVERIFY(!write_fake_tool(tools, "dpkg",
+                                 QStringLiteral("case \" $* \" in *\" --install \"*) %1;; esac\nexec /usr/bin/dpkg \"$@\"")
+                                     .arg(ZeSmallDpkgDatabase::fill_command))
+                     .isEmpty());
+        prepend_to_path(tools);
+    }
     const Outcome restore = run_task(ZeMetaType::BA_Restore, snapshot, {});
+    qputenv("PATH", path_before);
+    database.reset();
     const QString left = installed_version("zestubborn");
     QFile::remove("/var/lib/dpkg/info/zestubborn.prerm");
     run_dpkg({"-P", "--force-all", "zestubborn"});
