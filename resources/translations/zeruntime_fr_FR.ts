@@ -61,6 +61,14 @@
         <translation>Erreur inconnue.</translation>
     </message>
     <message>
+        <source>An error occurred in the dpkg program.</source>
+        <translation>Une erreur s’est produite dans le programme dpkg.</translation>
+    </message>
+    <message>
+        <source>No space left on device in %1.</source>
+        <translation>Plus d’espace disponible sur le périphérique dans %1.</translation>
+    </message>
+    <message>
         <source>Unknown</source>
         <translation>Inconnu</translation>
     </message>
@@ -3077,10 +3085,6 @@
     <message>
         <source>dpkg could not configure the package %1 (%2).</source>
         <translation>dpkg n’a pas pu configurer le paquet %1 (%2).</translation>
-    </message>
-    <message>
-        <source>No space left on device in %1.</source>
-        <translation>Plus d’espace disponible sur le périphérique dans %1.</translation>
     </message>
     <message>
         <source>Free some space in %1, then run the installation again.</source>

@@ -61,6 +61,14 @@
         <translation>未知错误。</translation>
     </message>
     <message>
+        <source>An error occurred in the dpkg program.</source>
+        <translation>dpkg 程序发生错误。</translation>
+    </message>
+    <message>
+        <source>No space left on device in %1.</source>
+        <translation>%1 所在的设备上没有剩余空间。</translation>
+    </message>
+    <message>
         <source>Unknown</source>
         <translation>未知</translation>
     </message>
@@ -3077,10 +3085,6 @@
     <message>
         <source>dpkg could not configure the package %1 (%2).</source>
         <translation>dpkg 无法配置软件包 %1（%2）。</translation>
-    </message>
-    <message>
-        <source>No space left on device in %1.</source>
-        <translation>%1 所在的设备上没有剩余空间。</translation>
     </message>
     <message>
         <source>Free some space in %1, then run the installation again.</source>
