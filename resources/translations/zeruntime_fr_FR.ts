@@ -4022,6 +4022,10 @@
         <translation>Les fichiers ont été restaurés, mais ne sont peut-être pas encore tous écrits sur le disque.</translation>
     </message>
     <message>
+        <source>The files were put back.</source>
+        <translation>Les fichiers ont été restaurés.</translation>
+    </message>
+    <message>
         <source>No space left in %1.</source>
         <translation>Plus d’espace libre dans %1.</translation>
     </message>

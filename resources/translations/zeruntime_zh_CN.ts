@@ -4022,6 +4022,10 @@
         <translation>文件已恢复，但可能尚未全部写入磁盘。</translation>
     </message>
     <message>
+        <source>The files were put back.</source>
+        <translation>文件已恢复。</translation>
+    </message>
+    <message>
         <source>No space left in %1.</source>
         <translation>%1 中没有剩余空间。</translation>
     </message>

@@ -195,9 +195,14 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     if (finish_if_interrupted())
         return false;
     if (!ending.as_before()) {
-        message = ending.message(d->way_back_uuid);
-        if (!d->restored_packages)
-            message = (QStringList{message} + restore_notes()).join(QLatin1Char(' '));
+        // What was put back, then what is not as before and the way out.
+        QStringList told;
+        if (!d->restored_packages) {
+            if (d->restored_files)
+                told << tr("The files were put back.");
+            told << restore_notes();
+        }
+        message = (told << ending.message(d->way_back_uuid)).join(QLatin1Char(' '));
         suggestion = ZeRollbackEnding::suggestion();
         return false;
     }

@@ -379,10 +379,12 @@ void TestInstallerRunSandbox::failedRunTellsWhatItsUndoLeft_data()
     QTest::newRow("no backup, reboot needed")
         << false << true << "The packages and files changed by this installation were not restored: there was no backup to go back to."
         << QStringList { "Reboot Later", "Reboot Now" };
+    // The package dpkg left half configured makes the undo no success: the backup and the way
+    // back stay.
     QTest::newRow("extra paths only, no reboot needed")
         << true << false
-        << "The paths in the backup were restored, but the packages installed or changed by this installation were not: its "
-           "backup holds no packages."
+        << "The patch rollback fails to be installed because: The files were put back. The backup holds no software packages: "
+           "the packages installed or changed by this update stay as they are."
         << QStringList { "Close" };
 }
 
