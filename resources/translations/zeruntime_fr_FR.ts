@@ -2871,6 +2871,10 @@
         <translation>Les paquets et fichiers modifiés par cette installation n&apos;ont pas été restaurés : il n&apos;existait aucune sauvegarde à laquelle revenir.</translation>
     </message>
     <message>
+        <source>The packages and files changed by this installation were not restored from its backup.</source>
+        <translation>Les paquets et fichiers modifiés par cette installation n&apos;ont pas été restaurés à partir de sa sauvegarde.</translation>
+    </message>
+    <message>
         <source>The paths in the backup were restored, but the packages installed or changed by this installation were not: its backup holds no packages.</source>
         <translation>Les chemins de la sauvegarde ont été restaurés, mais pas les paquets installés ou modifiés par cette installation : sa sauvegarde ne contient aucun paquet.</translation>
     </message>

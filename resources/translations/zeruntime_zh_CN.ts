@@ -2871,6 +2871,10 @@
         <translation>未恢复此次安装更改的软件包和文件：没有可供回退的备份。</translation>
     </message>
     <message>
+        <source>The packages and files changed by this installation were not restored from its backup.</source>
+        <translation>未从备份中恢复此次安装更改的软件包和文件。</translation>
+    </message>
+    <message>
         <source>The paths in the backup were restored, but the packages installed or changed by this installation were not: its backup holds no packages.</source>
         <translation>备份中的路径已恢复，但此次安装所安装或更改的软件包未恢复：其备份不包含软件包。</translation>
     </message>

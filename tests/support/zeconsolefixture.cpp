@@ -59,25 +59,9 @@ QString ZeConsoleFixture::set_up()
     if (m_old_v1.isEmpty() || old_v2.isEmpty() || added.isEmpty() || m_watch.isEmpty())
         return QStringLiteral("cannot build the packages");
 
-    const QString extra_etc = QLatin1String(ZeConsoleFixture::extra_etc);
-    const QString extra_root = QLatin1String(ZeConsoleFixture::extra_root);
-    ZePatchBuilder builder;
-    zemo::ZeProjectData &project = builder.project();
-    project.name = "Crash fixture";
-    project.uuid = QUuid(QString(patch_uuid));
-    project.need_os_reboot = false;
-    project.need_os_backup = true;
-    project.rollback_support = true;
-    project.generate_patchinfo_content = true;
-    project.backup_config.strategy = ZeMetaType::BS_Minimum;
-    project.backup_config.default_savepath = ZeDefine::instance()->default_backup_savepath();
-    project.backup_config.extra_filepath.insert(extra_etc + '/', true);
-    project.backup_config.extra_filepath.insert(extra_root + '/', true);
-    project.script_pre_installation =
-        QStringLiteral("echo changed > %1/settings.conf\necho added > %2/added-before\n").arg(extra_etc, extra_root);
-    project.script_post_installation = QStringLiteral("echo added > %1/added-after\nrm %2/removed.conf\n").arg(extra_etc, extra_root);
     m_patch = QDir(m_work).filePath("patch");
-    if (!builder.add_package(old_v2) || !builder.add_package(added) || !builder.build(m_patch))
+    m_unbacked_patch = QDir(m_work).filePath("unbacked-patch");
+    if (!build_patch(m_patch, true, {old_v2, added}) || !build_patch(m_unbacked_patch, false, {old_v2, added}))
         return QStringLiteral("cannot build the patch");
     ZePatchBuilder later;
     later.project().name = "Later fixture";
@@ -91,6 +75,33 @@ QString ZeConsoleFixture::set_up()
         return QStringLiteral("cannot build the later patch");
     // For as long as this root lives.
     return record_reboots(reboot_marker) ? QString() : QStringLiteral("cannot replace reboot");
+}
+
+bool ZeConsoleFixture::build_patch(const QString &root, bool backup, const QStringList &debs) const
+{
+    const QString extra_etc = QLatin1String(ZeConsoleFixture::extra_etc);
+    const QString extra_root = QLatin1String(ZeConsoleFixture::extra_root);
+    ZePatchBuilder builder;
+    zemo::ZeProjectData &project = builder.project();
+    project.name = "Crash fixture";
+    project.uuid = QUuid(QString(patch_uuid));
+    project.need_os_reboot = false;
+    project.need_os_backup = backup;
+    project.rollback_support = true;
+    project.generate_patchinfo_content = true;
+    project.backup_config.strategy = ZeMetaType::BS_Minimum;
+    project.backup_config.default_savepath = ZeDefine::instance()->default_backup_savepath();
+    project.backup_config.extra_filepath.insert(extra_etc + '/', true);
+    project.backup_config.extra_filepath.insert(extra_root + '/', true);
+    project.script_pre_installation = QStringLiteral("echo changed > %1/settings.conf\necho added > %2/added-before\n"
+                                                     "if [ -n \"$%3\" ]; then mkdir -p %1/made-before/inner; exit 1; fi\n")
+                                          .arg(extra_etc, extra_root, QLatin1String(fail_pre_installation_variable));
+    project.script_post_installation = QStringLiteral("echo added > %1/added-after\nrm %2/removed.conf\n").arg(extra_etc, extra_root);
+    for (const QString &deb : debs) {
+        if (!builder.add_package(deb))
+            return false;
+    }
+    return builder.build(root);
 }
 
 QString ZeConsoleFixture::reset()

@@ -5,14 +5,17 @@
 
 #include <QScopedPointer>
 #include <QString>
+#include <QStringList>
 
 // The system and the patches of the console's installation and rollback tests in the throwaway
 // root: root's home on a tmpfs of its own, a loop-mounted /backup, an installed package
 // "zcr-old" 1.0, and two extra directories, /etc/zcr-extra and /root/zcr-extra.
 // - patch(): a patch that upgrades zcr-old to 2.0 (whose preinst kills the installer's process
 //   group when kill_in_preinst_variable is set), adds "zcr-new", and backs up minimally with
-//   both extra directories, which its pre-installation script changes before any package and
-//   its post-installation script after;
+//   both extra directories, which its pre-installation script changes before any package (and
+//   then, when fail_pre_installation_variable is set, adds a directory to and fails) and its
+//   post-installation script after;
+// - unbacked_patch(): the same patch, making no backup;
 // - later_patch(): one without packages or backup.
 // An installed package "zcr-watch" is interested in the files of zcr-new: its trigger handler
 // kills the process group of whoever runs it when trigger_variable is "kill" and fails only its
@@ -33,6 +36,7 @@ public:
     // Where an installation given a backup location writes its image.
     static constexpr const char *image_folder = "/backup/images";
     static constexpr const char *kill_in_preinst_variable = "ZCR_KILL_IN_PREINST";
+    static constexpr const char *fail_pre_installation_variable = "ZCR_FAIL_PRE_INSTALLATION";
     static constexpr const char *trigger_variable = "ZCR_TRIGGER";
     static constexpr const char *trigger_failed_marker = "/var/tmp/zcr-trigger-failed-once";
 
@@ -46,14 +50,18 @@ public:
     QString reset();
 
     QString patch() const { return m_patch; }
+    QString unbacked_patch() const { return m_unbacked_patch; }
     QString later_patch() const { return m_later_patch; }
     // The folder of the default snapshots.
     QString snapshots() const { return m_snapshots; }
     const ZeBackupDisk &disk() const { return *m_disk; }
 
 private:
+    bool build_patch(const QString &root, bool backup, const QStringList &debs) const;
+
     QString m_work;
     QString m_patch;
+    QString m_unbacked_patch;
     QString m_later_patch;
     QString m_old_v1;
     QString m_watch;

@@ -142,7 +142,9 @@ QString ZeFullBackupFixture::reset()
 
 QString ZeFullBackupFixture::take_back(bool console)
 {
-    const QSharedPointer<zemo::ZePatch> patch = m_fixture->build_patch(ZeMetaType::BS_Full, false, false, !console);
+    const QSharedPointer<zemo::ZePatch> patch = m_fixture->build_patch(ZeMetaType::BS_Full, false, false,
+                                                                        console ? ZeRollbackFixture::Script::PostInstallation
+                                                                                : ZeRollbackFixture::Script::FailingPostInstallation);
     if (!patch)
         return QStringLiteral("cannot build the patch");
     const ZeRollbackFixture::State before = ZeRollbackFixture::capture();

@@ -60,7 +60,8 @@ QString ZeLegacyConsoleFixture::set_up()
     ZeLegacyPatchTree tree(QDir(m_work).filePath("tree"));
     const QByteArray declaration = "Legacy rollback fixture\n2.0\nUpgrades zpa and adds zpb.";
     const QByteArray before_install = QByteArray("echo changed > ") + settings_file + "\necho added > " + script_file + "\n"
-                                      + kill_if(kill_in_script_variable);
+                                      + kill_if(kill_in_script_variable) + "if [ -n \"$" + fail_before_install_variable
+                                      + "\" ]; then exit 2; fi\n";
     const QByteArray after_install = QByteArray("if [ -n \"$") + fail_after_install_variable + "\" ]; then exit 3; fi\n";
     if (m_zpa_v1.isEmpty() || !add_to_module(zpa_v2, tree.path("core"), "zpa", "2.0") || !add_to_module(zpb, tree.path("core"), "zpb", "1.0")
         || !tree.write("core/a.before_install", before_install) || !tree.write("core/a.after_install", after_install)

@@ -12,8 +12,9 @@
 // a settings file /etc/zlg/settings.conf. The patch has one module "core" that upgrades zpa to
 // 2.0 (whose preinst kills the installer's process group when kill_in_preinst_variable is set)
 // and adds "zpb"; its before-install script changes the settings file and adds script_file
-// (then kills the process group when kill_in_script_variable is set), and its after-install
-// script fails when fail_after_install_variable is set. A legacy patch carries no file backup:
+// (then kills the process group when kill_in_script_variable is set, or fails when
+// fail_before_install_variable is set), and its after-install script fails when
+// fail_after_install_variable is set. A legacy patch carries no file backup:
 // what the script changed is what a rollback leaves.
 // The patch of the form SharedModules has two modules that share packages, as real ones do:
 // "one" upgrades zpa to 2.0 and zpx (installed at 1.0) to 2.0 and adds "zpshared"; "two" carries
@@ -43,6 +44,7 @@ public:
     static constexpr const char *script_file = "/etc/zlg/added-by-script";
     static constexpr const char *kill_in_preinst_variable = "ZLG_KILL_IN_PREINST";
     static constexpr const char *kill_in_script_variable = "ZLG_KILL_IN_SCRIPT";
+    static constexpr const char *fail_before_install_variable = "ZLG_FAIL_BEFORE_INSTALL";
     static constexpr const char *fail_after_install_variable = "ZLG_FAIL_AFTER_INSTALL";
     static constexpr const char *kill_before_repack_variable = "ZLG_KILL_BEFORE_REPACK";
     static constexpr const char *kill_after_repack_variable = "ZLG_KILL_AFTER_REPACK";

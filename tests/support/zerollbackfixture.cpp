@@ -114,7 +114,7 @@ QString ZeRollbackFixture::reset()
 }
 
 QSharedPointer<zemo::ZePatch> ZeRollbackFixture::build_patch(ZeMetaType::BackupStrategy strategy, bool extra, bool excluded,
-                                                             bool script_fails)
+                                                             Script script)
 {
     ZePatchBuilder builder;
     zemo::ZeProjectData &project = builder.project();
@@ -133,12 +133,20 @@ QSharedPointer<zemo::ZePatch> ZeRollbackFixture::build_patch(ZeMetaType::BackupS
     if (excluded)
         project.backup_config.extra_filepath.insert(named + excluded_name, false);
     // What an installation does next to its packages.
-    project.script_post_installation = QStringLiteral("echo changed > %1/settings.conf\n"
-                                                      "echo added > %1/added-by-patch\n"
-                                                      "echo changed > %2\n"
-                                                      "exit %3\n")
-                                           .arg(named, named + excluded_name)
-                                           .arg(script_fails ? 1 : 0);
+    const QString changes = QStringLiteral("echo changed > %1/settings.conf\n"
+                                           "echo added > %1/added-by-patch\n"
+                                           "echo changed > %2\n"
+                                           "exit %3\n")
+                                .arg(named, named + excluded_name)
+                                .arg(script == Script::PostInstallation ? 0 : 1);
+    if (script == Script::FailingModulePreInstallation) {
+        zemo::ZeGroupData module;
+        module.name = QLatin1String(module_name);
+        module.script_pre_installation = changes;
+        project.map_name_group.insert(module.name, module);
+    } else {
+        project.script_post_installation = changes;
+    }
     if (!builder.add_package(m_old_v2) || !builder.add_package(m_new))
         return {};
     const QString root = QDir(m_work).filePath(QStringLiteral("rollback-patch%1").arg(++m_patches));

@@ -42,10 +42,16 @@ public:
     // patch names the link with a trailing "/". Set before reset().
     void set_extra_location(const QString &directory, const QString &link = QString());
 
+    // Which script of the patch makes the changes to /etc/zrb-extra, and whether it then fails:
+    // the post-installation script, or the pre-installation script of the patch's module
+    // (module_name, for the installation's selected groups).
+    enum class Script { PostInstallation, FailingPostInstallation, FailingModulePreInstallation };
+    static constexpr const char *module_name = "changes";
+
     // A loaded patch that backs up with the strategy into the backup location's "snapshots"
     // directory; extra adds /etc/zrb-extra/ as an extra path, excluded leaves one file of it out.
     QSharedPointer<zemo::ZePatch> build_patch(zemo::ZeMetaType::BackupStrategy strategy, bool extra, bool excluded,
-                                              bool script_fails);
+                                              Script script);
 
     static State capture() { return State::capture(); }
     // Empty when the system after the rollback is as it must be, else what differs.

@@ -94,7 +94,8 @@ private slots:
     void killedLegacyInstallationIsRolledBack_data();
     void killedLegacyInstallationIsRolledBack();
     void killedLegacyInstallationBlocksInstallingAgain();
-    void failingAfterInstallScriptTakesThePackagesBack();
+    void failingModuleScriptSaysWhatStays_data();
+    void failingModuleScriptSaysWhatStays();
     void restoreFromTheHistorySaysWhatStayed();
     void restoreKilledInsideItsTriggerRunIsFinishedByTheNext();
     void refusesToBuildOnUnfinishedDpkgWork();
@@ -206,19 +207,38 @@ void TestZePilexLegacyRollbackSandbox::killedLegacyInstallationBlocksInstallingA
              qPrintable(installed.output()));
 }
 
-// The module's after-install script fails once its packages are in: the undo takes them back
-// from the store and says that the script's changes stay, never that the whole system is back.
-void TestZePilexLegacyRollbackSandbox::failingAfterInstallScriptTakesThePackagesBack()
+void TestZePilexLegacyRollbackSandbox::failingModuleScriptSaysWhatStays_data()
 {
+    QTest::addColumn<Form>("form");
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("closing");
+    const QString packages_back = QStringLiteral("The packages installed or changed by this installation were rolled back, but no "
+                                                 "file: its backup holds no files, so the changes made by the patch's scripts stay "
+                                                 "as they are.");
+    QTest::newRow("after-install script, packages in") << Form::DeclarationFile << ZeLegacyConsoleFixture::fail_after_install_variable
+                                                       << "The post-installation script returns an error." << packages_back;
+    QTest::newRow("before-install script") << Form::DeclarationFile << ZeLegacyConsoleFixture::fail_before_install_variable
+                                           << "The pre-installation script returns an error." << packages_back;
+    QTest::newRow("before-install script, no backup")
+        << Form::NoBackupDeclarationFile << ZeLegacyConsoleFixture::fail_before_install_variable
+        << "The pre-installation script returns an error."
+        << "The packages and files changed by this installation were not restored: there was no backup to go back to.";
+}
+
+// A module's script changes /etc and fails, after its packages are in or before them: the undo
+// takes the packages back from the store, when there is one, and says what stays, never that
+// the whole system is back.
+void TestZePilexLegacyRollbackSandbox::failingModuleScriptSaysWhatStays()
+{
+    QFETCH(Form, form);
+    QFETCH(QString, variable);
+    QFETCH(QString, error);
+    QFETCH(QString, closing);
     const State before = State::capture();
-    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch(Form::DeclarationFile)},
-                                               {{ZeLegacyConsoleFixture::fail_after_install_variable, "1"}});
-    QVERIFY2(install.status == 256 - 10 && install.output().contains("The post-installation script returns an error."),
-             qPrintable(install.describe()));
-    QVERIFY2(install.out.contains("The packages installed or changed by this installation were rolled back, but no file: its backup "
-                                  "holds no files, so the changes made by the patch's scripts stay as they are.")
-                 && !install.out.contains(whole_system_back),
-             qPrintable(install.out));
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch(form)}, {{variable, "1"}});
+    QVERIFY2(install.status == 256 - 10 && install.output().contains(error), qPrintable(install.describe()));
+    QVERIFY2(install.out.contains(closing) && !install.out.contains(whole_system_back), qPrintable(install.out));
     const QString differences = rolled_back_except_script(before, State::capture());
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + install.output()));
     QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());

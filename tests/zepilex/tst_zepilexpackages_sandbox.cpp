@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 using zemo::ZeMetaType;
+using Script = ZeRollbackFixture::Script;
 
 namespace {
 
@@ -320,7 +321,7 @@ void TestZePilexPackagesSandbox::restoreNamesPackagesLeftWithUnmetDependencies()
     ZeRollbackFixture fixture(m_dir.path(), backup_disk);
     QCOMPARE(fixture.set_up(), QString());
     QCOMPARE(fixture.reset(), QString());
-    const QSharedPointer<zemo::ZePatch> patch = fixture.build_patch(ZeMetaType::BS_Minimum, false, false, false);
+    const QSharedPointer<zemo::ZePatch> patch = fixture.build_patch(ZeMetaType::BS_Minimum, false, false, Script::PostInstallation);
     QVERIFY(patch);
     ZeTestInstallation installation(patch);
     installation.start();

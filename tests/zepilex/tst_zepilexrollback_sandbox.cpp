@@ -10,6 +10,7 @@
 #include <QtTest>
 
 using zemo::ZeMetaType;
+using Script = ZeRollbackFixture::Script;
 
 namespace {
 
@@ -79,7 +80,7 @@ void TestZePilexRollbackSandbox::restoreBringsBackWhatTheBackupHolds()
     QFETCH(bool, extra);
     QFETCH(bool, excluded);
     QFETCH(bool, image);
-    const QSharedPointer<zemo::ZePatch> patch = m_fixture->build_patch(strategy, extra, excluded, false);
+    const QSharedPointer<zemo::ZePatch> patch = m_fixture->build_patch(strategy, extra, excluded, Script::PostInstallation);
     QVERIFY(patch);
     const ZeRollbackFixture::State before = ZeRollbackFixture::capture();
 

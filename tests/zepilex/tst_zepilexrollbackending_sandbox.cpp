@@ -17,6 +17,8 @@ namespace {
 
 const QString patch_uuid = QLatin1String(ZeConsoleFixture::patch_uuid);
 const QString back_before = QStringLiteral("The system has been rolled back to the state before installation");
+const QString no_backup = QStringLiteral("The packages and files changed by this installation were not restored: there was no "
+                                         "backup to go back to.");
 
 QString package_state(const QString &name)
 {
@@ -43,6 +45,8 @@ private slots:
     void installsAndRollsBackWhateverTheLanguage_data();
     void installsAndRollsBackWhateverTheLanguage();
     void packageLeftAtThePatchsVersionKeepsTheWayBack();
+    void failingPreInstallationScriptIsTakenBack_data();
+    void failingPreInstallationScriptIsTakenBack();
 
 private:
     QString m_patch;
@@ -169,6 +173,51 @@ void TestZePilexRollbackEndingSandbox::packageLeftAtThePatchsVersionKeepsTheWayB
     QVERIFY2(again.status == 0, qPrintable(told + '\n' + again.describe()));
     const QString differences = before.differences(State::capture());
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + again.describe()));
+}
+
+void TestZePilexRollbackEndingSandbox::failingPreInstallationScriptIsTakenBack_data()
+{
+    QTest::addColumn<bool>("backup");
+    QTest::newRow("with a backup") << true;
+    QTest::newRow("without a backup") << false;
+}
+
+// The pre-installation script changes the backed-up directories, adds a directory and fails
+// before any package: with a backup the undo restores them before the backup goes, and the
+// closing line says the system is as before; without one it says what stays.
+void TestZePilexRollbackEndingSandbox::failingPreInstallationScriptIsTakenBack()
+{
+    QFETCH(bool, backup);
+    const State before = State::capture();
+    const QString patch = backup ? m_patch : m_fixture->unbacked_patch();
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", patch},
+                                               {{ZeConsoleFixture::fail_pre_installation_variable, "1"}});
+    const QString told = install.describe();
+    QVERIFY2(install.status == 256 - (zemo::ZeMetaType::IF_ExecutingPreConfigurationScript + 1)
+                 && install.err.contains("The pre-installation script returns an error."),
+             qPrintable(told));
+    const State after = State::capture();
+    QVERIFY2(after.packages == before.packages, qPrintable(before.differences(after) + '\n' + told));
+    QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
+    QCOMPARE(entries_of(m_snapshots), QStringList());
+    if (backup) {
+        const QString differences = before.differences(after);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + told));
+        QVERIFY2(install.out.contains(back_before), qPrintable(told));
+        // The backup goes only once the restore from it is done.
+        const auto undo_of = [&install](int flow) {
+            return install.out.indexOf("Rollback: " + zemo::ZeDefine::instance()->install_flow_text(flow));
+        };
+        const int restored = undo_of(zemo::ZeMetaType::IF_ExecutingPreConfigurationScript);
+        QVERIFY2(restored >= 0 && restored < undo_of(zemo::ZeMetaType::IF_ExecutingOSBackup), qPrintable(told));
+        return;
+    }
+    QVERIFY2(!install.out.contains(back_before) && install.out.contains(no_backup), qPrintable(told));
+    const QString extra_etc = QLatin1String(ZeConsoleFixture::extra_etc);
+    QCOMPARE(QString::fromUtf8(zesandbox::file_content(extra_etc + "/settings.conf")), QString("changed\n"));
+    QCOMPARE(QSet<QString>(after.paths() - before.paths()),
+             QSet<QString>({QLatin1String(ZeConsoleFixture::extra_root) + "/added-before", extra_etc + "/made-before",
+                            extra_etc + "/made-before/inner"}));
 }
 
 QTEST_GUILESS_MAIN(TestZePilexRollbackEndingSandbox)

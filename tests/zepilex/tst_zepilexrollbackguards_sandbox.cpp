@@ -20,6 +20,7 @@ using zemo::ZeMetaType;
 using zesandbox::Run;
 using zesandbox::file_content;
 using State = zesandbox::SystemState;
+using Script = ZeRollbackFixture::Script;
 
 namespace {
 
@@ -122,7 +123,7 @@ QSharedPointer<zemo::ZePatch> TestZePilexRollbackGuardsSandbox::build_dependent_
 void TestZePilexRollbackGuardsSandbox::restoreRefusesARecordWidenedToEtc()
 {
     QCOMPARE(m_fixture->reset(), QString());
-    const QSharedPointer<zemo::ZePatch> patch = m_fixture->build_patch(ZeMetaType::BS_Minimum, true, false, false);
+    const QSharedPointer<zemo::ZePatch> patch = m_fixture->build_patch(ZeMetaType::BS_Minimum, true, false, Script::PostInstallation);
     QVERIFY(patch);
     const QString log = install(patch);
     ZE_VERIFY_OUTPUT(log.isEmpty(), log);
@@ -152,7 +153,7 @@ void TestZePilexRollbackGuardsSandbox::restoreWithoutARecordBringsBackWhatItHold
     // Outside the directories every full backup holds: no built-in list brings it back.
     m_fixture->set_extra_location(QStringLiteral("/root/zrb-extra"));
     QCOMPARE(m_fixture->reset(), QString());
-    const QSharedPointer<zemo::ZePatch> patch = m_fixture->build_patch(ZeMetaType::BS_Minimum, true, false, false);
+    const QSharedPointer<zemo::ZePatch> patch = m_fixture->build_patch(ZeMetaType::BS_Minimum, true, false, Script::PostInstallation);
     QVERIFY(patch);
     const State before = State::capture();
     const QString log = install(patch);
@@ -182,7 +183,7 @@ void TestZePilexRollbackGuardsSandbox::symlinkedExtraPathComesBackAsALink()
 {
     m_fixture->set_extra_location(QStringLiteral("/root/zrb-target"), QStringLiteral("/root/zrb-link"));
     QCOMPARE(m_fixture->reset(), QString());
-    const QSharedPointer<zemo::ZePatch> patch = m_fixture->build_patch(ZeMetaType::BS_Minimum, true, false, false);
+    const QSharedPointer<zemo::ZePatch> patch = m_fixture->build_patch(ZeMetaType::BS_Minimum, true, false, Script::PostInstallation);
     QVERIFY(patch);
     const State before = State::capture();
     const QString log = install(patch);
@@ -200,7 +201,7 @@ void TestZePilexRollbackGuardsSandbox::symlinkedExtraPathComesBackAsALink()
 void TestZePilexRollbackGuardsSandbox::olderPatchIsNotRolledBackUnderANewerOne()
 {
     QCOMPARE(m_fixture->reset(), QString());
-    const QSharedPointer<zemo::ZePatch> older = m_fixture->build_patch(ZeMetaType::BS_Minimum, false, false, false);
+    const QSharedPointer<zemo::ZePatch> older = m_fixture->build_patch(ZeMetaType::BS_Minimum, false, false, Script::PostInstallation);
     const QSharedPointer<zemo::ZePatch> newer = build_dependent_patch();
     QVERIFY(older && newer);
     QString log = install(older);
@@ -222,7 +223,7 @@ void TestZePilexRollbackGuardsSandbox::olderPatchIsNotRolledBackUnderANewerOne()
 void TestZePilexRollbackGuardsSandbox::incompleteBackupStopsTheInstallation()
 {
     QCOMPARE(m_fixture->reset(), QString());
-    const QSharedPointer<zemo::ZePatch> patch = m_fixture->build_patch(ZeMetaType::BS_Minimum, true, false, false);
+    const QSharedPointer<zemo::ZePatch> patch = m_fixture->build_patch(ZeMetaType::BS_Minimum, true, false, Script::PostInstallation);
     QVERIFY(patch);
     const State before = State::capture();
     // Something else takes the backup disk's last inodes while the copy runs, and lets go of a

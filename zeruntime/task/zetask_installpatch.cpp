@@ -159,6 +159,7 @@ bool ZeTask_InstallPatch::wait_for_package_locks(QString &error, QString &sugges
 void ZeTask_InstallPatch::note_system_change()
 {
     d->system_changed = true;
+    d->flow_changed_system = true;
     d->shared_anchor_status.clear();
 }
 
@@ -270,12 +271,20 @@ void ZeTask_InstallPatch::log_rollback_outcome(bool undo_failed, const QString &
                                      "It is recommended that you restart as soon as possible to ensure the normal activation "
                                      "of system functions."));
         break;
-    default:
+    case RollbackOutcome::SystemRestored:
         if (!ending.as_before())
             break;
         d->system_as_before = true;
         note(ZeMetaType::Info, tr("The system has been rolled back to the state before installation. It is recommended that "
                                   "you restart as soon as possible to ensure the normal activation of system functions."));
+        break;
+    // The system changed and no restore took it back: that dpkg shows nothing amiss says
+    // nothing of the files.
+    case RollbackOutcome::NotReached:
+    case RollbackOutcome::RestoreFailed:
+        if (d->system_changed)
+            note(ZeMetaType::Warning, tr("The packages and files changed by this installation were not restored from its "
+                                         "backup."));
         break;
     }
     if (!ending.as_before())
@@ -415,8 +424,11 @@ void ZeTask_InstallPatch::run_flows(ZeSecurityWindow::Scope scope)
         QString suggestion;
         // After the package installation every flow may change the system; the package
         // installation and the scripts of the flows before it say so themselves when they do.
-        if (!rollback && flow > ZeMetaType::IF_ExecutingPackageInstallationProcess)
-            note_system_change();
+        if (!rollback) {
+            d->flow_changed_system = false;
+            if (flow > ZeMetaType::IF_ExecutingPackageInstallationProcess)
+                note_system_change();
+        }
         const bool success = call_flow(handler, rollback, error, suggestion);
         if (!rollback && success) {
             set_progress(progress() + share);
@@ -429,14 +441,20 @@ void ZeTask_InstallPatch::run_flows(ZeSecurityWindow::Scope scope)
             log(ZeMetaType::Info, tr("An error occurred during installation and is being rolled back."));
             failed_flow = flow;
             rollback = true;
-            --index;
+            // A flow that failed half-way through its changes (a script that changed files and
+            // then failed) is taken back by its own undo first: the restore that follows the
+            // pre-installation scripts is that flow's undo.
+            if (!d->flow_changed_system)
+                --index;
         } else {
             if (!success) {
                 undo_error = error;
                 log(ZeMetaType::Error, undo_error);
                 undo_failed = true;
             }
-            set_progress(progress() - share);
+            // The failed flow added no progress to take back.
+            if (flow != failed_flow)
+                set_progress(progress() - share);
             msleep(d->flow_pause_msecs);
             --index;
         }

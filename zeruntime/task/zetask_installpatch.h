@@ -100,7 +100,8 @@ protected:
 
     void run() override;
     // The engine: walks the flow table inside the security module's window of the scope and,
-    // after the first failing flow, undoes the flows before it, last first.
+    // after the first failing flow, undoes it when it had changed the system, then the flows
+    // before it, last first.
     void run_flows(ZeSecurityWindow::Scope scope);
     // From now on the system may differ from what a flow read: the run may have changed it.
     // The package installation flow says so itself before its first change; the flows after

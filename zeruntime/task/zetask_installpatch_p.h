@@ -83,6 +83,8 @@ public:
     // Whether the run may have changed the system: a controller script of the patch started, or
     // the package installation flow did.
     bool system_changed = false;
+    // Whether the flow now running may have changed the system: a failed one is then undone too.
+    bool flow_changed_system = false;
     // The system as the flows before the package installation last read it, and the identity
     // of dpkg's status file it was read from; empty once the run may have changed the system.
     ZeAnchorData shared_anchor;

@@ -14,10 +14,14 @@ const QString backup_disk = QStringLiteral("/media/zeundo");
 
 }
 
-Q_DECLARE_METATYPE(ZeMetaType::BackupStrategy)
+using Script = ZeRollbackFixture::Script;
 
-// The installation's own way back: a post-installation script fails, and the undo must bring
-// back what the backup holds, checked the way a user would find it broken.
+Q_DECLARE_METATYPE(ZeMetaType::BackupStrategy)
+Q_DECLARE_METATYPE(ZeRollbackFixture::Script)
+
+// The installation's own way back: a post-installation script, or a module's pre-installation
+// script, changes files and fails, and the undo must bring back what the backup holds, checked
+// the way a user would find it broken.
 class TestZeTaskInstallPatchRollbackSandbox : public QObject
 {
     Q_OBJECT
@@ -55,36 +59,58 @@ void TestZeTaskInstallPatchRollbackSandbox::init()
 
 void TestZeTaskInstallPatchRollbackSandbox::failedInstallationRestoresWhatTheBackupHolds_data()
 {
+    QTest::addColumn<Script>("script");
     QTest::addColumn<ZeMetaType::BackupStrategy>("strategy");
     QTest::addColumn<bool>("extra");    // /etc/zrb-extra is an extra path to back up
     QTest::addColumn<bool>("excluded"); // one file of it is left out
     QTest::addColumn<bool>("image");    // the backup goes to a custom location as a squashfs image
-    QTest::newRow("minimum without extra paths") << ZeMetaType::BS_Minimum << false << false << false;
-    QTest::newRow("minimum with an extra path") << ZeMetaType::BS_Minimum << true << false << false;
-    QTest::newRow("extra only, included and excluded path") << ZeMetaType::BS_ExtraOnly << true << true << false;
-    QTest::newRow("minimum into an image") << ZeMetaType::BS_Minimum << true << true << true;
-    QTest::newRow("extra only into an image") << ZeMetaType::BS_ExtraOnly << true << true << true;
+    QTest::addColumn<QString>("closing"); // what the closing line says the rollback brought back
+    const Script post = Script::FailingPostInstallation;
+    const Script pre = Script::FailingModulePreInstallation;
+    QTest::newRow("minimum without extra paths")
+        << post << ZeMetaType::BS_Minimum << false << false << false << ZeRollbackFixture::closing_line(ZeMetaType::BS_Minimum, false);
+    QTest::newRow("minimum with an extra path")
+        << post << ZeMetaType::BS_Minimum << true << false << false << ZeRollbackFixture::closing_line(ZeMetaType::BS_Minimum);
+    QTest::newRow("extra only, included and excluded path")
+        << post << ZeMetaType::BS_ExtraOnly << true << true << false << ZeRollbackFixture::closing_line(ZeMetaType::BS_ExtraOnly);
+    QTest::newRow("minimum into an image")
+        << post << ZeMetaType::BS_Minimum << true << true << true << ZeRollbackFixture::closing_line(ZeMetaType::BS_Minimum);
+    QTest::newRow("extra only into an image")
+        << post << ZeMetaType::BS_ExtraOnly << true << true << true << ZeRollbackFixture::closing_line(ZeMetaType::BS_ExtraOnly);
+    // Before any package: only the extra paths could hold what the script changed.
+    QTest::newRow("module's pre-installation script, minimum with an extra path")
+        << pre << ZeMetaType::BS_Minimum << true << false << false << ZeRollbackFixture::closing_line(ZeMetaType::BS_Minimum);
+    QTest::newRow("module's pre-installation script, minimum into an image")
+        << pre << ZeMetaType::BS_Minimum << true << true << true << ZeRollbackFixture::closing_line(ZeMetaType::BS_Minimum);
+    QTest::newRow("module's pre-installation script, no extra path to back up")
+        << pre << ZeMetaType::BS_Minimum << false << false << false
+        << "The packages and files changed by this installation were not restored: there was no backup to go back to.";
 }
 
 void TestZeTaskInstallPatchRollbackSandbox::failedInstallationRestoresWhatTheBackupHolds()
 {
+    QFETCH(Script, script);
     QFETCH(ZeMetaType::BackupStrategy, strategy);
     QFETCH(bool, extra);
     QFETCH(bool, excluded);
     QFETCH(bool, image);
-    const QSharedPointer<zemo::ZePatch> patch = m_fixture->build_patch(strategy, extra, excluded, true);
+    QFETCH(QString, closing);
+    const QSharedPointer<zemo::ZePatch> patch = m_fixture->build_patch(strategy, extra, excluded, script);
     QVERIFY(patch);
     const ZeRollbackFixture::State before = ZeRollbackFixture::capture();
 
     ZeTestInstallation install(patch);
     if (image)
         install.set_backup_savepath(backup_disk + "/custom");
+    if (script == Script::FailingModulePreInstallation)
+        install.set_package_groups({QLatin1String(ZeRollbackFixture::module_name)});
     install.start();
     QVERIFY(install.wait(500000));
     const QString log = task_output(&install);
-    ZE_VERIFY_OUTPUT(install.code() == -(ZeMetaType::IF_ExecutingPostConfigurationScript + 1), log);
-    // The closing line says what the rollback really brought back.
-    ZE_VERIFY_OUTPUT(log.contains(ZeRollbackFixture::closing_line(strategy, extra)), log);
+    const int failed = script == Script::FailingModulePreInstallation ? ZeMetaType::IF_ExecutingPreConfigurationScript
+                                                                       : ZeMetaType::IF_ExecutingPostConfigurationScript;
+    ZE_VERIFY_OUTPUT(install.code() == -(failed + 1), log);
+    ZE_VERIFY_OUTPUT(log.contains(closing), log);
 
     const QString trouble = m_fixture->check_rolled_back(before, ZeRollbackFixture::capture(), strategy, extra, excluded);
     ZE_VERIFY_OUTPUT(trouble.isEmpty(), trouble + "\n--- installation ---\n" + log);

@@ -34,7 +34,8 @@ QByteArray command(const QString &program, const QStringList &arguments, int *st
 using Flow = QPair<bool, int>; // (rollback, flow)
 
 // The engine over flows that only record their calls: each fails when its (rollback, flow)
-// pair is listed, or stops the task when it is the interruption point.
+// pair is listed, or stops the task when it is the interruption point; a listed changing flow
+// says it changed the system, as a script that ran does.
 class RecordingInstall : public ZeTask_InstallPatch
 {
 public:
@@ -50,6 +51,7 @@ public:
     }
 
     QSet<Flow> failing;
+    QSet<Flow> changing;
     Flow interrupt_at { false, -1 };
     std::function<void(RecordingInstall *)> on_flow;
     Flow current;
@@ -61,6 +63,8 @@ protected:
     bool step(QString &error, QString &suggestion)
     {
         called << current;
+        if (changing.contains(current))
+            note_system_change();
         if (on_flow)
             on_flow(this);
         if (current == interrupt_at) {
@@ -296,21 +300,30 @@ QSharedPointer<ZePatch> TestZeTaskInstallPatchSandbox::build_patch(ZePatchBuilde
 void TestZeTaskInstallPatchSandbox::engineUndoesEarlierFlowsLastFirst_data()
 {
     QTest::addColumn<int>("failed");
+    QTest::addColumn<bool>("changing"); // the failing flow says it changed the system
+    QTest::addColumn<int>("undoneFrom");
     QTest::addColumn<int>("code");
-    QTest::newRow("first flow: nothing to undo") << 0 << -1;
-    QTest::newRow("snapshot") << 5 << -6;
-    QTest::newRow("package installation") << 9 << -10;
-    QTest::newRow("clean-up") << 14 << -15;
-    QTest::newRow("nothing fails") << -1 << 0;
+    QTest::newRow("first flow: nothing to undo") << 0 << false << -1 << -1;
+    QTest::newRow("snapshot") << 5 << false << 4 << -6;
+    QTest::newRow("pre-installation script that changed nothing") << 6 << false << 5 << -7;
+    QTest::newRow("pre-installation script that changed the system") << 6 << true << 6 << -7;
+    QTest::newRow("package installation") << 9 << false << 8 << -10;
+    // Every flow after the package installation is taken as changing the system.
+    QTest::newRow("clean-up") << 14 << false << 14 << -15;
+    QTest::newRow("nothing fails") << -1 << false << -1 << 0;
 }
 
 void TestZeTaskInstallPatchSandbox::engineUndoesEarlierFlowsLastFirst()
 {
     QFETCH(int, failed);
+    QFETCH(bool, changing);
+    QFETCH(int, undoneFrom);
     QFETCH(int, code);
     RecordingInstall task(make_patch());
     if (failed >= 0)
         task.failing << Flow(false, failed);
+    if (changing)
+        task.changing << Flow(false, failed);
     QSignalSpy steps(&task, &ZeTask_InstallPatch::step_changed);
     task.start();
     QVERIFY(task.wait(60000));
@@ -319,7 +332,7 @@ void TestZeTaskInstallPatchSandbox::engineUndoesEarlierFlowsLastFirst()
     const int last_done = failed < 0 ? 15 : failed;
     for (int flow = 0; flow <= last_done; ++flow)
         expected << Flow(false, flow);
-    for (int flow = failed - 1; failed >= 0 && flow >= 0; --flow)
+    for (int flow = undoneFrom; flow >= 0; --flow)
         expected << Flow(true, flow);
     QCOMPARE(task.announced, expected);
     QCOMPARE(task.called, expected);
@@ -340,17 +353,19 @@ void TestZeTaskInstallPatchSandbox::engineUndoesEarlierFlowsLastFirst()
     QCOMPARE(task.suggestion(), QString("mend do %1").arg(failed));
     QVERIFY(texts_at(task, ZeMetaType::Error).contains(QString("failed do %1").arg(failed)));
     QVERIFY(info.contains("An error occurred during installation and is being rolled back."));
-    // Up to a package installation that changed nothing (these flows only record their call),
-    // and with no script run, nothing was changed to roll back.
-    const QString closing = failed <= ZeMetaType::IF_ExecutingPackageInstallationProcess
-        ? QString("Nothing was changed: the installation stopped before it installed a package or ran a script of the patch.")
-        : QString("The system has been rolled back to the state before installation. It is recommended that you restart as "
-                  "soon as possible to ensure the normal activation of system functions.");
-    QVERIFY2(info.contains(closing), qPrintable(info.join('\n')));
-    QCOMPARE(info.filter("Rollback: ").size(), failed);
-    if (failed > 0) {
-        QCOMPARE(info.filter("Rollback: ").first(), "Rollback: " + ZeDefine::instance()->install_flow_text(failed - 1));
-        // Every completed flow is worth 6.25; each undo takes its share back.
+    // Nothing changed unless the failed flow did, and then these flows restore nothing: the
+    // closing line never claims the system is back.
+    const QStringList closing = undoneFrom < failed
+        ? texts_at(task, ZeMetaType::Info).filter("Nothing was changed: the installation stopped before it installed a package")
+        : texts_at(task, ZeMetaType::Warning).filter("The packages and files changed by this installation were not restored from "
+                                                     "its backup.");
+    QVERIFY2(closing.size() == 1, qPrintable(all_texts(task).join('\n')));
+    QVERIFY2(info.filter("rolled back to the state before installation").isEmpty(), qPrintable(info.join('\n')));
+    QCOMPARE(task.system_as_before(), undoneFrom < failed);
+    QCOMPARE(info.filter("Rollback: ").size(), undoneFrom + 1);
+    if (undoneFrom >= 0) {
+        QCOMPARE(info.filter("Rollback: ").first(), "Rollback: " + ZeDefine::instance()->install_flow_text(undoneFrom));
+        // Every completed flow is worth 6.25; each undo of one takes its share back.
         QCOMPARE(task.progress_at_announce.at(failed + 1), failed * 6.25);
     }
     QCOMPARE(task.progress(), 0.0);

@@ -200,7 +200,7 @@ void TestZeTaskInstallPPPatchSandbox::failingModulesStopAndWalkBack_data()
                                            << QStringList();
 }
 
-// A failing module stops the run in flow 9; the legacy flows before it have nothing to undo.
+// A failing module stops the run in flow 9; the legacy flows have nothing to undo.
 void TestZeTaskInstallPPPatchSandbox::failingModulesStopAndWalkBack()
 {
     QFETCH(QString, shell);
@@ -234,8 +234,9 @@ void TestZeTaskInstallPPPatchSandbox::failingModulesStopAndWalkBack()
     QCOMPARE(installed_version(package), installed);
     QCOMPARE(QString::fromUtf8(read_file(m_log)).split('\n', Qt::SkipEmptyParts), ran);
 
+    // Once a module's script ran the failed flow had changed the system: it is undone too.
     QList<Flow> expected = forward_flows().mid(0, 10);
-    for (int flow = 8; flow >= 0; --flow)
+    for (int flow = ran.isEmpty() ? 8 : 9; flow >= 0; --flow)
         expected << qMakePair(true, flow);
     QCOMPARE(task.announced, expected);
     QCOMPARE(task.progress(), 0.0);
