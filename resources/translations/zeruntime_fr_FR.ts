@@ -2875,6 +2875,10 @@
         <translation>Les paquets et fichiers modifiés par cette installation n&apos;ont pas été restaurés à partir de sa sauvegarde.</translation>
     </message>
     <message>
+        <source>The system has been rolled back to its backup, but what the patch&apos;s initialization script changed was not taken back: it ran before the backup was made.</source>
+        <translation>Le système a été ramené à sa sauvegarde, mais ce que le script d&apos;initialisation du correctif a modifié n&apos;a pas été annulé : il s&apos;est exécuté avant la création de la sauvegarde.</translation>
+    </message>
+    <message>
         <source>The paths in the backup were restored, but the packages installed or changed by this installation were not: its backup holds no packages.</source>
         <translation>Les chemins de la sauvegarde ont été restaurés, mais pas les paquets installés ou modifiés par cette installation : sa sauvegarde ne contient aucun paquet.</translation>
     </message>

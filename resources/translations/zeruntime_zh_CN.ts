@@ -2875,6 +2875,10 @@
         <translation>未从备份中恢复此次安装更改的软件包和文件。</translation>
     </message>
     <message>
+        <source>The system has been rolled back to its backup, but what the patch&apos;s initialization script changed was not taken back: it ran before the backup was made.</source>
+        <translation>系统已回退到其备份，但补丁初始化脚本所做的更改未被撤销：该脚本在创建备份之前运行。</translation>
+    </message>
+    <message>
         <source>The paths in the backup were restored, but the packages installed or changed by this installation were not: its backup holds no packages.</source>
         <translation>备份中的路径已恢复，但此次安装所安装或更改的软件包未恢复：其备份不包含软件包。</translation>
     </message>

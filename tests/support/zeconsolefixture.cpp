@@ -61,7 +61,9 @@ QString ZeConsoleFixture::set_up()
 
     m_patch = QDir(m_work).filePath("patch");
     m_unbacked_patch = QDir(m_work).filePath("unbacked-patch");
-    if (!build_patch(m_patch, true, {old_v2, added}) || !build_patch(m_unbacked_patch, false, {old_v2, added}))
+    m_initialized_patch = QDir(m_work).filePath("initialized-patch");
+    if (!build_patch(m_patch, true, {old_v2, added}) || !build_patch(m_unbacked_patch, false, {old_v2, added})
+        || !build_patch(m_initialized_patch, true, {old_v2, added}, Initialization::WritesAFile))
         return QStringLiteral("cannot build the patch");
     ZePatchBuilder later;
     later.project().name = "Later fixture";
@@ -77,7 +79,8 @@ QString ZeConsoleFixture::set_up()
     return record_reboots(reboot_marker) ? QString() : QStringLiteral("cannot replace reboot");
 }
 
-bool ZeConsoleFixture::build_patch(const QString &root, bool backup, const QStringList &debs) const
+bool ZeConsoleFixture::build_patch(const QString &root, bool backup, const QStringList &debs,
+                                   Initialization initialization) const
 {
     const QString extra_etc = QLatin1String(ZeConsoleFixture::extra_etc);
     const QString extra_root = QLatin1String(ZeConsoleFixture::extra_root);
@@ -97,6 +100,8 @@ bool ZeConsoleFixture::build_patch(const QString &root, bool backup, const QStri
                                                      "if [ -n \"$%3\" ]; then mkdir -p %1/made-before/inner; exit 1; fi\n")
                                           .arg(extra_etc, extra_root, QLatin1String(fail_pre_installation_variable));
     project.script_post_installation = QStringLiteral("echo added > %1/added-after\nrm %2/removed.conf\n").arg(extra_etc, extra_root);
+    if (initialization == Initialization::WritesAFile)
+        project.script_initialization_controller = QStringLiteral("echo initialized > %1\n").arg(QLatin1String(initialized_file));
     for (const QString &deb : debs) {
         if (!builder.add_package(deb))
             return false;

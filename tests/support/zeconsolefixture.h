@@ -16,6 +16,8 @@
 //   then, when fail_pre_installation_variable is set, adds a directory to and fails) and its
 //   post-installation script after;
 // - unbacked_patch(): the same patch, making no backup;
+// - initialized_patch(): the same patch, whose initialization script, run before the backup,
+//   writes initialized_file;
 // - later_patch(): one without packages or backup.
 // An installed package "zcr-watch" is interested in the files of zcr-new: its trigger handler
 // kills the process group of whoever runs it when trigger_variable is "kill" and fails only its
@@ -39,6 +41,7 @@ public:
     static constexpr const char *fail_pre_installation_variable = "ZCR_FAIL_PRE_INSTALLATION";
     static constexpr const char *trigger_variable = "ZCR_TRIGGER";
     static constexpr const char *trigger_failed_marker = "/var/tmp/zcr-trigger-failed-once";
+    static constexpr const char *initialized_file = "/etc/zcr-extra/initialized";
 
     explicit ZeConsoleFixture(const QString &work_dir);
     ~ZeConsoleFixture();
@@ -51,17 +54,21 @@ public:
 
     QString patch() const { return m_patch; }
     QString unbacked_patch() const { return m_unbacked_patch; }
+    QString initialized_patch() const { return m_initialized_patch; }
     QString later_patch() const { return m_later_patch; }
     // The folder of the default snapshots.
     QString snapshots() const { return m_snapshots; }
     const ZeBackupDisk &disk() const { return *m_disk; }
 
 private:
-    bool build_patch(const QString &root, bool backup, const QStringList &debs) const;
+    enum class Initialization { None, WritesAFile };
+    bool build_patch(const QString &root, bool backup, const QStringList &debs,
+                     Initialization initialization = Initialization::None) const;
 
     QString m_work;
     QString m_patch;
     QString m_unbacked_patch;
+    QString m_initialized_patch;
     QString m_later_patch;
     QString m_old_v1;
     QString m_watch;

@@ -17,6 +17,7 @@ namespace {
 
 const QString patch_uuid = QLatin1String(ZeConsoleFixture::patch_uuid);
 const QString back_before = QStringLiteral("The system has been rolled back to the state before installation");
+const QString initialization_stays = QStringLiteral("what the patch's initialization script changed was not taken back");
 const QString no_backup = QStringLiteral("The packages and files changed by this installation were not restored: there was no "
                                          "backup to go back to.");
 
@@ -178,18 +179,22 @@ void TestZePilexRollbackEndingSandbox::packageLeftAtThePatchsVersionKeepsTheWayB
 void TestZePilexRollbackEndingSandbox::failingPreInstallationScriptIsTakenBack_data()
 {
     QTest::addColumn<bool>("backup");
-    QTest::newRow("with a backup") << true;
-    QTest::newRow("without a backup") << false;
+    QTest::addColumn<bool>("initialized");
+    QTest::newRow("with a backup") << true << false;
+    QTest::newRow("without a backup") << false << false;
+    QTest::newRow("with a backup made after the initialization script") << true << true;
 }
 
 // The pre-installation script changes the backed-up directories, adds a directory and fails
 // before any package: with a backup the undo restores them before the backup goes, and the
-// closing line says the system is as before; without one it says what stays.
+// closing line says the system is as before; without one it says what stays. What the
+// initialization script wrote before the backup stays, and the closing line says so.
 void TestZePilexRollbackEndingSandbox::failingPreInstallationScriptIsTakenBack()
 {
     QFETCH(bool, backup);
+    QFETCH(bool, initialized);
     const State before = State::capture();
-    const QString patch = backup ? m_patch : m_fixture->unbacked_patch();
+    const QString patch = initialized ? m_fixture->initialized_patch() : backup ? m_patch : m_fixture->unbacked_patch();
     const Run install = zesandbox::run_console({"--skip-env-check", "--install", patch},
                                                {{ZeConsoleFixture::fail_pre_installation_variable, "1"}});
     const QString told = install.describe();
@@ -200,6 +205,11 @@ void TestZePilexRollbackEndingSandbox::failingPreInstallationScriptIsTakenBack()
     QVERIFY2(after.packages == before.packages, qPrintable(before.differences(after) + '\n' + told));
     QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
     QCOMPARE(entries_of(m_snapshots), QStringList());
+    if (initialized) {
+        QCOMPARE(QSet<QString>(after.paths() - before.paths()), QSet<QString>({QLatin1String(ZeConsoleFixture::initialized_file)}));
+        QVERIFY2(!install.out.contains(back_before) && install.out.contains(initialization_stays), qPrintable(told));
+        return;
+    }
     if (backup) {
         const QString differences = before.differences(after);
         QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + told));

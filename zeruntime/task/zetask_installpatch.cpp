@@ -274,6 +274,11 @@ void ZeTask_InstallPatch::log_rollback_outcome(bool undo_failed, const QString &
     case RollbackOutcome::SystemRestored:
         if (!ending.as_before())
             break;
+        if (d->initialization_script_ran) {
+            note(ZeMetaType::Warning, tr("The system has been rolled back to its backup, but what the patch's initialization "
+                                         "script changed was not taken back: it ran before the backup was made."));
+            break;
+        }
         d->system_as_before = true;
         note(ZeMetaType::Info, tr("The system has been rolled back to the state before installation. It is recommended that "
                                   "you restart as soon as possible to ensure the normal activation of system functions."));

@@ -74,6 +74,8 @@ public:
     // Where flow 4 put this run's backup (the path a restore reads); empty when it made none.
     QString backup_restore_path;
     RollbackOutcome rollback_outcome = RollbackOutcome::NotReached;
+    // The initialization script ran before the backup: no restore takes back what it changed.
+    bool initialization_script_ran = false;
     // What the closing lines of a rolled-back run said, and whether the system is as before.
     QStringList rollback_notes;
     bool system_as_before = true;

@@ -36,8 +36,10 @@ bool ZeTask_InstallPatch::execute_initialization_script(QString &error, QString 
     int status = 0;
     const bool ran = run_controller_script(text, path, status, error, suggestion);
     // It runs before the backup: should the run stop before that, nothing takes it back.
-    if (status != ZeTaskProcess::not_started)
+    if (status != ZeTaskProcess::not_started) {
         d->rollback_outcome = RollbackOutcome::ScriptUnbacked;
+        d->initialization_script_ran = true;
+    }
     if (!ran)
         return false;
     if (status != 0) {
