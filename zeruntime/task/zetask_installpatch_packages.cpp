@@ -1,5 +1,6 @@
 #include "zetask_installpatch_p.h"
 
+#include "deb822/deb822multiarch.h"
 #include "task/zecontrollerscript.h"
 #include "task/zeinstallplan.h"
 #include "task/zetask_deb822dependencyfittingv2.h"
@@ -82,25 +83,17 @@ bool watches_triggers(const QString &info_directory, const QString &operand)
     return false;
 }
 
-// The package as dpkg names it once unpacked, qualified by its architecture so that a name
-// installed for several architectures is never ambiguous.
-QString unpacked_name(const ZePackageData &package)
-{
-    const QString arch = ZeDefine::instance()->arch_type_name(package.arch);
-    return arch.isEmpty() ? package.name : package.name + QLatin1Char(':') + arch;
-}
-
 // The step's packages in the order dpkg is to configure them, the watchers of triggers as late
 // as their dependants allow.
 QStringList configure_operands(const ZeInstallStep &step)
 {
     const QString info_directory = QFileInfo(ZeDefine::instance()->dpkg_status_path()).path() + QStringLiteral("/info");
     const auto watches = [&info_directory](const ZePackageData &package) {
-        return watches_triggers(info_directory, unpacked_name(package));
+        return watches_triggers(info_directory, Deb822MultiArch::instance_name(package));
     };
     QStringList names;
     for (const auto &item : ZeInstallPlan::configure_order(step, watches).items)
-        names << unpacked_name(item.second);
+        names << Deb822MultiArch::instance_name(item.second);
     names.removeDuplicates();
     return names;
 }
