@@ -113,15 +113,20 @@ const QSet<QString> &configured_states()
     return states;
 }
 
-// "name<TAB>version" of each line of dpkg-query's "name<TAB>version<TAB>state" in one of the
-// states.
-QSet<QString> packages_in_state(const QString &listing, const QSet<QString> &states)
+// The instances of each line of dpkg-query's "name<TAB>architecture<TAB>version<TAB>state" in
+// one of the states, with the version as dpkg recorded it.
+QList<ZePackageData> packages_in_state(const QString &listing, const QSet<QString> &states)
 {
-    QSet<QString> packages;
+    QList<ZePackageData> packages;
     for (const QString &line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() == 3 && states.contains(fields.at(2)))
-            packages.insert(fields.at(0) + QLatin1Char('\t') + fields.at(1));
+        if (fields.size() != 4 || !states.contains(fields.at(3)))
+            continue;
+        ZePackageData package;
+        package.name = fields.at(0);
+        package.arch = ZeDefine::instance()->arch_type_from_string(fields.at(1));
+        package.version = fields.at(2);
+        packages << package;
     }
     return packages;
 }
@@ -516,19 +521,21 @@ void ZeTask_InstallPatch::report_failed_packages(DpkgStep step, const ZeInstallS
     names.removeDuplicates();
     ZeTaskProcess query(this);
     query.set_log_output(false);
-    const QStringList arguments{ QStringLiteral("-W"), QStringLiteral("-f=${Package}\t${Version}\t${db:Status-Status}\n"),
+    const QStringList arguments{ QStringLiteral("-W"),
+                                 QStringLiteral("-f=${Package}\t${Architecture}\t${Version}\t${db:Status-Status}\n"),
                                  QStringLiteral("--") };
     const int status = query.run(ZeDefine::instance()->dpkg_query_program(), arguments + names, ZeTaskProcess::english_environment());
     // Without dpkg's answer nothing can be said about any package.
     if (status == ZeTaskProcess::not_started || status == ZeTaskProcess::crashed)
         return;
-    const QSet<QString> reached = packages_in_state(QString::fromUtf8(query.standard_output()),
-                                                    step == DpkgStep::Unpack ? unpacked_states() : configured_states());
+    const QList<ZePackageData> reached = packages_in_state(QString::fromUtf8(query.standard_output()),
+                                                           step == DpkgStep::Unpack ? unpacked_states() : configured_states());
 
     QList<QStringList> rows;
     for (const auto &item : packages.items) {
         const ZePackageData &package = item.second;
-        if (reached.contains(package.name + QLatin1Char('\t') + package.version))
+        if (std::any_of(reached.cbegin(), reached.cend(),
+                        [&](const ZePackageData &instance) { return match_package_or_cancel(package, instance); }))
             continue;
         const QString text = step == DpkgStep::Unpack ? tr("Package %1(%2) of %3 failed to unpack.")
                                                       : tr("Package %1(%2) of %3 failed to configure.");
