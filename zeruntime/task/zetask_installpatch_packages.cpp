@@ -246,12 +246,17 @@ bool ZeTask_InstallPatch::fit_dependency_compatibility(QString &error, QString &
 
     d->install_queue = fitting->install_queue();
     d->install_steps = fitting->install_steps();
+    d->removed_packages = fitting->removed_packages();
     d->skip_reasons = fitting->skip_reasons();
 
     QList<QStringList> rows{ { tr("Package"), tr("Source"), tr("Version"), tr("Strategy") } };
     for (const ZeInstallQueueEntry &entry : qAsConst(d->install_queue)) {
         for (const ZePackageData &package : sorted_packages(entry.second.values()))
             rows << QStringList{ cell(package.name), cell(package.source), cell(package.version), cell(tr("Install")) };
+    }
+    for (const ZePackageData &package : sorted_packages(d->removed_packages)) {
+        rows << QStringList{ cell(package.name), cell(package.source), cell(package.version),
+                             cell(tr("Remove: a package of the patch replaces it")) };
     }
     rows << text_rows(d->skip_reasons, tr("Skip: "));
     report_append(tr("Package List"), ZeMetaType::MIT_Paragraph, ZeTaskReport::markdown_table(rows));
