@@ -98,9 +98,10 @@ apt)
     status=$?
     # apt removes a renamed package (one a package of the set conflicts with and replaces by
     # name) before it installs the new one, where dpkg removes it while it unpacks the new one:
-    # apt may remove such packages, and only those.
+    # apt may remove such packages, and only those, as the refusal lists them.
     if [ $status -ne 0 ] && [ -s "$case_dir/renamed.list" ] && grep -q "but remove is disabled" "$case_dir/$contender.output"; then
-        removals=$(apt_install -s 2>/dev/null | sed -n 's/^Remv \([^ :]*\).*/\1/p' | sort -u)
+        removals=$(awk '/^The following packages will be REMOVED:/ { listed = 1; next } listed && /^  / { for (i = 1; i <= NF; i++) print $i; next } { listed = 0 }' \
+            "$case_dir/$contender.output" | sed 's/:.*//' | sort -u)
         if [ -n "$removals" ] && [ -z "$(echo "$removals" | grep -vxF -f "$case_dir/renamed.list")" ]; then
             apt_install > "$case_dir/$contender.output" 2>&1
             status=$?
