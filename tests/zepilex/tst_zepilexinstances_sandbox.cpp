@@ -1,11 +1,11 @@
 #include "support/zebackupdisk.h"
 #include "support/zedebfixture.h"
 #include "support/zefaketool.h"
+#include "support/zeloadtestpatch.h"
 #include "support/zepatchbuilder.h"
 #include "support/zesandboxsystem.h"
 #include "support/zetestinstallation.h"
 #include "support/zewholeoutput.h"
-#include "task/zetask_loadpatch.h"
 #include "zepatch.h"
 #include "zeutility.h"
 
@@ -85,13 +85,14 @@ private slots:
     void rollsARenameBackToTheOldPackage();
 
 private:
-    QString deb(const QString &line, const QMap<QString, QByteArray> &members = {});
+    // The package of the one-line form, built as name_version_architecture.deb.
+    QString deb(const QString &line);
     QStringList debs(const QStringList &lines);
-    QString build_patch(const QString &name, const QStringList &debs);
+    QString build_patch(const QString &name, const QStringList &debs, const std::function<void(zemo::ZeProjectData &)> &edit = {});
 
     QTemporaryDir m_dir;
     QScopedPointer<ZeBackupDisk> m_disk;
-    int m_debs = 0;
+    int m_patches = 0;
 };
 
 void TestZePilexInstancesSandbox::initTestCase()
@@ -111,18 +112,10 @@ void TestZePilexInstancesSandbox::initTestCase()
     qRegisterMetaType<ZeMetaType::InstallStep>();
 }
 
-QString TestZePilexInstancesSandbox::deb(const QString &line, const QMap<QString, QByteArray> &members)
+QString TestZePilexInstancesSandbox::deb(const QString &line)
 {
     const Spec spec(line);
-    QMap<QString, QByteArray> files = members;
-    files.insert("control", QStringLiteral("Package: %1\nVersion: %2\nArchitecture: %3\nMaintainer: Ann <ann@example.org>\n%4"
-                                           "Description: fixture\n")
-                                .arg(spec.name, spec.version, spec.architecture,
-                                     spec.control.isEmpty() ? QString() : spec.control.join('\n') + '\n')
-                                .toUtf8());
-    // The file is named after the instance, as a patch holds both instances of a name.
-    return zefixture::build_deb(m_dir.filePath(QStringLiteral("debs%1").arg(++m_debs)), spec.name + '_' + spec.architecture, {},
-                                files, {}, spec.version);
+    return ZePatchBuilder::make_deb(m_dir.filePath("debs"), spec.name, spec.version, spec.architecture, spec.control);
 }
 
 QStringList TestZePilexInstancesSandbox::debs(const QStringList &lines)
@@ -133,21 +126,14 @@ QStringList TestZePilexInstancesSandbox::debs(const QStringList &lines)
     return files;
 }
 
-QString TestZePilexInstancesSandbox::build_patch(const QString &name, const QStringList &debs)
+QString TestZePilexInstancesSandbox::build_patch(const QString &name, const QStringList &debs,
+                                                 const std::function<void(zemo::ZeProjectData &)> &edit)
 {
-    ZePatchBuilder builder;
-    builder.project().name = name;
-    builder.project().version = "1.0";
-    builder.project().uuid = QUuid::createUuid();
-    builder.project().need_os_backup = false;
-    builder.project().need_os_reboot = false;
-    for (const QString &file : debs) {
-        if (file.isEmpty() || !builder.add_package(file))
-            return QString();
-    }
-    const QString root = m_dir.filePath(name);
-    QString error;
-    return builder.build(root, &error) ? root : QString();
+    return ZePatchBuilder::build_plain_patch(m_dir.filePath(name), name, QUuid::createUuid(), debs, [&](zemo::ZeProjectData &project) {
+        project.need_os_reboot = false;
+        if (edit)
+            edit(project);
+    });
 }
 
 void TestZePilexInstancesSandbox::installsWhatAptInstalls_data()
@@ -188,7 +174,7 @@ void TestZePilexInstancesSandbox::installsWhatAptInstalls()
     QFETCH(QStringList, gone);
     if (!installed.isEmpty())
         QCOMPARE(dpkg_install(debs(installed)), QString());
-    const QString root = build_patch(QStringLiteral("installs-%1").arg(m_debs), debs(patch));
+    const QString root = build_patch(QStringLiteral("installs-%1").arg(++m_patches), debs(patch));
     QVERIFY(!root.isEmpty());
 
     const zesandbox::Run run = zesandbox::run_console({ "--skip-env-check", "--install", root });
@@ -234,7 +220,7 @@ void TestZePilexInstancesSandbox::refusesBeforeAnyChange()
     QFETCH(QString, named);
     if (!installed.isEmpty())
         QCOMPARE(dpkg_install(debs(installed)), QString());
-    const QString root = build_patch(QStringLiteral("refused-%1").arg(m_debs), debs(patch));
+    const QString root = build_patch(QStringLiteral("refused-%1").arg(++m_patches), debs(patch));
     QVERIFY(!root.isEmpty());
 
     const zesandbox::AuditedState before;
@@ -266,7 +252,8 @@ void TestZePilexInstancesSandbox::passesOverWhatDpkgHoldsAsNotInstalled()
     const QString name = "zp2-" + tag;
     // A preinst that fails on a first installation makes dpkg take the package back; a conffile
     // stays after a removal.
-    const QString left = tag == "a" ? deb(name + " 1.0", { { "preinst", "#!/bin/sh\n[ \"$1\" = install ] && exit 1\nexit 0\n" } })
+    const QString left = tag == "a" ? zefixture::build_deb(m_dir.filePath("preinst"), name, {},
+                                                           { { "preinst", "#!/bin/sh\n[ \"$1\" = install ] && exit 1\nexit 0\n" } })
                                     : zefixture::build_deb(m_dir.filePath("conffile"), name, { { "etc/zp2-b.conf", "b\n" } },
                                                            { { "conffiles", "/etc/zp2-b.conf\n" } });
     QVERIFY(!left.isEmpty());
@@ -297,32 +284,26 @@ void TestZePilexInstancesSandbox::rollsARenameBackToTheOldPackage()
     // The new package replaces the old one, which dpkg removes: the backup's store keeps the
     // old package, and the rollback brings it back where the new one was.
     QCOMPARE(dpkg_install(debs({ "zr4-old 1.0", "zr4-user 1.0; Depends: zr4-old" })), QString());
-    ZePatchBuilder builder;
-    zemo::ZeProjectData &project = builder.project();
-    project.name = "rename";
-    project.uuid = QUuid::createUuid();
-    project.need_os_reboot = false;
-    project.need_os_backup = true;
-    project.rollback_support = true;
-    project.generate_patchinfo_content = true;
-    project.backup_config.strategy = ZeMetaType::BS_Minimum;
-    project.backup_config.default_savepath = backup_disk + "/snapshots/";
-    QVERIFY(builder.add_package(deb("zr4-new 2.0; Conflicts: zr4-old; Replaces: zr4-old; Provides: zr4-old")));
-    const QString root = m_dir.filePath("rename");
-    QVERIFY(builder.build(root));
-    zemo::ZeTask_LoadPatch load(root, QString());
-    load.start();
-    QVERIFY(load.wait(120000));
-    QVERIFY(load.patch() && load.patch()->unlocked());
+    const QString root = build_patch("rename", { deb("zr4-new 2.0; Conflicts: zr4-old; Replaces: zr4-old; Provides: zr4-old") },
+                                     [](zemo::ZeProjectData &project) {
+                                         project.need_os_backup = true;
+                                         project.rollback_support = true;
+                                         project.generate_patchinfo_content = true;
+                                         project.backup_config.strategy = ZeMetaType::BS_Minimum;
+                                         project.backup_config.default_savepath = backup_disk + "/snapshots/";
+                                     });
+    QVERIFY(!root.isEmpty());
+    const QSharedPointer<zemo::ZePatch> patch = load_test_patch(root);
+    QVERIFY(patch && patch->unlocked());
 
-    ZeTestInstallation installation(load.patch());
+    ZeTestInstallation installation(patch);
     installation.start();
     QVERIFY(installation.wait(500000));
     ZE_VERIFY_OUTPUT(installation.code() == 0, task_output(&installation));
     QCOMPARE(package_state("zr4-new"), QString("2.0 installed"));
     QVERIFY2(QStringList({ "", "not-installed" }).contains(package_state("zr4-old")), qPrintable(package_state("zr4-old")));
 
-    const zesandbox::Run restore = zesandbox::run_console({ "--restore", zemo::uuid_text(load.patch()->uuid()) });
+    const zesandbox::Run restore = zesandbox::run_console({ "--restore", zemo::uuid_text(patch->uuid()) });
     ZE_VERIFY_OUTPUT(restore.status == 0 && !restore.output().contains("not as it was"), restore.output());
     QCOMPARE(package_state("zr4-old"), QString("1.0 installed"));
     QCOMPARE(package_state("zr4-user"), QString("1.0 installed"));
