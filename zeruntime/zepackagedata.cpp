@@ -80,6 +80,9 @@ QJsonObject ZePackageData::to_json(const ZePackageData &data)
     object.insert(QStringLiteral("source"), data.source);
     object.insert(QStringLiteral("version"), data.version);
     object.insert(QStringLiteral("arch"), int(data.arch));
+    // Written only where the package has one, so that every other record reads as before.
+    if (!data.multi_arch.isEmpty())
+        object.insert(QStringLiteral("multi_arch"), data.multi_arch);
     object.insert(QStringLiteral("essential"), data.essential);
     object.insert(QStringLiteral("maintainer"), data.maintainer);
     object.insert(QStringLiteral("section"), data.section);
@@ -124,6 +127,7 @@ bool ZePackageData::from_json(const QJsonObject &object, ZePackageData &data)
     read.source = recordjson::text(value("source"));
     read.version = recordjson::text(value("version"));
     read.arch = recordjson::enumeration(value("arch"), ZeMetaType::AT_Any, ZeMetaType::AT_Other);
+    read.multi_arch = recordjson::text(value("multi_arch"));
     read.essential = recordjson::flag(value("essential"), false);
     read.maintainer = recordjson::text(value("maintainer"));
     read.section = recordjson::text(value("section"));
@@ -172,6 +176,7 @@ bool ZePackageData::operator==(const ZePackageData &other) const
             return false;
     }
     return filename == other.filename && valid == other.valid && platform == other.platform && source == other.source
+        && multi_arch == other.multi_arch
         && essential == other.essential && maintainer == other.maintainer && section == other.section
         && priority == other.priority && homepage == other.homepage && description == other.description
         && description_short == other.description_short && size == other.size

@@ -31,6 +31,8 @@ struct ZePackageData
     QString source;
     QString version;
     ZeMetaType::ArchType arch = ZeMetaType::AT_Other;
+    // The Multi-Arch field lower-cased ("same", "foreign", "allowed"), empty for "no".
+    QString multi_arch;
     bool essential = false;
     QString maintainer;
     QString section;

@@ -1,7 +1,10 @@
 #include "zepackagefixture.h"
 
 #include "deb822/deb822.h"
+#include "zedefine.h"
 #include "zeproject.h"
+
+#include <algorithm>
 
 #include <QCryptographicHash>
 
@@ -46,12 +49,22 @@ zemo::ZePackageData package_record(const QString &text)
     package.name = spec.name;
     package.source = spec.name;
     package.version = spec.version;
-    package.filename = QStringLiteral("%1_%2_all.deb").arg(spec.name, spec.version);
+    QString architecture = QStringLiteral("all");
+    for (const auto &field : spec.fields) {
+        if (field.first.toLower() == QLatin1String("architecture"))
+            architecture = field.second;
+    }
+    package.arch = zemo::ZeDefine::instance()->arch_type_from_string(architecture);
+    package.filename = QStringLiteral("%1_%2_%3.deb").arg(spec.name, spec.version, architecture);
     package.md5sum = QString::fromLatin1(
-        QCryptographicHash::hash((spec.name + QLatin1Char('_') + spec.version).toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+        QCryptographicHash::hash(package.filename.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
     for (const auto &field : spec.fields) {
         const QString key = field.first.toLower();
-        if (key == QLatin1String("source"))
+        if (key == QLatin1String("multi-arch"))
+            package.multi_arch = field.second.toLower();
+        else if (key == QLatin1String("essential"))
+            package.essential = field.second == QLatin1String("yes");
+        else if (key == QLatin1String("source"))
             package.source = field.second;
         else if (key == QLatin1String("force"))
             package.force_installation = field.second == QLatin1String("yes");
@@ -63,6 +76,8 @@ zemo::ZePackageData package_record(const QString &text)
             package.depends_conflicts = zemo::Deb822::parse_depends(field.second);
         else if (key == QLatin1String("breaks"))
             package.depends_breaks = zemo::Deb822::parse_depends(field.second);
+        else if (key == QLatin1String("replaces"))
+            package.depends_replaces = zemo::Deb822::parse_depends(field.second);
         else if (key == QLatin1String("provides"))
             package.provides = zemo::Deb822::parse_depends(field.second);
     }
@@ -88,8 +103,10 @@ QString status_stanza(const QString &text)
     lines << QStringLiteral("Package: ") + spec.name
           << QStringLiteral("Status: install ok ") + (spec.valid ? QStringLiteral("installed") : QStringLiteral("half-configured"))
           << QStringLiteral("Maintainer: Tests <tests@example.org>")
-          << QStringLiteral("Architecture: all")
           << QStringLiteral("Version: ") + spec.version;
+    if (!std::any_of(spec.fields.cbegin(), spec.fields.cend(),
+                     [](const QPair<QString, QString> &field) { return field.first.toLower() == QLatin1String("architecture"); }))
+        lines << QStringLiteral("Architecture: all");
     for (const auto &field : spec.fields) {
         if (field.first.toLower() != QLatin1String("force"))
             lines << field.first + QStringLiteral(": ") + field.second;

@@ -18,9 +18,10 @@ class ZeProject;
 //     "app 1.0; Source: suite; Depends: a | b (>= 2); Provides: api (= 3)"
 //
 // The name and version come first, then control fields separated by ";" (Depends,
-// Pre-Depends, Conflicts, Breaks, Provides with Debian's relationship syntax, Source, and
-// Force: yes for a forced package). A leading "!" makes the record invalid. The source is the
-// name when none is given; the md5sum is derived from name and version.
+// Pre-Depends, Conflicts, Breaks, Replaces, Provides with Debian's relationship syntax, Source,
+// Architecture ("all" when none is given), Multi-Arch, Essential, and Force: yes for a forced package). A
+// leading "!" makes the record invalid. The source is the name when none is given; the md5sum
+// is derived from name, version and architecture.
 namespace zefixture {
 
 zemo::ZePackageData package_record(const QString &spec);

@@ -1,5 +1,7 @@
 #include "zepackagesetgenerator.h"
 
+#include "deb822/deb822.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 namespace {
 
 const QStringList new_versions{ QStringLiteral("2.0"), QStringLiteral("2.1-1"), QStringLiteral("1:0.3") };
+const QString foreign_architecture = QStringLiteral("i386");
 const QStringList old_versions{ QStringLiteral("1.0"), QStringLiteral("1.5-2") };
 const int virtual_names = 3;
 
@@ -36,20 +39,45 @@ bool write_file(const QString &path, const QByteArray &content, QFile::Permissio
 const QFile::Permissions plain = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
 const QFile::Permissions executable = plain | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
 
-// An installed version before the set arrives carries no relations: only the set's do.
-QByteArray control_text(const ZePackageSetGenerator::Package &package, const QString &version, bool relations)
+QString native_architecture()
+{
+    return zemo::Deb822::native_architecture();
+}
+
+// The package as its installed version was: of its old source, with the relations the old
+// version had, which are none but what it provided and conflicted with.
+ZePackageSetGenerator::Package installed_version(const ZePackageSetGenerator::Package &package)
+{
+    ZePackageSetGenerator::Package old = package;
+    old.version = package.old_version;
+    if (!package.old_source.isEmpty())
+        old.source = package.old_source;
+    old.depends.clear();
+    old.pre_depends.clear();
+    old.breaks.clear();
+    old.replaces.clear();
+    old.provides = package.old_provides;
+    old.conflicts = package.old_conflicts;
+    return old;
+}
+
+QByteArray control_text(const ZePackageSetGenerator::Package &package, const QString &version)
 {
     QStringList lines{ QStringLiteral("Package: ") + package.name, QStringLiteral("Version: ") + version,
-                       QStringLiteral("Architecture: all"), QStringLiteral("Maintainer: Generated <generated@example.org>") };
+                       QStringLiteral("Architecture: ") + package.architecture,
+                       QStringLiteral("Maintainer: Generated <generated@example.org>") };
+    if (!package.multi_arch.isEmpty())
+        lines << QStringLiteral("Multi-Arch: ") + package.multi_arch;
     if (package.source != package.name)
         lines << QStringLiteral("Source: ") + package.source;
     const QList<QPair<QString, QStringList>> fields{ { QStringLiteral("Pre-Depends"), package.pre_depends },
                                                      { QStringLiteral("Depends"), package.depends },
                                                      { QStringLiteral("Conflicts"), package.conflicts },
                                                      { QStringLiteral("Breaks"), package.breaks },
+                                                     { QStringLiteral("Replaces"), package.replaces },
                                                      { QStringLiteral("Provides"), package.provides } };
     for (const auto &field : fields) {
-        if (relations && !field.second.isEmpty())
+        if (!field.second.isEmpty())
             lines << field.first + QStringLiteral(": ") + field.second.join(QStringLiteral(", "));
     }
     lines << QStringLiteral("Description: generated package %1").arg(package.name);
@@ -80,15 +108,15 @@ struct Contents
     QStringList conffiles;
 };
 
-bool build_deb(const QString &directory, const ZePackageSetGenerator::Package &package, const QString &version, bool relations,
+bool build_deb(const QString &directory, const ZePackageSetGenerator::Package &package, const QString &version,
                const Contents &contents, QString *error)
 {
-    const QString tree = directory + QStringLiteral("/tree-") + package.name;
+    const QString tree = directory + QStringLiteral("/tree-%1-%2").arg(package.name, package.architecture);
     QDir(tree).removeRecursively();
     QMap<QString, QByteArray> files = contents.files;
     files.insert(QStringLiteral("/usr/share/doc/%1/version").arg(package.name), version.toUtf8() + '\n');
     bool written = QDir().mkpath(tree + QStringLiteral("/DEBIAN"))
-                   && write_file(tree + QStringLiteral("/DEBIAN/control"), control_text(package, version, relations), plain)
+                   && write_file(tree + QStringLiteral("/DEBIAN/control"), control_text(package, version), plain)
                    && write_file(tree + QStringLiteral("/DEBIAN/postinst"), contents.postinst, executable)
                    && (contents.preinst.isEmpty() || write_file(tree + QStringLiteral("/DEBIAN/preinst"), contents.preinst, executable))
                    && (contents.triggers.isEmpty()
@@ -109,7 +137,7 @@ bool build_deb(const QString &directory, const ZePackageSetGenerator::Package &p
     }
     QProcess dpkg_deb;
     dpkg_deb.setProcessChannelMode(QProcess::MergedChannels);
-    const QString file = QStringLiteral("%1/%2_%3_all.deb").arg(directory, package.name, QString(version).replace(':', '%'));
+    const QString file = QStringLiteral("%1/%2_%3_%4.deb").arg(directory, package.name, QString(version).replace(':', '%'), package.architecture);
     dpkg_deb.start(QStringLiteral("dpkg-deb"), { QStringLiteral("--root-owner-group"), QStringLiteral("-Zgzip"), QStringLiteral("-z1"),
                                                  QStringLiteral("--build"), QStringLiteral("--"), tree, file });
     dpkg_deb.waitForFinished(60000);
@@ -171,8 +199,16 @@ QString extras(const ZePackageSetGenerator::Package &package)
 ZePackageSetGenerator::ZePackageSetGenerator(quint32 seed)
     : m_seed(seed)
     , m_random(seed)
+    , m_more(seed ^ 0x9e3779b9u)
 {
     generate();
+    m_engine = &m_more;
+    generate_instances();
+}
+
+QString ZePackageSetGenerator::Package::instance() const
+{
+    return multi_arch == QLatin1String("same") ? name + QLatin1Char(':') + architecture : name;
 }
 
 QString ZePackageSetGenerator::question_name(const QString &package)
@@ -187,7 +223,7 @@ QString ZePackageSetGenerator::patch_answer(const QString &package)
 
 int ZePackageSetGenerator::roll(int low, int high)
 {
-    return std::uniform_int_distribution<int>(low, high)(m_random);
+    return std::uniform_int_distribution<int>(low, high)(*m_engine);
 }
 
 int ZePackageSetGenerator::package_other_than(QList<int> taken)
@@ -426,11 +462,198 @@ void ZePackageSetGenerator::add_conffile()
     knob(QStringLiteral("conffile the administrator changed"));
 }
 
+// The knobs of packages dpkg keeps per architecture and of what dpkg's status holds. They
+// draw from their own numbers, after every other knob: the sets above stay as they were.
+void ZePackageSetGenerator::generate_instances()
+{
+    if (chance(30))
+        add_multi_arch_pair();
+    if (chance(30))
+        add_architecture_relations();
+    if (chance(25))
+        add_absent_entries();
+    if (chance(25))
+        add_dropped_virtual_name();
+    if (chance(20))
+        add_source_move();
+    if (chance(25))
+        add_rename();
+    if (chance(20))
+        add_epoch_zero();
+}
+
+int ZePackageSetGenerator::plain_package(int other_than)
+{
+    QList<int> candidates;
+    for (int i = 0; i < m_packages.size(); ++i) {
+        if (i != other_than && m_packages.at(i).multi_arch.isEmpty() && m_packages.at(i).architecture == QLatin1String("all"))
+            candidates << i;
+    }
+    return candidates.isEmpty() ? -1 : candidates.at(roll(0, candidates.size() - 1));
+}
+
+int ZePackageSetGenerator::upgraded_package()
+{
+    const int index = plain_package();
+    if (index < 0)
+        return -1;
+    if (m_packages.at(index).old_version.isEmpty())
+        m_packages[index].old_version = old_versions.at(roll(0, old_versions.size() - 1));
+    return index;
+}
+
+// zg-ma for the native and the foreign architecture, Multi-Arch: same, new or both upgraded
+// from 1.0; a package of the set may depend or pre-depend on it. Now and then only the
+// native instance is upgraded: the foreign one stays at 1.0, which dpkg does not configure.
+void ZePackageSetGenerator::add_multi_arch_pair()
+{
+    Package pair;
+    pair.name = QStringLiteral("zg-ma");
+    pair.source = QStringLiteral("zgs-ma");
+    pair.version = QStringLiteral("2.0");
+    pair.multi_arch = QStringLiteral("same");
+    if (chance(60))
+        pair.old_version = QStringLiteral("1.0");
+    Package native = pair;
+    native.architecture = native_architecture();
+    Package foreign = pair;
+    foreign.architecture = foreign_architecture;
+    const int user = roll(0, m_packages.size() - 1);
+    if (chance(50)) {
+        QStringList &list = chance(50) ? m_packages[user].depends : m_packages[user].pre_depends;
+        list << QStringLiteral("zg-ma (>= 2.0)");
+        knob(QStringLiteral("a package of the set depends on a Multi-Arch: same package"));
+    }
+    m_packages << native;
+    knob(QStringLiteral("foreign architecture with a Multi-Arch: same pair"));
+    if (!pair.old_version.isEmpty() && chance(25)) {
+        foreign.version = foreign.old_version;
+        foreign.old_version.clear();
+        m_system << foreign;
+        knob(QStringLiteral("one Multi-Arch: same instance upgraded alone"));
+        return;
+    }
+    m_packages << foreign;
+}
+
+// A package of the native architecture that depends on the foreign instance of the pair
+// ("zg-ma:i386"), and a package depending on "zg-al:any", which is Multi-Arch: allowed, or now
+// and then only Multi-Arch: foreign, which ":any" does not take.
+void ZePackageSetGenerator::add_architecture_relations()
+{
+    const bool pair = std::any_of(m_packages.cbegin(), m_packages.cend(), [](const Package &package) {
+        return package.instance() == QStringLiteral("zg-ma:") + foreign_architecture;
+    });
+    if (pair) {
+        Package qualified;
+        qualified.name = qualified.source = QStringLiteral("zg-qual");
+        qualified.version = QStringLiteral("1.0");
+        qualified.architecture = native_architecture();
+        qualified.depends << QStringLiteral("zg-ma:%1 (>= 2.0)").arg(foreign_architecture);
+        m_packages << qualified;
+        knob(QStringLiteral(":ARCH relation"));
+    }
+    Package allowed;
+    allowed.name = allowed.source = QStringLiteral("zg-al");
+    allowed.version = QStringLiteral("1.0");
+    allowed.architecture = native_architecture();
+    allowed.multi_arch = chance(80) ? QStringLiteral("allowed") : QStringLiteral("foreign");
+    m_packages[plain_package()].depends << QStringLiteral("zg-al:any");
+    m_packages << allowed;
+    knob(allowed.multi_arch == QLatin1String("allowed") ? QStringLiteral(":any relation met") : QStringLiteral(":any relation unmet"));
+}
+
+// zg-n1 is in dpkg's status without being there (a first installation taken back, or only its
+// conffile left, selected for installation again): a package of the set conflicts with it, and
+// now and then one depends on it or another.
+void ZePackageSetGenerator::add_absent_entries()
+{
+    Package left;
+    left.name = left.source = QStringLiteral("zg-n1");
+    left.version = left.old_version = QStringLiteral("1.0");
+    left.leftover = chance(50) ? Package::Leftover::NotInstalled : Package::Leftover::ConfigFiles;
+    m_system << left;
+    m_packages[plain_package()].conflicts << left.name;
+    if (chance(30)) {
+        const int user = plain_package();
+        const int other = plain_package(user);
+        if (other >= 0)
+            m_packages[user].depends << QStringLiteral("zg-n1 | %1").arg(m_packages.at(other).name);
+    }
+    knob(left.leftover == Package::Leftover::NotInstalled ? QStringLiteral("not-installed entry in the status")
+                                                          : QStringLiteral("config-files entry in the status"));
+}
+
+// An installed package provides (and conflicts with) zg-dropped; its version in the set no longer
+// does, and another package of the set conflicts with zg-dropped, or provides and conflicts
+// with it in its place.
+void ZePackageSetGenerator::add_dropped_virtual_name()
+{
+    const int provider = upgraded_package();
+    const int conflicting = plain_package(provider);
+    if (provider < 0 || conflicting < 0)
+        return;
+    const QString name = QStringLiteral("zg-dropped");
+    m_packages[provider].old_provides << name;
+    if (chance(50))
+        m_packages[provider].old_conflicts << name;
+    Package &other = m_packages[conflicting];
+    other.conflicts << name;
+    if (chance(50))
+        other.provides << name;
+    knob(QStringLiteral("virtual name the set stops providing"));
+}
+
+// An installed package whose version in the set belongs to another source.
+void ZePackageSetGenerator::add_source_move()
+{
+    const int moved = upgraded_package();
+    if (moved < 0)
+        return;
+    m_packages[moved].old_source = QStringLiteral("zgs-old");
+    knob(QStringLiteral("package moving to another source"));
+}
+
+// zg-r-old is installed; the set's zg-r-new conflicts with it, replaces it and provides its
+// name, and now and then a package of the set or of the system depends on the old name.
+void ZePackageSetGenerator::add_rename()
+{
+    Package old;
+    old.name = old.source = QStringLiteral("zg-r-old");
+    old.version = old.old_version = QStringLiteral("1.0");
+    m_system << old;
+    Package renamed;
+    renamed.name = renamed.source = QStringLiteral("zg-r-new");
+    renamed.version = QStringLiteral("2.0");
+    renamed.conflicts << old.name;
+    renamed.replaces << old.name;
+    renamed.provides << old.name;
+    if (chance(40))
+        m_packages[plain_package()].depends << old.name;
+    m_packages << renamed;
+    knob(QStringLiteral("rename with Conflicts, Replaces and Provides"));
+}
+
+// A version of the set written with an epoch 0, and now and then a relation on it written so.
+void ZePackageSetGenerator::add_epoch_zero()
+{
+    const int index = plain_package();
+    Package &package = m_packages[index];
+    if (package.version.contains(QLatin1Char(':')))
+        return;
+    const QString plain = package.version;
+    package.version = QStringLiteral("0:") + plain;
+    const int user = plain_package(index);
+    if (user >= 0 && chance(50))
+        m_packages[user].depends << QStringLiteral("%1 (>= 0:%2)").arg(package.name, plain);
+    knob(QStringLiteral("version written with an epoch 0"));
+}
+
 // Another package of the set (a version it meets, or now and then one nothing meets), a
 // virtual name someone provides, a package of the system, or now and then a name nobody has.
 QString ZePackageSetGenerator::pick_alternative(int self)
 {
-    const auto roll = [this](int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); };
+    const auto roll = [this](int low, int high) { return std::uniform_int_distribution<int>(low, high)(*m_engine); };
     // A versioned dependency on a virtual name only where someone provides it at a version.
     QStringList provided;
     QSet<QString> versioned;
@@ -467,7 +690,28 @@ QString ZePackageSetGenerator::pick_version_term(const Package &target, bool sat
                            QStringLiteral(" (>= 1.0)") };
     const QStringList unmet{ QStringLiteral(" (>> %1)").arg(version), QStringLiteral(" (<< 0.1)") };
     const QStringList &choices = satisfiable ? met : unmet;
-    return choices.at(std::uniform_int_distribution<int>(0, choices.size() - 1)(m_random));
+    return choices.at(std::uniform_int_distribution<int>(0, choices.size() - 1)(*m_engine));
+}
+
+bool ZePackageSetGenerator::can_meet(const Package &owner, const QString &term, const Package &other, bool *real) const
+{
+    const QString written = term_name(term);
+    const QString name = written.section(QLatin1Char(':'), 0, 0);
+    const QString qualifier = written.section(QLatin1Char(':'), 1);
+    *real = other.name == name;
+    const bool provides = std::any_of(other.provides.cbegin(), other.provides.cend(),
+                                      [&](const QString &provided) { return term_name(provided) == name; });
+    if (!*real && !provides)
+        return false;
+    // An architecture "all" package counts as one of the native architecture.
+    const auto effective = [](const QString &architecture) {
+        return architecture == QLatin1String("all") ? native_architecture() : architecture;
+    };
+    if (qualifier.isEmpty())
+        return other.multi_arch == QLatin1String("foreign") || effective(other.architecture) == effective(owner.architecture);
+    if (qualifier == QLatin1String("any"))
+        return other.multi_arch == QLatin1String("allowed");
+    return effective(other.architecture) == qualifier;
 }
 
 QList<QStringList> ZePackageSetGenerator::candidate_groups(const Package &package) const
@@ -476,20 +720,18 @@ QList<QStringList> ZePackageSetGenerator::candidate_groups(const Package &packag
     for (const QString &group : package.pre_depends + package.depends) {
         QStringList candidates;
         for (const QString &term : group.split(QLatin1Char('|'))) {
-            const QString name = term_name(term);
             for (const QList<Package> *list : { &m_packages, &m_system }) {
                 for (const Package &other : *list) {
-                    const bool provides = std::any_of(other.provides.cbegin(), other.provides.cend(),
-                                                      [&](const QString &provided) { return term_name(provided) == name; });
-                    if (other.name == name || provides)
-                        candidates << other.name;
+                    bool real = false;
+                    if (can_meet(package, term, other, &real))
+                        candidates << other.instance();
                 }
             }
         }
         candidates.removeDuplicates();
         // A group the package meets itself, through a name it provides, needs nothing else:
         // dpkg counts it met, and so may the package's scripts.
-        if (candidates.contains(package.name))
+        if (candidates.contains(package.instance()))
             candidates.clear();
         groups << candidates;
     }
@@ -504,7 +746,7 @@ bool ZePackageSetGenerator::in_circle(const QString &from, const QString &to) co
     while (!walk.isEmpty()) {
         const QString name = walk.takeFirst();
         for (const Package &package : m_packages) {
-            if (package.name != name)
+            if (package.instance() != name)
                 continue;
             for (const QStringList &group : candidate_groups(package)) {
                 for (const QString &candidate : group) {
@@ -522,7 +764,7 @@ bool ZePackageSetGenerator::in_circle(const QString &from, const QString &to) co
 }
 
 // The shell test that a pre-dependency's group is configured, at the version it asks for.
-QString ZePackageSetGenerator::pre_dependency_test(const QString &group) const
+QString ZePackageSetGenerator::pre_dependency_test(const Package &owner, const QString &group) const
 {
     static const QMap<QString, QString> operators{ { QStringLiteral("<<"), QStringLiteral("lt") }, { QStringLiteral("<="), QStringLiteral("le") },
                                                    { QStringLiteral("="), QStringLiteral("eq") },  { QStringLiteral(">="), QStringLiteral("ge") },
@@ -530,24 +772,26 @@ QString ZePackageSetGenerator::pre_dependency_test(const QString &group) const
     static const QRegularExpression versioned(QStringLiteral("\\(\\s*(<<|<=|=|>=|>>)\\s*([^)\\s]+)\\s*\\)"));
     QStringList tests;
     for (const QString &term : group.split(QLatin1Char('|'))) {
-        const QString name = term_name(term);
+        const QRegularExpressionMatch version = versioned.match(term);
         QStringList providers;
-        bool real = false;
         for (const QList<Package> *list : { &m_packages, &m_system }) {
             for (const Package &other : *list) {
-                real = real || other.name == name;
-                if (std::any_of(other.provides.cbegin(), other.provides.cend(), [&](const QString &provided) { return term_name(provided) == name; }))
-                    providers << other.name;
+                bool real = false;
+                if (!can_meet(owner, term, other, &real))
+                    continue;
+                if (real && version.hasMatch())
+                    tests << QStringLiteral("{ configured %1 && version_is %1 %2 %3; }")
+                                 .arg(other.instance(), operators.value(version.captured(1)), version.captured(2));
+                else if (real)
+                    tests << QStringLiteral("configured ") + other.instance();
+                else
+                    providers << other.instance();
             }
         }
-        const QRegularExpressionMatch version = versioned.match(term);
-        if (real && version.hasMatch())
-            tests << QStringLiteral("{ configured %1 && version_is %1 %2 %3; }").arg(name, operators.value(version.captured(1)), version.captured(2));
-        else if (real)
-            tests << QStringLiteral("configured ") + name;
         if (!providers.isEmpty())
             tests << QStringLiteral("configured ") + providers.join(QLatin1Char(' '));
     }
+    tests.removeDuplicates();
     return tests.isEmpty() ? QStringLiteral("false") : tests.join(QStringLiteral(" || "));
 }
 
@@ -570,7 +814,7 @@ QByteArray ZePackageSetGenerator::preinst(const Package &package) const
         if (groups.at(i).isEmpty())
             continue;
         script += QStringLiteral("  %1 || { echo \"%2: its pre-dependency %3 is not configured\" >&2; exit 1; }\n")
-                      .arg(pre_dependency_test(package.pre_depends.at(i)), package.name, package.pre_depends.at(i));
+                      .arg(pre_dependency_test(package, package.pre_depends.at(i)), package.name, package.pre_depends.at(i));
     }
     if (package.failure == Package::Failure::Preinst)
         script += QStringLiteral("  ") + failure_script(package.name, QStringLiteral("preinst"));
@@ -590,7 +834,7 @@ QByteArray ZePackageSetGenerator::postinst(const Package &package) const
         QStringList strict;
         QStringList loose;
         for (const QString &candidate : group)
-            (in_circle(package.name, candidate) ? loose : strict) << candidate;
+            (in_circle(package.instance(), candidate) ? loose : strict) << candidate;
         QString test = strict.isEmpty() ? QStringLiteral("false") : QStringLiteral("configured ") + strict.join(' ');
         if (!loose.isEmpty())
             test += QStringLiteral(" || present ") + loose.join(' ');
@@ -631,8 +875,26 @@ bool ZePackageSetGenerator::write_debs(const QString &directory, QString *error)
         }
         return contents;
     };
+    for (const QString &part : { QStringLiteral("leftover/not-installed"), QStringLiteral("leftover/config-files") }) {
+        if (!QDir().mkpath(directory + QLatin1Char('/') + part)) {
+            *error = QStringLiteral("cannot create ") + part;
+            return false;
+        }
+    }
     for (const Package &system : m_system) {
-        if (!build_deb(directory + QStringLiteral("/system"), system, system.version, true, installed(system), error))
+        Contents contents = installed(system);
+        QString part = QStringLiteral("/system");
+        if (system.leftover == Package::Leftover::NotInstalled) {
+            // dpkg takes a first installation back when its preinst fails.
+            contents.preinst = "#!/bin/sh\n[ \"$1\" = install ] && exit 1\nexit 0\n";
+            part = QStringLiteral("/leftover/not-installed");
+        } else if (system.leftover == Package::Leftover::ConfigFiles) {
+            // A removal leaves the conffile.
+            contents.files.insert(conffile_path(system.name), system.name.toUtf8() + ": left\n");
+            contents.conffiles << conffile_path(system.name);
+            part = QStringLiteral("/leftover/config-files");
+        }
+        if (!build_deb(directory + part, system, system.version, contents, error))
             return false;
     }
     for (const Package &package : m_packages) {
@@ -642,7 +904,7 @@ bool ZePackageSetGenerator::write_debs(const QString &directory, QString *error)
                 old.postinst = QStringLiteral("#!/bin/sh\nset -e\n%1. /usr/share/debconf/confmodule\ndb_get %2\necho \"answer=$RET\" > /etc/%3.conf\n")
                                    .arg(handler_script(package), question_name(package.name), package.name)
                                    .toUtf8();
-            if (!build_deb(directory + QStringLiteral("/old"), package, package.old_version, false, old, error))
+            if (!build_deb(directory + QStringLiteral("/old"), installed_version(package), package.old_version, old, error))
                 return false;
         }
         Contents contents;
@@ -655,7 +917,7 @@ bool ZePackageSetGenerator::write_debs(const QString &directory, QString *error)
             contents.files.insert(conffile_path(package.name), package.name.toUtf8() + (package.conffile_changes ? ": second\n" : ": first\n"));
             contents.conffiles << conffile_path(package.name);
         }
-        if (!build_deb(directory + QStringLiteral("/new"), package, package.version, true, contents, error))
+        if (!build_deb(directory + QStringLiteral("/new"), package, package.version, contents, error))
             return false;
     }
     return true;
@@ -709,19 +971,38 @@ QStringList ZePackageSetGenerator::all_names() const
         for (const Package &package : *list)
             names << package.name;
     }
+    names.removeDuplicates();
+    return names;
+}
+
+QStringList ZePackageSetGenerator::renamed() const
+{
+    QStringList names;
+    for (const Package &package : m_packages) {
+        for (const QString &term : package.replaces) {
+            if (package.conflicts.contains(term))
+                names << term_name(term);
+        }
+    }
+    names.removeDuplicates();
     return names;
 }
 
 QString ZePackageSetGenerator::describe() const
 {
     QString text = QStringLiteral("seed %1\n").arg(m_seed);
+    static const QStringList leftovers{ QString(), QStringLiteral(" [left as not installed]"),
+                                        QStringLiteral(" [left with its configuration files, selected for installation]") };
     for (const Package &system : m_system)
-        text += QStringLiteral("system: ") + QString::fromUtf8(control_text(system, system.version, true)).replace('\n', QStringLiteral("; "))
-                + extras(system) + '\n';
+        text += QStringLiteral("system: ") + QString::fromUtf8(control_text(system, system.version)).replace('\n', QStringLiteral("; "))
+                + leftovers.at(int(system.leftover)) + extras(system) + '\n';
     for (const Package &package : m_packages) {
-        text += QString::fromUtf8(control_text(package, package.version, true)).replace('\n', QStringLiteral("; "));
-        if (!package.old_version.isEmpty())
+        text += QString::fromUtf8(control_text(package, package.version)).replace('\n', QStringLiteral("; "));
+        const Package old = installed_version(package);
+        if (!package.old_version.isEmpty() && old.source == package.source && old.provides.isEmpty() && old.conflicts.isEmpty())
             text += QStringLiteral(" [installed: %1]").arg(package.old_version);
+        else if (!package.old_version.isEmpty())
+            text += QStringLiteral(" [installed: %1]").arg(QString::fromUtf8(control_text(old, old.version)).replace('\n', QStringLiteral("; ")));
         if (package.question)
             text += package.admin_answer ? QStringLiteral(" [question, answered by the administrator]") : QStringLiteral(" [question]");
         text += extras(package) + '\n';

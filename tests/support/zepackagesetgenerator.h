@@ -18,7 +18,13 @@
 // on provided names; file and explicit triggers whose handlers are in the set or installed
 // outside it (each handler run appends a line to /var/lib/zg-triggers/NAME); a maintainer
 // script or trigger handler that fails (it leaves /var/lib/zg-fail/NAME); conffiles the
-// administrator changed (admin_conffiles()).
+// administrator changed (admin_conffiles()). From a second share of the seed's numbers, so that
+// every set above stays as it was: a Multi-Arch: same pair for the native and a foreign
+// architecture (i386), now and then with one instance upgraded alone; relations on "pkg:any" and
+// "pkg:i386"; packages dpkg's status holds as not installed or with only their configuration
+// files left; virtual names an upgraded package stops providing; renames (Conflicts, Replaces
+// and Provides of an installed package); a package moving to another source; versions written
+// with an epoch 0.
 //
 //     ZePackageSetGenerator set(seed);
 //     set.write_debs(directory);        // old/*.deb, system/*.deb, new/*.deb
@@ -51,6 +57,20 @@ public:
         bool conffile_changes = false; // the set's version brings another content
         bool admin_conffile = false;   // the administrator changed it before the set arrives
         enum class Failure { None, Preinst, Postinst, Trigger } failure = Failure::None;
+        QString architecture = QStringLiteral("all");
+        QString multi_arch; // "same", "foreign", "allowed"; empty for none
+        QStringList replaces;
+        // What the installed version provides and conflicts with, and its source when the set's
+        // version moved to another one.
+        QStringList old_provides;
+        QStringList old_conflicts;
+        QString old_source;
+        // A package of the system that dpkg's status holds without it being there: a first
+        // installation dpkg took back, or a removed package selected for installation again.
+        enum class Leftover { None, NotInstalled, ConfigFiles } leftover = Leftover::None;
+
+        // The name dpkg-query takes the instance by.
+        QString instance() const;
     };
 
     explicit ZePackageSetGenerator(quint32 seed);
@@ -60,7 +80,8 @@ public:
     // Installed before, not in the set: what the set may rely on or conflict with.
     const QList<Package> &system_packages() const { return m_system; }
 
-    // Writes old/ (the installed versions), system/ and new/ (the set) below directory.
+    // Writes old/ (the installed versions), system/, new/ (the set), and the leftovers in
+    // leftover/not-installed/ and leftover/config-files/ below directory.
     bool write_debs(const QString &directory, QString *error) const;
     // debconf-set-selections lines: the administrator's answers given before the set arrives,
     // and the set's own answers to the questions nobody answered yet.
@@ -77,6 +98,9 @@ public:
     static QString question_name(const QString &package);
     // The names of every package of the set and of the system, for queries.
     QStringList all_names() const;
+    // The installed packages a package of the set conflicts with and replaces by name: dpkg
+    // removes them while it unpacks that package, and apt may remove them beforehand.
+    QStringList renamed() const;
     QString describe() const;
 
 private:
@@ -88,21 +112,40 @@ private:
     void add_triggers();
     void add_failure();
     void add_conffile();
+    void generate_instances();
+    void add_multi_arch_pair();
+    void add_architecture_relations();
+    void add_absent_entries();
+    void add_dropped_virtual_name();
+    void add_source_move();
+    void add_rename();
+    void add_epoch_zero();
+    // A package of the set of architecture "all" and no Multi-Arch, other than the one given,
+    // at random; -1 when there is none.
+    int plain_package(int other_than = -1);
+    // Such a package that was installed before, made one when it was not.
+    int upgraded_package();
     void knob(const QString &name);
     int roll(int low, int high);
     // A package's index, at random, other than those taken.
     int package_other_than(QList<int> taken);
     bool chance(int percent);
-    // The postinst's checks: each or-group of a package as the real packages that can meet it;
-    // empty for a group the package meets itself.
+    // Whether the other package can meet the owner's term, by its name (real) or a name it
+    // provides, with dpkg's rules for architectures as far as the sets use them.
+    bool can_meet(const Package &owner, const QString &term, const Package &other, bool *real) const;
+    // The postinst's checks: each or-group of a package as the real packages that can meet it,
+    // by the names dpkg-query takes; empty for a group the package meets itself.
     QList<QStringList> candidate_groups(const Package &package) const;
     bool in_circle(const QString &from, const QString &to) const;
-    QString pre_dependency_test(const QString &group) const;
+    QString pre_dependency_test(const Package &owner, const QString &group) const;
     QByteArray preinst(const Package &package) const;
     QByteArray postinst(const Package &package) const;
 
     quint32 m_seed;
     std::mt19937 m_random;
+    // The numbers of the knobs added later, apart from those of the sets before them.
+    std::mt19937 m_more;
+    std::mt19937 *m_engine = &m_random;
     QList<Package> m_packages;
     QList<Package> m_system;
     QStringList m_knobs;

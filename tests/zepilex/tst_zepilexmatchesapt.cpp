@@ -36,7 +36,7 @@ case_dir=$1 contender=$2 program=$3
 shift 3
 export DEBIAN_FRONTEND=noninteractive
 read_state() {
-    echo "## packages"; dpkg-query -W -f='${Package} ${Version} ${db:Status-Abbrev}\n' "$@" 2>/dev/null | sort
+    echo "## packages"; dpkg-query -W -f='${binary:Package} ${Version} ${db:Status-Abbrev}\n' "$@" 2>/dev/null | sort
     echo "## audit"; dpkg --audit 2>&1
     echo "## debconf"
     for name in "$@"; do
@@ -49,11 +49,22 @@ read_state() {
     echo "## failed"; for file in /var/lib/zg-fail/*; do [ -e "$file" ] && echo "${file##*/} $(cat "$file")"; done
     return 0
 }
+dpkg --add-architecture i386
 for part in system old; do
     debs=$(ls "$case_dir/$part"/*.deb 2>/dev/null)
     if [ -n "$debs" ]; then
         dpkg -i $debs > "$case_dir/$contender.setup" 2>&1 || { cat "$case_dir/$contender.setup"; exit 90; }
     fi
+done
+# Packages dpkg's status holds without them being there: a first installation that dpkg took
+# back (its preinst fails), and a removed package left with its conffile, selected again.
+for deb in "$case_dir"/leftover/not-installed/*.deb; do
+    [ -e "$deb" ] && { dpkg -i "$deb" > /dev/null 2>&1; true; }
+done
+for deb in "$case_dir"/leftover/config-files/*.deb; do
+    [ -e "$deb" ] || continue
+    name=$(dpkg-deb -f "$deb" Package)
+    { dpkg -i "$deb" && dpkg -r "$name" && echo "$name install" | dpkg --set-selections; } > /dev/null 2>&1 || exit 91
 done
 [ -s "$case_dir/admin.selections" ] && debconf-set-selections "$case_dir/admin.selections"
 while read -r conffile; do echo "changed by the administrator" >> "$conffile"; done < "$case_dir/admin.conffiles"
@@ -78,11 +89,25 @@ apt)
     # dpkg handles conffiles as the program has it do: the administrator's changes are kept,
     # a deleted one comes back, and a new version the package did not change is still offered
     # (kept beside as .dpkg-dist).
-    apt-get install -y -q --no-remove --no-install-recommends -o Dpkg::Use-Pty=0 \
-        -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold \
-        -o Dpkg::Options::=--force-confmiss -o Dpkg::Options::=--force-confask "$case_dir"/new/*.deb \
-        > "$case_dir/$contender.output" 2>&1
-    echo $? > "$case_dir/$contender.status" ;;
+    apt_install() {
+        apt-get install -y -q --no-install-recommends -o Dpkg::Use-Pty=0 \
+            -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold \
+            -o Dpkg::Options::=--force-confmiss -o Dpkg::Options::=--force-confask "$@" "$case_dir"/new/*.deb
+    }
+    apt_install --no-remove > "$case_dir/$contender.output" 2>&1
+    status=$?
+    # apt removes a renamed package (one a package of the set conflicts with and replaces by
+    # name) before it installs the new one, where dpkg removes it while it unpacks the new one:
+    # apt may remove such packages, and only those, as the refusal lists them.
+    if [ $status -ne 0 ] && [ -s "$case_dir/renamed.list" ] && grep -q "but remove is disabled" "$case_dir/$contender.output"; then
+        removals=$(awk '/^The following packages will be REMOVED:/ { listed = 1; next } listed && /^  / { for (i = 1; i <= NF; i++) print $i; next } { listed = 0 }' \
+            "$case_dir/$contender.output" | sed 's/:.*//' | sort -u)
+        if [ -n "$removals" ] && [ -z "$(echo "$removals" | grep -vxF -f "$case_dir/renamed.list")" ]; then
+            apt_install > "$case_dir/$contender.output" 2>&1
+            status=$?
+        fi
+    fi
+    echo $status > "$case_dir/$contender.status" ;;
 esac
 read_state "$@" > "$case_dir/$contender.after"
 )SCRIPT";
@@ -345,7 +370,9 @@ QString disagreement(const Result &program, const Result &apt, const QString &fa
 // postinsts wrote and the conffiles agree, dpkg has no unfinished work, no package waits for
 // triggers, and no trigger handler ran more often than under apt), both stop at a script that
 // fails on purpose (leaving its package alike and nothing half done that apt did not), or both
-// refuse with nothing changed. A failing set prints its seed, its packages and both results;
+// refuse with nothing changed. apt is not let remove packages, but for a package the set renames
+// (conflicts with and replaces by name), which dpkg removes under the program too. A failing
+// set prints its seed, its packages and both results;
 // each run prints how many sets carried each of the generator's knobs.
 class TestZePilexMatchesApt : public QObject
 {
@@ -391,6 +418,7 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
         QVERIFY(write_text(item->directory + QStringLiteral("/admin.selections"), item->set->admin_selections()));
         QVERIFY(write_text(item->directory + QStringLiteral("/patch.selections"), item->set->open_question_selections()));
         QVERIFY(write_text(item->directory + QStringLiteral("/admin.conffiles"), item->set->admin_conffiles()));
+        QVERIFY(write_text(item->directory + QStringLiteral("/renamed.list"), item->set->renamed().join(QLatin1Char('\n'))));
         cases << item;
     }
 
@@ -434,6 +462,7 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
     }
 
     QMap<QString, int> outcomes;
+    QMap<QString, int> installed_with;
     QStringList disagreeing;
     for (const auto &item : qAsConst(cases)) {
         const Result &program = item->results[0];
@@ -447,7 +476,7 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
             continue;
         }
         const bool apt_went_on = apt.status == 0 || !failed_on_purpose(apt).isEmpty();
-        ++outcomes[apt_went_on && refused_for_no_order(program)
+        const QString outcome = apt_went_on && refused_for_no_order(program)
                        ? QStringLiteral("apt installed (removing a package for a while) or stopped at the failing script, the program refused a set no order fits")
                    : apt.status == 0                       ? QStringLiteral("both installed")
                    : !failed_on_purpose(apt).isEmpty()
@@ -457,9 +486,15 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
                    : resolver_refused(apt)               ? QStringLiteral("both refused")
                    : program.status == 0                 ? QStringLiteral("apt could not order the set, the program installed it")
                    : !failed_on_purpose(program).isEmpty() ? QStringLiteral("apt could not order the set, the program stopped at the failing script")
-                                                         : QStringLiteral("apt could not order the set, the program refused")];
+                                                         : QStringLiteral("apt could not order the set, the program refused");
+        ++outcomes[outcome];
+        qInfo("seed %u: %s [%s]", item->set->seed(), qPrintable(outcome), qPrintable(item->set->knobs().join(QStringLiteral("; "))));
+        if (apt.status == 0) {
+            for (const QString &knob : item->set->knobs())
+                ++installed_with[knob];
+        }
     }
-    // What the run covered: how many sets carried each knob.
+    // What the run covered: how many sets carried each knob, and of them how many both installed.
     QMap<QString, int> knobs;
     for (const auto &item : qAsConst(cases)) {
         for (const QString &knob : item->set->knobs())
@@ -467,7 +502,7 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
     }
     QStringList carried;
     for (auto it = knobs.cbegin(); it != knobs.cend(); ++it)
-        carried << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+        carried << QStringLiteral("%1: %2 (%3 installed by apt)").arg(it.key()).arg(it.value()).arg(installed_with.value(it.key()));
     qInfo("sets carrying each knob: %s", qPrintable(carried.join(QStringLiteral(", "))));
     // The sets that disagree stay, with their packages, patch and outputs, for a closer look.
     // The outcomes of the sets that agree, also when some do not.

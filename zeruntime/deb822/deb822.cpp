@@ -95,6 +95,15 @@ double installed_size(const QString &value)
     return ok ? double(size) : 0;
 }
 
+// "same", "foreign" or "allowed" as the field's value names them; "no" (dpkg's default) and
+// anything dpkg does not know as empty.
+QString multi_arch_value(const QString &value)
+{
+    static const QStringList known{ QStringLiteral("same"), QStringLiteral("foreign"), QStringLiteral("allowed") };
+    const QString word = value.toLower();
+    return known.contains(word) ? known.at(known.indexOf(word)) : QString();
+}
+
 inline bool is_blank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -214,6 +223,7 @@ enum class StatusField {
     Source,
     Version,
     Architecture,
+    MultiArch,
     Essential,
     Maintainer,
     Section,
@@ -237,6 +247,7 @@ const StatusFieldName kStatusFields[] = {
     {QLatin1String("Source"), StatusField::Source},
     {QLatin1String("Version"), StatusField::Version},
     {QLatin1String("Architecture"), StatusField::Architecture},
+    {QLatin1String("Multi-Arch"), StatusField::MultiArch},
     {QLatin1String("Essential"), StatusField::Essential},
     {QLatin1String("Maintainer"), StatusField::Maintainer},
     {QLatin1String("Section"), StatusField::Section},
@@ -268,7 +279,8 @@ struct RelationHash
     {
         size_t h = 0;
         for (const ZeLimitData &term : group)
-            h = h * 31 + qHash(term.package_name) + qHash(term.limit_version) * 7 + size_t(term.limit_type);
+            h = h * 31 + qHash(term.package_name) + qHash(term.limit_version) * 7 + qHash(term.architecture) * 13
+                + size_t(term.limit_type);
         return h;
     }
 
@@ -310,6 +322,7 @@ public:
             for (ZeLimitData &term : group) {
                 term.package_name = text(term.package_name);
                 term.limit_version = text(term.limit_version);
+                term.architecture = text(term.architecture);
             }
             m_groups.insert(group);
         }
@@ -390,6 +403,9 @@ bool read_status_stanza(QStringView stanza, ZePackageData *package, SharedStatus
             break;
         case StatusField::Architecture:
             package->arch = define->arch_type_from_string(value);
+            break;
+        case StatusField::MultiArch:
+            package->multi_arch = multi_arch_value(value);
             break;
         case StatusField::Essential:
             package->essential = define->is_yes(value);
@@ -589,15 +605,36 @@ int Deb822::status_state(const QString &status)
     const QStringRef &state = words.at(2);
     if (!is_one_of(want, kWantWords) || !is_one_of(flag, kErrorFlagWords) || !is_one_of(state, kStatusWords))
         return -1;
-    if (flag == QLatin1String("reinstreq"))
-        return -1;
-    if (state == QLatin1String("installed"))
+    switch (presence(state, flag)) {
+    case Presence::Installed:
         return 1;
-    if (state == QLatin1String("config-files") && (want == QLatin1String("purge") || want == QLatin1String("deinstall")))
+    case Presence::Absent:
         return 0;
-    if (state == QLatin1String("not-installed") && want != QLatin1String("install"))
-        return 0;
+    case Presence::Unfinished:
+        break;
+    }
     return -1;
+}
+
+Deb822::Presence Deb822::presence(QStringView state, QStringView error_flag)
+{
+    // Whatever is selected for it, a package dpkg holds as not installed or with only its
+    // configuration files left (a first installation that failed and was taken back, a removed
+    // package) is not there for dpkg's checks of dependencies and conflicts.
+    if (error_flag == QLatin1String("reinstreq"))
+        return Presence::Unfinished;
+    if (state == QLatin1String("installed"))
+        return Presence::Installed;
+    if (state == QLatin1String("not-installed") || state == QLatin1String("config-files"))
+        return Presence::Absent;
+    return Presence::Unfinished;
+}
+
+QString Deb822::native_architecture()
+{
+    ensure_apt_initialised();
+    static const QString architecture = QString::fromStdString(_config->Find("APT::Architecture"));
+    return architecture;
 }
 
 ZeRelationList Deb822::parse_depends(const QString &value)
@@ -623,10 +660,12 @@ ZeRelationList Deb822::parse_depends(const QString &value)
             // an architecture matcher and reads the build profiles for every term, which costs
             // more than all the rest. A term without them parses alike either way, and the plain
             // parse fails exactly where one follows: only then is the full parse needed.
-            const char *next = debListParser::ParseDepends(position, end, name, version, op, false, true, false,
+            // The architecture after a colon is kept as written: which instances of a package
+            // meet "pkg:any" or "pkg:i386" is decided where the instances are known.
+            const char *next = debListParser::ParseDepends(position, end, name, version, op, false, false, false,
                                                            std::string());
             if (!next && term_lists_closed(position, end))
-                next = debListParser::ParseDepends(position, end, name, version, op, true, true, true, std::string());
+                next = debListParser::ParseDepends(position, end, name, version, op, true, false, true, std::string());
             position = next;
             if (!position)
                 break;
@@ -635,6 +674,11 @@ ZeRelationList Deb822::parse_depends(const QString &value)
             if (!name.empty()) {
                 ZeLimitData term;
                 term.package_name = QString::fromUtf8(name.data(), int(name.size()));
+                const int colon = term.package_name.indexOf(QLatin1Char(':'));
+                if (colon >= 0) {
+                    term.architecture = term.package_name.mid(colon + 1);
+                    term.package_name.truncate(colon);
+                }
                 term.limit_version = QString::fromUtf8(version.data(), int(version.size()));
                 term.limit_type = ZeMetaType::LimitType(op & 0x0F);
                 alternatives.append(term);
@@ -755,6 +799,7 @@ bool Deb822::parse_deb_file(const QString &path, ZePackageData *package, QString
         record.source = first_word(source.isEmpty() ? record.name : source);
         record.version = control_value(section, "Version");
         record.arch = define->arch_type_from_string(control_value(section, "Architecture"));
+        record.multi_arch = multi_arch_value(control_value(section, "Multi-Arch"));
         record.essential = define->is_yes(control_value(section, "Essential"));
         record.maintainer = control_value(section, "Maintainer");
         record.section = control_value(section, "Section");

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <array>
 
@@ -39,6 +40,8 @@ public:
 
     // Every package dpkg still counts as present, in file order; *packages is replaced.
     static bool parse_status_file(const QString &path, QList<ZePackageData> *packages, QString *error = nullptr);
+    // The system's own architecture, as libapt-pkg takes it from dpkg ("amd64").
+    static QString native_architecture();
     // "a (>= 1) | b, c" gives [[a >= 1, b], [c]]; a malformed term ends the list.
     static ZeRelationList parse_depends(const QString &value);
     // Debian's package names: lower-case letters, digits and "+-.", beginning with a letter or a
@@ -46,7 +49,15 @@ public:
     static bool is_package_name(const QString &name);
     // debconf's question names: not empty, no blanks and no control characters.
     static bool is_question_name(const QString &name);
-    // Of a Status value already trimmed and lower-cased: 1 installed, 0 not installed, -1 invalid.
+    // How dpkg counts a package by the status word and error flag of its Status value: Absent
+    // (not installed, or only its configuration files left) meets no dependency and breaks
+    // nothing; Unfinished (half installed, unpacked, half configured, awaiting or with pending
+    // triggers, or needing to be reinstalled) is there, but dpkg's work on it was cut short.
+    // Every reader of dpkg's states asks this one rule.
+    enum class Presence { Absent, Unfinished, Installed };
+    static Presence presence(QStringView state, QStringView error_flag);
+    // Of a Status value already trimmed and lower-cased: 1 installed, 0 not installed (absent),
+    // -1 unfinished or invalid.
     static int status_state(const QString &status);
 
     // On success *package is overwritten whole. A failure to read the debconf templates leaves

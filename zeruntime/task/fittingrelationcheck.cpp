@@ -1,6 +1,7 @@
 #include "fittingrelationcheck.h"
 
 #include "deb822/deb822installer.h"
+#include "deb822/deb822multiarch.h"
 #include "task/zetask.h"
 #include "task/zetask_deb822dependencyfittingv2.h"
 #include "zedefine.h"
@@ -12,18 +13,19 @@ namespace zemo {
 
 namespace {
 
+using Relation = Deb822MultiArch::Relation;
+
 // What entering a group changes in an environment, held apart from its tables so that a group
-// that does not fit costs no copy of them: a null package or version stands for a name, or a
-// provider's entry for a virtual name, taken out.
+// that does not fit costs no copy of them: name (or virtual name) -> instance name -> the
+// package now there, null for one taken out.
 struct TrialChanges
 {
-    QHash<QString, const ZePackageData *> packages;
-    // Virtual name -> name of the providing package -> the version it now provides it at.
-    QHash<QString, QHash<QString, const QString *>> provided_versions;
+    QHash<QString, QHash<QString, const ZePackageData *>> instances;
+    QHash<QString, QHash<QString, const ZePackageData *>> providers;
 };
 
-// What the relation check reads of an environment: the package that bears a name and the
-// versions at which a name is provided, in the tables or in the tables with a trial's changes.
+// What the relation check reads of an environment: the instances that bear a name and those
+// that provide it, in the tables or in the tables with a trial's changes.
 class EnvironmentView
 {
 public:
@@ -34,76 +36,95 @@ public:
     {
     }
 
-    const ZePackageData *package(const QString &name) const
+    // Whether some instance of the name meets the test.
+    template<typename Test>
+    bool any_instance(const QString &name, const Test &test) const
     {
-        if (m_changes) {
-            const auto changed = m_changes->packages.constFind(name);
-            if (changed != m_changes->packages.cend())
-                return *changed;
-        }
-        const auto found = m_tables.package_by_name.constFind(name);
-        return found == m_tables.package_by_name.cend() ? nullptr : &*found;
+        return any_of(m_tables.packages_by_name.value(name), changed(m_changes ? &m_changes->instances : nullptr, name), test);
     }
 
-    // Met by the package of the name or by any one of the name's providers, as dpkg has it.
-    bool term_satisfied(const ZeLimitData &term) const
+    // Met by an instance of the name or by any provider of the name whose architecture fits,
+    // as dpkg has it.
+    bool term_satisfied(const ZeLimitData &term, const ZePackageData &owner) const
     {
-        const ZePackageData *named = package(term.package_name);
-        if (named && meets(term, named->version))
-            return true;
-        return any_provider_meets(term, QString());
+        const auto meets = [&](const ZePackageData &candidate) {
+            return Deb822MultiArch::bears(term, Relation::Dependency, owner, candidate);
+        };
+        return any_instance(term.package_name, meets) || any_provider(term.package_name, meets);
     }
 
-    // Violated by another package of the name or by another package that provides the name at
-    // a version the term matches: a package conflicting with a virtual name it provides itself
-    // is the usual way to be its only provider.
-    bool term_violated(const ZeLimitData &term, const ZePackageData &package) const
+    // Violated by an instance of another package that bears the name, or that provides the
+    // name at a version the term matches: a package conflicting with a virtual name it provides
+    // itself is the usual way to be its only provider.
+    bool term_violated(const ZeLimitData &term, const ZePackageData &owner) const
     {
-        if (term.package_name != package.name) {
-            const ZePackageData *other = this->package(term.package_name);
-            if (other && meets(term, other->version))
-                return true;
-        }
-        return m_provided_conflicts && any_provider_meets(term, package.name);
+        const auto hit = [&](const ZePackageData &candidate) {
+            return candidate.name != owner.name && Deb822MultiArch::bears(term, Relation::Conflict, owner, candidate);
+        };
+        return any_instance(term.package_name, hit) || (m_provided_conflicts && any_provider(term.package_name, hit));
     }
 
 private:
-    static bool meets(const ZeLimitData &term, const QString &version)
+    using Changes = QHash<QString, const ZePackageData *>;
+
+    static const Changes *changed(const QHash<QString, Changes> *all, const QString &name)
     {
-        return Deb822Installer::check_version(version, term.limit_version, term.limit_type);
+        if (!all)
+            return nullptr;
+        const auto found = all->constFind(name);
+        return found == all->cend() ? nullptr : &*found;
     }
 
-    // Whether a provider of the term's name other than the one excluded provides it at a
-    // version the term matches; a trial's entry for a provider stands in for the tables'
-    // entry of that provider.
-    bool any_provider_meets(const ZeLimitData &term, const QString &excluded) const
+    // A trial's entry for an instance stands in for the tables' entry of that instance.
+    template<typename Container, typename Test>
+    static bool any_of(const Container &stored, const Changes *changes, const Test &test)
     {
-        const QHash<QString, const QString *> *changed = nullptr;
-        if (m_changes) {
-            const auto entry = m_changes->provided_versions.constFind(term.package_name);
-            if (entry != m_changes->provided_versions.cend())
-                changed = &*entry;
+        for (const ZePackageData &candidate : stored) {
+            if ((!changes || !changes->contains(Deb822MultiArch::instance_name(candidate))) && test(candidate))
+                return true;
         }
-        if (changed) {
-            for (auto it = changed->cbegin(); it != changed->cend(); ++it) {
-                if (it.value() && it.key() != excluded && meets(term, *it.value()))
+        if (changes) {
+            for (const ZePackageData *candidate : *changes) {
+                if (candidate && test(*candidate))
                     return true;
             }
         }
-        const auto providers = m_tables.provided_version_by_name.constFind(term.package_name);
-        if (providers == m_tables.provided_version_by_name.cend())
-            return false;
-        for (auto it = providers->cbegin(); it != providers->cend(); ++it) {
-            if ((!changed || !changed->contains(it.key())) && it.key() != excluded && meets(term, it.value()))
-                return true;
-        }
         return false;
+    }
+
+    template<typename Test>
+    bool any_provider(const QString &name, const Test &test) const
+    {
+        return any_of(m_tables.provider_by_name.value(name), changed(m_changes ? &m_changes->providers : nullptr, name), test);
     }
 
     const FittingLookupTables &m_tables;
     const TrialChanges *m_changes;
     const bool m_provided_conflicts;
 };
+
+// The instances of another architecture of a Multi-Arch: same package that stand at another
+// version: dpkg configures none of them until all are at one version. Each as the or-group that
+// would set it right (that instance at the package's version), so that a skipped package of the
+// patch that does can be pulled in.
+ZeRelationList instances_at_other_versions(const EnvironmentView &view, const ZePackageData &package)
+{
+    ZeRelationList groups;
+    if (package.multi_arch != QLatin1String("same"))
+        return groups;
+    view.any_instance(package.name, [&](const ZePackageData &other) {
+        if (other.arch != package.arch && Deb822Installer::compare_version(other.version, package.version) != 0) {
+            ZeLimitData term;
+            term.package_name = package.name;
+            term.architecture = ZeDefine::instance()->arch_type_name(other.arch);
+            term.limit_type = ZeMetaType::LUT_EqualTo;
+            term.limit_version = package.version;
+            groups << QList<ZeLimitData>{ term };
+        }
+        return false;
+    });
+    return groups;
+}
 
 // Where the check records what it finds; a verdict alone needs none of it.
 struct FaultRecord
@@ -116,6 +137,9 @@ struct FaultRecord
 // The texts are translated where a fault is found, not for every package checked.
 const char *const kDependencyFaultText = QT_TRANSLATE_NOOP("zemo::ZeTask_Deb822DependencyFittingV2", "Dependency not found: ");
 const char *const kConflictFaultText = QT_TRANSLATE_NOOP("zemo::ZeTask_Deb822DependencyFittingV2", "Conflict detected: ");
+const char *const kVersionSkewText = QT_TRANSLATE_NOOP("zemo::ZeTask_Deb822DependencyFittingV2",
+                                                       "Multi-Arch: same instances must be at one version; dpkg configures none "
+                                                       "of them otherwise. Also needed: ");
 
 // One package: false when a fault was found (only the first with stop_at_first) or the task's
 // interruption was requested. An or-group that both fields of a pair name is judged twice,
@@ -157,12 +181,16 @@ bool check_package(const EnvironmentView &view, const ZePackageData &package, co
         return true;
     };
     const auto unmet = [&](const QList<ZeLimitData> &group) {
-        return std::none_of(group.cbegin(), group.cend(), [&](const ZeLimitData &term) { return view.term_satisfied(term); });
+        return std::none_of(group.cbegin(), group.cend(), [&](const ZeLimitData &term) { return view.term_satisfied(term, package); });
     };
     const auto violated = [&](const QList<ZeLimitData> &group) {
         return std::any_of(group.cbegin(), group.cend(), [&](const ZeLimitData &term) { return view.term_violated(term, package); });
     };
+    const auto always = [](const QList<ZeLimitData> &) { return true; };
     if (!judge({ &package.depends, &package.depends_pre }, unmet, record.dependencies, kDependencyFaultText))
+        return false;
+    const ZeRelationList skew = instances_at_other_versions(view, package);
+    if (!judge({ &skew }, always, record.dependencies, kVersionSkewText))
         return false;
     if (!judge({ &package.depends_conflicts, &package.depends_breaks }, violated, record.conflicts, kConflictFaultText))
         return false;
@@ -188,14 +216,16 @@ bool FittingRelationCheck::check_all(ZePackageRelations *dependency_faults, ZePa
     record.conflicts = conflict_faults;
     record.texts = fault_texts;
     bool consistent = true;
-    for (const ZePackageData &package : m_tables.package_by_name) {
-        if (m_task.is_interruption_requested())
-            return false;
-        if (check_package(view, package, record, stop_at_first, m_own_prefix, m_task))
-            continue;
-        if (stop_at_first || m_task.is_interruption_requested())
-            return false;
-        consistent = false;
+    for (const QList<ZePackageData> &named : m_tables.packages_by_name) {
+        for (const ZePackageData &package : named) {
+            if (m_task.is_interruption_requested())
+                return false;
+            if (check_package(view, package, record, stop_at_first, m_own_prefix, m_task))
+                continue;
+            if (stop_at_first || m_task.is_interruption_requested())
+                return false;
+            consistent = false;
+        }
     }
     return consistent;
 }
@@ -203,47 +233,44 @@ bool FittingRelationCheck::check_all(ZePackageRelations *dependency_faults, ZePa
 bool FittingRelationCheck::start_trials()
 {
     const EnvironmentView view(m_tables, m_provided_conflicts);
-    for (const ZePackageData &package : m_tables.package_by_name) {
-        if (m_task.is_interruption_requested())
-            return false;
-        index(package);
-        if (!check_package(view, package, FaultRecord(), true, m_own_prefix, m_task))
-            m_faulty.insert(package.name);
+    for (const QList<ZePackageData> &named : m_tables.packages_by_name) {
+        for (const ZePackageData &package : named) {
+            if (m_task.is_interruption_requested())
+                return false;
+            index(package);
+            if (!check_package(view, package, FaultRecord(), true, m_own_prefix, m_task))
+                m_faulty.insert(package.name);
+        }
     }
     return !m_task.is_interruption_requested();
 }
 
-// A package's verdict depends only on the packages and provided versions of the names its
-// relations hold. So the tables with the group entered pass when the packages that now bear
-// a name the group changes, those whose relations name one, and those that were faulty before
-// all pass: every other package was checked before and sees what it saw then. The changes are
-// the ones build_lookup_tables makes: each group package's name withdrawn within its source
-// with its entries for the names the withdrawn package provided, then the group entered.
+// A package's verdict depends only on the instances and providers of the names its relations
+// hold, and of its own name. So the tables with the group entered pass when the packages that
+// now bear a name the group changes, those whose relations name one, and those that were faulty
+// before all pass: every other package was checked before and sees what it saw then. The
+// changes are the ones build_lookup_tables makes: what each group package displaces taken out
+// with the names it provided, then the group entered.
 bool FittingRelationCheck::fits(const ZePackageSet &group) const
 {
     TrialChanges changes;
-    QSet<const ZePackageData *> withdrawn;
-    for (const ZePackageData &package : group) {
-        const auto members = m_tables.packages_by_source.constFind(package.source);
-        if (members == m_tables.packages_by_source.cend())
-            continue;
-        for (const ZePackageData &member : *members) {
-            if (member.name != package.name || withdrawn.contains(&member))
-                continue;
-            for (const QList<ZeLimitData> &provides : member.provides) {
-                for (const ZeLimitData &term : provides)
-                    changes.provided_versions[term.package_name].insert(member.name, nullptr);
-            }
-            changes.packages.insert(member.name, nullptr);
-            withdrawn.insert(&member);
-            break;
+    QList<ZePackageData> displaced;
+    for (const ZePackageData &package : group)
+        displaced << m_tables.displaced_by(package);
+    for (const ZePackageData &gone : qAsConst(displaced)) {
+        const QString instance = Deb822MultiArch::instance_name(gone);
+        changes.instances[gone.name].insert(instance, nullptr);
+        for (const QList<ZeLimitData> &provides : gone.provides) {
+            for (const ZeLimitData &term : provides)
+                changes.providers[term.package_name].insert(instance, nullptr);
         }
     }
     for (const ZePackageData &package : group) {
-        changes.packages.insert(package.name, &package);
+        const QString instance = Deb822MultiArch::instance_name(package);
+        changes.instances[package.name].insert(instance, &package);
         for (const QList<ZeLimitData> &provides : package.provides) {
             for (const ZeLimitData &term : provides)
-                changes.provided_versions[term.package_name].insert(package.name, &term.limit_version);
+                changes.providers[term.package_name].insert(instance, &package);
         }
     }
 
@@ -253,17 +280,19 @@ bool FittingRelationCheck::fits(const ZePackageSet &group) const
         if (dependents != m_dependents.cend())
             affected.unite(*dependents);
     };
-    for (auto it = changes.packages.cbegin(); it != changes.packages.cend(); ++it) {
+    for (auto it = changes.instances.cbegin(); it != changes.instances.cend(); ++it) {
         affected.insert(it.key());
         add_dependents(it.key());
     }
-    for (auto it = changes.provided_versions.cbegin(); it != changes.provided_versions.cend(); ++it)
+    for (auto it = changes.providers.cbegin(); it != changes.providers.cend(); ++it)
         add_dependents(it.key());
 
     const EnvironmentView view(m_tables, m_provided_conflicts, &changes);
     for (const QString &name : qAsConst(affected)) {
-        const ZePackageData *package = view.package(name);
-        if (package && !check_package(view, *package, FaultRecord(), true, m_own_prefix, m_task))
+        const bool faulty = view.any_instance(name, [&](const ZePackageData &package) {
+            return !check_package(view, package, FaultRecord(), true, m_own_prefix, m_task);
+        });
+        if (faulty)
             return false;
     }
     return true;

@@ -18,7 +18,9 @@ using ZePackageSet = QSet<ZePackageData>;
 using ZePackageRelations = QHash<ZePackageData, ZeRelationList>;
 
 // The relation check of the dependency fitting over one environment: every package's
-// dependencies met (by name or by a provided name), none of its conflicts or breaks installed.
+// dependencies met (by name or by a provided name, by an instance whose architecture dpkg takes
+// for it), none of its conflicts or breaks installed, and the instances of a Multi-Arch: same
+// package at one version.
 // The installer, as dpkg, finds a conflict with a name another package provides too, and never
 // judges the system's own packages ("pmu-..."); the authoring program's fitting matches
 // conflicts against real names only and holds the system's own packages to the same rules as

@@ -1,6 +1,7 @@
 #include "zeinstallplan.h"
 
 #include "deb822/deb822installer.h"
+#include "deb822/deb822multiarch.h"
 
 #include <QHash>
 #include <QSet>
@@ -10,48 +11,16 @@ namespace zemo {
 
 namespace {
 
-// "name:any" and "name" name the same package for the question which package is meant.
-QString bare_name(const QString &name)
-{
-    return name.section(QLatin1Char(':'), 0, 0);
-}
-
-bool meets(const ZeLimitData &term, const QString &version)
-{
-    return Deb822Installer::check_version(version, term.limit_version, term.limit_type);
-}
-
-// Whether the package provides the name, and at which version (empty when unversioned, which
-// meets only terms without a version, as dpkg has it).
-bool provides(const ZePackageData &package, const QString &name, QString *version)
-{
-    for (const QList<ZeLimitData> &group : package.provides) {
-        for (const ZeLimitData &term : group) {
-            if (bare_name(term.package_name) == name) {
-                *version = term.limit_version;
-                return true;
-            }
-        }
-    }
-    return false;
-}
+using Relation = Deb822MultiArch::Relation;
 
 QSet<QString> names_of(const ZePackageData &package)
 {
     QSet<QString> names{ package.name };
     for (const QList<ZeLimitData> &group : package.provides) {
         for (const ZeLimitData &term : group)
-            names.insert(bare_name(term.package_name));
+            names.insert(term.package_name);
     }
     return names;
-}
-
-void index_terms(QHash<QString, QSet<QString>> &index, const ZeRelationList &list, const QString &owner)
-{
-    for (const QList<ZeLimitData> &group : list) {
-        for (const ZeLimitData &term : group)
-            index[bare_name(term.package_name)].insert(owner);
-    }
 }
 
 // For each package of the run, the others of the run that one of its dependencies names.
@@ -68,7 +37,7 @@ QVector<QSet<int>> run_dependencies(const ZeInstallStep &step)
         for (const ZeRelationList *list : { &package.depends_pre, &package.depends }) {
             for (const QList<ZeLimitData> &group : *list) {
                 for (const ZeLimitData &term : group)
-                    dependencies[i].unite(named.value(bare_name(term.package_name)));
+                    dependencies[i].unite(named.value(term.package_name));
             }
         }
         dependencies[i].remove(i);
@@ -85,8 +54,19 @@ enum class Phase { Old, Unpacked, Configured };
 // in. Blocked: dpkg refuses it now.
 enum class Verdict { Ready, Deconfigures, TakesAway, Blocked };
 
+// One place dpkg's database holds a package instance in: the instance installed before, the
+// package of the queue that takes its place, or both; and whether dpkg removed the installed
+// one to make room for another package.
+struct Slot
+{
+    const ZePackageData *installed = nullptr;
+    int item = -1;
+    bool removed = false;
+};
+
 // What dpkg's database holds while the plan is walked: for each package of the queue, its
-// version installed before, unpacked or configured; for every other name, what is installed.
+// version installed before, unpacked or configured; for every other instance, what is
+// installed. Instances are told apart as dpkg tells them (Deb822MultiArch).
 class StepSimulation
 {
 public:
@@ -97,20 +77,43 @@ public:
             std::sort(packages.begin(), packages.end(),
                       [](const ZePackageData &left, const ZePackageData &right) { return left.filename < right.filename; });
             for (const ZePackageData &package : qAsConst(packages)) {
-                m_item_named.insert(package.name, m_items.size());
+                m_item_slot << add_slot(package.name);
+                m_slots.last().item = m_items.size();
                 m_items << qMakePair(entry.first, package);
-                enter(package);
+                enter(m_item_slot.last(), package);
             }
         }
         m_phase.fill(Phase::Old, m_items.size());
+        // dpkg's status may hold an instance twice only while its work on one is unfinished:
+        // the installed one counts.
+        QHash<QString, const ZePackageData *> by_instance;
         for (const ZePackageData &package : installed) {
-            const ZePackageData *&known = m_installed[package.name];
+            const ZePackageData *&known = by_instance[Deb822MultiArch::instance_name(package)];
             if (!known || (!known->valid && package.valid))
                 known = &package;
-            enter(package);
         }
-        for (int i = 0; i < m_items.size(); ++i)
-            index_terms(m_pre_dependents, m_items.at(i).second.depends_pre, m_items.at(i).second.name);
+        for (const ZePackageData &package : installed) {
+            if (by_instance.value(Deb822MultiArch::instance_name(package)) != &package)
+                continue;
+            int slot = -1;
+            for (int candidate : m_slots_named.value(package.name)) {
+                const Slot &s = m_slots.at(candidate);
+                if (!s.installed && s.item >= 0 && Deb822MultiArch::takes_place_of(m_items.at(s.item).second, package)) {
+                    slot = candidate;
+                    break;
+                }
+            }
+            if (slot < 0)
+                slot = add_slot(package.name);
+            m_slots[slot].installed = &package;
+            enter(slot, package);
+        }
+        for (int i = 0; i < m_items.size(); ++i) {
+            for (const QList<ZeLimitData> &group : m_items.at(i).second.depends_pre) {
+                for (const ZeLimitData &term : group)
+                    m_pre_dependents[term.package_name].insert(i);
+            }
+        }
     }
 
     int count() const { return m_items.size(); }
@@ -130,10 +133,13 @@ public:
 
     void unpack(int index)
     {
+        const ZePackageData &package = m_items.at(index).second;
         // dpkg --auto-deconfigure deconfigures the installed packages that the new version
-        // breaks, or that break it.
-        for (const QString &name : clashes(m_items.at(index).second, &ZePackageData::depends_breaks))
-            m_deconfigured.insert(name);
+        // breaks, or that break it, and removes those it conflicts with and replaces.
+        for (int slot : clashes(package, &ZePackageData::depends_breaks))
+            m_deconfigured.insert(slot);
+        for (int slot : removed_by(index))
+            m_slots[slot].removed = true;
         m_phase[index] = Phase::Unpacked;
     }
 
@@ -147,17 +153,16 @@ public:
         return ordered;
     }
 
-    // Every unpacked package whose dependencies are configured or configured in the same run.
+    // Every unpacked package whose dependencies are configured or configured in the same run,
+    // and whose other instances (Multi-Arch: same) stand at its version.
     QSet<int> configurable() const
     {
         QSet<int> run;
         for (int i = 0; i < m_items.size(); ++i) {
-            if (m_phase.at(i) == Phase::Unpacked)
+            if (m_phase.at(i) == Phase::Unpacked && instances_agree(i))
                 run.insert(i);
         }
-        const auto within = [&](const QString &name, bool configured) {
-            return configured || run.contains(m_item_named.value(name, -1));
-        };
+        const auto within = [&](int slot, bool configured) { return configured || run.contains(m_slots.at(slot).item); };
         for (bool changed = true; changed;) {
             changed = false;
             for (auto it = run.begin(); it != run.end();) {
@@ -182,27 +187,35 @@ public:
     }
 
 private:
+    int add_slot(const QString &name)
+    {
+        m_slots << Slot();
+        m_slots_named[name] << m_slots.size() - 1;
+        return m_slots.size() - 1;
+    }
+
     // The packages of the run that meet the pre-dependencies left unmet of the packages still
     // to be unpacked that no conflict holds back and that the run would let in: for each such
     // pre-dependency, the first package meeting it in the order of its alternatives.
     QSet<int> wanted_for_pre_dependencies(const QSet<int> &run) const
     {
-        const auto now = [](const QString &, bool configured) { return configured; };
-        const auto in_run = [&](const QString &name, bool) { return run.contains(m_item_named.value(name, -1)); };
-        const auto after_run = [&](const QString &name, bool configured) { return configured || in_run(name, configured); };
+        const auto now = [](int, bool configured) { return configured; };
+        const auto in_run = [&](int slot, bool) { return run.contains(m_slots.at(slot).item); };
+        const auto after_run = [&](int slot, bool configured) { return configured || in_run(slot, configured); };
         QSet<int> wanted;
         for (int i = 0; i < m_items.size(); ++i) {
             const ZePackageData &package = m_items.at(i).second;
-            if (m_phase.at(i) != Phase::Old || !clashes(package, &ZePackageData::depends_conflicts).isEmpty())
+            if (m_phase.at(i) != Phase::Old || blocked_by_conflict(i))
                 continue;
             QSet<int> needs;
             bool let_in = true;
             for (const QList<ZeLimitData> &group : package.depends_pre) {
-                if (satisfied(group, now))
+                if (satisfied(group, package, now))
                     continue;
-                if (!(let_in = satisfied(group, after_run)))
+                if (!(let_in = satisfied(group, package, after_run)))
                     break;
-                needs.insert(m_item_named.value(meeting(group, in_run), -1));
+                const int slot = meeting(group, package, in_run);
+                needs.insert(slot < 0 ? -1 : m_slots.at(slot).item);
             }
             needs.remove(-1);
             if (let_in)
@@ -211,7 +224,8 @@ private:
         return wanted;
     }
 
-    // The wanted packages and those of the run they depend on, directly or not.
+    // The wanted packages and those of the run they depend on, directly or not; the instances
+    // of a Multi-Arch: same package go together, as apt has them.
     QSet<int> with_dependencies(const QSet<int> &wanted, const QSet<int> &run) const
     {
         QList<int> members(run.cbegin(), run.cend());
@@ -229,59 +243,74 @@ private:
             chosen.insert(index);
             for (int position : dependencies.at(members.indexOf(index)))
                 todo << members.at(position);
+            for (int member : qAsConst(members)) {
+                if (m_items.at(member).second.name == m_items.at(index).second.name)
+                    todo << member;
+            }
         }
         return chosen;
     }
 
-    void enter(const ZePackageData &package)
+    void enter(int slot, const ZePackageData &package)
     {
         for (const QList<ZeLimitData> &group : package.provides) {
             for (const ZeLimitData &term : group)
-                m_providers[bare_name(term.package_name)].insert(package.name);
+                m_providers[term.package_name].insert(slot);
         }
-        index_terms(m_clashing, package.depends_conflicts, package.name);
-        index_terms(m_clashing, package.depends_breaks, package.name);
-    }
-
-    // The version dpkg holds under the name now (null when none), and whether it is configured.
-    const ZePackageData *present(const QString &name, bool *configured) const
-    {
-        const int index = m_item_named.value(name, -1);
-        const Phase phase = index >= 0 && index == m_trial ? Phase::Unpacked : index >= 0 ? m_phase.at(index) : Phase::Old;
-        if (phase != Phase::Old) {
-            *configured = phase == Phase::Configured;
-            return &m_items.at(index).second;
-        }
-        const ZePackageData *old = m_installed.value(name);
-        *configured = old && old->valid && !m_deconfigured.contains(name);
-        return old;
-    }
-
-    // The first package that counts and meets the group, by the name of a term or by providing
-    // it, in the order of the terms; empty when none does.
-    template<typename Counts>
-    QString meeting(const QList<ZeLimitData> &group, const Counts &counts) const
-    {
-        for (const ZeLimitData &term : group) {
-            const QString name = bare_name(term.package_name);
-            bool configured = false;
-            const ZePackageData *named = present(name, &configured);
-            if (named && counts(name, configured) && meets(term, named->version))
-                return name;
-            for (const QString &provider : m_providers.value(name)) {
-                QString version;
-                const ZePackageData *package = present(provider, &configured);
-                if (package && counts(provider, configured) && provides(*package, name, &version) && meets(term, version))
-                    return provider;
+        for (const ZeRelationList *list : { &package.depends_conflicts, &package.depends_breaks }) {
+            for (const QList<ZeLimitData> &group : *list) {
+                for (const ZeLimitData &term : group)
+                    m_clashing[term.package_name].insert(slot);
             }
         }
-        return QString();
+    }
+
+    // The version dpkg holds in the slot now (null when none), and whether it is configured.
+    const ZePackageData *present(int slot, bool *configured) const
+    {
+        const Slot &s = m_slots.at(slot);
+        const Phase phase = s.item < 0 ? Phase::Old : s.item == m_trial ? Phase::Unpacked : m_phase.at(s.item);
+        if (phase != Phase::Old) {
+            *configured = phase == Phase::Configured;
+            return &m_items.at(s.item).second;
+        }
+        if (s.removed || !s.installed)
+            return nullptr;
+        *configured = s.installed->valid && !m_deconfigured.contains(slot);
+        return s.installed;
+    }
+
+    // The slots of the packages that bear the name or provide it.
+    QSet<int> slots_for(const QString &name) const
+    {
+        const QList<int> named = m_slots_named.value(name);
+        return QSet<int>(named.cbegin(), named.cend()).unite(m_providers.value(name));
+    }
+
+    // The slot of the first package that counts and meets the owner's group, by the name of a
+    // term or by providing it, in the order of the terms; -1 when none does.
+    template<typename Counts>
+    int meeting(const QList<ZeLimitData> &group, const ZePackageData &owner, const Counts &counts) const
+    {
+        for (const ZeLimitData &term : group) {
+            QList<int> candidates = m_slots_named.value(term.package_name);
+            QList<int> providers = m_providers.value(term.package_name).values();
+            std::sort(providers.begin(), providers.end());
+            candidates << providers;
+            for (int slot : qAsConst(candidates)) {
+                bool configured = false;
+                const ZePackageData *package = present(slot, &configured);
+                if (package && counts(slot, configured) && Deb822MultiArch::bears(term, Relation::Dependency, owner, *package))
+                    return slot;
+            }
+        }
+        return -1;
     }
 
     template<typename Counts>
-    bool satisfied(const QList<ZeLimitData> &group, const Counts &counts) const
+    bool satisfied(const QList<ZeLimitData> &group, const ZePackageData &owner, const Counts &counts) const
     {
-        return !meeting(group, counts).isEmpty();
+        return meeting(group, owner, counts) >= 0;
     }
 
     template<typename Counts>
@@ -289,7 +318,7 @@ private:
     {
         for (const ZeRelationList *list : { &package.depends_pre, &package.depends }) {
             for (const QList<ZeLimitData> &group : *list) {
-                if (!satisfied(group, counts))
+                if (!satisfied(group, package, counts))
                     return false;
             }
         }
@@ -298,77 +327,94 @@ private:
 
     bool pre_dependencies_met(const ZePackageData &package) const
     {
-        const auto configured = [](const QString &, bool configured) { return configured; };
+        const auto configured = [](int, bool configured) { return configured; };
         for (const QList<ZeLimitData> &group : package.depends_pre) {
-            if (!satisfied(group, configured))
+            if (!satisfied(group, package, configured))
                 return false;
         }
         return true;
     }
 
-    // The packages present now that the new version's field (Conflicts or Breaks) names, and
-    // those whose same field names the new version, by its name or a name it provides.
-    QSet<QString> clashes(const ZePackageData &package, ZeRelationList ZePackageData::*field) const
+    // Whether every other instance of a Multi-Arch: same package that dpkg holds now stands at
+    // the item's version: dpkg configures none of them otherwise.
+    bool instances_agree(int index) const
     {
-        QSet<QString> found;
+        const ZePackageData &package = m_items.at(index).second;
+        if (package.multi_arch != QLatin1String("same"))
+            return true;
+        for (int slot : m_slots_named.value(package.name)) {
+            bool configured = false;
+            const ZePackageData *other = present(slot, &configured);
+            if (other && other != &package && Deb822Installer::compare_version(other->version, package.version) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    // The slots holding packages now that the new version's field (Conflicts or Breaks) names,
+    // and those whose same field names the new version, by its name or a name it provides.
+    QSet<int> clashes(const ZePackageData &package, ZeRelationList ZePackageData::*field) const
+    {
+        QSet<int> found;
         bool configured = false;
         for (const QList<ZeLimitData> &group : package.*field) {
             for (const ZeLimitData &term : group) {
-                const QString name = bare_name(term.package_name);
-                const ZePackageData *named = name == package.name ? nullptr : present(name, &configured);
-                if (named && meets(term, named->version))
-                    found.insert(name);
-                for (const QString &provider : m_providers.value(name)) {
-                    QString version;
-                    const ZePackageData *other = provider == package.name ? nullptr : present(provider, &configured);
-                    if (other && provides(*other, name, &version) && meets(term, version))
-                        found.insert(provider);
+                for (int slot : slots_for(term.package_name)) {
+                    const ZePackageData *other = present(slot, &configured);
+                    if (other && other->name != package.name && Deb822MultiArch::bears(term, Relation::Conflict, package, *other))
+                        found.insert(slot);
                 }
             }
         }
         for (const QString &name : names_of(package)) {
-            for (const QString &owner : m_clashing.value(name)) {
-                const ZePackageData *other = owner == package.name ? nullptr : present(owner, &configured);
-                if (other && names_new_version((*other).*field, package))
-                    found.insert(owner);
+            for (int slot : m_clashing.value(name)) {
+                const ZePackageData *other = present(slot, &configured);
+                if (other && Deb822MultiArch::hits((*other).*field, *other, package))
+                    found.insert(slot);
             }
         }
         return found;
     }
 
-    static bool names_new_version(const ZeRelationList &list, const ZePackageData &package)
+    // The slots whose installed package dpkg removes to make room for the item: it conflicts
+    // with it and replaces it.
+    QSet<int> removed_by(int index) const
     {
-        for (const QList<ZeLimitData> &group : list) {
-            for (const ZeLimitData &term : group) {
-                const QString name = bare_name(term.package_name);
-                QString version;
-                if (name == package.name ? meets(term, package.version) : provides(package, name, &version) && meets(term, version))
-                    return true;
-            }
+        const ZePackageData &package = m_items.at(index).second;
+        QSet<int> removed;
+        bool configured = false;
+        for (int slot : clashes(package, &ZePackageData::depends_conflicts)) {
+            const ZePackageData *other = present(slot, &configured);
+            if (other == m_slots.at(slot).installed && Deb822MultiArch::removes_on_unpack(package, *other))
+                removed.insert(slot);
         }
-        return false;
+        return removed;
+    }
+
+    bool blocked_by_conflict(int index) const
+    {
+        return !clashes(m_items.at(index).second, &ZePackageData::depends_conflicts).subtract(removed_by(index)).isEmpty();
     }
 
     // Whether unpacking the package would leave a pre-dependency of a package still to be
     // unpacked unmet that its configured version meets now.
     bool takes_away_pre_dependency(int index) const
     {
-        const ZePackageData &package = m_items.at(index).second;
         bool configured = false;
-        const ZePackageData *now = present(package.name, &configured);
+        const ZePackageData *now = present(m_item_slot.at(index), &configured);
         if (!now || !configured)
             return false;
-        const auto counts = [](const QString &, bool configured) { return configured; };
+        const auto counts = [](int, bool configured) { return configured; };
         for (const QString &name : names_of(*now)) {
-            for (const QString &dependent : m_pre_dependents.value(name)) {
-                const int other = m_item_named.value(dependent, -1);
-                if (other < 0 || other == index || m_phase.at(other) != Phase::Old)
+            for (int other : m_pre_dependents.value(name)) {
+                if (other == index || m_phase.at(other) != Phase::Old)
                     continue;
-                for (const QList<ZeLimitData> &group : m_items.at(other).second.depends_pre) {
-                    if (!satisfied(group, counts))
+                const ZePackageData &dependent = m_items.at(other).second;
+                for (const QList<ZeLimitData> &group : dependent.depends_pre) {
+                    if (!satisfied(group, dependent, counts))
                         continue;
                     m_trial = index;
-                    const bool kept = satisfied(group, counts);
+                    const bool kept = satisfied(group, dependent, counts);
                     m_trial = -1;
                     if (!kept)
                         return true;
@@ -381,7 +427,7 @@ private:
     Verdict verdict(int index) const
     {
         const ZePackageData &package = m_items.at(index).second;
-        if (!pre_dependencies_met(package) || !clashes(package, &ZePackageData::depends_conflicts).isEmpty())
+        if (!pre_dependencies_met(package) || blocked_by_conflict(index))
             return Verdict::Blocked;
         if (takes_away_pre_dependency(index))
             return Verdict::TakesAway;
@@ -391,16 +437,18 @@ private:
     }
 
     QList<QPair<QString, ZePackageData>> m_items;
-    QHash<QString, int> m_item_named;
+    QList<int> m_item_slot;
     QVector<Phase> m_phase;
-    QHash<QString, const ZePackageData *> m_installed;
-    QSet<QString> m_deconfigured;
-    // Name -> the packages, installed or of the queue, that provide it.
-    QHash<QString, QSet<QString>> m_providers;
-    // Name -> the packages, installed or of the queue, whose Conflicts or Breaks name it.
-    QHash<QString, QSet<QString>> m_clashing;
+    QList<Slot> m_slots;
+    // Name -> the slots of its instances.
+    QHash<QString, QList<int>> m_slots_named;
+    QSet<int> m_deconfigured;
+    // Name -> the slots whose packages, installed or of the queue, provide it.
+    QHash<QString, QSet<int>> m_providers;
+    // Name -> the slots whose packages, installed or of the queue, name it in Conflicts or Breaks.
+    QHash<QString, QSet<int>> m_clashing;
     // Name -> the packages of the queue that pre-depend on it.
-    QHash<QString, QSet<QString>> m_pre_dependents;
+    QHash<QString, QSet<int>> m_pre_dependents;
     // The package looked at as if unpacked already, while an unpack is weighed.
     mutable int m_trial = -1;
 };

@@ -2,6 +2,7 @@
 
 #include "deb822/deb822.h"
 #include "deb822/deb822installer.h"
+#include "deb822/deb822multiarch.h"
 #include "zedefine.h"
 #include "zemetatype.h"
 #include "zetask.h"
@@ -18,15 +19,6 @@ namespace {
 
 // A Debian package name, optionally qualified by its architecture as dpkg prints it.
 const QRegularExpression package_name_pattern(QStringLiteral("^[a-z0-9][a-z0-9+.-]+(:[a-z0-9-]+)?$"));
-
-// dpkg's states of a package whose unpacking, configuration or triggers were left unfinished.
-const QStringList &unfinished_states()
-{
-    static const QStringList states{ QStringLiteral("half-installed"), QStringLiteral("unpacked"),
-                                     QStringLiteral("half-configured"), QStringLiteral("triggers-awaited"),
-                                     QStringLiteral("triggers-pending") };
-    return states;
-}
 
 QString without_architecture(const QString &name)
 {
@@ -133,7 +125,7 @@ void ZeRollbackEnding::compare(const Listing &listing)
     for (auto it = listing.cbegin(); it != listing.cend(); ++it) {
         if (it->reinstall)
             m_faults << tr("%1 (%2, needs to be reinstalled)").arg(it.key(), it->state);
-        else if (unfinished_states().contains(it->state))
+        else if (Deb822::presence(it->state, QStringLiteral("ok")) == Deb822::Presence::Unfinished)
             m_faults << tr("%1 (%2)").arg(it.key(), it->state);
     }
     // The same package by its plain name, whichever way dpkg qualifies it.
@@ -162,8 +154,8 @@ void ZeRollbackEnding::compare(const Listing &listing)
             m_faults << tr("%1 (the backup's package cannot be read: %2)").arg(file, error);
             continue;
         }
-        const auto found = find(package.name);
-        if (found == listing.cend() || found->state == QLatin1String("not-installed"))
+        const auto found = find(package.multi_arch == QLatin1String("same") ? Deb822MultiArch::instance_name(package) : package.name);
+        if (found == listing.cend() || Deb822::presence(found->state, QStringLiteral("ok")) == Deb822::Presence::Absent)
             m_faults << tr("%1 (not installed, was %2)").arg(package.name, package.version);
         // Debian's order, not the text: "1.0" is the same version as "0:1.0" and "1.0-0".
         else if (Deb822Installer::compare_version(found->version, package.version) != 0)

@@ -1,6 +1,7 @@
 #include "zetask_deb822dependencyfitting.h"
 
 #include "deb822/deb822installer.h"
+#include "deb822/deb822multiarch.h"
 #include "task/fittingrelationcheck.h"
 #include "task/zetask_makeanchor.h"
 #include "zeanchordata.h"
@@ -75,10 +76,17 @@ bool ZeTask_Deb822DependencyFitting::check_relations(const NameTable &names, con
                                                      ZeRelationList &unmet, ZeRelationList &conflicting,
                                                      ZePackageReasons &faults, bool stop_at_first)
 {
-    // The check reads only these two tables; the copies share their data.
+    // The check reads the instances of each name and the providers of each virtual name.
     FittingLookupTables tables;
-    tables.package_by_name = names;
-    tables.provided_version_by_name = provides;
+    for (const ZePackageData &package : names)
+        tables.packages_by_name[package.name] << package;
+    for (auto it = provides.cbegin(); it != provides.cend(); ++it) {
+        for (const QString &provider : it.value().keys()) {
+            const auto found = names.constFind(provider);
+            if (found != names.cend())
+                tables.provider_by_name[it.key()].insert(Deb822MultiArch::instance_name(*found), *found);
+        }
+    }
     ZePackageRelations dependency_faults;
     ZePackageRelations conflict_faults;
     const bool consistent = FittingRelationCheck(tables, *this, FittingRelationCheck::AuthoringRules)

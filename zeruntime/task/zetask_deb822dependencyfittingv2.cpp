@@ -1,6 +1,7 @@
 #include "zetask_deb822dependencyfittingv2.h"
 
 #include "deb822/deb822installer.h"
+#include "deb822/deb822multiarch.h"
 #include "task/zetask_makeanchor.h"
 #include "zedefine.h"
 #include "zepatch.h"
@@ -38,24 +39,30 @@ QStringList fault_lines(const ZePackageReasons &faults)
     return lines;
 }
 
-// The package of the tables that would meet the term: the package of its name when its version
-// does, else the first provider in name order whose provided version does; null when none does.
-const ZePackageData *package_meeting(const FittingLookupTables &tables, const ZeLimitData &term)
+// The package of the tables that would meet the owner's term: an instance of its name whose
+// version and architecture do, else the first provider in instance order that does; null when
+// none does.
+const ZePackageData *package_meeting(const FittingLookupTables &tables, const ZeLimitData &term, const ZePackageData &owner)
 {
-    const auto meets = [&term](const QString &version) {
-        return Deb822Installer::check_version(version, term.limit_version, term.limit_type);
+    const auto meets = [&](const ZePackageData &candidate) {
+        return Deb822MultiArch::bears(term, Deb822MultiArch::Relation::Dependency, owner, candidate);
     };
-    const auto named = tables.package_by_name.constFind(term.package_name);
-    if (named != tables.package_by_name.cend() && meets(named->version))
-        return &*named;
-    const auto versions = tables.provided_version_by_name.constFind(term.package_name);
-    if (versions == tables.provided_version_by_name.cend())
+    const auto named = tables.packages_by_name.constFind(term.package_name);
+    if (named != tables.packages_by_name.cend()) {
+        for (const ZePackageData &candidate : *named) {
+            if (meets(candidate))
+                return &candidate;
+        }
+    }
+    const auto providers = tables.provider_by_name.constFind(term.package_name);
+    if (providers == tables.provider_by_name.cend())
         return nullptr;
-    QStringList providers = versions->keys();
-    providers.sort();
-    for (const QString &provider : qAsConst(providers)) {
-        if (meets(versions->value(provider)))
-            return &*tables.provider_by_name.constFind(term.package_name)->constFind(provider);
+    QStringList instances = providers->keys();
+    instances.sort();
+    for (const QString &instance : qAsConst(instances)) {
+        const ZePackageData &provider = *providers->constFind(instance);
+        if (meets(provider))
+            return &provider;
     }
     return nullptr;
 }
@@ -73,19 +80,6 @@ void name_unfinished_work(ZePackageReasons &faults)
     }
 }
 
-// What dpkg's status holds as installed in some state. A package whose first installation
-// failed stays there only as selected, without a version: dpkg took it back, it meets
-// nothing and is no fault of the system.
-ZePackageSet installed_packages(const QList<ZePackageData> &status)
-{
-    ZePackageSet installed;
-    for (const ZePackageData &package : status) {
-        if (package.valid || !package.version.isEmpty())
-            installed.insert(package);
-    }
-    return installed;
-}
-
 } // namespace
 
 class ZeTask_Deb822DependencyFittingV2Private
@@ -99,6 +93,7 @@ public:
     bool anchor_read = false;
     ZeInstallQueue install_queue;
     QList<ZeInstallStep> install_steps;
+    QList<ZePackageData> removed_packages;
     ZePackageReasons skip_reasons;
     ZePackageReasons environment_faults;
     ZePackageReasons fitting_faults;
@@ -148,6 +143,11 @@ QList<ZeInstallStep> ZeTask_Deb822DependencyFittingV2::install_steps() const
     return isRunning() ? QList<ZeInstallStep>() : d->install_steps;
 }
 
+QList<ZePackageData> ZeTask_Deb822DependencyFittingV2::removed_packages() const
+{
+    return isRunning() ? QList<ZePackageData>() : d->removed_packages;
+}
+
 ZePackageReasons ZeTask_Deb822DependencyFittingV2::skip_reasons() const
 {
     return isRunning() ? ZePackageReasons() : d->skip_reasons;
@@ -168,22 +168,8 @@ bool ZeTask_Deb822DependencyFittingV2::withdraw_from_tables(const ZePackageSet &
     for (const ZePackageData &package : packages) {
         if (finish_if_interrupted())
             return false;
-        const QSet<ZePackageData> members = tables.packages_by_source[package.source];
-        for (const ZePackageData &member : members) {
-            if (member.name != package.name)
-                continue;
-            for (const QList<ZeLimitData> &group : member.provides) {
-                for (const ZeLimitData &term : group) {
-                    if (finish_if_interrupted())
-                        return false;
-                    remove_provider(tables.provider_by_name, term.package_name, member.name);
-                    remove_provider(tables.provided_version_by_name, term.package_name, member.name);
-                }
-            }
-            tables.package_by_name.remove(member.name);
-            tables.packages_by_source[package.source].remove(member);
-            break;
-        }
+        for (const ZePackageData &displaced : tables.displaced_by(package))
+            tables.remove(displaced);
     }
     return true;
 }
@@ -195,28 +181,16 @@ bool ZeTask_Deb822DependencyFittingV2::build_lookup_tables(const ZePackageSet &p
     for (const ZePackageData &package : packages) {
         if (finish_if_interrupted())
             return false;
-        enter_into_tables(package, tables);
+        tables.enter(package);
     }
     return true;
-}
-
-void ZeTask_Deb822DependencyFittingV2::enter_into_tables(const ZePackageData &package, FittingLookupTables &tables)
-{
-    tables.packages_by_source[package.source].insert(package);
-    tables.package_by_name.insert(package.name, package);
-    for (const QList<ZeLimitData> &group : package.provides) {
-        for (const ZeLimitData &term : group) {
-            tables.provider_by_name[term.package_name].insert(package.name, package);
-            tables.provided_version_by_name[term.package_name].insert(package.name, term.limit_version);
-        }
-    }
 }
 
 ZePackageRelations ZeTask_Deb822DependencyFittingV2::unmet_dependencies(const QList<ZePackageData> &installed, const ZeTask &task)
 {
     FittingLookupTables tables;
     for (const ZePackageData &package : installed)
-        enter_into_tables(package, tables);
+        tables.enter(package);
     ZePackageRelations faults;
     FittingRelationCheck(tables, task).check_all(&faults, nullptr, nullptr, false);
     return faults;
@@ -263,15 +237,17 @@ bool ZeTask_Deb822DependencyFittingV2::judge_packages(const ZePackageSet &packag
             continue;
         }
 
-        const QSet<ZePackageData> counterparts = installed.packages_by_source.value(package.source);
-        const auto counterpart = std::find_if(counterparts.cbegin(), counterparts.cend(),
-                                              [&](const ZePackageData &other) { return other.name == package.name; });
+        // The installed instance the package takes the place of, whatever source either names.
+        const QList<ZePackageData> counterparts = installed.packages_by_name.value(package.name);
+        const auto counterpart = std::find_if(counterparts.cbegin(), counterparts.cend(), [&](const ZePackageData &other) {
+            return Deb822MultiArch::takes_place_of(package, other);
+        });
         const bool found = counterpart != counterparts.cend();
         const QString current = found ? counterpart->version : QStringLiteral("--");
 
         const auto &faults = d->environment_faults;
         auto broken = faults.cbegin();
-        while (broken != faults.cend() && broken.key().name != package.name)
+        while (broken != faults.cend() && !Deb822MultiArch::takes_place_of(package, broken.key()))
             ++broken;
 
         bool not_newer = false;
@@ -303,6 +279,7 @@ void ZeTask_Deb822DependencyFittingV2::run()
     }
     d->install_queue.clear();
     d->install_steps.clear();
+    d->removed_packages.clear();
     d->skip_reasons.clear();
     d->environment_faults.clear();
     d->fitting_faults.clear();
@@ -327,7 +304,7 @@ void ZeTask_Deb822DependencyFittingV2::run()
 
     log(ZeMetaType::Info, tr("Initializing package environment lookup table..."));
     FittingLookupTables environment;
-    if (!build_lookup_tables(installed_packages(anchor.package_list), environment))
+    if (!build_lookup_tables(ZePackageSet(anchor.package_list.cbegin(), anchor.package_list.cend()), environment))
         return;
 
     log(ZeMetaType::Info, tr("Checking the self-consistency of package environment..."));
@@ -391,11 +368,11 @@ bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZeP
         name_unfinished_work(d->environment_faults);
         if (consistent)
             break;
-        const int before = environment.package_by_name.size();
+        const int before = environment.instances().size();
         const QList<ZePackageData> broken = d->environment_faults.keys();
         if (!withdraw_from_tables(ZePackageSet(broken.cbegin(), broken.cend()), environment))
             return false;
-        if (environment.package_by_name.size() == before)
+        if (environment.instances().size() == before)
             break;
     }
 
@@ -421,10 +398,10 @@ bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZeP
         if (consistent || dependency_faults.isEmpty())
             break;
         ZePackageSet add;
-        for (const ZeRelationList &groups : qAsConst(dependency_faults)) {
-            for (const QList<ZeLimitData> &group : groups) {
+        for (auto faulty = dependency_faults.cbegin(); faulty != dependency_faults.cend(); ++faulty) {
+            for (const QList<ZeLimitData> &group : faulty.value()) {
                 for (const ZeLimitData &term : group) {
-                    if (const ZePackageData *meeting = package_meeting(skipped, term))
+                    if (const ZePackageData *meeting = package_meeting(skipped, term, faulty.key()))
                         add.insert(*meeting);
                 }
             }
@@ -451,7 +428,32 @@ bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZeP
                tr("Due to dependency issues, some packages did not pass the fitting determination."));
         return false;
     }
-    return order(environment, to_install, pulled_in) && plan_steps();
+    if (!order(environment, to_install, pulled_in) || !plan_steps())
+        return false;
+    note_removed_packages();
+    return true;
+}
+
+// The installed packages that dpkg removes to make room for packages of the queue (they
+// conflict and are replaced by name) and that no package of the queue takes the place of: they
+// go with the installation, and the way back must bring them back.
+void ZeTask_Deb822DependencyFittingV2::note_removed_packages()
+{
+    FittingLookupTables installed;
+    for (const ZePackageData &package : qAsConst(d->anchor.package_list))
+        installed.enter(package);
+    QList<ZePackageData> queued;
+    for (const ZeInstallQueueEntry &entry : qAsConst(d->install_queue))
+        queued << entry.second.values();
+    for (const ZePackageData &package : qAsConst(queued)) {
+        for (const ZePackageData &displaced : installed.displaced_by(package)) {
+            const bool kept = std::any_of(queued.cbegin(), queued.cend(), [&](const ZePackageData &other) {
+                return Deb822MultiArch::takes_place_of(other, displaced);
+            });
+            if (!kept && !d->removed_packages.contains(displaced))
+                d->removed_packages << displaced;
+        }
+    }
 }
 
 // Fits the source groups one after another onto the growing environment, round by round, in

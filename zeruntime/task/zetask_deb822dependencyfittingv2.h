@@ -50,6 +50,9 @@ public:
     ZeInstallQueue install_queue() const;
     // The dpkg runs that install the queue onto the system, in their order.
     QList<ZeInstallStep> install_steps() const;
+    // The installed packages dpkg removes while it unpacks packages of the queue that conflict
+    // with them and replace them (a package renamed), none of the queue taking their place.
+    QList<ZePackageData> removed_packages() const;
     ZePackageReasons skip_reasons() const;
     ZePackageReasons environment_faults() const;
     ZePackageReasons fitting_faults() const;
@@ -57,10 +60,11 @@ public:
     // The environment operations. Each polls the interruption and, once it is requested, ends
     // the task with -254 and returns false; the out maps are only added to.
     //
-    // Takes out of the tables, for each package of the set, the package of its name within its
-    // source, with the names it provides.
+    // Takes out of the tables, for each package of the set, the instance it takes the place of
+    // (whatever source that names) and the packages dpkg removes to make room for it, with the
+    // names they provide.
     bool withdraw_from_tables(const ZePackageSet &packages, FittingLookupTables &tables);
-    // Replaces, source by source, the packages of the same names by the set's packages.
+    // Replaces the instances the set's packages take the place of by the set's packages.
     bool build_lookup_tables(const ZePackageSet &packages, FittingLookupTables &tables);
     // True when every package's dependencies are met and none of its conflicts is installed.
     // The system's own packages ("pmu-...") are never judged.
@@ -81,12 +85,12 @@ protected:
     void run() override;
 
 private:
-    static void enter_into_tables(const ZePackageData &package, FittingLookupTables &tables);
     // Says in the log why the run refuses to go on: each fault with its package.
     void log_refusal(const ZePackageReasons &faults);
     bool fit(FittingLookupTables &environment, ZePackageSet &to_install);
     bool order(FittingLookupTables &environment, const ZePackageSet &to_install, const ZePackageSet &pulled_in);
     bool plan_steps();
+    void note_removed_packages();
 
     QSharedPointer<ZeTask_Deb822DependencyFittingV2Private> d;
 };

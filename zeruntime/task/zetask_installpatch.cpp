@@ -1,6 +1,7 @@
 #include "zetask_installpatch_p.h"
 
 #include "deb822/deb822config.h"
+#include "deb822/deb822installer.h"
 #include "task/zecontrollerscript.h"
 #include "task/zerollbackending.h"
 #include "task/zetaskprocess.h"
@@ -127,7 +128,7 @@ bool ZeTask_InstallPatch::match_package_or_cancel(const ZePackageData &left, con
 {
     if (finish_if_interrupted())
         return true;
-    return left.name == right.name && left.version == right.version;
+    return left.name == right.name && left.arch == right.arch && Deb822Installer::compare_version(left.version, right.version) == 0;
 }
 
 void ZeTask_InstallPatch::set_flow_pause(int msecs)

@@ -86,8 +86,10 @@ public:
     // console command rolling it back, as the run's log and report end with it; else empty.
     QString way_back_note() const;
 
-    // The result check's comparison: same package name and version. Once the task has been
-    // asked to stop, it finishes the task with -254 and answers true to end the search.
+    // The result check's comparison: the same package instance (name and architecture) at the
+    // same version, compared as Debian versions (dpkg records "0:1.4-2" as "1.4-2"). Once the
+    // task has been asked to stop, it finishes the task with -254 and answers true to end the
+    // search.
     bool match_package_or_cancel(const ZePackageData &left, const ZePackageData &right);
 
 signals:

@@ -11,15 +11,6 @@ namespace zemo {
 
 namespace {
 
-// The states in which dpkg left a package's unpacking, configuration or triggers unfinished.
-const QSet<QString> &unfinished_states()
-{
-    static const QSet<QString> states{ QStringLiteral("half-installed"), QStringLiteral("unpacked"),
-                                       QStringLiteral("half-configured"), QStringLiteral("triggers-awaited"),
-                                       QStringLiteral("triggers-pending") };
-    return states;
-}
-
 // A name shown in a message, its line breaks and other control characters made visible.
 QString shown_name(const QString &name)
 {
@@ -68,12 +59,12 @@ bool ZeTask_InstallPatch::read_unfinished_packages(QStringList &unfinished, QStr
     }
     for (const QString &line : QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() != 3)
+        if (fields.size() != 3 || Deb822::presence(fields.at(1), fields.at(2)) != Deb822::Presence::Unfinished)
             continue;
-        if (unfinished_states().contains(fields.at(1)))
-            unfinished << QStringLiteral("%1 (%2)").arg(fields.at(0), fields.at(1));
-        else if (fields.at(2) == QLatin1String("reinstreq"))
+        if (fields.at(2) == QLatin1String("reinstreq"))
             unfinished << QStringLiteral("%1 (%2)").arg(fields.at(0), tr("needs to be reinstalled"));
+        else
+            unfinished << QStringLiteral("%1 (%2)").arg(fields.at(0), fields.at(1));
     }
     return true;
 }

@@ -69,6 +69,8 @@ public:
     ZePackageReasons skip_reasons;
     // The dpkg runs that install the queue, in their order.
     QList<ZeInstallStep> install_steps;
+    // The installed packages dpkg removes for packages of the queue that replace them.
+    QList<ZePackageData> removed_packages;
     // The user's time to follow each step; the tests that run the program shorten it.
     int flow_pause_msecs = int(pause_msecs("ZEPILEX_TEST_FLOW_PAUSE_MSECS", 1000));
     // Where flow 4 put this run's backup (the path a restore reads); empty when it made none.

@@ -1,5 +1,6 @@
 #include "zetask_installpatch_p.h"
 
+#include "deb822/deb822multiarch.h"
 #include "task/zecontrollerscript.h"
 #include "task/zeinstallplan.h"
 #include "task/zetask_deb822dependencyfittingv2.h"
@@ -119,25 +120,17 @@ bool place_in_batch(const QString &source, const QString &target)
         || (errno != EEXIST && QFile::copy(source, target));
 }
 
-// The package as dpkg names it once unpacked, qualified by its architecture so that a name
-// installed for several architectures is never ambiguous.
-QString unpacked_name(const ZePackageData &package)
-{
-    const QString arch = ZeDefine::instance()->arch_type_name(package.arch);
-    return arch.isEmpty() ? package.name : package.name + QLatin1Char(':') + arch;
-}
-
 // The step's packages in the order dpkg is to configure them, the watchers of triggers as late
 // as their dependants allow.
 QStringList configure_operands(const ZeInstallStep &step)
 {
     const QString info_directory = QFileInfo(ZeDefine::instance()->dpkg_status_path()).path() + QStringLiteral("/info");
     const auto watches = [&info_directory](const ZePackageData &package) {
-        return watches_triggers(info_directory, unpacked_name(package));
+        return watches_triggers(info_directory, Deb822MultiArch::instance_name(package));
     };
     QStringList names;
     for (const auto &item : ZeInstallPlan::configure_order(step, watches).items)
-        names << unpacked_name(item.second);
+        names << Deb822MultiArch::instance_name(item.second);
     names.removeDuplicates();
     return names;
 }
@@ -157,15 +150,20 @@ const QSet<QString> &configured_states()
     return states;
 }
 
-// "name<TAB>version" of each line of dpkg-query's "name<TAB>version<TAB>state" in one of the
-// states.
-QSet<QString> packages_in_state(const QString &listing, const QSet<QString> &states)
+// The instances of each line of dpkg-query's "name<TAB>architecture<TAB>version<TAB>state" in
+// one of the states, with the version as dpkg recorded it.
+QList<ZePackageData> packages_in_state(const QString &listing, const QSet<QString> &states)
 {
-    QSet<QString> packages;
+    QList<ZePackageData> packages;
     for (const QString &line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() == 3 && states.contains(fields.at(2)))
-            packages.insert(fields.at(0) + QLatin1Char('\t') + fields.at(1));
+        if (fields.size() != 4 || !states.contains(fields.at(3)))
+            continue;
+        ZePackageData package;
+        package.name = fields.at(0);
+        package.arch = ZeDefine::instance()->arch_type_from_string(fields.at(1));
+        package.version = fields.at(2);
+        packages << package;
     }
     return packages;
 }
@@ -291,12 +289,17 @@ bool ZeTask_InstallPatch::fit_dependency_compatibility(QString &error, QString &
 
     d->install_queue = fitting->install_queue();
     d->install_steps = fitting->install_steps();
+    d->removed_packages = fitting->removed_packages();
     d->skip_reasons = fitting->skip_reasons();
 
     QList<QStringList> rows{ { tr("Package"), tr("Source"), tr("Version"), tr("Strategy") } };
     for (const ZeInstallQueueEntry &entry : qAsConst(d->install_queue)) {
         for (const ZePackageData &package : sorted_packages(entry.second.values()))
             rows << QStringList{ cell(package.name), cell(package.source), cell(package.version), cell(tr("Install")) };
+    }
+    for (const ZePackageData &package : sorted_packages(d->removed_packages)) {
+        rows << QStringList{ cell(package.name), cell(package.source), cell(package.version),
+                             cell(tr("Remove: a package of the patch replaces it")) };
     }
     rows << text_rows(d->skip_reasons, tr("Skip: "));
     report_append(tr("Package List"), ZeMetaType::MIT_Paragraph, ZeTaskReport::markdown_table(rows));
@@ -582,19 +585,21 @@ void ZeTask_InstallPatch::report_failed_packages(DpkgStep step, const ZeInstallS
     names.removeDuplicates();
     ZeTaskProcess query(this);
     query.set_log_output(false);
-    const QStringList arguments{ QStringLiteral("-W"), QStringLiteral("-f=${Package}\t${Version}\t${db:Status-Status}\n"),
+    const QStringList arguments{ QStringLiteral("-W"),
+                                 QStringLiteral("-f=${Package}\t${Architecture}\t${Version}\t${db:Status-Status}\n"),
                                  QStringLiteral("--") };
     const int status = query.run(ZeDefine::instance()->dpkg_query_program(), arguments + names, ZeTaskProcess::english_environment());
     // Without dpkg's answer nothing can be said about any package.
     if (status == ZeTaskProcess::not_started || status == ZeTaskProcess::crashed)
         return;
-    const QSet<QString> reached = packages_in_state(QString::fromUtf8(query.standard_output()),
-                                                    step == DpkgStep::Unpack ? unpacked_states() : configured_states());
+    const QList<ZePackageData> reached = packages_in_state(QString::fromUtf8(query.standard_output()),
+                                                           step == DpkgStep::Unpack ? unpacked_states() : configured_states());
 
     QList<QStringList> rows;
     for (const auto &item : packages.items) {
         const ZePackageData &package = item.second;
-        if (reached.contains(package.name + QLatin1Char('\t') + package.version))
+        if (std::any_of(reached.cbegin(), reached.cend(),
+                        [&](const ZePackageData &instance) { return match_package_or_cancel(package, instance); }))
             continue;
         const QString text = step == DpkgStep::Unpack ? tr("Package %1(%2) of %3 failed to unpack.")
                                                       : tr("Package %1(%2) of %3 failed to configure.");

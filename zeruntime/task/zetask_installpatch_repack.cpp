@@ -1,5 +1,6 @@
 #include "zetask_installpatch_p.h"
 
+#include "deb822/deb822multiarch.h"
 #include "task/zetask_osbackup.h"
 #include "task/zetaskprocess.h"
 #include "zedefine.h"
@@ -12,6 +13,17 @@
 #include <QSaveFile>
 
 namespace zemo {
+
+namespace {
+
+// The name dpkg-repack and dpkg take the package by: qualified by its architecture where the
+// name alone would leave dpkg the choice between the instances of a Multi-Arch: same package.
+QString store_name(const ZePackageData &package)
+{
+    return package.multi_arch == QLatin1String("same") ? Deb822MultiArch::instance_name(package) : package.name;
+}
+
+}
 
 // Completes a minimum backup: the installed packages that the installation replaces are rebuilt
 // into the package store of the backup tree, and the packages it adds are listed there, so that
@@ -32,20 +44,27 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
     ZeAnchorData current;
     if (!shared_system_anchor(current, error, suggestion))
         return false;
-    QSet<QString> installed;
-    for (const ZePackageData &package : qAsConst(current.package_list)) {
-        if (package.valid)
-            installed.insert(package.name);
-    }
-    QSet<QString> queued;
+    // An installed package goes into the store when a package of the queue takes its place or
+    // dpkg removes it for one that replaces it; a package of the queue that takes the place of
+    // none is listed as added.
+    QSet<QString> replaced;
+    QSet<QString> added;
     for (const ZeInstallQueueEntry &entry : qAsConst(d->install_queue)) {
         for (const ZePackageData &package : entry.second) {
-            if (package.valid)
-                queued.insert(package.name);
+            if (!package.valid)
+                continue;
+            const auto counterpart = std::find_if(current.package_list.cbegin(), current.package_list.cend(),
+                                                  [&](const ZePackageData &installed) {
+                                                      return installed.valid && Deb822MultiArch::takes_place_of(package, installed);
+                                                  });
+            if (counterpart == current.package_list.cend())
+                added.insert(store_name(package));
+            else
+                replaced.insert(store_name(*counterpart));
         }
     }
-    const QSet<QString> replaced = QSet<QString>(queued).intersect(installed);
-    const QSet<QString> added = QSet<QString>(queued).subtract(replaced);
+    for (const ZePackageData &package : qAsConst(d->removed_packages))
+        replaced.insert(store_name(package));
 
     log(ZeMetaType::Info, tr("Build save location..."));
     const QString base = backup_base();

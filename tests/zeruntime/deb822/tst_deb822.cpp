@@ -38,10 +38,12 @@ Run run(const QString &program, const QStringList &arguments, const QString &dir
     return {process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, process.readAllStandardOutput()};
 }
 
+// "name" or "name:arch", as a term of the relation.
 ZeLimitData term(const QString &name, ZeMetaType::LimitType type = ZeMetaType::LUT_None, const QString &version = QString())
 {
     ZeLimitData t;
-    t.package_name = name;
+    t.package_name = name.section(QLatin1Char(':'), 0, 0);
+    t.architecture = name.section(QLatin1Char(':'), 1);
     t.limit_type = type;
     t.limit_version = version;
     return t;
@@ -55,8 +57,8 @@ QString render(const ZeRelationList &groups)
         QStringList alternatives;
         for (const ZeLimitData &t : group) {
             alternatives << (t.limit_type == ZeMetaType::LUT_None
-                                 ? t.package_name
-                                 : QStringLiteral("%1 (%2 %3)").arg(t.package_name,
+                                 ? zemo::qualified_name(t)
+                                 : QStringLiteral("%1 (%2 %3)").arg(zemo::qualified_name(t),
                                                                   QString::fromLatin1(pkgCache::CompTypeDeb(t.limit_type)),
                                                                   t.limit_version));
         }
@@ -76,7 +78,7 @@ QString libapt_render(const std::string &field)
         std::string name;
         std::string version;
         unsigned int op = 0;
-        position = debListParser::ParseDepends(position, end, name, version, op, true, true, true);
+        position = debListParser::ParseDepends(position, end, name, version, op, true, false, true);
         if (!position)
             break;
         if (!name.empty()) {
@@ -197,10 +199,14 @@ void TestDeb822::classifiesStatusValues_data()
     QTest::newRow("installed") << "install ok installed" << 1;
     QTest::newRow("held") << "hold ok installed" << 1;
     QTest::newRow("deinstalled config") << "deinstall ok config-files" << 0;
+    // Whatever is selected, dpkg counts a package with only its configuration files, or none
+    // of it, as not there.
     QTest::newRow("purged config") << "purge ok config-files" << 0;
-    QTest::newRow("install config") << "install ok config-files" << -1;
+    QTest::newRow("install config") << "install ok config-files" << 0;
     QTest::newRow("purged") << "purge ok not-installed" << 0;
-    QTest::newRow("to install") << "install ok not-installed" << -1;
+    QTest::newRow("to install") << "install ok not-installed" << 0;
+    QTest::newRow("half installed") << "install ok half-installed" << -1;
+    QTest::newRow("reinstreq not installed") << "install reinstreq not-installed" << -1;
     QTest::newRow("unpacked") << "install ok unpacked" << -1;
     QTest::newRow("triggers") << "install ok triggers-pending" << -1;
     QTest::newRow("reinstreq") << "install reinstreq installed" << -1;
@@ -232,9 +238,11 @@ void TestDeb822::parsesRelationships_data()
                                                       {term("c", ZeMetaType::LUT_LessThan, "3")},
                                                       {term("d", ZeMetaType::LUT_GreaterThan, "4")},
                                                       {term("e", ZeMetaType::LUT_EqualTo, "5")}};
-    QTest::newRow("any suffix") << "foo:any (= 2)" << ZeRelationList{{term("foo", ZeMetaType::LUT_EqualTo, "2")}};
-    QTest::newRow("native suffix") << "foo:" + arch << ZeRelationList{{term("foo")}};
-    QTest::newRow("foreign suffix kept") << "foo:s390x" << ZeRelationList{{term("foo:s390x")}};
+    // The architecture after the colon is the term's own, never part of the name.
+    QTest::newRow("any suffix") << "foo:any (= 2)" << ZeRelationList{{term("foo:any", ZeMetaType::LUT_EqualTo, "2")}};
+    QTest::newRow("native suffix") << "foo:" + arch << ZeRelationList{{term("foo:" + arch)}};
+    QTest::newRow("foreign suffix") << "foo:i386 (>= 1:1.2~rc1) | bar"
+                                    << ZeRelationList{{term("foo:i386", ZeMetaType::LUT_GreaterThan_Or_EqualTo, "1:1.2~rc1"), term("bar")}};
     QTest::newRow("empty term ends") << "a, , b" << ZeRelationList{{term("a")}};
     QTest::newRow("malformed term ends") << "a, b (>> 1" << ZeRelationList{{term("a")}};
     QTest::newRow("empty") << "" << ZeRelationList{};
@@ -425,6 +433,14 @@ Package: purged
 Status: purge ok not-installed
 Description: never read
 
+Package: retried
+Status: install ok not-installed
+Architecture: ARCH
+
+Package: leftover
+Status: install ok config-files
+Version: 1.0
+
 Package: held
 Status: Hold OK Installed
 Version: 0.9
@@ -455,6 +471,7 @@ void TestDeb822::readsSyntheticStatusFile()
     QCOMPARE(full.size_installed, 2048.0);
     QCOMPARE(full.maintainer, QStringLiteral("Ann Example <ann@example.org>"));
     QCOMPARE(full.arch, ZeMetaType::AT_Amd64);
+    QCOMPARE(full.multi_arch, QStringLiteral("foreign"));
     QCOMPARE(full.source, QStringLiteral("bar"));
     QCOMPARE(full.version, QStringLiteral("1:2.0-1"));
     QVERIFY(full.essential);
@@ -477,6 +494,7 @@ void TestDeb822::readsSyntheticStatusFile()
     QCOMPARE(halfway.size_installed, 0.0);
     QVERIFY(halfway.depends.isEmpty());
     QCOMPARE(halfway.arch, ZeMetaType::AT_Other);
+    QVERIFY(halfway.multi_arch.isEmpty());
 
     const ZePackageData &nostatus = packages.at(2);
     QVERIFY(!nostatus.valid);
@@ -845,8 +863,7 @@ void TestDeb822::readsRealDebianPackages()
         QCOMPARE(package.size_installed, field("Installed-Size").toDouble());
         QCOMPARE(package.description_short, field("Description").section(QLatin1Char('\n'), 0, 0));
         for (std::size_t kind = 0; kind < zemo::DependencyFieldTable.size(); ++kind) {
-            QString expected = field(kRelationFieldNames[kind]).simplified();
-            expected.remove(QStringLiteral(":any"));
+            const QString expected = field(kRelationFieldNames[kind]).simplified();
             QCOMPARE(render(package.*zemo::DependencyFieldTable[kind]), expected);
         }
         QCOMPARE(package.md5sum,

@@ -1,5 +1,6 @@
 #include "support/zepackagefixture.h"
 #include "task/zeinstallplan.h"
+#include "deb822/deb822multiarch.h"
 
 #include <QtTest>
 
@@ -38,7 +39,8 @@ void TestZeInstallPlan::plansStepsDpkgTakesWithoutForce_data()
         << QStringList()
         << QStringList{ "mta = postfix 1.0; Provides: mail-transport-agent", "cron = cron 1.0; Pre-Depends: exim | mail-transport-agent" }
         << "U postfix / C postfix / U cron / C cron";
-    QTest::newRow("qualified name") << QStringList() << QStringList{ "lib = lib 1.0", "app = app 1.0; Pre-Depends: lib:any" }
+    QTest::newRow("qualified name") << QStringList()
+                                    << QStringList{ "lib = lib 1.0; Multi-Arch: allowed", "app = app 1.0; Pre-Depends: lib:any" }
                                     << "U lib / C lib / U app / C app";
     QTest::newRow("pre-dependency met by an installed package")
         << QStringList{ "libc6 2.36" } << QStringList{ "app = app 1.0; Pre-Depends: libc6" } << "U app / C app";
@@ -92,6 +94,24 @@ void TestZeInstallPlan::plansStepsDpkgTakesWithoutForce_data()
     QTest::newRow("a versioned provided name keeps its version")
         << QStringList() << QStringList{ "m = m 1.0; Provides: mta (= 2.0)", "app = app 1.0; Pre-Depends: mta (>= 2.0)" }
         << "U m / C m / U app / C app";
+    const QString c9lib = QStringLiteral("c9lib %1; Architecture: %2; Multi-Arch: same");
+    QTest::newRow("the instances of a Multi-Arch: same pre-dependency each for its own architecture")
+        << QStringList{ c9lib.arg("1.0", "amd64"), c9lib.arg("1.0", "i386") }
+        << QStringList{ "c9lib = " + c9lib.arg("2.0", "amd64") + " + " + c9lib.arg("2.0", "i386"),
+                        "c9p = c9p 2.0; Architecture: amd64; Pre-Depends: c9lib (>= 2.0)" }
+        << "U c9lib:amd64 c9lib:i386 / C c9lib:amd64 c9lib:i386 / U c9p:amd64 / C c9p:amd64";
+    QTest::newRow("a pre-dependency on another architecture's instance")
+        << QStringList() << QStringList{ "lib = " + c9lib.arg("2.0", "amd64") + " + " + c9lib.arg("2.0", "i386"),
+                                         "tool = tool 1.0; Architecture: amd64; Pre-Depends: c9lib:i386" }
+        << "U c9lib:amd64 c9lib:i386 / C c9lib:amd64 c9lib:i386 / U tool:amd64 / C tool:amd64";
+    QTest::newRow("one instance of a Multi-Arch: same pair moving alone is refused")
+        << QStringList{ c9lib.arg("1.0", "amd64"), c9lib.arg("1.0", "i386") } << QStringList{ "c9lib = " + c9lib.arg("2.0", "amd64") }
+        << "refused: c9lib";
+    QTest::newRow("a renamed package unpacked over the one it conflicts with and replaces")
+        << QStringList{ "old 1.0", "dep 1.0; Depends: old" } << QStringList{ "new = new 2.0; Conflicts: old; Replaces: old; Provides: old" }
+        << "U new / C new";
+    QTest::newRow("a conflict with a package nothing replaces is refused")
+        << QStringList{ "old 1.0" } << QStringList{ "new = new 2.0; Conflicts: old; Provides: old" } << "refused: new";
     QTest::newRow("a conflict with the old version of a pre-depending package is refused")
         << QStringList{ "h 0.5" } << QStringList{ "f = f 1.0; Conflicts: h (<< 1.2-1)", "h = h 1.2-1; Pre-Depends: f" }
         << "refused: f h";
@@ -118,7 +138,8 @@ void TestZeInstallPlan::plansStepsDpkgTakesWithoutForce()
         QStringList words{ step.kind == ZeInstallStep::Unpack ? "U" : "C" };
         for (const auto &item : step.items) {
             QVERIFY2(queue.filter(item.first + " = ").size() == 1, qPrintable(item.first));
-            words << item.second.name;
+            words << (item.second.arch == zemo::ZeMetaType::AT_Any ? item.second.name
+                                                                   : zemo::Deb822MultiArch::instance_name(item.second));
         }
         written << words.join(' ');
     }

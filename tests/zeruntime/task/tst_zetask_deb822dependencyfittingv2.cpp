@@ -1,4 +1,5 @@
 #include "task/zetask_deb822dependencyfittingv2.h"
+#include "deb822/deb822multiarch.h"
 #include "support/zepackagefixture.h"
 #include "zepatch.h"
 
@@ -44,7 +45,8 @@ private slots:
     void relationCheck();
     void dependencyFaultsHoldEachOrGroupOnce();
     void enteringANewVersionReplacesTheInstalledOne();
-    void withdrawingTakesOutOnlyTheNameWithinItsSource();
+    void withdrawingTakesOutWhatDpkgTakesAway_data();
+    void withdrawingTakesOutWhatDpkgTakesAway();
     void trialsAgreeWithTheFullCheck_data();
     void trialsAgreeWithTheFullCheck();
     void judging_data();
@@ -122,6 +124,48 @@ void TestZeTaskDeb822DependencyFittingV2::relationCheck_data()
         << QStringList{ "app: Dependency not found: nowhere", "app: Invalid Package" };
     QTest::newRow("invalid, stop at first") << QStringList{ "!app 1; Depends: nowhere" } << true << false
                                             << QStringList{ "app: Invalid Package" };
+    // One instance per name and architecture, each relation met by the instances dpkg takes.
+    const QString amd64_app = QStringLiteral("app 1; Architecture: amd64; Depends: ");
+    QTest::newRow("plain name: another architecture's instance")
+        << QStringList{ amd64_app + "lib", "lib 1; Architecture: i386" } << false << false
+        << QStringList{ "app: Dependency not found: lib" };
+    QTest::newRow("plain name: an architecture all package counts as native")
+        << QStringList{ "app 1; Architecture: i386; Depends: lib", "lib 1" } << false << false
+        << QStringList{ "app: Dependency not found: lib" };
+    QTest::newRow("plain name: any architecture of a Multi-Arch: foreign package")
+        << QStringList{ amd64_app + "lib", "lib 1; Architecture: i386; Multi-Arch: foreign" } << false << true << QStringList();
+    QTest::newRow("plain name: a provider of another architecture")
+        << QStringList{ amd64_app + "api", "impl 1; Architecture: i386; Provides: api" } << false << false
+        << QStringList{ "app: Dependency not found: api" };
+    QTest::newRow(":any met by a Multi-Arch: allowed package")
+        << QStringList{ amd64_app + "lib:any", "lib 1; Architecture: i386; Multi-Arch: allowed" } << false << true << QStringList();
+    QTest::newRow(":any of a package that is not Multi-Arch: allowed")
+        << QStringList{ amd64_app + "lib:any", "lib 1; Architecture: amd64" } << false << false
+        << QStringList{ "app: Dependency not found: lib:any" };
+    QTest::newRow(":any of a Multi-Arch: foreign package")
+        << QStringList{ amd64_app + "lib:any", "lib 1; Architecture: amd64; Multi-Arch: foreign" } << false << false
+        << QStringList{ "app: Dependency not found: lib:any" };
+    QTest::newRow(":ARCH met by that architecture's instance")
+        << QStringList{ amd64_app + "lib:i386 (>= 1:1.2~rc1)", "lib 1:1.2; Architecture: i386; Multi-Arch: same",
+                        "lib 1:1.2; Architecture: amd64; Multi-Arch: same" }
+        << false << true << QStringList();
+    QTest::newRow(":ARCH not met by another architecture's instance")
+        << QStringList{ amd64_app + "lib:i386", "lib 1; Architecture: amd64; Multi-Arch: foreign" } << false << false
+        << QStringList{ "app: Dependency not found: lib:i386" };
+    QTest::newRow("Multi-Arch: same instances at two versions")
+        << QStringList{ "lib 2; Architecture: amd64; Multi-Arch: same", "lib 1; Architecture: i386; Multi-Arch: same" } << false
+        << false
+        << QStringList{ "lib: Multi-Arch: same instances must be at one version; dpkg configures none of them otherwise. Also "
+                        "needed: lib:amd64(= 1)",
+                        "lib: Multi-Arch: same instances must be at one version; dpkg configures none of them otherwise. Also "
+                        "needed: lib:i386(= 2)" };
+    QTest::newRow("a plain conflict hits every architecture")
+        << QStringList{ "app 1; Architecture: amd64; Conflicts: t", "t 1; Architecture: i386" } << false << false
+        << QStringList{ "app: Conflict detected: t" };
+    QTest::newRow("Multi-Arch: same instances conflicting with the name they provide")
+        << QStringList{ "mta 1; Architecture: amd64; Multi-Arch: same; Provides: v; Conflicts: v",
+                        "mta 1; Architecture: i386; Multi-Arch: same; Provides: v; Conflicts: v" }
+        << false << true << QStringList();
     QTest::newRow("every fault without stop")
         << QStringList{ "app 1; Depends: x, y; Conflicts: lib", "lib 1" } << false << false
         << QStringList{ "app: Conflict detected: lib", "app: Dependency not found: x", "app: Dependency not found: y" };
@@ -155,7 +199,7 @@ void TestZeTaskDeb822DependencyFittingV2::dependencyFaultsHoldEachOrGroupOnce()
     zemo::ZePackageRelations conflicts;
     ZePackageReasons texts;
     QVERIFY(!task.check_relations(tables, dependencies, conflicts, texts, false));
-    const ZePackageData app = tables.package_by_name.value("app");
+    const ZePackageData app = tables.packages_by_name.value("app").value(0);
     QCOMPARE(dependencies.value(app), app.depends);
     QCOMPARE(conflicts.value(app), app.depends_conflicts);
 }
@@ -170,38 +214,71 @@ void TestZeTaskDeb822DependencyFittingV2::enteringANewVersionReplacesTheInstalle
     FittingLookupTables target = installed;
     QVERIFY(task.build_lookup_tables(package_set({ "libfoo1 2; Source: foo; Provides: foo-api" }), target));
 
-    QCOMPARE(target.package_by_name.value("libfoo1").version, QString("2"));
+    const QList<ZePackageData> libfoo = target.packages_by_name.value("libfoo1");
+    QCOMPARE(libfoo.size(), 1);
+    QCOMPARE(libfoo.first().version, QString("2"));
     QCOMPARE(target.packages_by_source.value("foo").size(), 2);
-    // Provided without a version now.
-    QCOMPARE(target.provided_version_by_name.value("foo-api"), (QHash<QString, QString>{ { "libfoo1", QString() } }));
-    QCOMPARE(target.provider_by_name.value("foo-api").value("libfoo1").version, QString("2"));
+    QCOMPARE(target.provider_by_name.value("foo-api").keys(), QList<QString>{ "libfoo1:all" });
+    QCOMPARE(target.provider_by_name.value("foo-api").value("libfoo1:all").version, QString("2"));
     // The copy it started from is left as it was.
-    QCOMPARE(installed.package_by_name.value("libfoo1").version, QString("1"));
-    QCOMPARE(installed.provided_version_by_name.value("foo-api"), (QHash<QString, QString>{ { "libfoo1", "1" } }));
+    QCOMPARE(installed.packages_by_name.value("libfoo1").value(0).version, QString("1"));
+    QCOMPARE(installed.provider_by_name.value("foo-api").value("libfoo1:all").version, QString("1"));
 }
 
-void TestZeTaskDeb822DependencyFittingV2::withdrawingTakesOutOnlyTheNameWithinItsSource()
+void TestZeTaskDeb822DependencyFittingV2::withdrawingTakesOutWhatDpkgTakesAway_data()
 {
+    // The installed packages, the package whose arrival is weighed, and the instances left of the
+    // installed ones ("name:arch version").
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("incoming");
+    QTest::addColumn<QStringList>("left");
+    const QStringList foo{ "libfoo1 1; Source: foo; Provides: foo-api", "foo-utils 1; Source: foo", "bar 1; Provides: foo-api (= 2)" };
+    QTest::newRow("the installed version, whatever source either names")
+        << foo << "libfoo1 9; Source: other" << QStringList{ "bar:all 1", "foo-utils:all 1" };
+    QTest::newRow("nothing of another name") << foo << "libfoo2 9; Source: foo"
+                                            << QStringList{ "bar:all 1", "foo-utils:all 1", "libfoo1:all 1" };
+    const QStringList pair{ "lib 1; Architecture: amd64; Multi-Arch: same", "lib 1; Architecture: i386; Multi-Arch: same" };
+    QTest::newRow("one instance of a Multi-Arch: same pair") << pair << "lib 2; Architecture: amd64; Multi-Arch: same"
+                                                            << QStringList{ "lib:i386 1" };
+    QTest::newRow("an instance that is not Multi-Arch: same crossgraded")
+        << QStringList{ "tool 1; Architecture: amd64" } << "tool 2; Architecture: i386" << QStringList();
+    QTest::newRow("a package the new one conflicts with and replaces by name")
+        << QStringList{ "old 1", "dep 1; Depends: old" } << "new 2; Conflicts: old; Replaces: old; Provides: old"
+        << QStringList{ "dep:all 1" };
+    QTest::newRow("an installed package that conflicts with the new one it replaces")
+        << QStringList{ "old 1; Conflicts: new" } << "new 2; Replaces: old" << QStringList();
+    QTest::newRow("a conflict without Replaces stays") << QStringList{ "old 1" } << "new 2; Conflicts: old"
+                                                      << QStringList{ "old:all 1" };
+    QTest::newRow("Replaces without a conflict leaves it") << QStringList{ "old 1" } << "new 2; Replaces: old"
+                                                           << QStringList{ "old:all 1" };
+    QTest::newRow("Replaces of a virtual name removes no provider")
+        << QStringList{ "exim 1; Provides: mta; Conflicts: mta" } << "postfix 1; Provides: mta; Conflicts: mta; Replaces: mta"
+        << QStringList{ "exim:all 1" };
+    QTest::newRow("a conflict through a provided name with Replaces by name")
+        << QStringList{ "exim 1; Provides: mta" } << "postfix 1; Conflicts: mta; Replaces: exim" << QStringList();
+    QTest::newRow("an essential package is never removed")
+        << QStringList{ "old 1; Essential: yes" } << "new 2; Conflicts: old; Replaces: old" << QStringList{ "old:all 1" };
+}
+
+void TestZeTaskDeb822DependencyFittingV2::withdrawingTakesOutWhatDpkgTakesAway()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QString, incoming);
+    QFETCH(QStringList, left);
     ZeTask_Deb822DependencyFittingV2 task(QSharedPointer<zemo::ZePatch>(), ZeTask_Deb822DependencyFittingV2::check_mode);
     FittingLookupTables tables;
-    QVERIFY(task.build_lookup_tables(package_set({ "libfoo1 1; Source: foo; Provides: foo-api",
-                                                   "foo-utils 1; Source: foo", "bar 1; Provides: foo-api (= 2)" }),
-                                     tables));
-    // Another source's package of that name is not the installed one.
-    QVERIFY(task.withdraw_from_tables(package_set({ "libfoo1 9; Source: other" }), tables));
-    QVERIFY(tables.package_by_name.contains("libfoo1"));
-
-    QVERIFY(task.withdraw_from_tables(package_set({ "libfoo1 9; Source: foo" }), tables));
-    QVERIFY(!tables.package_by_name.contains("libfoo1"));
-    // The other provider of its name keeps providing it.
-    QCOMPARE(tables.provider_by_name.value("foo-api").keys(), QList<QString>{ "bar" });
-    QCOMPARE(tables.provided_version_by_name.value("foo-api"), (QHash<QString, QString>{ { "bar", "2" } }));
-    QCOMPARE(tables.packages_by_source.value("foo").size(), 1);
-    QVERIFY(tables.package_by_name.contains("foo-utils"));
-
-    QVERIFY(task.withdraw_from_tables(package_set({ "bar 2" }), tables));
-    QVERIFY(!tables.provider_by_name.contains("foo-api"));
-    QVERIFY(!tables.provided_version_by_name.contains("foo-api"));
+    QVERIFY(task.build_lookup_tables(package_set(installed), tables));
+    QVERIFY(task.withdraw_from_tables(package_set({ incoming }), tables));
+    QStringList instances;
+    for (const ZePackageData &package : tables.instances())
+        instances << zemo::Deb822MultiArch::instance_name(package) + ' ' + package.version;
+    instances.sort();
+    QCOMPARE(instances, left);
+    // What is gone provides nothing any more.
+    for (auto it = tables.provider_by_name.cbegin(); it != tables.provider_by_name.cend(); ++it) {
+        for (const ZePackageData &provider : it.value())
+            QVERIFY2(tables.instances().contains(provider), qPrintable(provider.name));
+    }
 }
 
 void TestZeTaskDeb822DependencyFittingV2::trialsAgreeWithTheFullCheck_data()
@@ -260,6 +337,23 @@ void TestZeTaskDeb822DependencyFittingV2::trialsAgreeWithTheFullCheck_data()
         << QList<QStringList>{ { "libfoo1 2; Source: foo", "foo-utils 2; Source: foo" },
                                { "libfoo1 2; Source: foo; Provides: foo-api", "foo-utils 2; Source: foo" } }
         << QList<bool>{ false, true };
+    QTest::newRow("a renamed package takes the place of the one it conflicts with and replaces")
+        << QStringList{ "old 1", "dep 1; Depends: old" } << QList<QStringList>{ { "new 2; Conflicts: old; Replaces: old; Provides: old" } }
+        << QList<bool>{ true };
+    QTest::newRow("a conflict with an installed package nothing replaces")
+        << QStringList{ "old 1", "dep 1; Depends: old" } << QList<QStringList>{ { "new 2; Conflicts: old; Provides: old" } }
+        << QList<bool>{ false };
+    QTest::newRow("a provider upgraded to a version that no longer provides the conflicting name")
+        << QStringList{ "app 1; Conflicts: virt", "impl 1; Provides: virt" }
+        << QList<QStringList>{ { "user 1; Conflicts: virt" }, { "impl 2" }, { "user 1; Conflicts: virt" } }
+        << QList<bool>{ false, true, true };
+    const QString lib = QStringLiteral("lib %1; Architecture: %2; Multi-Arch: same");
+    QTest::newRow("one instance of a Multi-Arch: same pair moves alone")
+        << QStringList{ lib.arg("1", "amd64"), lib.arg("1", "i386") } << QList<QStringList>{ { lib.arg("2", "amd64") } }
+        << QList<bool>{ false };
+    QTest::newRow("the instances of a Multi-Arch: same pair move together")
+        << QStringList{ lib.arg("1", "amd64"), lib.arg("1", "i386") }
+        << QList<QStringList>{ { lib.arg("2", "amd64"), lib.arg("2", "i386") } } << QList<bool>{ true };
     QTest::newRow("own packages are never judged")
         << QStringList{ "pmu-agent 1; Depends: lib (<< 2)", "lib 1" } << QList<QStringList>{ { "lib 2" } }
         << QList<bool>{ true };
@@ -311,8 +405,14 @@ void TestZeTaskDeb822DependencyFittingV2::judging_data()
     QTest::newRow("upgrade-only: equal") << upgrade << "app 1" << "app 1" << older.arg("1");
     QTest::newRow("upgrade-only: older epoch") << upgrade << "app 1:0.5" << "app 2.0" << older.arg("1:0.5");
     QTest::newRow("upgrade-only: absent") << upgrade << "" << "app 1" << redundant;
-    QTest::newRow("upgrade-only: installed from another source") << upgrade << "app 1; Source: old" << "app 2"
-                                                                 << redundant;
+    // The installed version is the one of the name, whatever source it came from.
+    QTest::newRow("upgrade-only: installed from another source") << upgrade << "app 1; Source: old" << "app 2" << QString();
+    QTest::newRow("upgrade-only: equal, installed from another source")
+        << upgrade << "app 2; Source: old" << "app 2" << older.arg("2");
+    QTest::newRow("upgrade-only: another architecture's instance of a Multi-Arch: same package")
+        << upgrade << "app 1; Architecture: i386; Multi-Arch: same" << "app 2; Architecture: amd64; Multi-Arch: same"
+        << redundant;
+    QTest::newRow("upgrade-only: version written with an epoch 0") << upgrade << "app 1.4-2" << "app 0:1.4-2" << older.arg("1.4-2");
     QTest::newRow("full upgrade: older") << full << "app 2" << "app 1" << older.arg("2");
     QTest::newRow("full upgrade: absent") << full << "" << "app 1" << QString();
     QTest::newRow("forced, older") << upgrade << "app 2" << "app 1; Force: yes" << QString();

@@ -17,8 +17,8 @@ private slots:
     void backupSavepathNamesTheTasksImage_data();
     void backupSavepathNamesTheTasksImage();
     void defaultsBeforeAnySetter();
-    void packagesMatchOnNameAndVersionOnly_data();
-    void packagesMatchOnNameAndVersionOnly();
+    void packagesMatchOnInstanceAndVersion_data();
+    void packagesMatchOnInstanceAndVersion();
 };
 
 void TestZeTaskInstallPatch::backupSavepathNamesTheTasksImage_data()
@@ -58,30 +58,36 @@ void TestZeTaskInstallPatch::defaultsBeforeAnySetter()
     QCOMPARE(task.package_groups(), QStringList({"b", "a"}));
 }
 
-void TestZeTaskInstallPatch::packagesMatchOnNameAndVersionOnly_data()
+void TestZeTaskInstallPatch::packagesMatchOnInstanceAndVersion_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("version");
+    QTest::addColumn<int>("arch");
     QTest::addColumn<bool>("match");
-    QTest::newRow("same") << "hello" << "1.0-1" << true;
-    QTest::newRow("other version") << "hello" << "1.0-2" << false;
-    QTest::newRow("equal version written otherwise") << "hello" << "0:1.0-1" << false;
-    QTest::newRow("other case") << "Hello" << "1.0-1" << false;
+    QTest::newRow("same") << "hello" << "1.0-1" << int(ZeMetaType::AT_Amd64) << true;
+    QTest::newRow("other version") << "hello" << "1.0-2" << int(ZeMetaType::AT_Amd64) << false;
+    // dpkg records a version without its epoch 0.
+    QTest::newRow("equal version written otherwise") << "hello" << "0:1.0-1" << int(ZeMetaType::AT_Amd64) << true;
+    QTest::newRow("other case") << "Hello" << "1.0-1" << int(ZeMetaType::AT_Amd64) << false;
+    QTest::newRow("another architecture's instance") << "hello" << "1.0-1" << int(ZeMetaType::AT_I386) << false;
 }
 
-void TestZeTaskInstallPatch::packagesMatchOnNameAndVersionOnly()
+void TestZeTaskInstallPatch::packagesMatchOnInstanceAndVersion()
 {
     QFETCH(QString, name);
     QFETCH(QString, version);
+    QFETCH(int, arch);
     QFETCH(bool, match);
     ZeTask_InstallPatch task(QSharedPointer<ZePatch>(new ZePatch));
     ZePackageData queued;
     queued.name = "hello";
     queued.version = "1.0-1";
+    queued.arch = ZeMetaType::AT_Amd64;
     queued.valid = true;
     ZePackageData installed;
     installed.name = name;
     installed.version = version;
+    installed.arch = ZeMetaType::ArchType(arch);
     installed.md5sum = "other";
     QCOMPARE(task.match_package_or_cancel(queued, installed), match);
 }

@@ -1,0 +1,315 @@
+#include "support/zebackupdisk.h"
+#include "support/zedebfixture.h"
+#include "support/zefaketool.h"
+#include "support/zeloadtestpatch.h"
+#include "support/zepatchbuilder.h"
+#include "support/zesandboxsystem.h"
+#include "support/zetestinstallation.h"
+#include "support/zewholeoutput.h"
+#include "zepatch.h"
+#include "zeutility.h"
+
+#include <QtTest>
+
+using zemo::ZeMetaType;
+
+namespace {
+
+const QString backup_disk = QStringLiteral("/media/zeinstances");
+
+// "version state" of the instance ("name" or "name:arch"), empty when dpkg knows none.
+QString package_state(const QString &instance)
+{
+    return QString::fromUtf8(zesandbox::standard_output("dpkg-query", { "-W", "-f=${Version} ${db:Status-Status}", "--", instance }))
+        .trimmed();
+}
+
+// dpkg -i of the files; empty when it succeeded, else what it said.
+QString dpkg_install(const QStringList &debs)
+{
+    int status = -1;
+    const QByteArray output = zesandbox::command("dpkg", QStringList{ "-i", "--" } + debs, &status);
+    return status == 0 ? QString() : QString::fromUtf8(output);
+}
+
+// A package in one line, "name version; Field: value; ...": its name, its version, and the
+// instance dpkg names it by ("name:i386" for "Architecture: i386"; "all" when none is given).
+struct Spec
+{
+    QString name;
+    QString version;
+    QString architecture = QStringLiteral("all");
+    QStringList control;
+
+    explicit Spec(const QString &text)
+    {
+        QStringList parts = text.split(';');
+        const QStringList head = parts.takeFirst().split(' ', Qt::SkipEmptyParts);
+        name = head.value(0);
+        version = head.value(1);
+        for (const QString &part : qAsConst(parts)) {
+            if (part.trimmed().startsWith("Architecture:"))
+                architecture = part.section(':', 1).trimmed();
+            else
+                control << part.trimmed();
+        }
+    }
+
+    QString instance() const { return name + ':' + architecture; }
+    // The version as dpkg records it: without an epoch 0.
+    QString recorded_version() const { return version.startsWith("0:") ? version.mid(2) : version; }
+};
+
+}
+
+// How the console installs packages that dpkg keeps once per name and architecture, and the
+// conflicts that the patch itself clears, as a user finds it in the throwaway root with i386
+// added as a foreign architecture. Each case states what apt does with the same files
+// (apt-get install ./*.deb): the program installs what apt installs without removing anything
+// the patch does not replace, and refuses before any change what apt refuses or could only
+// install by removing a package nothing replaces.
+class TestZePilexInstancesSandbox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void installsWhatAptInstalls_data();
+    void installsWhatAptInstalls();
+    void refusesBeforeAnyChange_data();
+    void refusesBeforeAnyChange();
+    void passesOverWhatDpkgHoldsAsNotInstalled_data();
+    void passesOverWhatDpkgHoldsAsNotInstalled();
+    void takesAVersionWrittenWithEpochZeroForTheInstalledOne();
+    void rollsARenameBackToTheOldPackage();
+
+private:
+    // The package of the one-line form, built as name_version_architecture.deb.
+    QString deb(const QString &line);
+    QStringList debs(const QStringList &lines);
+    QString build_patch(const QString &name, const QStringList &debs, const std::function<void(zemo::ZeProjectData &)> &edit = {});
+
+    QTemporaryDir m_dir;
+    QScopedPointer<ZeBackupDisk> m_disk;
+    int m_patches = 0;
+};
+
+void TestZePilexInstancesSandbox::initTestCase()
+{
+    if (qgetenv("ZE_IN_SANDBOX") != "1")
+        QFAIL("installs packages as root: run it through tests/sandbox.sh");
+    QVERIFY(m_dir.isValid());
+    qputenv("DEBIAN_FRONTEND", "noninteractive");
+    int status = -1;
+    zesandbox::command("dpkg", { "--add-architecture", "i386" }, &status);
+    QCOMPARE(status, 0);
+    m_disk.reset(new ZeBackupDisk(backup_disk, m_dir.path()));
+    QCOMPARE(m_disk->set_up(), QString());
+    // A rollback ends by rebooting the system: here it only leaves a note.
+    QVERIFY(record_reboots(m_dir.filePath("rebooted")));
+    qRegisterMetaType<ZeMetaType::InstallFlow>();
+    qRegisterMetaType<ZeMetaType::InstallStep>();
+}
+
+QString TestZePilexInstancesSandbox::deb(const QString &line)
+{
+    const Spec spec(line);
+    return ZePatchBuilder::make_deb(m_dir.filePath("debs"), spec.name, spec.version, spec.architecture, spec.control);
+}
+
+QStringList TestZePilexInstancesSandbox::debs(const QStringList &lines)
+{
+    QStringList files;
+    for (const QString &line : lines)
+        files << deb(line);
+    return files;
+}
+
+QString TestZePilexInstancesSandbox::build_patch(const QString &name, const QStringList &debs,
+                                                 const std::function<void(zemo::ZeProjectData &)> &edit)
+{
+    return ZePatchBuilder::build_plain_patch(m_dir.filePath(name), name, QUuid::createUuid(), debs, [&](zemo::ZeProjectData &project) {
+        project.need_os_reboot = false;
+        if (edit)
+            edit(project);
+    });
+}
+
+void TestZePilexInstancesSandbox::installsWhatAptInstalls_data()
+{
+    // The packages installed before and the patch's, each in the one-line form, and the
+    // installed packages that are gone afterwards. apt installs each set as it stands.
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QStringList>("patch");
+    QTest::addColumn<QStringList>("gone");
+    const QString c9lib = QStringLiteral("c9lib %1; Architecture: %2; Multi-Arch: same");
+    QTest::newRow("a Multi-Arch: same pre-dependency upgraded for both architectures")
+        << QStringList{ c9lib.arg("1.0", "amd64"), c9lib.arg("1.0", "i386"), "c9p 1.0; Architecture: amd64" }
+        << QStringList{ c9lib.arg("2.0", "amd64"), c9lib.arg("2.0", "i386"),
+                        "c9p 2.0; Architecture: amd64; Pre-Depends: c9lib (>= 2.0)" }
+        << QStringList();
+    // One provider's new version comes from another source than the installed one.
+    QTest::newRow("a conflict with a virtual name its providers stop providing")
+        << QStringList{ "c3p-a 1.0; Provides: c3v", "c3p-b 1.0; Provides: c3v" }
+        << QStringList{ "c3p-a 2.0", "c3p-b 2.0; Source: c3-other", "c3c 1.0; Conflicts: c3v" } << QStringList();
+    // dpkg removes the old package while it unpacks the new one.
+    QTest::newRow("a renamed package that conflicts with, replaces and provides the old one")
+        << QStringList{ "r4-old 1.0", "r4-user 1.0; Depends: r4-old" }
+        << QStringList{ "r4-new 2.0; Conflicts: r4-old; Replaces: r4-old; Provides: r4-old" } << QStringList{ "r4-old:all" };
+    QTest::newRow("a dependency on another architecture's instance")
+        << QStringList{ "g3-lib 1:1.2~rc1; Architecture: amd64; Multi-Arch: same" }
+        << QStringList{ "g3-lib 1:1.2~rc1; Architecture: i386; Multi-Arch: same",
+                        "g3-qual 1.0; Architecture: amd64; Depends: g3-lib:i386 (>= 1:1.2~rc1)" }
+        << QStringList();
+    QTest::newRow("a provider moved to another source that no longer provides the name")
+        << QStringList{ "g3-mta-a 1.0; Provides: g3-mta; Conflicts: g3-mta" }
+        << QStringList{ "g3-mta-a 2.0; Source: g3-other", "g3-mta-b 1.0; Provides: g3-mta; Conflicts: g3-mta" } << QStringList();
+}
+
+void TestZePilexInstancesSandbox::installsWhatAptInstalls()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QStringList, patch);
+    QFETCH(QStringList, gone);
+    if (!installed.isEmpty())
+        QCOMPARE(dpkg_install(debs(installed)), QString());
+    const QString root = build_patch(QStringLiteral("installs-%1").arg(++m_patches), debs(patch));
+    QVERIFY(!root.isEmpty());
+
+    const zesandbox::Run run = zesandbox::run_console({ "--skip-env-check", "--install", root });
+    ZE_VERIFY_OUTPUT(run.status == 0, run.output());
+    for (const QString &line : qAsConst(patch)) {
+        const Spec package(line);
+        QCOMPARE(package_state(package.instance()), package.recorded_version() + " installed");
+    }
+    for (const QString &instance : qAsConst(gone))
+        QVERIFY2(QStringList({ "", "not-installed" }).contains(package_state(instance)), qPrintable(package_state(instance)));
+    QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());
+}
+
+void TestZePilexInstancesSandbox::refusesBeforeAnyChange_data()
+{
+    // The packages installed before and the patch's, and what the refusal names.
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QStringList>("patch");
+    QTest::addColumn<QString>("named");
+    const QString g6 = QStringLiteral("g6-lib %1; Architecture: %2; Multi-Arch: same");
+    // apt removes the i386 instance, which nothing of the patch replaces; dpkg alone configures
+    // neither instance.
+    QTest::newRow("one instance of a Multi-Arch: same pair upgraded alone")
+        << QStringList{ g6.arg("1.0", "amd64"), g6.arg("1.0", "i386") } << QStringList{ g6.arg("2.0", "amd64") }
+        << "g6-lib 2.0: Multi-Arch: same instances must be at one version; dpkg configures none of them otherwise. Also "
+           "needed: g6-lib:i386(= 2.0)";
+    // apt refuses: g7-plain is not Multi-Arch: allowed.
+    QTest::newRow("a dependency on any architecture of a package that is not Multi-Arch: allowed")
+        << QStringList()
+        << QStringList{ "g7-plain 1.0; Architecture: amd64", "g7-user 1.0; Architecture: amd64; Depends: g7-plain:any", "g7-a 1.0",
+                        "g7-b 1.0", "g7-c 1.0" }
+        << "g7-user 1.0: Dependency not found: g7-plain:any";
+    // apt removes g8-old, which the new package conflicts with but does not replace.
+    QTest::newRow("a conflict with an installed package nothing replaces")
+        << QStringList{ "g8-old 1.0" } << QStringList{ "g8-new 1.0; Conflicts: g8-old; Provides: g8-old" }
+        << "g8-new 1.0: Conflict detected: g8-old";
+}
+
+void TestZePilexInstancesSandbox::refusesBeforeAnyChange()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QStringList, patch);
+    QFETCH(QString, named);
+    if (!installed.isEmpty())
+        QCOMPARE(dpkg_install(debs(installed)), QString());
+    const QString root = build_patch(QStringLiteral("refused-%1").arg(++m_patches), debs(patch));
+    QVERIFY(!root.isEmpty());
+
+    const zesandbox::AuditedState before;
+    const zesandbox::Run run = zesandbox::run_console({ "--skip-env-check", "--install", root });
+    ZE_VERIFY_OUTPUT(run.status != 0 && run.output().contains(named) && run.output().contains("Some packages cannot be fitted."),
+                     run.output());
+    QCOMPARE(before.changes(), QString());
+}
+
+void TestZePilexInstancesSandbox::passesOverWhatDpkgHoldsAsNotInstalled_data()
+{
+    // The shell commands that leave zp2-<tag> in dpkg's status without it being there. apt and
+    // dpkg both install the patch's zp2-new-<tag>, which conflicts with it.
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("a first installation dpkg took back") << "a" << "dpkg -i \"$0\" || true"
+                                                         << "install ok not-installed";
+    QTest::newRow("only its configuration files left, selected for installation")
+        << "b" << "dpkg -i \"$0\" && dpkg -r zp2-b && echo 'zp2-b install' | dpkg --set-selections"
+        << "install ok config-files";
+}
+
+void TestZePilexInstancesSandbox::passesOverWhatDpkgHoldsAsNotInstalled()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, leave);
+    QFETCH(QString, state);
+    const QString name = "zp2-" + tag;
+    // A preinst that fails on a first installation makes dpkg take the package back; a conffile
+    // stays after a removal.
+    const QString left = tag == "a" ? zefixture::build_deb(m_dir.filePath("preinst"), name, {},
+                                                           { { "preinst", "#!/bin/sh\n[ \"$1\" = install ] && exit 1\nexit 0\n" } })
+                                    : zefixture::build_deb(m_dir.filePath("conffile"), name, { { "etc/zp2-b.conf", "b\n" } },
+                                                           { { "conffiles", "/etc/zp2-b.conf\n" } });
+    QVERIFY(!left.isEmpty());
+    zesandbox::command("sh", { "-c", leave, left });
+    QCOMPARE(QString::fromUtf8(zesandbox::standard_output("dpkg-query", { "-W", "-f=${Status}", "--", name })), state);
+
+    const QString root = build_patch("not-installed-" + tag, { deb(QStringLiteral("zp2-new-%1 1.0; Conflicts: %2").arg(tag, name)) });
+    QVERIFY(!root.isEmpty());
+    const zesandbox::Run run = zesandbox::run_console({ "--skip-env-check", "--install", root });
+    ZE_VERIFY_OUTPUT(run.status == 0, run.output());
+    QCOMPARE(package_state("zp2-new-" + tag), QString("1.0 installed"));
+}
+
+void TestZePilexInstancesSandbox::takesAVersionWrittenWithEpochZeroForTheInstalledOne()
+{
+    // apt finds nothing to do; the patch installs over the installed version, and dpkg records
+    // the version without its epoch 0.
+    QCOMPARE(dpkg_install({ deb("zp9 1.4-2") }), QString());
+    const QString root = build_patch("epoch", { deb("zp9 0:1.4-2") });
+    QVERIFY(!root.isEmpty());
+    const zesandbox::Run run = zesandbox::run_console({ "--skip-env-check", "--install", root });
+    ZE_VERIFY_OUTPUT(run.status == 0 && !run.output().contains("failed to pass validation"), run.output());
+    QCOMPARE(package_state("zp9"), QString("1.4-2 installed"));
+}
+
+void TestZePilexInstancesSandbox::rollsARenameBackToTheOldPackage()
+{
+    // The new package replaces the old one, which dpkg removes: the backup's store keeps the
+    // old package, and the rollback brings it back where the new one was.
+    QCOMPARE(dpkg_install(debs({ "zr4-old 1.0", "zr4-user 1.0; Depends: zr4-old" })), QString());
+    const QString root = build_patch("rename", { deb("zr4-new 2.0; Conflicts: zr4-old; Replaces: zr4-old; Provides: zr4-old") },
+                                     [](zemo::ZeProjectData &project) {
+                                         project.need_os_backup = true;
+                                         project.rollback_support = true;
+                                         project.generate_patchinfo_content = true;
+                                         project.backup_config.strategy = ZeMetaType::BS_Minimum;
+                                         project.backup_config.default_savepath = backup_disk + "/snapshots/";
+                                     });
+    QVERIFY(!root.isEmpty());
+    const QSharedPointer<zemo::ZePatch> patch = load_test_patch(root);
+    QVERIFY(patch && patch->unlocked());
+
+    ZeTestInstallation installation(patch);
+    installation.start();
+    QVERIFY(installation.wait(500000));
+    ZE_VERIFY_OUTPUT(installation.code() == 0, task_output(&installation));
+    QCOMPARE(package_state("zr4-new"), QString("2.0 installed"));
+    QVERIFY2(QStringList({ "", "not-installed" }).contains(package_state("zr4-old")), qPrintable(package_state("zr4-old")));
+
+    const zesandbox::Run restore = zesandbox::run_console({ "--restore", zemo::uuid_text(patch->uuid()) });
+    ZE_VERIFY_OUTPUT(restore.status == 0 && !restore.output().contains("not as it was"), restore.output());
+    QCOMPARE(package_state("zr4-old"), QString("1.0 installed"));
+    QCOMPARE(package_state("zr4-user"), QString("1.0 installed"));
+    QVERIFY2(QStringList({ "", "not-installed" }).contains(package_state("zr4-new")), qPrintable(package_state("zr4-new")));
+    QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());
+}
+
+QTEST_GUILESS_MAIN(TestZePilexInstancesSandbox)
+#include "tst_zepilexinstances_sandbox.moc"

@@ -1,0 +1,55 @@
+#ifndef DEB822MULTIARCH_H
+#define DEB822MULTIARCH_H
+
+#include "zelimitdata.h"
+#include "zemetatype.h"
+#include "zepackagedata.h"
+
+#include <QString>
+
+namespace zemo {
+
+// dpkg's rules for a package installed for several architectures at once, asked wherever the
+// installer reasons about packages: which installed instance a new package takes the place of,
+// which instances meet or hit a relation ("pkg", "pkg:any", "pkg:i386"), and which installed
+// package dpkg removes to make room for a new one. Static and stateless:
+//
+//     if (Deb822MultiArch::bears(term, Deb822MultiArch::Relation::Dependency, owner, candidate)) ...
+class Deb822MultiArch
+{
+public:
+    Deb822MultiArch() = delete;
+
+    // Depends and Pre-Depends look for an instance of the depending package's architecture;
+    // Conflicts, Breaks and Replaces without an architecture hit every instance.
+    enum class Relation { Dependency, Conflict };
+
+    static ZeMetaType::ArchType native_architecture();
+    // The package as dpkg names an installed instance: "name:arch", or the bare name for an
+    // architecture the definitions have no name for.
+    static QString instance_name(const ZePackageData &package);
+    // Whether the incoming package, once unpacked, stands where the installed one stood: the
+    // same name, and the same architecture unless either of them is not Multi-Arch: same
+    // (dpkg then cross-grades).
+    static bool takes_place_of(const ZePackageData &incoming, const ZePackageData &installed);
+    // Whether the candidate's architecture lets it meet (or, for a conflict, hit) the term of
+    // the owner's relation: a package of the owner's architecture (architecture "all" counts as
+    // the native one) or a Multi-Arch: foreign one for a plain name, a Multi-Arch: allowed one
+    // for "pkg:any", one of the architecture named for "pkg:ARCH".
+    static bool architecture_fits(const ZeLimitData &term, Relation relation, const ZePackageData &owner,
+                                  const ZePackageData &candidate);
+    // Whether the candidate meets the term: by its own name and version, or by a name it
+    // provides at a version the term takes (a name provided without a version meets only terms
+    // without one), its architecture fitting.
+    static bool bears(const ZeLimitData &term, Relation relation, const ZePackageData &owner, const ZePackageData &candidate);
+    // Whether some or-group of the owner's relation list names the candidate, another package
+    // than the owner (a package never conflicts with its own name, on any architecture).
+    static bool hits(const ZeRelationList &relations, const ZePackageData &owner, const ZePackageData &candidate);
+    // Whether dpkg removes the installed package while it unpacks the incoming one: the two
+    // conflict (either way round) and the incoming one replaces the installed one by its name.
+    static bool removes_on_unpack(const ZePackageData &incoming, const ZePackageData &installed);
+};
+
+}
+
+#endif // DEB822MULTIARCH_H
