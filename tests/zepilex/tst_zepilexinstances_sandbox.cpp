@@ -207,6 +207,11 @@ void TestZePilexInstancesSandbox::refusesBeforeAnyChange_data()
         << QStringList{ "g7-plain 1.0; Architecture: amd64", "g7-user 1.0; Architecture: amd64; Depends: g7-plain:any", "g7-a 1.0",
                         "g7-b 1.0", "g7-c 1.0" }
         << "g7-user 1.0: Dependency not found: g7-plain:any";
+    // apt refuses: only the amd64 instance is there.
+    QTest::newRow("a dependency on an instance of another architecture that is not there")
+        << QStringList{ "g5-lib 1:1.2~rc1; Architecture: amd64; Multi-Arch: same" }
+        << QStringList{ "g5-qual 1.0; Architecture: amd64; Depends: g5-lib:i386 (>= 1:1.2~rc1)" }
+        << "g5-qual 1.0: Dependency not found: g5-lib:i386";
     // apt removes g8-old, which the new package conflicts with but does not replace.
     QTest::newRow("a conflict with an installed package nothing replaces")
         << QStringList{ "g8-old 1.0" } << QStringList{ "g8-new 1.0; Conflicts: g8-old; Provides: g8-old" }
