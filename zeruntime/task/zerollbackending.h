@@ -1,6 +1,8 @@
 #ifndef ZEROLLBACKENDING_H
 #define ZEROLLBACKENDING_H
 
+#include "deb822/deb822.h"
+
 #include <QCoreApplication>
 #include <QMap>
 #include <QProcessEnvironment>
@@ -52,7 +54,9 @@ private:
     {
         QString version;
         QString state;
-        bool reinstall = false;
+        QString error_flag;
+
+        Deb822::Presence presence() const;
     };
     using Listing = QMap<QString, PackageState>;
 

@@ -494,7 +494,7 @@ bool ZeTask_OsBackup::run_restore_transfer(const QString &program, const osbacku
 
 QString ZeTask_OsBackup::way_out_text(const QString &full_directory) const
 {
-    const QString command = QStringLiteral("%1 --nogui --restore %2").arg(ZeDefine::instance()->app_binary_path(), d->way_back_uuid);
+    const QString command = ZeDefine::instance()->restore_command(d->way_back_uuid);
     if (d->way_back_uuid.isEmpty())
         return full_directory.isEmpty() ? tr("Once the cause is dealt with, try the rollback again.")
                                         : tr("Free room in %1, then try the rollback again.").arg(full_directory);
