@@ -1365,6 +1365,18 @@
         <translation>Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont pas : %1. Laissez dpkg terminer son travail (dpkg --configure -a), puis annulez de nouveau la mise à jour : %2</translation>
     </message>
     <message>
+        <source>The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a does not finish a package left half installed: reinstall %2.</source>
+        <translation>Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont pas : %1. dpkg --configure -a ne termine pas un paquet laissé à moitié installé : réinstallez %2.</translation>
+    </message>
+    <message>
+        <source>The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a does not finish a package left half installed; rolling the update back again puts the backup&apos;s package back: %2</source>
+        <translation>Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont pas : %1. dpkg --configure -a ne termine pas un paquet laissé à moitié installé ; annuler de nouveau la mise à jour remet le paquet de la sauvegarde : %2</translation>
+    </message>
+    <message>
+        <source>The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a does not finish a package left half installed: reinstall %2, then roll the update back again: %3</source>
+        <translation>Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont pas : %1. dpkg --configure -a ne termine pas un paquet laissé à moitié installé : réinstallez %2, puis annulez de nouveau la mise à jour : %3</translation>
+    </message>
+    <message>
         <source>The record of the installation and its backup are kept, so that the rollback can be made again once dpkg&apos;s work is finished. If the problem persists, contact support for assistance.</source>
         <translation>L’enregistrement de l’installation et sa sauvegarde sont conservés, afin que l’annulation puisse être refaite une fois le travail de dpkg terminé. Si le problème persiste, contactez le support.</translation>
     </message>
