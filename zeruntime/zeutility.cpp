@@ -200,12 +200,6 @@ QStringList mounts_at_or_below(const QString &directory)
     return mounts;
 }
 
-namespace {
-
-// Less room than this on a file system a failed program wrote to: it ran out of room there.
-constexpr qint64 nearly_full_bytes = qint64(1) << 20;
-
-// The mount holding the path: the deepest mount point among its directories, links resolved.
 QString mount_point_of(const QString &path)
 {
     QString directory = QDir::cleanPath(path);
@@ -217,6 +211,11 @@ QString mount_point_of(const QString &path)
     return directory.isEmpty() ? QStringLiteral("/") : directory;
 }
 
+namespace {
+
+// Less room than this on a file system a failed program wrote to: it ran out of room there.
+constexpr qint64 nearly_full_bytes = qint64(1) << 20;
+
 bool is_nearly_full(const QString &directory)
 {
     struct statvfs status {};
@@ -226,15 +225,26 @@ bool is_nearly_full(const QString &directory)
 
 }
 
+bool is_out_of_room(const QString &error)
+{
+    return error.contains(QLatin1String("No space left on device")) || error.contains(QLatin1String("Disk quota exceeded"));
+}
+
 QString full_file_system(const QByteArray &output, const QStringList &directories)
 {
-    static const QRegularExpression path(QStringLiteral("(?:^|[\\s'\"`(])(/[^\\s'\"`]*)"));
-    for (const QByteArray &line : output.split('\n')) {
-        if (!line.contains("No space left on device") && !line.contains("Disk quota exceeded"))
+    // dpkg, rsync and the coreutils quote the file they could not write, and a quoted path may
+    // hold blanks; a path written bare ends at the first blank or quote, before the punctuation
+    // that follows it.
+    static const QRegularExpression path(QStringLiteral("[\"'`](/[^\"'`]*)[\"'`]|(?:^|[\\s'\"`(])(/[^\\s'\"`]*)"));
+    for (const QString &line : QString::fromUtf8(output).split(QLatin1Char('\n'))) {
+        if (!is_out_of_room(line))
             continue;
-        const QRegularExpressionMatch match = path.match(QString::fromUtf8(line));
-        if (match.hasMatch())
-            return mount_point_of(match.captured(1).remove(QRegularExpression(QStringLiteral("[:),.;]+$"))));
+        const QRegularExpressionMatch match = path.match(line);
+        if (!match.hasMatch())
+            continue;
+        if (match.capturedStart(1) >= 0)
+            return mount_point_of(match.captured(1));
+        return mount_point_of(match.captured(2).remove(QRegularExpression(QStringLiteral("[:),.;]+$"))));
     }
     for (const QString &directory : directories) {
         if (is_nearly_full(directory))

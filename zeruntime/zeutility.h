@@ -56,10 +56,19 @@ quint64 process_start_time(qint64 pid);
 // What is mounted at or below the directory (an absolute path without links), deepest first.
 QStringList mounts_at_or_below(const QString &directory);
 
+// The directory where the file system holding the path, or its nearest existing parent, is
+// mounted: the deepest mount point among its directories, links resolved.
+QString mount_point_of(const QString &path);
+
+// True for a program's error text that says it found no room: the system's "No space left on
+// device" or "Disk quota exceeded", as a program in the English locale (or one that sets none)
+// writes them.
+bool is_out_of_room(const QString &error);
+
 // The mount point of the file system that a program which failed found full: that of the
-// first path its output names with the system's "No space left on device" (or "Disk quota
-// exceeded", as dpkg and the coreutils write it in English), else that of the first of the
-// directories it writes to which has next to no room left now; empty when neither shows one.
+// first path named on a line of its output that says it found no room (a quoted path whole,
+// blanks included), else that of the first of the directories it writes to which has next to
+// no room left now; empty when neither shows one.
 QString full_file_system(const QByteArray &output, const QStringList &directories);
 // The words every step ends a failed dpkg run with: that dpkg failed, and the file system it
 // found full (by full_file_system() of its output, dpkg's database and the root) named by its

@@ -1361,8 +1361,20 @@
         <translation>Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont pas : %1. Laissez dpkg terminer son travail : dpkg --configure -a</translation>
     </message>
     <message>
-        <source>The system is not as it was before the installation; these packages are not: %1. Let dpkg finish its work (dpkg --configure -a), then roll the update back again: %2 --nogui --restore %3</source>
-        <translation>Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont pas : %1. Laissez dpkg terminer son travail (dpkg --configure -a), puis annulez de nouveau la mise à jour : %2 --nogui --restore %3</translation>
+        <source>The system is not as it was before the installation; these packages are not: %1. Let dpkg finish its work (dpkg --configure -a), then roll the update back again: %2</source>
+        <translation>Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont pas : %1. Laissez dpkg terminer son travail (dpkg --configure -a), puis annulez de nouveau la mise à jour : %2</translation>
+    </message>
+    <message>
+        <source>The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a does not finish a package left half installed: reinstall %2.</source>
+        <translation>Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont pas : %1. dpkg --configure -a ne termine pas un paquet laissé à moitié installé : réinstallez %2.</translation>
+    </message>
+    <message>
+        <source>The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a does not finish a package left half installed; rolling the update back again puts the backup&apos;s package back: %2</source>
+        <translation>Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont pas : %1. dpkg --configure -a ne termine pas un paquet laissé à moitié installé ; annuler de nouveau la mise à jour remet le paquet de la sauvegarde : %2</translation>
+    </message>
+    <message>
+        <source>The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a does not finish a package left half installed: reinstall %2, then roll the update back again: %3</source>
+        <translation>Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont pas : %1. dpkg --configure -a ne termine pas un paquet laissé à moitié installé : réinstallez %2, puis annulez de nouveau la mise à jour : %3</translation>
     </message>
     <message>
         <source>The record of the installation and its backup are kept, so that the rollback can be made again once dpkg&apos;s work is finished. If the problem persists, contact support for assistance.</source>
@@ -2955,8 +2967,8 @@
         <translation>Impossible de supprimer de %1 l’enregistrement de l’installation inachevée.</translation>
     </message>
     <message>
-        <source>The system can still be rolled back from its backup: %1 --nogui --restore %2</source>
-        <translation>Le système peut encore être ramené à son état antérieur à partir de sa sauvegarde : %1 --nogui --restore %2</translation>
+        <source>The system can still be rolled back from its backup: %1</source>
+        <translation>Le système peut encore être ramené à son état antérieur à partir de sa sauvegarde : %1</translation>
     </message>
     <message>
         <source>Storing the debconf answers of the packages...</source>

@@ -1361,8 +1361,20 @@
         <translation>系统未回到安装前的状态；这些软件包不同：%1。请让 dpkg 完成其工作：dpkg --configure -a</translation>
     </message>
     <message>
-        <source>The system is not as it was before the installation; these packages are not: %1. Let dpkg finish its work (dpkg --configure -a), then roll the update back again: %2 --nogui --restore %3</source>
-        <translation>系统未回到安装前的状态；这些软件包不同：%1。请让 dpkg 完成其工作（dpkg --configure -a），然后再次回滚此更新：%2 --nogui --restore %3</translation>
+        <source>The system is not as it was before the installation; these packages are not: %1. Let dpkg finish its work (dpkg --configure -a), then roll the update back again: %2</source>
+        <translation>系统未回到安装前的状态；这些软件包不同：%1。请让 dpkg 完成其工作（dpkg --configure -a），然后再次回滚此更新：%2</translation>
+    </message>
+    <message>
+        <source>The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a does not finish a package left half installed: reinstall %2.</source>
+        <translation>系统未回到安装前的状态；这些软件包不同：%1。dpkg --configure -a 无法完成处于半安装状态的软件包：请重新安装 %2。</translation>
+    </message>
+    <message>
+        <source>The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a does not finish a package left half installed; rolling the update back again puts the backup&apos;s package back: %2</source>
+        <translation>系统未回到安装前的状态；这些软件包不同：%1。dpkg --configure -a 无法完成处于半安装状态的软件包；再次回滚此更新会放回备份中的软件包：%2</translation>
+    </message>
+    <message>
+        <source>The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a does not finish a package left half installed: reinstall %2, then roll the update back again: %3</source>
+        <translation>系统未回到安装前的状态；这些软件包不同：%1。dpkg --configure -a 无法完成处于半安装状态的软件包：请重新安装 %2，然后再次回滚此更新：%3</translation>
     </message>
     <message>
         <source>The record of the installation and its backup are kept, so that the rollback can be made again once dpkg&apos;s work is finished. If the problem persists, contact support for assistance.</source>
@@ -2955,8 +2967,8 @@
         <translation>无法从 %1 中删除未完成安装的记录。</translation>
     </message>
     <message>
-        <source>The system can still be rolled back from its backup: %1 --nogui --restore %2</source>
-        <translation>仍可从备份回滚系统：%1 --nogui --restore %2</translation>
+        <source>The system can still be rolled back from its backup: %1</source>
+        <translation>仍可从备份回滚系统：%1</translation>
     </message>
     <message>
         <source>Storing the debconf answers of the packages...</source>

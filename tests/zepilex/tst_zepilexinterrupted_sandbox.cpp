@@ -219,7 +219,8 @@ void TestZePilexInterruptedSandbox::backupThatLostPartOfItsPackageStoreIsRefused
 
 // A record written before records named their store says nothing of it: such a backup that lost
 // its store still puts the files back, but the package dpkg left half installed stays so, and the
-// restore says that, and keeps the way back, rather than call it a success.
+// restore says that, and that only its reinstallation finishes it, and keeps the way back, rather
+// than call it a success.
 void TestZePilexInterruptedSandbox::restoreThatLeavesAPackageUnfinishedIsNoSuccess()
 {
     const Run killed = zesandbox::run_console({"--skip-env-check", "--install", m_patch},
@@ -237,6 +238,7 @@ void TestZePilexInterruptedSandbox::restoreThatLeavesAPackageUnfinishedIsNoSucce
     const Run restore = zesandbox::run_console({"--restore", patch_uuid});
     QVERIFY2(restore.status == 1 && restore.output().contains("these packages are not: zcr-old (half-installed")
                  && restore.output().contains("The backup holds no software packages")
+                 && restore.output().contains("does not finish a package left half installed: reinstall zcr-old, then roll")
                  && !restore.output().contains("Successful"),
              qPrintable(QStringLiteral("status %1: %2\n%3").arg(restore.status).arg(restore.err, restore.out.section("Just a moment...", 1))));
     QCOMPARE(QString::fromUtf8(command("dpkg-query", {"-W", "-f=${db:Status-Status}", "zcr-old"})), QStringLiteral("half-installed"));

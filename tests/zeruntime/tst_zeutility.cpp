@@ -555,6 +555,12 @@ void TestZeUtility::fullFileSystemIsTheOneTheFailureNames_data()
                       "'/dev/shm/zt/file.dpkg-new' (while processing './dev/shm/zt/file'): No space left on device\n")
         << "/dev/shm";
     QTest::newRow("a quota") << QByteArray("cp: error writing '/dev/shm/copy': Disk quota exceeded\n") << "/dev/shm";
+    // A quoted path is read whole: "/dev/shm" is another file system than "/dev/shm x" below /dev.
+    QTest::newRow("a quoted path holding a blank") << QByteArray("cp: error writing '/dev/shm x/copy': No space left on device\n")
+                                                   << "/dev";
+    QTest::newRow("rsync's line") << QByteArray("rsync: [receiver] write failed on \"/dev/shm x/zt.bin\": No space left on device "
+                                                "(28)\nrsync error: error in file IO (code 11) at receiver.c(381)\n")
+                                  << "/dev";
     QTest::newRow("another error naming a path") << QByteArray("unable to open '/proc/self/x': Permission denied\n") << QString();
     QTest::newRow("no room, no path, nothing full") << QByteArray("echo: write error: No space left on device\n") << QString();
 }

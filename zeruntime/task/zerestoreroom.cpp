@@ -4,6 +4,7 @@
 #include "zetask.h"
 #include "zetask_osbackup_p.h"
 #include "zetaskprocess.h"
+#include "zeutility.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,22 +90,6 @@ QString listed_path(const QRegularExpressionMatch &match)
 ZeRestoreRoom::ZeRestoreRoom(ZeTask *task)
     : m_task(task)
 {
-}
-
-QString ZeRestoreRoom::file_system_of(const QString &path)
-{
-    QString directory = QDir::cleanPath(path);
-    struct stat status {};
-    while (::stat(QFile::encodeName(directory).constData(), &status) != 0 && directory != QLatin1String("/"))
-        directory = parent_of(directory);
-    const dev_t device = status.st_dev;
-    while (directory != QLatin1String("/")) {
-        const QString parent = parent_of(directory);
-        if (::stat(QFile::encodeName(parent).constData(), &status) != 0 || status.st_dev != device)
-            break;
-        directory = parent;
-    }
-    return directory;
 }
 
 ZeRestoreRoom::Usage &ZeRestoreRoom::usage_for(const QString &path)
@@ -266,7 +251,7 @@ bool ZeRestoreRoom::find_shortage(Shortage &shortage) const
     for (const quint64 device : m_order) {
         const Usage &usage = m_usage[device];
         shortage = Shortage();
-        shortage.directory = file_system_of(usage.directory);
+        shortage.directory = mount_point_of(usage.directory);
         struct statvfs room {};
         if (::statvfs(QFile::encodeName(usage.directory).constData(), &room) != 0) {
             shortage.unmeasured = QString::fromLocal8Bit(std::strerror(errno));

@@ -56,10 +56,6 @@ public:
     // not be read; false when every one has the room.
     bool find_shortage(Shortage &shortage) const;
 
-    // The directory where the file system holding the path, or its nearest existing parent,
-    // is mounted.
-    static QString file_system_of(const QString &path);
-
 private:
     struct Usage
     {

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace zemo {
 
 namespace {
@@ -57,6 +59,8 @@ QStringList ZeRollbackEnding::added_packages(const QString &list_path, QStringLi
 void ZeRollbackEnding::measure(const QProcessEnvironment &dpkg_environment)
 {
     m_faults.clear();
+    m_reinstall.clear();
+    m_stored.clear();
     Listing listing;
     if (!read_states(listing))
         return;
@@ -98,7 +102,7 @@ bool ZeRollbackEnding::read_states(Listing &listing)
         const QStringList fields = line.split(QLatin1Char('\t'));
         if (fields.size() != 4)
             continue;
-        listing.insert(fields.at(0), { fields.at(1), fields.at(2), fields.at(3) == QLatin1String("reinstreq") });
+        listing.insert(fields.at(0), { fields.at(1), fields.at(2), fields.at(3) });
     }
     return true;
 }
@@ -120,13 +124,25 @@ QStringList ZeRollbackEnding::finishing_arguments(const Listing &listing)
     return {};
 }
 
+Deb822::Presence ZeRollbackEnding::PackageState::presence() const
+{
+    return Deb822::presence(state, error_flag);
+}
+
+bool ZeRollbackEnding::PackageState::needs_archive() const
+{
+    return error_flag == QLatin1String("reinstreq") || state == QLatin1String("half-installed");
+}
+
 void ZeRollbackEnding::compare(const Listing &listing)
 {
     for (auto it = listing.cbegin(); it != listing.cend(); ++it) {
-        if (it->reinstall)
+        if (it->error_flag == QLatin1String("reinstreq"))
             m_faults << tr("%1 (%2, needs to be reinstalled)").arg(it.key(), it->state);
-        else if (Deb822::presence(it->state, QStringLiteral("ok")) == Deb822::Presence::Unfinished)
+        else if (it->presence() == Deb822::Presence::Unfinished)
             m_faults << tr("%1 (%2)").arg(it.key(), it->state);
+        if (it->needs_archive())
+            m_reinstall << it.key();
     }
     // The same package by its plain name, whichever way dpkg qualifies it.
     const auto find = [&listing](const QString &name) {
@@ -144,7 +160,7 @@ void ZeRollbackEnding::compare(const Listing &listing)
     const QDir store(m_store);
     for (const QString &name : added_packages(store.filePath(ZeDefine::instance()->new_package_list_name()), nullptr, nullptr)) {
         const auto found = find(name);
-        if (found != listing.cend() && found->state != QLatin1String("not-installed"))
+        if (found != listing.cend() && found->presence() != Deb822::Presence::Absent)
             m_faults << tr("%1 (%2 %3, added by the installation)").arg(found.key(), found->state, found->version);
     }
     for (const QString &file : store.entryList({ QStringLiteral("*.deb") }, QDir::Files | QDir::Hidden, QDir::Name)) {
@@ -155,7 +171,9 @@ void ZeRollbackEnding::compare(const Listing &listing)
             continue;
         }
         const auto found = find(package.multi_arch == QLatin1String("same") ? Deb822MultiArch::instance_name(package) : package.name);
-        if (found == listing.cend() || Deb822::presence(found->state, QStringLiteral("ok")) == Deb822::Presence::Absent)
+        if (found != listing.cend() && found->needs_archive())
+            m_stored << found.key();
+        if (found == listing.cend() || found->presence() == Deb822::Presence::Absent)
             m_faults << tr("%1 (not installed, was %2)").arg(package.name, package.version);
         // Debian's order, not the text: "1.0" is the same version as "0:1.0" and "1.0-0".
         else if (Deb822Installer::compare_version(found->version, package.version) != 0)
@@ -168,13 +186,36 @@ QString ZeRollbackEnding::message(const QString &uuid) const
     if (m_faults.isEmpty())
         return QString();
     const QString faults = m_faults.join(QStringLiteral("; "));
+    if (!m_reinstall.isEmpty())
+        return reinstall_message(faults, uuid);
     if (uuid.isEmpty())
         return tr("The system is not as it was before the installation; these packages are not: %1. Let dpkg finish its work: "
                   "dpkg --configure -a")
             .arg(faults);
     return tr("The system is not as it was before the installation; these packages are not: %1. Let dpkg finish its work "
-              "(dpkg --configure -a), then roll the update back again: %2 --nogui --restore %3")
-        .arg(faults, ZeDefine::instance()->app_binary_path(), uuid);
+              "(dpkg --configure -a), then roll the update back again: %2")
+        .arg(faults, ZeDefine::instance()->restore_command(uuid));
+}
+
+QString ZeRollbackEnding::reinstall_message(const QString &faults, const QString &uuid) const
+{
+    // dpkg --configure -a passes over a package left half installed: only its archive finishes
+    // it, and the rollback has one only for a package the backup's store holds.
+    const QString names = m_reinstall.join(QStringLiteral(", "));
+    if (uuid.isEmpty())
+        return tr("The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a "
+                  "does not finish a package left half installed: reinstall %2.")
+            .arg(faults, names);
+    const QString command = ZeDefine::instance()->restore_command(uuid);
+    const bool stored = std::all_of(m_reinstall.cbegin(), m_reinstall.cend(), [this](const QString &name) { return m_stored.contains(name); });
+    if (stored)
+        return tr("The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a "
+                  "does not finish a package left half installed; rolling the update back again puts the backup's package "
+                  "back: %2")
+            .arg(faults, command);
+    return tr("The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a does "
+              "not finish a package left half installed: reinstall %2, then roll the update back again: %3")
+        .arg(faults, names, command);
 }
 
 QString ZeRollbackEnding::suggestion()

@@ -1,6 +1,8 @@
 #ifndef ZEROLLBACKENDING_H
 #define ZEROLLBACKENDING_H
 
+#include "deb822/deb822.h"
+
 #include <QCoreApplication>
 #include <QMap>
 #include <QProcessEnvironment>
@@ -43,6 +45,8 @@ public:
     QStringList faults() const { return m_faults; }
     // Empty when as before, else the sentence that names every fault and the way out: dpkg's
     // own finishing, then the rollback again with the uuid (dpkg's finishing alone without one).
+    // A package left half installed is no work of dpkg's finishing: it must be reinstalled,
+    // which the rollback again does when the backup's store holds the package.
     QString message(const QString &uuid) const;
     // What stays for that way out.
     static QString suggestion();
@@ -52,7 +56,11 @@ private:
     {
         QString version;
         QString state;
-        bool reinstall = false;
+        QString error_flag;
+
+        Deb822::Presence presence() const;
+        // Half installed, or marked for reinstallation: only the package's archive finishes it.
+        bool needs_archive() const;
     };
     using Listing = QMap<QString, PackageState>;
 
@@ -60,10 +68,14 @@ private:
     // The dpkg run that finishes what the listing shows left pending; empty when none is needed.
     static QStringList finishing_arguments(const Listing &listing);
     void compare(const Listing &listing);
+    QString reinstall_message(const QString &faults, const QString &uuid) const;
 
     ZeTask *m_task;
     QString m_store;
     QStringList m_faults;
+    // The packages that need their archive, and those of them the backup's store holds.
+    QStringList m_reinstall;
+    QStringList m_stored;
 };
 
 }

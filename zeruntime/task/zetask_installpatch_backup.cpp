@@ -112,8 +112,8 @@ void ZeTask_InstallPatch::settle_journal(bool rolled_back)
     if (!d->journaled)
         return;
     if (rolled_back && d->rollback_outcome == RollbackOutcome::RestoreFailed) {
-        log(ZeMetaType::Warning, tr("The system can still be rolled back from its backup: %1 --nogui --restore %2")
-                                     .arg(ZeDefine::instance()->app_binary_path(), uuid_text(d->patch->uuid())));
+        log(ZeMetaType::Warning, tr("The system can still be rolled back from its backup: %1")
+                                     .arg(ZeDefine::instance()->restore_command(uuid_text(d->patch->uuid()))));
         return;
     }
     close_journal_entry();

@@ -601,12 +601,6 @@ bool is_rsync_success(int status)
     return status == 0 || status == rsync_partial_transfer || status == 24;
 }
 
-bool is_out_of_room(const QString &error)
-{
-    // strerror's texts: rsync runs in the English locale and mksquashfs sets no locale of its own.
-    return error.contains(QLatin1String("No space left on device")) || error.contains(QLatin1String("Disk quota exceeded"));
-}
-
 bool parse_rsync_transferred_size(const QByteArray &output, quint64 &bytes)
 {
     const QStringList lines = QString::fromLocal8Bit(output).trimmed().split(QLatin1Char('\n'));

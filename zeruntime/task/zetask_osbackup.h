@@ -171,9 +171,6 @@ private:
     // Turns the cause of a restore that failed once it had begun into what was put back and what
     // not, where room ran out, and the way out.
     void describe_unfinished_restore(QString &message, QString &suggestion) const;
-    // Where the file system is mounted whose lack of room the error tells of; empty when it
-    // tells of none, or names no file.
-    static QString out_of_room_directory(const QString &error);
 
     bool mount_backup_image(QString &message, QString &suggestion);
     bool unmount_backup_image(QString &message, QString &suggestion);

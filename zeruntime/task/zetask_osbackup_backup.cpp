@@ -363,7 +363,7 @@ bool ZeTask_OsBackup::backup_with_rsync(QString &message, QString &suggestion)
         return false;
     // Some files not copied make no backup: a restore from it would delete them.
     const QString error = osbackup::process_error_text(rsync).trimmed();
-    if (status == osbackup::rsync_partial_transfer || (!osbackup::is_rsync_success(status) && osbackup::is_out_of_room(error))) {
+    if (status == osbackup::rsync_partial_transfer || (!osbackup::is_rsync_success(status) && is_out_of_room(error))) {
         describe_incomplete_backup(d->path, error, message, suggestion);
         return false;
     }
@@ -434,7 +434,7 @@ void ZeTask_OsBackup::describe_incomplete_backup(const QString &location, const 
                             && (room.f_favail == 0
                                 || double(room.f_favail) / double(room.f_files)
                                        < (room.f_blocks > 0 ? double(room.f_bavail) / double(room.f_blocks) : 1.0));
-    const bool full = osbackup::is_out_of_room(error);
+    const bool full = is_out_of_room(error);
     if (inodes_out && (full || room.f_favail == 0)) {
         message = tr("The backup is incomplete: the backup location has run out of inodes and can hold no more files.");
     } else if (full) {
@@ -584,7 +584,7 @@ bool ZeTask_OsBackup::backup_with_mksquashfs(QString &message, QString &suggesti
         message = error;
         suggestion = tr("The mksquashfs process did not complete successfully. Please try running the backup process again. If "
                         "the problem continues, contact support for assistance.");
-        if (osbackup::is_out_of_room(error))
+        if (is_out_of_room(error))
             describe_incomplete_backup(directory, error, message, suggestion);
         return false;
     }

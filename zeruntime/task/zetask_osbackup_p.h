@@ -150,8 +150,6 @@ QString process_error_text(const ZeTaskProcess &process);
 constexpr int rsync_partial_transfer = 23;
 // rsync counts a partial transfer (23) and files that vanished meanwhile (24) as done.
 bool is_rsync_success(int status);
-// A copy tool's standard error that tells of a full destination (blocks, inodes or quota).
-bool is_out_of_room(const QString &error);
 
 // rsync's dry-run statistics: the bytes of "Total transferred file size:".
 bool parse_rsync_transferred_size(const QByteArray &output, quint64 &bytes);

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -142,7 +141,7 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
             const bool mount_point_made = QFileInfo(image_mount_dir()).isDir();
             d->backup_refused = mount_point_made && !is_interruption_requested();
             if (!mount_point_made)
-                message = unchanged_text(message, osbackup::is_out_of_room(message) ? ZeDefine::instance()->root_work_dir() : QString());
+                message = unchanged_text(message, is_out_of_room(message) ? ZeDefine::instance()->root_work_dir() : QString());
             return false;
         }
         if (finish_if_interrupted())
@@ -495,7 +494,7 @@ bool ZeTask_OsBackup::run_restore_transfer(const QString &program, const osbacku
 
 QString ZeTask_OsBackup::way_out_text(const QString &full_directory) const
 {
-    const QString command = QStringLiteral("%1 --nogui --restore %2").arg(ZeDefine::instance()->app_binary_path(), d->way_back_uuid);
+    const QString command = ZeDefine::instance()->restore_command(d->way_back_uuid);
     if (d->way_back_uuid.isEmpty())
         return full_directory.isEmpty() ? tr("Once the cause is dealt with, try the rollback again.")
                                         : tr("Free room in %1, then try the rollback again.").arg(full_directory);
@@ -545,23 +544,13 @@ void ZeTask_OsBackup::describe_unfinished_restore(QString &message, QString &sug
     }
     // dpkg's failure names the full file system itself.
     const bool named = !d->full_directory.isEmpty();
-    const QString full_directory = named ? d->full_directory : out_of_room_directory(message);
+    const QString full_directory = named ? d->full_directory : full_file_system(message.toUtf8(), {});
     const QString room = named || full_directory.isEmpty() ? QString() : tr("No space left in %1.").arg(full_directory) + QLatin1Char(' ');
     QString cause = message.trimmed();
     if (!cause.endsWith(QLatin1Char('.')))
         cause += QLatin1Char('.');
     message = tr("%1 %2%3 %4").arg(cause, room, done, way_out_text(full_directory));
     suggestion = unfinished_suggestion();
-}
-
-QString ZeTask_OsBackup::out_of_room_directory(const QString &error)
-{
-    if (!osbackup::is_out_of_room(error))
-        return QString();
-    // rsync and dpkg quote the file they could not write.
-    static const QRegularExpression quoted_path(QStringLiteral("[\"'`](/[^\"'`]*)[\"']"));
-    const QRegularExpressionMatch match = quoted_path.match(error);
-    return match.hasMatch() ? ZeRestoreRoom::file_system_of(match.captured(1)) : QString();
 }
 
 void ZeTask_OsBackup::note_packages_left_broken()

@@ -3,6 +3,7 @@
 #include "support/zesandboxsystem.h"
 #include "task/zerollbackending.h"
 #include "task/zetaskprocess.h"
+#include "zedefine.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -11,13 +12,17 @@
 namespace {
 
 const QString package = QStringLiteral("zre-ending");
+const QString uuid = QStringLiteral("7d0c52a4-1b61-4c3e-9f0a-2f3c8e5d6a71");
+const QString not_as_before = QStringLiteral("The system is not as it was before the installation; these packages are not: ");
 
 }
 
 // The ending of a restore is measured against the backup's package store: a package that dpkg
 // shows in another version than the store holds is named, and versions are compared in Debian's
 // order, so that the text of a version the store writes otherwise than dpkg does is no fault.
-// Run as root in the throwaway root: it installs the package with dpkg.
+// The words name the way out that works for what dpkg shows: a package left half installed is
+// not finished by dpkg --configure -a. Run as root in the throwaway root: it installs the
+// package with dpkg.
 class TestZeRollbackEndingSandbox : public QObject
 {
     Q_OBJECT
@@ -28,6 +33,8 @@ private slots:
 
     void packageVersionAgainstTheStore_data();
     void packageVersionAgainstTheStore();
+    void wayOutFitsWhatDpkgShows_data();
+    void wayOutFitsWhatDpkgShows();
 
 private:
     QTemporaryDir m_dir;
@@ -43,7 +50,7 @@ void TestZeRollbackEndingSandbox::initTestCase()
 
 void TestZeRollbackEndingSandbox::cleanup()
 {
-    zesandbox::command("dpkg", {"--purge", "--", package});
+    zesandbox::command("dpkg", {"--purge", "--force-remove-reinstreq", "--", package});
 }
 
 void TestZeRollbackEndingSandbox::packageVersionAgainstTheStore_data()
@@ -82,6 +89,77 @@ void TestZeRollbackEndingSandbox::packageVersionAgainstTheStore()
     task.start();
     QVERIFY(task.wait(120000));
     QCOMPARE(faults, fault.isEmpty() ? QStringList() : QStringList{fault});
+}
+
+void TestZeRollbackEndingSandbox::wayOutFitsWhatDpkgShows_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<QString>("uuid");
+    QTest::addColumn<QString>("message");
+    const QString command = zemo::ZeDefine::instance()->app_binary_path() + " --nogui --restore " + uuid;
+    const QString half = "zre-ending (half-installed, needs to be reinstalled)";
+    const QString unfinished = ". dpkg --configure -a does not finish a package left half installed";
+    QTest::newRow("half installed, no way back") << "half-installed" << QString() << QString()
+                                                 << not_as_before + half + unfinished + ": reinstall zre-ending.";
+    QTest::newRow("half installed, the backup holds it")
+        << "half-installed" << "package" << uuid
+        << not_as_before + half + unfinished + "; rolling the update back again puts the backup's package back: " + command;
+    QTest::newRow("half installed, added by the installation")
+        << "half-installed" << "added" << uuid
+        << not_as_before + "zre-ending (half-installed 1.0, added by the installation); " + half + unfinished
+               + ": reinstall zre-ending, then roll the update back again: " + command;
+    QTest::newRow("left at the patch's version")
+        << "2.0" << "package" << uuid
+        << not_as_before + "zre-ending (installed 2.0, was 1.0). Let dpkg finish its work (dpkg --configure -a), then roll the "
+                           "update back again: " + command;
+    QTest::newRow("added, its configuration files left as dpkg leaves them on removal") << "config-files" << "added" << uuid
+                                                                                       << QString();
+}
+
+void TestZeRollbackEndingSandbox::wayOutFitsWhatDpkgShows()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, store);
+    QFETCH(QString, uuid);
+    QFETCH(QString, message);
+    const QString run = m_dir.filePath(QString::number(++m_runs));
+    // A first installation whose pre-installation script fails and whose undo fails too stays
+    // half installed; a conffile outlives the package's removal.
+    QMap<QString, QByteArray> scripts;
+    if (left == "half-installed")
+        scripts = {{"preinst", "#!/bin/sh\nexit 1\n"}, {"postrm", "#!/bin/sh\n[ \"$1\" = abort-install ] && exit 1\nexit 0\n"}};
+    else if (left == "config-files")
+        scripts = {{"conffiles", "/etc/zre-ending.conf\n"}};
+    const QString deb = zefixture::build_deb(run + "/left", package, {{"etc/zre-ending.conf", "x\n"}}, scripts, {},
+                                             left == "2.0" ? left : "1.0");
+    QVERIFY(!deb.isEmpty());
+    int status = -1;
+    const QByteArray output = zesandbox::command("dpkg", {"--install", "--", deb}, &status);
+    QVERIFY2((status == 0) == (left != "half-installed"), output.constData());
+    if (left == "config-files") {
+        const QByteArray removed = zesandbox::command("dpkg", {"--remove", "--", package}, &status);
+        QVERIFY2(status == 0, removed.constData());
+    }
+    const QString directory = store.isEmpty() ? QString() : run + "/store";
+    if (!store.isEmpty()) {
+        QVERIFY(QDir().mkpath(directory));
+        QVERIFY(zesandbox::write_file(directory + "/newpackage.list", store == "added" ? "zre-ending\n" : ""));
+    }
+    if (store == "package") {
+        const QString backed_up = zefixture::build_deb(run + "/stored", package, {{"etc/zre-ending.conf", "x\n"}});
+        QVERIFY(!backed_up.isEmpty() && QFile::copy(backed_up, directory + "/zre-ending.deb"));
+    }
+
+    QString told;
+    ScriptedTask task(QStringLiteral("Ending"), [&](ScriptedTask &self) {
+        zemo::ZeRollbackEnding ending(&self, directory);
+        ending.measure(zemo::ZeTaskProcess::english_environment());
+        told = ending.message(uuid);
+    });
+    task.start();
+    QVERIFY(task.wait(120000));
+    QCOMPARE(told, message);
 }
 
 QTEST_GUILESS_MAIN(TestZeRollbackEndingSandbox)
