@@ -83,8 +83,12 @@ private slots:
     void passesOverWhatDpkgHoldsAsNotInstalled();
     void takesAVersionWrittenWithEpochZeroForTheInstalledOne();
     void rollsARenameBackToTheOldPackage();
+    void rollsBackWhatAReplacesTookOver_data();
+    void rollsBackWhatAReplacesTookOver();
 
 private:
+    // A package of the one-line form holding the files given (paths below the root).
+    QString deb_with_files(const QString &line, const QStringList &files);
     // The package of the one-line form, built as name_version_architecture.deb.
     QString deb(const QString &line);
     QStringList debs(const QStringList &lines);
@@ -313,6 +317,94 @@ void TestZePilexInstancesSandbox::rollsARenameBackToTheOldPackage()
     QCOMPARE(package_state("zr4-old"), QString("1.0 installed"));
     QCOMPARE(package_state("zr4-user"), QString("1.0 installed"));
     QVERIFY2(QStringList({ "", "not-installed" }).contains(package_state("zr4-new")), qPrintable(package_state("zr4-new")));
+    QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());
+}
+
+
+QString TestZePilexInstancesSandbox::deb_with_files(const QString &line, const QStringList &files)
+{
+    const Spec spec(line);
+    QTemporaryDir tree;
+    if (!tree.isValid() || !QDir().mkpath(tree.filePath("DEBIAN")))
+        return QString();
+    QFile control(tree.filePath("DEBIAN/control"));
+    QStringList lines{ "Package: " + spec.name, "Version: " + spec.version, "Architecture: " + spec.architecture,
+                       "Maintainer: Test <test@example.org>", "Description: test package " + spec.name };
+    lines += spec.control;
+    if (!control.open(QIODevice::WriteOnly) || control.write((lines.join('\n') + '\n').toUtf8()) < 0)
+        return QString();
+    control.close();
+    for (const QString &path : files) {
+        QDir().mkpath(QFileInfo(tree.filePath(path)).path());
+        QFile file(tree.filePath(path));
+        if (!file.open(QIODevice::WriteOnly) || file.write(spec.name.toUtf8() + '\n') < 0)
+            return QString();
+    }
+    const QString directory = m_dir.filePath("fdebs");
+    QDir().mkpath(directory);
+    const QString output = QDir(directory).filePath(QStringLiteral("%1_%2_%3.deb").arg(spec.name, spec.version, spec.architecture));
+    QProcess process;
+    process.start("dpkg-deb", { "--root-owner-group", "--build", tree.path(), output });
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        return QString();
+    return output;
+}
+
+void TestZePilexInstancesSandbox::rollsBackWhatAReplacesTookOver_data()
+{
+    // The installed package and its files, the patch's package and its files, and a file the
+    // way back must bring back. apt installs each patch as it stands.
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QStringList>("old_files");
+    QTest::addColumn<QString>("fresh");
+    QTest::addColumn<QStringList>("fresh_files");
+    QTest::addColumn<QString>("kept");
+    // dpkg lets the old package disappear: every file of it now belongs to the new one.
+    QTest::newRow("a package whose every file another replaces")
+        << "rv1-old 1.0" << QStringList{ "usr/share/rv1/a", "usr/share/rv1/b" }
+        << "rv1-new 1.0; Replaces: rv1-old" << QStringList{ "usr/share/rv1/a", "usr/share/rv1/b", "usr/share/rv1n/c" }
+        << "/usr/share/rv1/a";
+    // The old package stays, without the file the new one took.
+    QTest::newRow("a file another package replaces")
+        << "rv2-old 1.0" << QStringList{ "usr/share/rv2/a", "usr/share/rv2/b" }
+        << "rv2-new 1.0; Replaces: rv2-old" << QStringList{ "usr/share/rv2/a", "usr/share/rv2n/c" }
+        << "/usr/share/rv2/a";
+}
+
+void TestZePilexInstancesSandbox::rollsBackWhatAReplacesTookOver()
+{
+    QFETCH(QString, old);
+    QFETCH(QStringList, old_files);
+    QFETCH(QString, fresh);
+    QFETCH(QStringList, fresh_files);
+    QFETCH(QString, kept);
+    const Spec before_spec(old);
+    QCOMPARE(dpkg_install({ deb_with_files(old, old_files) }), QString());
+    const QString root = build_patch("takeover-" + before_spec.name, { deb_with_files(fresh, fresh_files) },
+                                     [](zemo::ZeProjectData &project) {
+                                         project.need_os_backup = true;
+                                         project.rollback_support = true;
+                                         project.generate_patchinfo_content = true;
+                                         project.backup_config.strategy = ZeMetaType::BS_Minimum;
+                                         project.backup_config.default_savepath = backup_disk + "/snapshots/";
+                                     });
+    QVERIFY(!root.isEmpty());
+    const QSharedPointer<zemo::ZePatch> patch = load_test_patch(root);
+    QVERIFY(patch && patch->unlocked());
+
+    ZeTestInstallation installation(patch);
+    installation.start();
+    QVERIFY(installation.wait(500000));
+    ZE_VERIFY_OUTPUT(installation.code() == 0, task_output(&installation));
+    qWarning("after install: old '%s', new '%s', owner of %s: %s", qPrintable(package_state(before_spec.name)),
+             qPrintable(package_state(Spec(fresh).name)), qPrintable(kept),
+             zesandbox::standard_output("dpkg", { "-S", kept }).constData());
+
+    const zesandbox::Run restore = zesandbox::run_console({ "--restore", zemo::uuid_text(patch->uuid()) });
+    qWarning("restore said: %s", qPrintable(restore.output().right(1500)));
+    ZE_VERIFY_OUTPUT(restore.status == 0, restore.output());
+    QCOMPARE(package_state(before_spec.name), QString("1.0 installed"));
+    QVERIFY2(QFileInfo::exists(kept), qPrintable(kept + " is gone after the rollback"));
     QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());
 }
 
