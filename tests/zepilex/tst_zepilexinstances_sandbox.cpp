@@ -169,6 +169,10 @@ void TestZePilexInstancesSandbox::installsWhatAptInstalls_data()
     QTest::newRow("a provider moved to another source that no longer provides the name")
         << QStringList{ "g3-mta-a 1.0; Provides: g3-mta; Conflicts: g3-mta" }
         << QStringList{ "g3-mta-a 2.0; Source: g3-other", "g3-mta-b 1.0; Provides: g3-mta; Conflicts: g3-mta" } << QStringList();
+    // The installed package names the conflict; the new one only replaces it.
+    QTest::newRow("a rename whose old package holds the conflict")
+        << QStringList{ "rv4-old 1.0; Conflicts: rv4-new" } << QStringList{ "rv4-new 2.0; Replaces: rv4-old" }
+        << QStringList{ "rv4-old:all" };
 }
 
 void TestZePilexInstancesSandbox::installsWhatAptInstalls()
@@ -220,6 +224,12 @@ void TestZePilexInstancesSandbox::refusesBeforeAnyChange_data()
     QTest::newRow("a conflict with an installed package nothing replaces")
         << QStringList{ "g8-old 1.0" } << QStringList{ "g8-new 1.0; Conflicts: g8-old; Provides: g8-old" }
         << "g8-new 1.0: Conflict detected: g8-old";
+    // dpkg removes a package it conflicts with and replaces only where one instance of it is
+    // installed: with two it refuses the unpack ("conflicting packages"); apt removes both first.
+    QTest::newRow("a rename of a package installed for two architectures")
+        << QStringList{ "rv3-old 1.0; Architecture: amd64; Multi-Arch: same", "rv3-old 1.0; Architecture: i386; Multi-Arch: same" }
+        << QStringList{ "rv3-new 2.0; Architecture: amd64; Conflicts: rv3-old; Replaces: rv3-old; Provides: rv3-old" }
+        << "rv3-new 2.0: Conflict detected: rv3-old";
 }
 
 void TestZePilexInstancesSandbox::refusesBeforeAnyChange()
