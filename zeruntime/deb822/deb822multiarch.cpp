@@ -85,21 +85,28 @@ bool Deb822MultiArch::hits(const ZeRelationList &relations, const ZePackageData 
     return false;
 }
 
-bool Deb822MultiArch::removes_on_unpack(const ZePackageData &incoming, const ZePackageData &installed)
+bool Deb822MultiArch::replaces(const ZePackageData &incoming, const ZePackageData &installed)
 {
-    // dpkg never removes an essential package to make room, nor takes a virtual name in
-    // Replaces for the package to remove.
-    if (installed.essential || incoming.name == installed.name)
+    // dpkg takes no virtual name in Replaces for the package it names.
+    if (incoming.name == installed.name)
         return false;
-    bool replaces = false;
     for (const QList<ZeLimitData> &group : incoming.depends_replaces) {
         for (const ZeLimitData &term : group) {
-            replaces = replaces
-                       || (term.package_name == installed.name && architecture_fits(term, Relation::Conflict, incoming, installed)
-                           && Deb822Installer::check_version(installed.version, term.limit_version, term.limit_type));
+            if (term.package_name == installed.name && architecture_fits(term, Relation::Conflict, incoming, installed)
+                && Deb822Installer::check_version(installed.version, term.limit_version, term.limit_type))
+                return true;
         }
     }
-    return replaces && (hits(incoming.depends_conflicts, incoming, installed) || hits(installed.depends_conflicts, installed, incoming));
+    return false;
+}
+
+bool Deb822MultiArch::removes_on_unpack(const ZePackageData &incoming, const ZePackageData &installed, int installed_instances)
+{
+    // dpkg never removes an essential package to make room, and removes one instance at most:
+    // with more of the name installed it refuses the unpack ("conflicting packages").
+    if (installed.essential || installed_instances != 1 || !replaces(incoming, installed))
+        return false;
+    return hits(incoming.depends_conflicts, incoming, installed) || hits(installed.depends_conflicts, installed, incoming);
 }
 
 }

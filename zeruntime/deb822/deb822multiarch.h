@@ -45,9 +45,14 @@ public:
     // Whether some or-group of the owner's relation list names the candidate, another package
     // than the owner (a package never conflicts with its own name, on any architecture).
     static bool hits(const ZeRelationList &relations, const ZePackageData &owner, const ZePackageData &candidate);
+    // Whether the incoming package's Replaces names the installed one by its own name, at its
+    // architecture and version: dpkg lets the incoming one take over the installed one's files,
+    // and the installed one disappears once it has none left.
+    static bool replaces(const ZePackageData &incoming, const ZePackageData &installed);
     // Whether dpkg removes the installed package while it unpacks the incoming one: the two
-    // conflict (either way round) and the incoming one replaces the installed one by its name.
-    static bool removes_on_unpack(const ZePackageData &incoming, const ZePackageData &installed);
+    // conflict (either way round), the incoming one replaces the installed one, and that is the
+    // only instance of its name installed (installed_instances counts them).
+    static bool removes_on_unpack(const ZePackageData &incoming, const ZePackageData &installed, int installed_instances);
 };
 
 }

@@ -14,8 +14,9 @@ QList<ZePackageData> FittingLookupTables::displaced_by(const ZePackageData &inco
     // dpkg removes only a package that Replaces names by its own name.
     for (const QList<ZeLimitData> &group : incoming.depends_replaces) {
         for (const ZeLimitData &term : group) {
-            for (const ZePackageData &instance : packages_by_name.value(term.package_name)) {
-                if (!displaced.contains(instance) && Deb822MultiArch::removes_on_unpack(incoming, instance))
+            const QList<ZePackageData> named = packages_by_name.value(term.package_name);
+            for (const ZePackageData &instance : named) {
+                if (!displaced.contains(instance) && Deb822MultiArch::removes_on_unpack(incoming, instance, named.size()))
                     displaced << instance;
             }
         }

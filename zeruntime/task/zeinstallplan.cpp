@@ -385,10 +385,18 @@ private:
         bool configured = false;
         for (int slot : clashes(package, &ZePackageData::depends_conflicts)) {
             const ZePackageData *other = present(slot, &configured);
-            if (other == m_slots.at(slot).installed && Deb822MultiArch::removes_on_unpack(package, *other))
+            if (other == m_slots.at(slot).installed
+                && Deb822MultiArch::removes_on_unpack(package, *other, present_instances(other->name)))
                 removed.insert(slot);
         }
         return removed;
+    }
+
+    int present_instances(const QString &name) const
+    {
+        bool configured = false;
+        const QList<int> named = m_slots_named.value(name);
+        return int(std::count_if(named.cbegin(), named.cend(), [&](int slot) { return present(slot, &configured) != nullptr; }));
     }
 
     bool blocked_by_conflict(int index) const
