@@ -45,8 +45,9 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
     if (!shared_system_anchor(current, error, suggestion))
         return false;
     // An installed package goes into the store when a package of the queue takes its place or
-    // dpkg removes it for one that replaces it; a package of the queue that takes the place of
-    // none is listed as added.
+    // replaces it: dpkg hands the files it replaces to the new package, which a restore purges
+    // with them, and removes the old package once none is left or it conflicts. A package of
+    // the queue that takes the place of none is listed as added.
     QSet<QString> replaced;
     QSet<QString> added;
     for (const ZeInstallQueueEntry &entry : qAsConst(d->install_queue)) {
@@ -61,6 +62,10 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
                 added.insert(store_name(package));
             else
                 replaced.insert(store_name(*counterpart));
+            for (const ZePackageData &installed : qAsConst(current.package_list)) {
+                if (installed.valid && Deb822MultiArch::replaces(package, installed))
+                    replaced.insert(store_name(installed));
+            }
         }
     }
     for (const ZePackageData &package : qAsConst(d->removed_packages))
