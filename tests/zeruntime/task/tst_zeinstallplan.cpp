@@ -110,6 +110,9 @@ void TestZeInstallPlan::plansStepsDpkgTakesWithoutForce_data()
     QTest::newRow("a renamed package unpacked over the one it conflicts with and replaces")
         << QStringList{ "old 1.0", "dep 1.0; Depends: old" } << QStringList{ "new = new 2.0; Conflicts: old; Replaces: old; Provides: old" }
         << "U new / C new";
+    QTest::newRow("a rename over a package installed for two architectures is refused")
+        << QStringList{ c9lib.arg("1.0", "amd64"), c9lib.arg("1.0", "i386") }
+        << QStringList{ "new = new 2.0; Architecture: amd64; Conflicts: c9lib; Replaces: c9lib" } << "refused: new";
     QTest::newRow("a conflict with a package nothing replaces is refused")
         << QStringList{ "old 1.0" } << QStringList{ "new = new 2.0; Conflicts: old; Provides: old" } << "refused: new";
     QTest::newRow("a conflict with the old version of a pre-depending package is refused")

@@ -258,6 +258,8 @@ void TestZeTaskDeb822DependencyFittingV2::withdrawingTakesOutWhatDpkgTakesAway_d
         << QStringList{ "exim 1; Provides: mta" } << "postfix 1; Conflicts: mta; Replaces: exim" << QStringList();
     QTest::newRow("an essential package is never removed")
         << QStringList{ "old 1; Essential: yes" } << "new 2; Conflicts: old; Replaces: old" << QStringList{ "old:all 1" };
+    QTest::newRow("a package it conflicts with and replaces, installed for two architectures")
+        << pair << "new 2; Architecture: amd64; Conflicts: lib; Replaces: lib" << QStringList{ "lib:amd64 1", "lib:i386 1" };
 }
 
 void TestZeTaskDeb822DependencyFittingV2::withdrawingTakesOutWhatDpkgTakesAway()
