@@ -33,14 +33,14 @@ QString listed_path(const QChar kind, QString name)
     return QDir::cleanPath(name);
 }
 
-// The path filters of one configuration file, each line "option[=| ]value", with or without
-// the leading dashes, the value maybe quoted.
+// The path filters of one configuration file, each line "option[=| ]value", the value maybe
+// quoted.
 void read_filters(const QString &path, QStringList &filters)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    static const QRegularExpression option(QStringLiteral("^(?:--)?(path-exclude|path-include)(?:\\s*=\\s*|\\s+)(.+)$"));
+    static const QRegularExpression option(QStringLiteral("^(path-exclude|path-include)(?:\\s*=\\s*|\\s+)(.+)$"));
     for (const QByteArray &raw : file.readAll().split('\n')) {
         const QRegularExpressionMatch match = option.match(QString::fromUtf8(raw).trimmed());
         if (!match.hasMatch())

@@ -179,7 +179,8 @@ void ZeRollbackEnding::compare(const Listing &listing)
         // Debian's order, not the text: "1.0" is the same version as "0:1.0" and "1.0-0".
         else if (Deb822Installer::compare_version(found->version, package.version) != 0)
             m_faults << tr("%1 (%2 %3, was %4)").arg(found.key(), found->state, found->version, package.version);
-        else
+        // A package dpkg left unfinished is named already: its files are the archive's to give.
+        else if (found->presence() == Deb822::Presence::Installed && !found->needs_archive())
             compare_files(found.key(), store.filePath(file));
     }
 }
