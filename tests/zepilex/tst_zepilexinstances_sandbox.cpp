@@ -362,23 +362,31 @@ QString TestZePilexInstancesSandbox::deb_with_files(const QString &line, const Q
 
 void TestZePilexInstancesSandbox::rollsBackWhatAReplacesTookOver_data()
 {
-    // The installed package and its files, the patch's package and its files, and a file the
-    // way back must bring back. apt installs each patch as it stands.
+    // The installed package and its files, the patch's package and its files, the version of
+    // the patch's package installed before (none when empty), and a file the way back must bring
+    // back with the old package's content. apt installs each patch as it stands.
     QTest::addColumn<QString>("old");
     QTest::addColumn<QStringList>("old_files");
     QTest::addColumn<QString>("fresh");
     QTest::addColumn<QStringList>("fresh_files");
+    QTest::addColumn<QString>("fresh_before");
     QTest::addColumn<QString>("kept");
     // dpkg lets the old package disappear: every file of it now belongs to the new one.
     QTest::newRow("a package whose every file another replaces")
         << "rv1-old 1.0" << QStringList{ "usr/share/rv1/a", "usr/share/rv1/b" }
         << "rv1-new 1.0; Replaces: rv1-old" << QStringList{ "usr/share/rv1/a", "usr/share/rv1/b", "usr/share/rv1n/c" }
-        << "/usr/share/rv1/a";
+        << QString() << "/usr/share/rv1/a";
     // The old package stays, without the file the new one took.
     QTest::newRow("a file another package replaces")
         << "rv2-old 1.0" << QStringList{ "usr/share/rv2/a", "usr/share/rv2/b" }
         << "rv2-new 1.0; Replaces: rv2-old" << QStringList{ "usr/share/rv2/a", "usr/share/rv2n/c" }
-        << "/usr/share/rv2/a";
+        << QString() << "/usr/share/rv2/a";
+    // The way back installs both packages in one dpkg run, the replaced one first: the file is
+    // left to the newer replacing package, whose downgrade then deletes it.
+    QTest::newRow("a file an upgrade takes from a package whose name sorts first")
+        << "rv5-a 1.0" << QStringList{ "usr/share/rv5/a", "usr/share/rv5/b" }
+        << "rv5-z 2.0; Replaces: rv5-a" << QStringList{ "usr/share/rv5/a", "usr/share/rv5z/c" }
+        << "1.0" << "/usr/share/rv5/a";
 }
 
 void TestZePilexInstancesSandbox::rollsBackWhatAReplacesTookOver()
@@ -387,9 +395,16 @@ void TestZePilexInstancesSandbox::rollsBackWhatAReplacesTookOver()
     QFETCH(QStringList, old_files);
     QFETCH(QString, fresh);
     QFETCH(QStringList, fresh_files);
+    QFETCH(QString, fresh_before);
     QFETCH(QString, kept);
     const Spec before_spec(old);
+    const Spec fresh_spec(fresh);
     QCOMPARE(dpkg_install({ deb_with_files(old, old_files) }), QString());
+    // The patch's package as it was before: the files of its new version but the one it takes.
+    QStringList fresh_before_files = fresh_files;
+    fresh_before_files.removeAll(kept.mid(1));
+    if (!fresh_before.isEmpty())
+        QCOMPARE(dpkg_install({ deb_with_files(fresh_spec.name + ' ' + fresh_before, fresh_before_files) }), QString());
     const QString root = build_patch("takeover-" + before_spec.name, { deb_with_files(fresh, fresh_files) },
                                      [](zemo::ZeProjectData &project) {
                                          project.need_os_backup = true;
@@ -414,7 +429,11 @@ void TestZePilexInstancesSandbox::rollsBackWhatAReplacesTookOver()
     qWarning("restore said: %s", qPrintable(restore.output().right(1500)));
     ZE_VERIFY_OUTPUT(restore.status == 0, restore.output());
     QCOMPARE(package_state(before_spec.name), QString("1.0 installed"));
-    QVERIFY2(QFileInfo::exists(kept), qPrintable(kept + " is gone after the rollback"));
+    if (!fresh_before.isEmpty())
+        QCOMPARE(package_state(fresh_spec.name), fresh_before + " installed");
+    QFile file(kept);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(kept + " is gone after the rollback"));
+    QCOMPARE(file.readAll(), before_spec.name.toUtf8() + '\n');
     QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());
 }
 

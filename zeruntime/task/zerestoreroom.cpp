@@ -1,6 +1,7 @@
 #include "zerestoreroom.h"
 
 #include "zedefine.h"
+#include "zepackagefiles.h"
 #include "zetask.h"
 #include "zetask_osbackup_p.h"
 #include "zetaskprocess.h"
@@ -43,47 +44,6 @@ QString parent_of(const QString &path)
     return QFileInfo(path).path();
 }
 
-// A line of dpkg's listing of a package's files, as tar writes it: mode, owner, size, date,
-// time and the name, a link's target behind it.
-const QRegularExpression listing_line(QStringLiteral("^(\\S)\\S*\\s+\\S+\\s+(\\d+)\\s+\\S+\\s+\\S+\\s+(.+)$"));
-// The regular files of a tar archive: their count and the sum of their sizes. dpkg hands a
-// package's control archive over as tar on its output, which needs no temporary directory (one
-// that any user may fill).
-void count_tar_files(const QByteArray &archive, quint64 &bytes, int &files)
-{
-    constexpr qint64 block = 512;
-    for (qint64 header = 0; header + block <= archive.size();) {
-        const char *entry = archive.constData() + header;
-        if (entry[0] == '\0')
-            break;
-        bool ok = false;
-        const quint64 size = QByteArray(entry + 124, 12).trimmed().replace('\0', "").toULongLong(&ok, 8);
-        if (!ok)
-            break;
-        const char type = entry[156];
-        if (type == '0' || type == '\0') {
-            bytes += size;
-            ++files;
-        }
-        // A size past the archive's end is no size of ours: the walk ends there.
-        if (size > quint64(archive.size()))
-            break;
-        header += block + qint64((size + block - 1) / block) * block;
-    }
-}
-
-QString listed_path(const QRegularExpressionMatch &match)
-{
-    QString name = match.captured(3);
-    const QChar kind = match.captured(1).at(0);
-    if (kind == QLatin1Char('l'))
-        name = name.section(QStringLiteral(" -> "), 0, 0);
-    else if (kind == QLatin1Char('h'))
-        name = name.section(QStringLiteral(" link to "), 0, 0);
-    if (name.startsWith(QLatin1String("./")))
-        name.remove(0, 1);
-    return QDir::cleanPath(name);
-}
 
 }
 
@@ -213,30 +173,29 @@ bool ZeRestoreRoom::add_package(const QString &deb, QString &error)
     };
     quint64 control_bytes = 0;
     int control_files = 0;
-    count_tar_files(read(QStringLiteral("--ctrl-tarfile")), control_bytes, control_files);
+    // dpkg hands the control archive over as tar on its output, which needs no temporary
+    // directory (one that any user may fill).
+    const QMap<QString, QByteArray> control = ZePackageFiles::tar_files(read(QStringLiteral("--ctrl-tarfile")));
     if (!error.isEmpty())
         return false;
-    const QStringList listing = QString::fromUtf8(read(QStringLiteral("--contents"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QByteArray &content : control) {
+        control_bytes += quint64(content.size());
+        ++control_files;
+    }
+    const QList<ZePackageFiles::Entry> listing = ZePackageFiles::parse_listing(QString::fromUtf8(read(QStringLiteral("--contents"))));
     if (!error.isEmpty())
         return false;
     quint64 list_bytes = 0;
-    for (const QString &line : listing) {
-        const QRegularExpressionMatch match = listing_line.match(line);
-        if (!match.hasMatch())
-            continue;
-        const QString path = listed_path(match);
-        if (path == QLatin1String("/") || path == QLatin1String("."))
-            continue;
-        list_bytes += quint64(path.toUtf8().size()) + 1;
-        const QChar kind = match.captured(1).at(0);
-        if (kind == QLatin1Char('d')) {
-            if (!QFileInfo(path).isDir())
-                add_new_entry(path);
-        } else if (kind == QLatin1Char('-')) {
+    for (const ZePackageFiles::Entry &entry : listing) {
+        list_bytes += quint64(entry.path.toUtf8().size()) + 1;
+        if (entry.kind == QLatin1Char('d')) {
+            if (!QFileInfo(entry.path).isDir())
+                add_new_entry(entry.path);
+        } else if (entry.kind == QLatin1Char('-')) {
             // Unpacked beside the file it replaces, which goes only once the package is in.
-            add_written_file(path, match.captured(2).toULongLong(), 0, false);
+            add_written_file(entry.path, entry.size, 0, false);
         } else {
-            add_new_entry(path);
+            add_new_entry(entry.path);
         }
     }
     // Its control files, its list of files and its status record, each once in the journal

@@ -4,6 +4,7 @@
 #include "deb822/deb822installer.h"
 #include "deb822/deb822multiarch.h"
 #include "zedefine.h"
+#include "zepackagefiles.h"
 #include "zemetatype.h"
 #include "zetask.h"
 #include "zetaskprocess.h"
@@ -178,7 +179,27 @@ void ZeRollbackEnding::compare(const Listing &listing)
         // Debian's order, not the text: "1.0" is the same version as "0:1.0" and "1.0-0".
         else if (Deb822Installer::compare_version(found->version, package.version) != 0)
             m_faults << tr("%1 (%2 %3, was %4)").arg(found.key(), found->state, found->version, package.version);
+        // A package dpkg left unfinished is named already: its files are the archive's to give.
+        else if (found->presence() == Deb822::Presence::Installed && !found->needs_archive())
+            compare_files(found.key(), store.filePath(file));
     }
+}
+
+void ZeRollbackEnding::compare_files(const QString &name, const QString &deb)
+{
+    QString error;
+    const QStringList missing = ZePackageFiles::missing_files(m_task, deb, &error);
+    if (!error.isEmpty()) {
+        m_faults << tr("%1 (its files cannot be compared with the backup's package: %2)").arg(name, error);
+        return;
+    }
+    if (missing.isEmpty())
+        return;
+    constexpr int named = 3;
+    QString files = missing.mid(0, named).join(QStringLiteral(", "));
+    if (missing.size() > named)
+        files += tr(" and %n more", nullptr, missing.size() - named);
+    m_faults << tr("%1 (missing files: %2)").arg(name, files);
 }
 
 QString ZeRollbackEnding::message(const QString &uuid) const

@@ -16,9 +16,9 @@ class ZeTask;
 // Where a way back (an installation's undo, a rollback, a restore) ended, read from the system
 // rather than told by the path the code took: dpkg's state of every package, and the package
 // set against what the backup's package store recorded (each package it holds installed in its
-// version, each package it lists as added gone). What dpkg left pending is finished once first,
-// where that is safe: the pending triggers, or the configuration of what is unpacked or half
-// configured. Every route ends with these words.
+// version with its files, each package it lists as added gone). What dpkg left pending is
+// finished once first, where that is safe: the pending triggers, or the configuration of what
+// is unpacked or half configured. Every route ends with these words.
 //
 //     ZeRollbackEnding ending(task, store);   // the store may be empty: dpkg's states alone
 //     ending.measure(ZeTaskProcess::dpkg_environment(socket));
@@ -68,6 +68,8 @@ private:
     // The dpkg run that finishes what the listing shows left pending; empty when none is needed.
     static QStringList finishing_arguments(const Listing &listing);
     void compare(const Listing &listing);
+    // The files of the backup's package that the installed package lacks.
+    void compare_files(const QString &name, const QString &deb);
     QString reinstall_message(const QString &faults, const QString &uuid) const;
 
     ZeTask *m_task;

@@ -158,6 +158,8 @@ private:
     // Purges the packages an installation added and reinstalls the ones it changed; what dpkg
     // could not purge is left for the ending's reading of the package set.
     bool restore_package_environment(const QString &directory, QString &message, QString &suggestion);
+    // One dpkg run installing the store's packages (file names in the working directory).
+    bool reinstall_packages(ZeTaskProcess &dpkg, const QStringList &packages, QString &message, QString &suggestion);
     // Names in the log, and keeps for packages_left_broken(), the packages the restore left
     // with an unmet dependency.
     void note_packages_left_broken();

@@ -2,6 +2,7 @@
 
 #include "deb822/deb822.h"
 #include "deb822/deb822config.h"
+#include "task/zepackagefiles.h"
 #include "task/zerestoreroom.h"
 #include "task/zerollbackending.h"
 #include "task/zetask_deb822dependencyfittingv2.h"
@@ -660,6 +661,36 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
         suggestion = lock_suggestion;
         return false;
     }
+    d->restore_stage = RestoreStage::ReinstallingChanged;
+    if (!reinstall_packages(dpkg, packages, message, suggestion))
+        return false;
+    // One run puts a replaced package back before the package that replaces it, when the names
+    // sort so: dpkg leaves the file to the newer replacing package, whose downgrade then deletes
+    // it. Now nothing newer claims such a file, and a second run writes it back.
+    QStringList incomplete;
+    // A package that cannot be read is the ending's to name.
+    for (const QString &package : packages) {
+        if (!ZePackageFiles::missing_files(this, QDir(store).filePath(package), nullptr).isEmpty())
+            incomplete << package;
+        if (finish_if_interrupted())
+            return false;
+    }
+    if (!incomplete.isEmpty()) {
+        log(ZeMetaType::Info, tr("Reinstalling packages with missing files: %1").arg(incomplete.join(QStringLiteral(", "))));
+        if (!wait_for_dpkg_unlock(this)) {
+            message = dpkg_error;
+            suggestion = lock_suggestion;
+            return false;
+        }
+        if (!reinstall_packages(dpkg, incomplete, message, suggestion))
+            return false;
+    }
+    d->restore_stage = RestoreStage::PackagesPutBack;
+    return true;
+}
+
+bool ZeTask_OsBackup::reinstall_packages(ZeTaskProcess &dpkg, const QStringList &packages, QString &message, QString &suggestion)
+{
     QStringList arguments = {QStringLiteral("--install"),         QStringLiteral("--auto-deconfigure"),
                              QStringLiteral("--no-debsig"),       QStringLiteral("--force-configure-any"),
                              QStringLiteral("--force-hold"),      QStringLiteral("--force-bad-verify"),
@@ -669,8 +700,8 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
                              QStringLiteral("--")};
     for (const QString &package : packages)
         arguments << QStringLiteral("./") + package;
-    d->restore_stage = RestoreStage::ReinstallingChanged;
-    const int status = dpkg.run(define->dpkg_program(), arguments, environment);
+    const int status = dpkg.run(ZeDefine::instance()->dpkg_program(), arguments,
+                                ZeTaskProcess::dpkg_environment(d->debconf->socket_path()));
     if (finish_if_interrupted())
         return false;
     if (status != 0) {
@@ -681,7 +712,6 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
                         "log for more details or contact support for assistance.");
         return false;
     }
-    d->restore_stage = RestoreStage::PackagesPutBack;
     return true;
 }
 

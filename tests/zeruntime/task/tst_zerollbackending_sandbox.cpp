@@ -13,6 +13,7 @@ namespace {
 
 const QString package = QStringLiteral("zre-ending");
 const QString uuid = QStringLiteral("7d0c52a4-1b61-4c3e-9f0a-2f3c8e5d6a71");
+const QString filter_config = QStringLiteral("/etc/dpkg/dpkg.cfg.d/zre-ending");
 const QString not_as_before = QStringLiteral("The system is not as it was before the installation; these packages are not: ");
 
 }
@@ -35,6 +36,8 @@ private slots:
     void packageVersionAgainstTheStore();
     void wayOutFitsWhatDpkgShows_data();
     void wayOutFitsWhatDpkgShows();
+    void filesAgainstTheStore_data();
+    void filesAgainstTheStore();
 
 private:
     QTemporaryDir m_dir;
@@ -51,6 +54,7 @@ void TestZeRollbackEndingSandbox::initTestCase()
 void TestZeRollbackEndingSandbox::cleanup()
 {
     zesandbox::command("dpkg", {"--purge", "--force-remove-reinstreq", "--", package});
+    QFile::remove(filter_config);
 }
 
 void TestZeRollbackEndingSandbox::packageVersionAgainstTheStore_data()
@@ -160,6 +164,61 @@ void TestZeRollbackEndingSandbox::wayOutFitsWhatDpkgShows()
     task.start();
     QVERIFY(task.wait(120000));
     QCOMPARE(told, message);
+}
+
+void TestZeRollbackEndingSandbox::filesAgainstTheStore_data()
+{
+    // dpkg's path filters in force when the package is installed, the paths taken away after,
+    // and the fault.
+    QTest::addColumn<QStringList>("filters");
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<QString>("fault");
+    const QString doc = QStringLiteral("/opt/zre-ending/doc/readme");
+    QTest::newRow("a file gone") << QStringList() << QStringList{"/opt/zre-ending/file"}
+                                 << "zre-ending (missing files: /opt/zre-ending/file)";
+    QTest::newRow("a configuration file the administrator removed") << QStringList() << QStringList{"/etc/zre-ending.conf"}
+                                                                     << QString();
+    QTest::newRow("an empty directory gone") << QStringList() << QStringList{"/opt/zre-ending/empty"} << QString();
+    QTest::newRow("a file dpkg's configuration keeps out")
+        << QStringList{"path-exclude=/opt/zre-ending/doc/*"} << QStringList() << QString();
+    QTest::newRow("a file dpkg's configuration lets back in")
+        << QStringList{"path-exclude /opt/zre-ending/doc/*", "path-include=\"/opt/zre-ending/doc/read*\""} << QStringList{doc}
+        << "zre-ending (missing files: " + doc + ")";
+}
+
+void TestZeRollbackEndingSandbox::filesAgainstTheStore()
+{
+    QFETCH(QStringList, filters);
+    QFETCH(QStringList, removed);
+    QFETCH(QString, fault);
+    const QString run = m_dir.filePath(QString::number(++m_runs));
+    const QString deb = zefixture::build_deb(run, package,
+                                             {{"opt/zre-ending/file", "x\n"},
+                                              {"opt/zre-ending/doc/readme", "x\n"},
+                                              {"opt/zre-ending/empty/", ""},
+                                              {"etc/zre-ending.conf", "x\n"}},
+                                             {{"conffiles", "/etc/zre-ending.conf\n"}});
+    const QString store = run + "/store";
+    QVERIFY(!deb.isEmpty());
+    QVERIFY(QDir().mkpath(store) && QFile::copy(deb, store + "/zre-ending.deb"));
+    QVERIFY(zesandbox::write_file(store + "/newpackage.list", ""));
+    if (!filters.isEmpty())
+        QVERIFY(zesandbox::write_file(filter_config, (filters.join('\n') + '\n').toUtf8()));
+    int status = -1;
+    const QByteArray output = zesandbox::command("dpkg", {"--install", "--", deb}, &status);
+    QVERIFY2(status == 0, output.constData());
+    for (const QString &path : qAsConst(removed))
+        QVERIFY2(QFile::remove(path) || QDir().rmdir(path), qPrintable(path));
+
+    QStringList faults;
+    ScriptedTask task(QStringLiteral("Ending"), [&](ScriptedTask &self) {
+        zemo::ZeRollbackEnding ending(&self, store);
+        ending.measure(zemo::ZeTaskProcess::english_environment());
+        faults = ending.faults();
+    });
+    task.start();
+    QVERIFY(task.wait(120000));
+    QCOMPARE(faults, fault.isEmpty() ? QStringList() : QStringList{fault});
 }
 
 QTEST_GUILESS_MAIN(TestZeRollbackEndingSandbox)
