@@ -421,12 +421,8 @@ void TestZePilexInstancesSandbox::rollsBackWhatAReplacesTookOver()
     installation.start();
     QVERIFY(installation.wait(500000));
     ZE_VERIFY_OUTPUT(installation.code() == 0, task_output(&installation));
-    qWarning("after install: old '%s', new '%s', owner of %s: %s", qPrintable(package_state(before_spec.name)),
-             qPrintable(package_state(Spec(fresh).name)), qPrintable(kept),
-             zesandbox::standard_output("dpkg", { "-S", kept }).constData());
 
     const zesandbox::Run restore = zesandbox::run_console({ "--restore", zemo::uuid_text(patch->uuid()) });
-    qWarning("restore said: %s", qPrintable(restore.output().right(1500)));
     ZE_VERIFY_OUTPUT(restore.status == 0, restore.output());
     QCOMPARE(package_state(before_spec.name), QString("1.0 installed"));
     if (!fresh_before.isEmpty())
