@@ -51,7 +51,7 @@ enum class Phase { Old, Unpacked, Configured };
 // would unpack it now, but deconfigure a package on its way, which is configured again once
 // its own upgrade comes. TakesAway: dpkg would unpack it now, but take away the configured
 // version that another package's pre-dependency relies on, which may leave that one no way
-// in. Blocked: dpkg refuses it now.
+// in, or no way to be configured. Blocked: dpkg refuses it now.
 enum class Verdict { Ready, Deconfigures, TakesAway, Blocked };
 
 // One place dpkg's database holds a package instance in: the instance installed before, the
@@ -159,7 +159,7 @@ public:
     {
         QSet<int> run;
         for (int i = 0; i < m_items.size(); ++i) {
-            if (m_phase.at(i) == Phase::Unpacked && instances_agree(i))
+            if ((m_phase.at(i) == Phase::Unpacked || i == m_trial) && instances_agree(i))
                 run.insert(i);
         }
         const auto within = [&](int slot, bool configured) { return configured || run.contains(m_slots.at(slot).item); };
@@ -404,8 +404,11 @@ private:
         return !clashes(m_items.at(index).second, &ZePackageData::depends_conflicts).subtract(removed_by(index)).isEmpty();
     }
 
-    // Whether unpacking the package would leave a pre-dependency of a package still to be
-    // unpacked unmet that its configured version meets now.
+    // Whether unpacking the package would leave a pre-dependency unmet that its configured
+    // version meets now: one of a package still to be unpacked, or one of a package unpacked
+    // already that could then no longer be configured with what is unpacked. dpkg configures
+    // the latter only once its pre-dependencies are configured, and the new version may need
+    // for its own configuration what waits for that package.
     bool takes_away_pre_dependency(int index) const
     {
         bool configured = false;
@@ -415,16 +418,17 @@ private:
         const auto counts = [](int, bool configured) { return configured; };
         for (const QString &name : names_of(*now)) {
             for (int other : m_pre_dependents.value(name)) {
-                if (other == index || m_phase.at(other) != Phase::Old)
+                if (other == index || m_phase.at(other) == Phase::Configured)
                     continue;
                 const ZePackageData &dependent = m_items.at(other).second;
                 for (const QList<ZeLimitData> &group : dependent.depends_pre) {
                     if (!satisfied(group, dependent, counts))
                         continue;
                     m_trial = index;
-                    const bool kept = satisfied(group, dependent, counts);
+                    const bool lost = !satisfied(group, dependent, counts)
+                                      && (m_phase.at(other) == Phase::Old || !configurable().contains(other));
                     m_trial = -1;
-                    if (!kept)
+                    if (lost)
                         return true;
                 }
             }

@@ -81,6 +81,10 @@ void TestZeInstallPlan::plansStepsDpkgTakesWithoutForce_data()
         << QStringList{ "c 0.5", "e 1.0" }
         << QStringList{ "x = x 1.0", "e = e 1.1; Breaks: c (<< 1.1)", "c = c 1.1; Pre-Depends: e (>= 1.1)" }
         << "U x e / C e / U c / C x c";
+    QTest::newRow("an unpacked package is configured while the version it pre-depends on is there")
+        << QStringList{ "b 1.0", "c 1.0" }
+        << QStringList{ "b = b 2.0; Pre-Depends: c", "c = c 2.0; Depends: j", "j = j 1.0; Pre-Depends: b (>= 2.0)" }
+        << "U b / C b / U c j / C c j";
     QTest::newRow("a pre-dependency is taken away when nothing else lets the dependent in")
         << QStringList{ "x 1.0" } << QStringList{ "x = x 2.0", "z = z 1.0; Pre-Depends: x (>= 1.0); Conflicts: x (<< 2.0)" }
         << "U x / C x / U z / C z";
