@@ -134,10 +134,8 @@ public:
     void unpack(int index)
     {
         const ZePackageData &package = m_items.at(index).second;
-        // dpkg --auto-deconfigure deconfigures the installed packages that the new version
-        // breaks, or that break it, and removes those it conflicts with and replaces.
-        for (int slot : clashes(package, &ZePackageData::depends_breaks))
-            m_deconfigured.insert(slot);
+        m_deconfigured.unite(deconfigured_by(package));
+        // dpkg removes the installed packages the new version conflicts with and replaces.
         for (int slot : removed_by(index))
             m_slots[slot].removed = true;
         m_phase[index] = Phase::Unpacked;
@@ -207,14 +205,15 @@ private:
             const ZePackageData &package = m_items.at(i).second;
             if (m_phase.at(i) != Phase::Old || blocked_by_conflict(i))
                 continue;
+            const QSet<int> deconfigured = deconfigured_by(package);
             QSet<int> needs;
             bool let_in = true;
             for (const QList<ZeLimitData> &group : package.depends_pre) {
-                if (satisfied(group, package, now))
+                if (meeting_pre_dependency(group, package, deconfigured, now) >= 0)
                     continue;
-                if (!(let_in = satisfied(group, package, after_run)))
+                if (!(let_in = meeting_pre_dependency(group, package, deconfigured, after_run) >= 0))
                     break;
-                const int slot = meeting(group, package, in_run);
+                const int slot = meeting_pre_dependency(group, package, deconfigured, in_run);
                 needs.insert(slot < 0 ? -1 : m_slots.at(slot).item);
             }
             needs.remove(-1);
@@ -325,11 +324,22 @@ private:
         return true;
     }
 
+    // The slot of the first package that counts and meets a pre-dependency of the owner, leaving
+    // out the packages the owner's unpack deconfigures: dpkg takes them down before it looks at
+    // the pre-dependencies, and a deconfigured package meets none.
+    template<typename Counts>
+    int meeting_pre_dependency(const QList<ZeLimitData> &group, const ZePackageData &owner, const QSet<int> &deconfigured,
+                               const Counts &counts) const
+    {
+        return meeting(group, owner, [&](int slot, bool configured) { return !deconfigured.contains(slot) && counts(slot, configured); });
+    }
+
     bool pre_dependencies_met(const ZePackageData &package) const
     {
+        const QSet<int> deconfigured = deconfigured_by(package);
         const auto configured = [](int, bool configured) { return configured; };
         for (const QList<ZeLimitData> &group : package.depends_pre) {
-            if (!satisfied(group, package, configured))
+            if (meeting_pre_dependency(group, package, deconfigured, configured) < 0)
                 return false;
         }
         return true;
@@ -376,6 +386,10 @@ private:
         return found;
     }
 
+    // The slots whose packages dpkg --auto-deconfigure deconfigures to unpack the package: those
+    // it breaks and those that break it.
+    QSet<int> deconfigured_by(const ZePackageData &package) const { return clashes(package, &ZePackageData::depends_breaks); }
+
     // The slots whose installed package dpkg removes to make room for the item: it conflicts
     // with it and replaces it.
     QSet<int> removed_by(int index) const
@@ -421,11 +435,12 @@ private:
                 if (other == index || m_phase.at(other) == Phase::Configured)
                     continue;
                 const ZePackageData &dependent = m_items.at(other).second;
+                const QSet<int> deconfigured = deconfigured_by(dependent);
                 for (const QList<ZeLimitData> &group : dependent.depends_pre) {
-                    if (!satisfied(group, dependent, counts))
+                    if (meeting_pre_dependency(group, dependent, deconfigured, counts) < 0)
                         continue;
                     m_trial = index;
-                    const bool lost = !satisfied(group, dependent, counts)
+                    const bool lost = meeting_pre_dependency(group, dependent, deconfigured, counts) < 0
                                       && (m_phase.at(other) == Phase::Old || !configurable().contains(other));
                     m_trial = -1;
                     if (lost)
@@ -443,7 +458,7 @@ private:
             return Verdict::Blocked;
         if (takes_away_pre_dependency(index))
             return Verdict::TakesAway;
-        if (!clashes(package, &ZePackageData::depends_breaks).isEmpty())
+        if (!deconfigured_by(package).isEmpty())
             return Verdict::Deconfigures;
         return Verdict::Ready;
     }

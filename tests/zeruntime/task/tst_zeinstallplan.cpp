@@ -77,6 +77,9 @@ void TestZeInstallPlan::plansStepsDpkgTakesWithoutForce_data()
         << QStringList{ "a = a 2.0; Depends: c (>= 2.0) | d (>= 1:0.3)", "c = c 2.0; Pre-Depends: d (>= 1:0.3)",
                         "d = d 1:0.3; Pre-Depends: a; Breaks: c (<< 2.0)" }
         << "U d a / C a d / U c / C c";
+    QTest::newRow("a package the unpack deconfigures meets none of its pre-dependencies")
+        << QStringList{ "a 1.0", "g 1.0" } << QStringList{ "g = g 2.0; Pre-Depends: a (<= 2.0); Breaks: a (<< 2.0)", "a = a 2.0" }
+        << "U a / C a / U g / C g";
     QTest::newRow("a deconfiguration comes before configuring what nothing needs yet")
         << QStringList{ "c 0.5", "e 1.0" }
         << QStringList{ "x = x 1.0", "e = e 1.1; Breaks: c (<< 1.1)", "c = c 1.1; Pre-Depends: e (>= 1.1)" }
