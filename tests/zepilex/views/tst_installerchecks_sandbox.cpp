@@ -7,6 +7,7 @@
 #include "controls/textfield.h"
 #include "support/zemodalscript.h"
 #include "support/zepatchbuilder.h"
+#include "acmonitor.h"
 #include "zepatch.h"
 
 #include <QLabel>
@@ -363,6 +364,8 @@ void TestInstallerChecksSandbox::licenceModuleAndPowerPagesHoldTheUser()
 
     // The power page is in the stack only on a machine with a battery; put it there.
     m_view->page_stack->insertWidget(m_view->page_stack->indexOf(m_view->page_ready), m_view->page_power);
+    // The machine's own power state, polled every second, must not undo the one set here.
+    QObject::disconnect(zemo::ACMonitor::instance(), nullptr, m_view, nullptr);
     m_view->d->ac_online = false;
     struct PowerCase
     {
