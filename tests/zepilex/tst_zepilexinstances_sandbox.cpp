@@ -194,6 +194,12 @@ void TestZePilexInstancesSandbox::installsWhatAptInstalls()
     for (const QString &instance : qAsConst(gone))
         QVERIFY2(QStringList({ "", "not-installed" }).contains(package_state(instance)), qPrintable(package_state(instance)));
     QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());
+
+    // The program reads the system it left as dpkg does: a later patch installs on it.
+    const QString later = build_patch(QStringLiteral("later-%1").arg(m_patches), { deb(QStringLiteral("later-%1 1.0").arg(m_patches)) });
+    QVERIFY(!later.isEmpty());
+    const zesandbox::Run next = zesandbox::run_console({ "--skip-env-check", "--install", later });
+    ZE_VERIFY_OUTPUT(next.status == 0, next.output());
 }
 
 void TestZePilexInstancesSandbox::refusesBeforeAnyChange_data()
