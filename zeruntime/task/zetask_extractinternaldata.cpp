@@ -3,17 +3,15 @@
 #include "task/zepatcharchive.h"
 #include "task/zeprivatedirectory.h"
 #include "task/zetask_loadpatch.h"
-#include "task/zetaskprocess.h"
 #include "task/zetaskrunners.h"
 #include "zearchiveextractor.h"
 #include "zedefine.h"
+#include "zefoldercopy.h"
 #include "zehelddirectory.h"
 #include "zepatch.h"
 #include "zeprivilege.h"
 #include "zeutility.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -30,10 +28,6 @@ namespace zemo {
 
 namespace {
 
-const QString rsync_resource_prefix = QStringLiteral(":/zemo/resource/rsync/rsync-");
-const QString rsync_copy_name = QStringLiteral("rsync-zemo");
-constexpr int rsync_partial_transfer = 23;
-constexpr int rsync_vanished_files = 24;
 // The project file holds the patch key in the clear, as the project format needs: the output
 // is for the invoking user's group only, never readable by everyone.
 const mode_t output_mode = 0770;
@@ -132,7 +126,7 @@ struct ZeTask_ExtractInternalData::Private
     // The private directory in the save location that this run fills; it replaces the output
     // only once it is complete, so a failed run leaves an earlier extraction as it was.
     ZeHeldDirectory staging;
-    // Root's own: the copies of the patch's archives and of the rsync tool.
+    // Root's own: the copies of the patch's archives.
     QScopedPointer<ZePrivateDirectory> scratch;
 };
 
@@ -579,17 +573,16 @@ bool ZeTask_ExtractInternalData::extract_project(QString &error, QString &sugges
     log(ZeMetaType::Info, tr("Extract configuration file..."));
 
     const QSharedPointer<ZePatch> patch = d->patch;
-    const QString config = patch->root_directory() + QLatin1Char('/') + define->config_dir_name();
     if (patch->barrier()) {
         // The configuration archive is no part of the patch's digest: it is copied as it is.
+        const QString config = patch->root_directory() + QLatin1Char('/') + define->config_dir_name();
         bool missing = false;
         if (!unpack_patch_archive(config + define->config_suffix(), define->config_dir_name() + define->config_suffix(), false, out,
                                   missing, error, suggestion)
             && !missing)
             return false;
-    } else if (QFileInfo(config).isDir()) {
-        if (!copy_config_directory(config, error, suggestion))
-            return false;
+    } else if (!copy_config_directory(error, suggestion)) {
+        return false;
     }
 
     if (finish_if_interrupted())
@@ -613,66 +606,36 @@ bool ZeTask_ExtractInternalData::write_project_file()
     return file.write(text) == text.size() && file.flush();
 }
 
-bool ZeTask_ExtractInternalData::provide_rsync(QString &program, QString &error, QString &suggestion)
+bool ZeTask_ExtractInternalData::copy_config_directory(QString &error, QString &suggestion)
 {
-    log(ZeMetaType::Info, tr("Releasing the rsync backup tool..."));
-    const ZeDefine *define = ZeDefine::instance();
-    program = define->rsync_program();
-    const ZeMetaType::ArchType arch = define->arch_type_from_string(processor_architecture());
-    if (arch == ZeMetaType::AT_Any || arch == ZeMetaType::AT_Other)
-        return true;
-    // The system's tool serves whenever the program carries no prebuilt copy for this processor.
-    const QString resource = rsync_resource_prefix + define->arch_type_name(arch);
-    if (!QFile::exists(resource))
-        return true;
-    const QString copy_suggestion = tr("Please check if you have the necessary permissions to write to the target location. If "
-                                       "the problem persists, please contact support for assistance.");
-    // A private 0700 directory: root runs this copy, so nobody else may plant or swap it.
-    const QString scratch = scratch_directory();
-    const QString copy = scratch.isEmpty() ? QString() : QDir(scratch).filePath(rsync_copy_name);
-    if (copy.isEmpty() || !QFile::copy(resource, copy)) {
-        error = tr("rsync backup tool fails to copy to target location.");
-        suggestion = copy_suggestion;
+    const QString name = ZeDefine::instance()->config_dir_name();
+    const QString root = QFileInfo(d->patch->root_directory()).canonicalFilePath();
+    // The patch folder as it is now, held: the configuration folder is read in it, whatever
+    // its path names later.
+    ZeHeldDirectory patch;
+    if (root.isEmpty() || patch.open(root) != 0) {
+        error = tr("The patch data changed after it was verified: ") + name;
+        suggestion = tr("Please make sure that nothing changes the patch files during the extraction and try again.");
         return false;
     }
-    if (!QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                                         | QFile::ReadOther | QFile::ExeOther)) {
-        error = tr("Unable to grant executable permissions to the rsync backup tool.");
-        suggestion = tr("Please check the file permissions to ensure that the process has the necessary permissions to modify "
-                        "the file. If the problem persists, please contact support for further assistance.");
-        return false;
-    }
-    program = copy;
-    return true;
-}
-
-bool ZeTask_ExtractInternalData::copy_config_directory(const QString &directory, QString &error, QString &suggestion)
-{
-    QString program;
-    if (!provide_rsync(program, error, suggestion))
-        return false;
-    if (finish_if_interrupted())
-        return false;
+    // A patch without a configuration folder (a link or a file under its name included) has
+    // no configuration data.
+    struct stat status;
+    if (::fstatat(patch.descriptor(), QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode))
+        return true;
     log(ZeMetaType::Info, tr("Data is being extracted..."));
-    ZeTaskProcess rsync(this);
-    rsync.set_log_output(false);
-    // No trailing "/" on the source: the directory itself lands in the output directory, which
-    // rsync reaches through this process's descriptor of it, not by its name in the save location.
-    const QString output = QStringLiteral("/proc/%1/fd/%2/").arg(QCoreApplication::applicationPid()).arg(d->staging.descriptor());
-    const QStringList arguments { QStringLiteral("-aAHXr"), QStringLiteral("--info=progress2"), QStringLiteral("--ignore-missing-args"),
-                                  QStringLiteral("--delete"), directory, output };
-    const int status = rsync.run(program, arguments, ZeTaskProcess::minimal_environment());
+    const ZeFolderCopy::Result copied = ZeFolderCopy::copy(patch.descriptor(), name, d->staging.descriptor());
     if (finish_if_interrupted())
         return false;
-    if (status == 0 || status == rsync_partial_transfer || status == rsync_vanished_files)
+    const QString config = root + QLatin1Char('/') + name;
+    if (copied == ZeFolderCopy::PartlyCopied)
+        log(ZeMetaType::Warning, tr("Part of the configuration folder could not be read with its owner's rights and was left out: ")
+                                     + config);
+    if (copied != ZeFolderCopy::Failed)
         return true;
-    const QByteArray standard_error = rsync.standard_error();
-    const int nul = standard_error.indexOf('\0');
-    error = QString::fromLocal8Bit(nul >= 0 ? standard_error.left(nul) : standard_error).trimmed();
-    if (error.isEmpty())
-        error = status == ZeTaskProcess::not_started ? rsync.error_text() : tr("rsync ended abnormally.");
-    suggestion = tr("The rsync process encountered an error. Please try running the extract process again. If the issue "
-                    "continues, contact technology support for further assistance.");
+    error = tr("Unable to copy the configuration folder: ") + config;
+    suggestion = tr("Please check the free space of the save path and try the extraction again. If the issue continues, contact "
+                    "technology support for further assistance.");
     return false;
 }
 

@@ -71,8 +71,8 @@ private:
     bool unpack_archive(const QString &archive, int destination);
     // Root's private directory of this run, made when first asked for; empty when it cannot be.
     QString scratch_directory();
-    bool copy_config_directory(const QString &directory, QString &error, QString &suggestion);
-    bool provide_rsync(QString &program, QString &error, QString &suggestion);
+    // The patch's configuration folder, when it has one, into the output.
+    bool copy_config_directory(QString &error, QString &suggestion);
     void set_output_group_and_mode();
     void pause();
 
