@@ -1550,5 +1550,9 @@ Le correctif peut maintenant être réinstallé : cette installation sauvegarde 
         <source>Warning: the record of the interrupted installation could not be updated in %1; the backup is kept: %2</source>
         <translation>Avertissement : l&apos;enregistrement de l&apos;installation interrompue n&apos;a pas pu être mis à jour dans %1 ; la sauvegarde est conservée : %2</translation>
     </message>
+    <message>
+        <source>Warning: </source>
+        <translation>Avertissement : </translation>
+    </message>
 </context>
 </TS>

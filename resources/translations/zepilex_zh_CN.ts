@@ -1550,5 +1550,9 @@ The patch may now be installed again: that installation backs up the system as t
         <source>Warning: the record of the interrupted installation could not be updated in %1; the backup is kept: %2</source>
         <translation>警告：无法在 %1 中更新被中断安装的记录；备份已保留：%2</translation>
     </message>
+    <message>
+        <source>Warning: </source>
+        <translation>警告：</translation>
+    </message>
 </context>
 </TS>

@@ -2159,10 +2159,6 @@
         <translation>Extraction des données…</translation>
     </message>
     <message>
-        <source>Unable to remove the earlier output directory: </source>
-        <translation>Impossible de supprimer le répertoire de sortie précédent : </translation>
-    </message>
-    <message>
         <source>The earlier output directory could not be put back; it lies at </source>
         <translation>Le répertoire de sortie précédent n’a pas pu être remis en place ; il se trouve à </translation>
     </message>
@@ -2209,6 +2205,10 @@
     <message>
         <source>Please check the free space of the save path and try the extraction again. If the issue continues, contact technology support for further assistance.</source>
         <translation>Veuillez vérifier l&apos;espace libre du chemin d&apos;enregistrement et relancer l&apos;extraction. Si le problème persiste, contactez l&apos;assistance technique.</translation>
+    </message>
+    <message>
+        <source>The earlier output was kept in part at %1: not all of it could be removed with the rights of the save folder&apos;s owner.</source>
+        <translation>La sortie précédente a été conservée en partie dans %1 : elle n&apos;a pas pu être supprimée entièrement avec les droits du propriétaire du dossier d&apos;enregistrement.</translation>
     </message>
 </context>
 <context>

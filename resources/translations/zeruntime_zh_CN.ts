@@ -2159,10 +2159,6 @@
         <translation>正在提取数据……</translation>
     </message>
     <message>
-        <source>Unable to remove the earlier output directory: </source>
-        <translation>无法删除先前的输出目录：</translation>
-    </message>
-    <message>
         <source>The earlier output directory could not be put back; it lies at </source>
         <translation>无法恢复先前的输出目录；它位于 </translation>
     </message>
@@ -2209,6 +2205,10 @@
     <message>
         <source>Please check the free space of the save path and try the extraction again. If the issue continues, contact technology support for further assistance.</source>
         <translation>请检查保存路径的可用空间，然后重新提取。如问题仍然存在，请联系技术支持以获取进一步帮助。</translation>
+    </message>
+    <message>
+        <source>The earlier output was kept in part at %1: not all of it could be removed with the rights of the save folder&apos;s owner.</source>
+        <translation>先前的输出有部分保留在 %1：以保存文件夹所有者的权限无法将其全部删除。</translation>
     </message>
 </context>
 <context>

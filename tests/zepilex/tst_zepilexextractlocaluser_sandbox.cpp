@@ -50,6 +50,8 @@ private slots:
     void stagingDirectoryExchangedForALinkWhileUnpacking();
     void configFolderReadWithItsOwnersRights_data();
     void configFolderReadWithItsOwnersRights();
+    void earlierOutputOfTheSaveFoldersOwnerIsReplacedWhole();
+    void movedInFolderKeepsWhatItsOwnerMayNotRemove();
 
 private:
     // The console extraction of the patch into the save folder, stopped where it logs a line
@@ -195,6 +197,43 @@ void TestZePilexExtractLocalUserSandbox::configFolderReadWithItsOwnersRights()
         QVERIFY2(!zesandbox::file_content(file).contains(root_secret), qPrintable("root's secret was copied into " + file));
     }
     QVERIFY2(read.contains("config/settings"), qPrintable(read.join(' ')));
+}
+
+// Root's output of the last run, in the save folder of the user who asked for it, goes when a
+// new one takes its place: the user may remove it, so root does it with the user's rights.
+void TestZePilexExtractLocalUserSandbox::earlierOutputOfTheSaveFoldersOwnerIsReplacedWhole()
+{
+    const QStringList arguments {"--extract-to-package", m_patch, "--extract-savepath", save};
+    const QMap<QString, QString> invoked_by_nobody {{"SUDO_USER", "nobody"}};
+    const Run first = zesandbox::run_console(arguments, invoked_by_nobody);
+    QVERIFY2(first.status == 0, qPrintable(first.describe()));
+    const Run second = zesandbox::run_console(arguments, invoked_by_nobody);
+    QVERIFY2(second.status == 0 && second.err.isEmpty(), qPrintable(second.describe()));
+    QCOMPARE(entries_of(save), QStringList { dirname("package") });
+    QCOMPARE(entries_of(save + "/" + dirname("package")), (QStringList { "hello_1.0-1_all.deb", "sudoers.d", "tool_2.0_all.deb" }));
+}
+
+// The owner of the save folder moves a folder of theirs to the output's name, with a file of
+// root's in it that they may not remove (immutable, in a folder of root's). Replaced by the
+// output, that folder goes only as far as its owner could remove it: root's file stays, and
+// the run says where.
+void TestZePilexExtractLocalUserSandbox::movedInFolderKeepsWhatItsOwnerMayNotRemove()
+{
+    const QString shared = user_home + "/shared";
+    QCOMPARE(command("sh", {"-c", "mkdir -p -- \"$1/rootdir\" && echo root > \"$1/rootdir/rootfile\" && chattr +i -- \"$1/rootdir/rootfile\""
+                                  " && chown nobody:nogroup -- \"$1\"", "-", shared}),
+             QByteArray());
+    QCOMPARE(as_nobody("mv -- \"$1\" \"$2\"", {shared, save + "/" + dirname("package")}), 0);
+    const Run run = zesandbox::run_console({"--extract-to-package", m_patch, "--extract-savepath", save});
+    const QStringList kept = QDir(save).entryList({"." + dirname("package") + "-*"}, QDir::Dirs | QDir::Hidden);
+    const QString rootfile = save + "/" + kept.value(0) + "/rootdir/rootfile";
+    const bool root_file_kept = kept.size() == 1 && QFileInfo(rootfile).isFile();
+    command("chattr", {"-i", "--", rootfile});
+    QVERIFY2(root_file_kept, qPrintable(entries_of(save).join(' ') + "\n" + run.describe()));
+    QVERIFY2(run.status == 0 && run.out.endsWith("The extract is complete, located at: " + save + "/" + dirname("package") + "\n"),
+             qPrintable(run.describe()));
+    QVERIFY2(run.err.contains("Warning: The earlier output was kept in part at " + save + "/" + kept.value(0)), qPrintable(run.describe()));
+    QCOMPARE(entries_of(save + "/" + kept.value(0)), QStringList { "rootdir" });
 }
 
 QTEST_GUILESS_MAIN(TestZePilexExtractLocalUserSandbox)

@@ -28,6 +28,9 @@ namespace zemo {
 
 namespace {
 
+// The earlier output's name in the directory that holds it aside where renameat2's flags are
+// refused.
+const QString earlier_name = QStringLiteral("earlier");
 // The project file holds the patch key in the clear, as the project format needs: the output
 // is for the invoking user's group only, never readable by everyone.
 const mode_t output_mode = 0770;
@@ -128,6 +131,8 @@ struct ZeTask_ExtractInternalData::Private
     ZeHeldDirectory staging;
     // Root's own: the copies of the patch's archives.
     QScopedPointer<ZePrivateDirectory> scratch;
+    // What the user is told of a successful run besides where the output lies.
+    QString notice;
 };
 
 ZeTask_ExtractInternalData::ZeTask_ExtractInternalData(QSharedPointer<ZePatch> patch, const QString &savepath,
@@ -208,7 +213,7 @@ void ZeTask_ExtractInternalData::run()
             d->savepath = moved_to;
         log(ZeMetaType::Info, tr("The extract is complete, located at ") + output_directory());
         set_progress(100);
-        finish(0, error, suggestion);
+        finish(0, d->notice, QString());
         return;
     }
     // Whatever the interruption: a quit must still leave no partial output behind.
@@ -358,17 +363,16 @@ bool ZeTask_ExtractInternalData::publish_output(QString &error, QString &suggest
     }
     // An earlier output is swapped out in one step, so the name never lacks a whole output.
     int failure = rename_entry(save, staging, save, d->dirname, RENAME_NOREPLACE);
-    // What holds the earlier output once the new one is in its place.
-    ZeHeldDirectory earlier;
+    // Where the flags are refused, what holds the earlier output once the new one is in its
+    // place; else the earlier output lies under the staging name.
+    ZeHeldDirectory aside;
     bool replaced = false;
     if (failure == EEXIST) {
         failure = rename_entry(save, staging, save, d->dirname, RENAME_EXCHANGE);
         replaced = failure == 0;
-        if (replaced)
-            earlier.open_entry(save, staging);
     }
     if (flags_refused(failure))
-        failure = publish_output_plainly(earlier, replaced);
+        failure = publish_output_plainly(aside, replaced);
     if (failure != 0) {
         // Both names were there a moment ago: one that is gone, or that leads elsewhere now,
         // was changed by someone else.
@@ -382,11 +386,28 @@ bool ZeTask_ExtractInternalData::publish_output(QString &error, QString &suggest
         changed_save_path_texts(error, suggestion);
         return false;
     }
-    const QString earlier_path = earlier.is_open() ? earlier.current_path() : d->savepath + QLatin1Char('/') + staging;
-    if (replaced && (!earlier.is_open() || !earlier.remove()))
-        log(ZeMetaType::Warning, tr("Unable to remove the earlier output directory: ") + earlier_path);
+    if (replaced)
+        remove_earlier_output(aside);
     d->staging.close();
     return true;
+}
+
+void ZeTask_ExtractInternalData::remove_earlier_output(ZeHeldDirectory &aside)
+{
+    const int holder = aside.is_open() ? aside.descriptor() : d->save.descriptor();
+    const QString name = aside.is_open() ? earlier_name : d->staging.name();
+    ZeHeldDirectory earlier;
+    const bool opened = earlier.open_entry(holder, name) == 0;
+    const QString path = opened ? earlier.current_path() : ZeHeldDirectory::path_of(holder) + QLatin1Char('/') + name;
+    // Whoever may change the save folder could have put anything there under the output's
+    // name, root's files too: what stood there goes only as far as they could remove it.
+    if (opened && earlier.remove_with_rights_of(d->save.descriptor()) && (!aside.is_open() || aside.remove()))
+        return;
+    aside.close();
+    d->notice = tr("The earlier output was kept in part at %1: not all of it could be removed with the rights of the save "
+                   "folder's owner.")
+                    .arg(path);
+    log(ZeMetaType::Warning, d->notice);
 }
 
 int ZeTask_ExtractInternalData::publish_output_plainly(ZeHeldDirectory &aside, bool &replaced)
@@ -400,13 +421,12 @@ int ZeTask_ExtractInternalData::publish_output_plainly(ZeHeldDirectory &aside, b
     // moves in, and gives it back when that fails.
     if (const int made = aside.make_private(save, QLatin1Char('.') + d->dirname))
         return made;
-    const QString kept = QStringLiteral("earlier");
-    int failure = rename_entry(save, d->dirname, aside.descriptor(), kept, 0);
+    int failure = rename_entry(save, d->dirname, aside.descriptor(), earlier_name, 0);
     if (failure == 0) {
         failure = rename_entry(save, staging, save, d->dirname, 0);
-        if (failure != 0 && rename_entry(aside.descriptor(), kept, save, d->dirname, 0) != 0) {
+        if (failure != 0 && rename_entry(aside.descriptor(), earlier_name, save, d->dirname, 0) != 0) {
             log(ZeMetaType::Error, tr("The earlier output directory could not be put back; it lies at ") + aside.current_path()
-                                       + QLatin1Char('/') + kept);
+                                       + QLatin1Char('/') + earlier_name);
             return failure;
         }
     }

@@ -195,6 +195,8 @@ private slots:
     void stagingNameTakenRightAfterItWasMade();
     void namesChangedRightBeforePublishing_data();
     void namesChangedRightBeforePublishing();
+    void earlierOutputGoesWithTheSaveFolderOwnersRights_data();
+    void earlierOutputGoesWithTheSaveFolderOwnersRights();
 
 private:
     void prepare(ZePatchBuilder &builder, const QString &name, const QString &key, bool barrier);
@@ -676,6 +678,44 @@ void TestZeTaskExtractInternalData::namesChangedRightBeforePublishing()
     QCOMPARE(outcome.message, QString("The save path changed during the extraction."));
     // The staging directory went wherever it was moved to; an earlier output stays whole.
     QCOMPARE(tree(save), expected);
+}
+
+void TestZeTaskExtractInternalData::earlierOutputGoesWithTheSaveFolderOwnersRights_data()
+{
+    QTest::addColumn<int>("refused");
+    QTest::newRow("exchanged") << 0;
+    QTest::newRow("moved aside, rename flags refused") << EINVAL;
+}
+
+// The save folder is another user's, who moved a folder of theirs to the output's name with a
+// file of root's in it. Replaced, that folder loses what its owner may remove; root's file
+// stays, and the result says where.
+void TestZeTaskExtractInternalData::earlierOutputGoesWithTheSaveFolderOwnersRights()
+{
+    QFETCH(int, refused);
+    if (::geteuid() != 0)
+        QSKIP("only root acts with another user's rights");
+    const QSharedPointer<ZePatch> patch = load_test_patch(build("owners", QString(), false));
+    QVERIFY(patch && patch->unlocked());
+    const QString save = fresh_dir();
+    const QString dirname = "package_owners_1.0_" + ZeDefine::instance()->arch_type_name(ZeMetaType::AT_Amd64);
+    const QString moved = save + "/" + dirname;
+    QVERIFY(QDir().mkpath(moved + "/rootdir"));
+    QVERIFY(write_file(moved + "/rootdir/rootfile", "root's\n") && write_file(moved + "/own", "nobody's\n"));
+    QVERIFY(give_to_nobody(save) && give_to_nobody(moved) && give_to_nobody(moved + "/own"));
+
+    refusal.under = refused != 0 ? QFile::encodeName(save + "/") : QByteArray();
+    refusal.error = refused;
+    const Outcome outcome = extract(patch, save, ZeMetaType::ETT_Package, QString());
+    refusal = RenameRefusal();
+    QCOMPARE(outcome.code, 0);
+    const QStringList hidden = QDir(save).entryList({ "." + dirname + "-*" }, QDir::Dirs | QDir::Hidden);
+    QCOMPARE(hidden.size(), 1);
+    const QString kept = save + "/" + hidden.first() + (refused != 0 ? "/earlier" : "");
+    QCOMPARE(tree(kept), (QStringList { "rootdir", "rootdir/rootfile" }));
+    QCOMPARE(outcome.message,
+             "The earlier output was kept in part at " + kept + ": not all of it could be removed with the rights of the save folder's owner.");
+    QCOMPARE(tree(moved), (QStringList { "hello_1.0-1_all.deb", "libhello1_1.0-1_all.deb", "tool_2.0_all.deb" }));
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskExtractInternalData)
