@@ -4,12 +4,13 @@
 #include "zepilex_nogui.h"
 #include "zepilexcommandline.h"
 #include "zepilexgui.h"
+#include "zehelddirectory.h"
 #include "zeprivilege.h"
 #include "zerootdirectory.h"
-#include "zeutility.h"
 
 #include <QByteArray>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QObject>
 
@@ -184,8 +185,15 @@ QString selfgz_dir_of(const QString &executable)
 void cleanup_selfgz_dir()
 {
     const QString directory = selfgz_dir_of(executable_path());
-    if (!directory.isEmpty())
-        force_remove_path(directory);
+    const QFileInfo info(directory);
+    ZeHeldDirectory parent;
+    ZeHeldDirectory selfgz;
+    if (directory.isEmpty() || parent.open(info.path()) != 0 || selfgz.open_entry(parent.descriptor(), info.fileName()) != 0)
+        return;
+    // The launcher may have run as a user before root's start: the directory is then the
+    // user's, and what lies in it the user's doing.
+    if (!selfgz.remove_with_rights_of(selfgz.descriptor()))
+        print_err(QObject::tr("Warning: %1 was kept in part: not all of it could be removed with the rights of its owner.").arg(directory));
 }
 
 int process_exit_status(int result)

@@ -43,7 +43,8 @@ QStringList platform_plugin_directories(const QProcessEnvironment &environment);
 // The self-extractor's directory (the one directly under /tmp whose name begins with
 // "selfgz") holding the executable, empty when the executable lies elsewhere.
 QString selfgz_dir_of(const QString &executable);
-// Exit handler: removes the self-extractor's directory the program runs from, if any.
+// Exit handler: removes the self-extractor's directory the program runs from, if any, with the
+// rights of its owner, and says where it stays when not all of it could go.
 void cleanup_selfgz_dir();
 
 // The process exit status of a result: the result modulo 256 (-254 gives 2, -1 gives 255).

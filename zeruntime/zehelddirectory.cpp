@@ -1,5 +1,6 @@
 #include "zehelddirectory.h"
 
+#include "zefolderrights.h"
 #include "zerootdirectory.h"
 
 #include <QFile>
@@ -199,9 +200,13 @@ bool ZeHeldDirectory::is_entry_of(int directory, const QByteArray &name) const
 
 QByteArray ZeHeldDirectory::entry_in_parent() const
 {
+    return entry_in_parent(QFile::encodeName(m_name));
+}
+
+QByteArray ZeHeldDirectory::entry_in_parent(const QByteArray &name) const
+{
     if (!is_open() || m_parent < 0)
         return QByteArray();
-    const QByteArray name = QFile::encodeName(m_name);
     if (is_entry_of(m_parent, name))
         return name;
     QByteArrayList names;
@@ -283,6 +288,37 @@ bool ZeHeldDirectory::remove()
     }
     close();
     return removed;
+}
+
+bool ZeHeldDirectory::remove_with_rights_of(int folder)
+{
+    const ZeFolderRights rights = ZeFolderRights::of(folder);
+    if (rights.is_own())
+        return remove();
+    if (!is_open())
+        return true;
+    const QByteArray name = QFile::encodeName(m_name);
+    rights.run([this, &name] { return remove_quietly(name) ? 0 : 1; });
+    // Emptied, a directory in a folder that only this process may change goes as it would.
+    struct stat status {};
+    if (::fstat(m_descriptor, &status) == 0 && status.st_nlink > 0 && m_parent >= 0 && ZeFolderRights::of(m_parent).is_own()) {
+        const QByteArray entry = entry_in_parent(name);
+        if (!entry.isEmpty())
+            ::unlinkat(m_parent, entry.constData(), AT_REMOVEDIR);
+    }
+    const bool removed = ::fstat(m_descriptor, &status) == 0 && status.st_nlink == 0;
+    close();
+    return removed;
+}
+
+bool ZeHeldDirectory::remove_quietly(const QByteArray &name) const
+{
+    QByteArrayList names;
+    bool removed = names_in(m_descriptor, names);
+    for (const QByteArray &entry : qAsConst(names))
+        removed = ZeRootDirectory::remove_entry_quietly_at(m_descriptor, entry) && removed;
+    const QByteArray entry = removed ? entry_in_parent(name) : QByteArray();
+    return !entry.isEmpty() && ::unlinkat(m_parent, entry.constData(), AT_REMOVEDIR) == 0;
 }
 
 void ZeHeldDirectory::close()

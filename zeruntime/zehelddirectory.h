@@ -76,6 +76,12 @@ public:
     // Removes this directory, opened or made in a parent, with everything in it, wherever it
     // was renamed to in that parent, and lets it go. False when something stays.
     bool remove();
+    // The same with the rights of whoever may change the folder (ZeFolderRights::of): only what
+    // they could remove themselves goes, in a child process that took their rights, and
+    // nothing else (no link followed, no other mount entered, no protection attribute
+    // changed). With this process's own rights, remove(). The emptied directory itself goes
+    // as the parent's rights allow. False when something stays.
+    bool remove_with_rights_of(int folder);
     // Lets the directory go as it is.
     void close();
 
@@ -87,6 +93,10 @@ private:
     // The name in the parent that is this directory now, wherever it was renamed to there;
     // empty when there is none.
     QByteArray entry_in_parent() const;
+    QByteArray entry_in_parent(const QByteArray &name) const;
+    // Removes the directory's entries, then its entry in the parent; true when it is gone. Fit
+    // for a child process of other rights: system calls only, the name given encoded.
+    bool remove_quietly(const QByteArray &name) const;
     bool is_entry_of(int directory, const QByteArray &name) const;
 
     int m_descriptor = -1;

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QVector>
 
+#include <grp.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/types.h>
@@ -199,6 +200,26 @@ InvokingUser invoking_user()
     }
     const QString sudo_user = environment_text("SUDO_USER");
     return sudo_user.isEmpty() ? InvokingUser() : lookup_user(sudo_user);
+}
+
+QVector<uint> groups_of(uint uid)
+{
+    const InvokingUser user = lookup_user(uid_t(uid));
+    if (!user.known)
+        return {};
+    const QByteArray name = user.name.toUtf8();
+    std::vector<gid_t> groups(16);
+    int count = int(groups.size());
+    while (getgrouplist(name.constData(), gid_t(user.gid), groups.data(), &count) < 0) {
+        groups.resize(size_t(count) > groups.size() ? size_t(count) : groups.size() * 2);
+        count = int(groups.size());
+    }
+    QVector<uint> result { user.gid };
+    for (int n = 0; n < count; ++n) {
+        if (!result.contains(groups[size_t(n)]))
+            result.append(groups[size_t(n)]);
+    }
+    return result;
 }
 
 int run_as_invoking_user(const QString &program, const QStringList &arguments, bool detached)

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 
@@ -59,6 +60,9 @@ struct InvokingUser
     QString home;
 };
 InvokingUser invoking_user();
+// The groups the user belongs to, the primary one first, from the user database; empty when
+// it has no entry for the user.
+QVector<uint> groups_of(uint uid);
 
 // Runs the program through sudo as the invoking user. An unknown or root invoking user is
 // refused: not_started_status when waited, 0 when detached.

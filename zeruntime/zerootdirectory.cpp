@@ -70,12 +70,15 @@ void clear_protection_at(int parent, const char *name, const struct stat &status
 
 // The mount the open file lies on. Two mounts may show one file system (a bind mount of a
 // folder of the same disk), so the device number alone cannot tell them apart. 0 when unknown.
-quint64 mount_id(int fd)
+// Kernels before 5.8 tell it only in the descriptor's own record, which is read as a file when
+// that may be done.
+quint64 mount_id(int fd, bool read_record)
 {
     struct statx status {};
     if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &status) == 0 && (status.stx_mask & STATX_MNT_ID) != 0)
         return status.stx_mnt_id;
-    // Kernels before 5.8 tell it only in the descriptor's own record.
+    if (!read_record)
+        return 0;
     QFile info(QStringLiteral("/proc/self/fdinfo/%1").arg(fd));
     if (!info.open(QIODevice::ReadOnly))
         return 0;
@@ -86,61 +89,73 @@ quint64 mount_id(int fd)
     return 0;
 }
 
-// What another mount holds is not this tree's to remove, even where it shows the same file
-// system: it stays, and the log says why it did.
-bool is_other_mount(int parent, int fd, const struct stat &status, dev_t device, const QByteArray &path)
+// How a removal goes: root's clears protection attributes and logs the mounts it leaves; one
+// with a user's rights, in a child process, does neither and keeps to system calls.
+struct Removal
 {
-    const quint64 own = mount_id(fd);
-    if (status.st_dev == device && own != 0 && own == mount_id(parent))
+    dev_t device = 0;
+    std::function<bool()> interrupted;
+    bool as_root = true;
+};
+
+// What another mount holds is not this tree's to remove, even where it shows the same file
+// system: it stays, and root's removal logs why it did.
+bool is_other_mount(int parent, int fd, const struct stat &status, const Removal &removal, const QByteArray &path)
+{
+    const quint64 own = mount_id(fd, removal.as_root);
+    if (status.st_dev == removal.device && own != 0 && own == mount_id(parent, removal.as_root))
         return false;
-    qInfo("%s", qPrintable(ZeRootDirectory::left_mount_text(QFile::decodeName(path))));
+    if (removal.as_root)
+        qInfo("%s", qPrintable(ZeRootDirectory::left_mount_text(QFile::decodeName(path))));
     return true;
 }
 
-bool remove_at(int parent, const QByteArray &name, const QByteArray &path, dev_t device, const std::function<bool()> &interrupted,
-               const QByteArray &last = QByteArray())
+bool unlink_entry(int parent, const char *name, const struct stat &status, const Removal &removal)
 {
-    if (interrupted && interrupted())
+    const int flags = S_ISDIR(status.st_mode) ? AT_REMOVEDIR : 0;
+    if (::unlinkat(parent, name, flags) == 0 || errno == ENOENT)
+        return true;
+    if (!removal.as_root)
+        return false;
+    clear_protection_at(parent, name, status);
+    return ::unlinkat(parent, name, flags) == 0 || errno == ENOENT;
+}
+
+bool remove_at(int parent, const QByteArray &name, const QByteArray &path, const Removal &removal, const QByteArray &last = QByteArray())
+{
+    if (removal.interrupted && removal.interrupted())
         return false;
     struct stat status {};
     if (::fstatat(parent, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
-    if (!S_ISDIR(status.st_mode)) {
-        if (::unlinkat(parent, name.constData(), 0) == 0 || errno == ENOENT)
-            return true;
-        clear_protection_at(parent, name.constData(), status);
-        return ::unlinkat(parent, name.constData(), 0) == 0 || errno == ENOENT;
-    }
+    if (!S_ISDIR(status.st_mode))
+        return unlink_entry(parent, name.constData(), status, removal);
     const int fd = ::openat(parent, name.constData(), directory_flags);
     if (fd < 0)
         return false;
     struct stat opened {};
     bool removed = ::fstat(fd, &opened) == 0 && opened.st_dev == status.st_dev && opened.st_ino == status.st_ino
-                   && !is_other_mount(parent, fd, opened, device, path);
+                   && !is_other_mount(parent, fd, opened, removal, path);
     if (removed) {
-        clear_protection(fd);
+        if (removal.as_root)
+            clear_protection(fd);
         QByteArrayList names;
         ZeHeldDirectory::names_in(fd, names);
         const bool has_last = !last.isEmpty() && names.removeAll(last) > 0;
         for (const QByteArray &entry : qAsConst(names))
-            removed = remove_at(fd, entry, path + '/' + entry, device, interrupted) && removed;
+            removed = remove_at(fd, entry, path + '/' + entry, removal) && removed;
         // The last entry marks what is left as unfinished: it stays while anything else does.
         if (removed && has_last)
-            removed = remove_at(fd, last, path + '/' + last, device, interrupted);
+            removed = remove_at(fd, last, path + '/' + last, removal);
     }
     ::close(fd);
-    if (!removed)
-        return false;
-    if (::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT)
-        return true;
-    clear_protection_at(parent, name.constData(), status);
-    return ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+    return removed && unlink_entry(parent, name.constData(), status, removal);
 }
 
 // A name of one entry: never a path, "." or "..".
-bool is_entry_name(const QString &name)
+bool is_entry_name(const QByteArray &name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/'));
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/');
 }
 
 }
@@ -173,14 +188,23 @@ bool ZeRootDirectory::remove_entry_at(int directory, const QString &name, const 
                                       const QString &last)
 {
     struct stat status {};
+    if (!is_entry_name(QFile::encodeName(name)) || ::fstat(directory, &status) != 0)
+        return false;
+    return remove_at(directory, QFile::encodeName(name), QFile::encodeName(path), Removal { status.st_dev, interrupted, true },
+                     QFile::encodeName(last));
+}
+
+bool ZeRootDirectory::remove_entry_quietly_at(int directory, const QByteArray &name)
+{
+    struct stat status {};
     if (!is_entry_name(name) || ::fstat(directory, &status) != 0)
         return false;
-    return remove_at(directory, QFile::encodeName(name), QFile::encodeName(path), status.st_dev, interrupted, QFile::encodeName(last));
+    return remove_at(directory, name, QByteArray(), Removal { status.st_dev, {}, false });
 }
 
 bool ZeRootDirectory::remove_empty_directory(const QString &name) const
 {
-    if (!is_open() || !is_entry_name(name))
+    if (!is_open() || !is_entry_name(QFile::encodeName(name)))
         return false;
     return ::unlinkat(descriptor(), QFile::encodeName(name).constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
 }

@@ -57,6 +57,10 @@ public:
     // The same for an entry of any open directory; path names the entry in the log.
     static bool remove_entry_at(int directory, const QString &name, const QString &path,
                                 const std::function<bool()> &interrupted = {}, const QString &last = QString());
+    // The same as it can be done with a user's rights, in a child process that took them
+    // (ZeFolderRights::run): protection attributes stay as they are, which only root may change,
+    // and nothing is logged, which that child must not do.
+    static bool remove_entry_quietly_at(int directory, const QByteArray &name);
     // Removes the entry only when it is an empty directory; true when it is gone.
     bool remove_empty_directory(const QString &name) const;
     // Gives the directory itself the mode (0700 for one that is to be root's alone).

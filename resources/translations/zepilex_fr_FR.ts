@@ -1074,6 +1074,10 @@ si le système fonctionne mal après l’installation du CD-ROM d’extension, i
         <source>Read --patch-key and --extract-key from standard input, each argument ended by a NUL byte, so that no key shows on a command line.</source>
         <translation>Lit --patch-key et --extract-key sur l&apos;entrée standard, chaque argument terminé par un octet NUL, afin qu&apos;aucune clé n&apos;apparaisse sur une ligne de commande.</translation>
     </message>
+    <message>
+        <source>Warning: %1 was kept in part: not all of it could be removed with the rights of its owner.</source>
+        <translation>Avertissement : %1 a été conservé en partie : il n&apos;a pas pu être supprimé entièrement avec les droits de son propriétaire.</translation>
+    </message>
 </context>
 <context>
     <name>RebootWatch</name>
@@ -1549,6 +1553,10 @@ Le correctif peut maintenant être réinstallé : cette installation sauvegarde 
     <message>
         <source>Warning: the record of the interrupted installation could not be updated in %1; the backup is kept: %2</source>
         <translation>Avertissement : l&apos;enregistrement de l&apos;installation interrompue n&apos;a pas pu être mis à jour dans %1 ; la sauvegarde est conservée : %2</translation>
+    </message>
+    <message>
+        <source>Warning: </source>
+        <translation>Avertissement : </translation>
     </message>
 </context>
 </TS>

@@ -1074,6 +1074,10 @@ If the system runs abnormally after the expansion CD-ROM is installed, it cannot
         <source>Read --patch-key and --extract-key from standard input, each argument ended by a NUL byte, so that no key shows on a command line.</source>
         <translation>从标准输入读取 --patch-key 和 --extract-key，每个参数以 NUL 字节结尾，这样命令行上不会出现任何密钥。</translation>
     </message>
+    <message>
+        <source>Warning: %1 was kept in part: not all of it could be removed with the rights of its owner.</source>
+        <translation>警告：%1 有部分被保留：以其所有者的权限无法将其全部删除。</translation>
+    </message>
 </context>
 <context>
     <name>RebootWatch</name>
@@ -1549,6 +1553,10 @@ The patch may now be installed again: that installation backs up the system as t
     <message>
         <source>Warning: the record of the interrupted installation could not be updated in %1; the backup is kept: %2</source>
         <translation>警告：无法在 %1 中更新被中断安装的记录；备份已保留：%2</translation>
+    </message>
+    <message>
+        <source>Warning: </source>
+        <translation>警告：</translation>
     </message>
 </context>
 </TS>

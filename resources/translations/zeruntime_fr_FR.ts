@@ -2155,40 +2155,8 @@
         <translation>Extraction du fichier de configuration…</translation>
     </message>
     <message>
-        <source>Releasing the rsync backup tool...</source>
-        <translation>Mise en place de l’outil de sauvegarde rsync…</translation>
-    </message>
-    <message>
-        <source>Please check if you have the necessary permissions to write to the target location. If the problem persists, please contact support for assistance.</source>
-        <translation>Vérifiez que vous avez les droits nécessaires pour écrire à l’emplacement cible. Si le problème persiste, contactez l’assistance.</translation>
-    </message>
-    <message>
-        <source>rsync backup tool fails to copy to target location.</source>
-        <translation>L’outil de sauvegarde rsync n’a pas pu être copié à l’emplacement cible.</translation>
-    </message>
-    <message>
-        <source>Unable to grant executable permissions to the rsync backup tool.</source>
-        <translation>Impossible de rendre l’outil de sauvegarde rsync exécutable.</translation>
-    </message>
-    <message>
-        <source>Please check the file permissions to ensure that the process has the necessary permissions to modify the file. If the problem persists, please contact support for further assistance.</source>
-        <translation>Vérifiez les permissions du fichier pour vous assurer que le processus peut le modifier. Si le problème persiste, contactez l’assistance pour obtenir de l’aide.</translation>
-    </message>
-    <message>
         <source>Data is being extracted...</source>
         <translation>Extraction des données…</translation>
-    </message>
-    <message>
-        <source>rsync ended abnormally.</source>
-        <translation>rsync s’est terminé anormalement.</translation>
-    </message>
-    <message>
-        <source>The rsync process encountered an error. Please try running the extract process again. If the issue continues, contact technology support for further assistance.</source>
-        <translation>Le processus rsync a rencontré une erreur. Relancez l’extraction. Si le problème continue, contactez l’assistance technique pour obtenir de l’aide.</translation>
-    </message>
-    <message>
-        <source>Unable to remove the earlier output directory: </source>
-        <translation>Impossible de supprimer le répertoire de sortie précédent : </translation>
     </message>
     <message>
         <source>The earlier output directory could not be put back; it lies at </source>
@@ -2225,6 +2193,22 @@
     <message>
         <source>Please check the disk space and directory permissions and try again.</source>
         <translation>Vérifiez l’espace disque et les permissions du répertoire, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Part of the configuration folder could not be read with its owner&apos;s rights and was left out: </source>
+        <translation>Une partie du dossier de configuration n&apos;a pas pu être lue avec les droits de son propriétaire et a été omise : </translation>
+    </message>
+    <message>
+        <source>Unable to copy the configuration folder: </source>
+        <translation>Impossible de copier le dossier de configuration : </translation>
+    </message>
+    <message>
+        <source>Please check the free space of the save path and try the extraction again. If the issue continues, contact technology support for further assistance.</source>
+        <translation>Veuillez vérifier l&apos;espace libre du chemin d&apos;enregistrement et relancer l&apos;extraction. Si le problème persiste, contactez l&apos;assistance technique.</translation>
+    </message>
+    <message>
+        <source>The earlier output was kept in part at %1: not all of it could be removed with the rights of the save folder&apos;s owner.</source>
+        <translation>La sortie précédente a été conservée en partie dans %1 : elle n&apos;a pas pu être supprimée entièrement avec les droits du propriétaire du dossier d&apos;enregistrement.</translation>
     </message>
 </context>
 <context>

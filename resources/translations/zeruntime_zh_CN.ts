@@ -2155,40 +2155,8 @@
         <translation>正在提取配置文件……</translation>
     </message>
     <message>
-        <source>Releasing the rsync backup tool...</source>
-        <translation>正在释放 rsync 备份工具……</translation>
-    </message>
-    <message>
-        <source>Please check if you have the necessary permissions to write to the target location. If the problem persists, please contact support for assistance.</source>
-        <translation>请检查您是否有写入目标位置的必要权限。如问题仍然存在，请联系技术支持。</translation>
-    </message>
-    <message>
-        <source>rsync backup tool fails to copy to target location.</source>
-        <translation>rsync 备份工具无法复制到目标位置。</translation>
-    </message>
-    <message>
-        <source>Unable to grant executable permissions to the rsync backup tool.</source>
-        <translation>无法为 rsync 备份工具授予可执行权限。</translation>
-    </message>
-    <message>
-        <source>Please check the file permissions to ensure that the process has the necessary permissions to modify the file. If the problem persists, please contact support for further assistance.</source>
-        <translation>请检查文件权限，确保进程具有修改该文件的必要权限。如问题仍然存在，请联系技术支持以获取进一步帮助。</translation>
-    </message>
-    <message>
         <source>Data is being extracted...</source>
         <translation>正在提取数据……</translation>
-    </message>
-    <message>
-        <source>rsync ended abnormally.</source>
-        <translation>rsync 异常结束。</translation>
-    </message>
-    <message>
-        <source>The rsync process encountered an error. Please try running the extract process again. If the issue continues, contact technology support for further assistance.</source>
-        <translation>rsync 进程出错。请再次运行提取过程。如问题仍然存在，请联系技术支持以获取进一步帮助。</translation>
-    </message>
-    <message>
-        <source>Unable to remove the earlier output directory: </source>
-        <translation>无法删除先前的输出目录：</translation>
     </message>
     <message>
         <source>The earlier output directory could not be put back; it lies at </source>
@@ -2225,6 +2193,22 @@
     <message>
         <source>Please check the disk space and directory permissions and try again.</source>
         <translation>请检查磁盘空间和目录权限后重试。</translation>
+    </message>
+    <message>
+        <source>Part of the configuration folder could not be read with its owner&apos;s rights and was left out: </source>
+        <translation>配置文件夹中有部分内容无法以其所有者的权限读取，已略过：</translation>
+    </message>
+    <message>
+        <source>Unable to copy the configuration folder: </source>
+        <translation>无法复制配置文件夹：</translation>
+    </message>
+    <message>
+        <source>Please check the free space of the save path and try the extraction again. If the issue continues, contact technology support for further assistance.</source>
+        <translation>请检查保存路径的可用空间，然后重新提取。如问题仍然存在，请联系技术支持以获取进一步帮助。</translation>
+    </message>
+    <message>
+        <source>The earlier output was kept in part at %1: not all of it could be removed with the rights of the save folder&apos;s owner.</source>
+        <translation>先前的输出有部分保留在 %1：以保存文件夹所有者的权限无法将其全部删除。</translation>
     </message>
 </context>
 <context>

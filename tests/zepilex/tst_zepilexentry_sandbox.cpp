@@ -23,17 +23,25 @@ void TestZePilexEntrySandbox::exitRemovesOnlyTheSelfExtractorDirectory_data()
 {
     QTest::addColumn<QString>("directory");
     QTest::addColumn<QStringList>("arguments");
+    // Whose the directory and the program in it are; the payload folder, with its immutable
+    // file, is root's.
+    QTest::addColumn<QString>("owner");
     QTest::addColumn<bool>("removed");
-    QTest::newRow("self-extractor, version") << "/tmp/selfgzXYZ" << QStringList { "--version" } << true;
-    QTest::newRow("self-extractor, parse error") << "/tmp/selfgzA1b2" << QStringList { "--bogus" } << true;
-    QTest::newRow("installed elsewhere") << "/opt/x" << QStringList { "--version" } << false;
-    QTest::newRow("other temporary directory") << "/tmp/notselfgz" << QStringList { "--help" } << false;
+    QTest::newRow("self-extractor, version") << "/tmp/selfgzXYZ" << QStringList { "--version" } << "root" << true;
+    QTest::newRow("self-extractor, parse error") << "/tmp/selfgzA1b2" << QStringList { "--bogus" } << "root" << true;
+    QTest::newRow("installed elsewhere") << "/opt/x" << QStringList { "--version" } << "root" << false;
+    QTest::newRow("other temporary directory") << "/tmp/notselfgz" << QStringList { "--help" } << "root" << false;
+    // The launcher ran as the user before root's start: the directory is the user's, who may
+    // have moved root's folder into it. Only what the user may remove goes.
+    QTest::newRow("self-extractor of a user, holding root's file") << "/tmp/selfgzUsr1" << QStringList { "--version" } << "nobody"
+                                                                    << false;
 }
 
 void TestZePilexEntrySandbox::exitRemovesOnlyTheSelfExtractorDirectory()
 {
     QFETCH(QString, directory);
     QFETCH(QStringList, arguments);
+    QFETCH(QString, owner);
     QFETCH(bool, removed);
     QVERIFY(QDir().mkpath(directory + "/payload"));
     const QString program = directory + "/zepilex";
@@ -42,15 +50,24 @@ void TestZePilexEntrySandbox::exitRemovesOnlyTheSelfExtractorDirectory()
     QVERIFY(locked.open(QIODevice::WriteOnly));
     locked.close();
     QCOMPARE(QProcess::execute("chattr", { "+i", "--", locked.fileName() }), 0);
+    QCOMPARE(QProcess::execute("chown", { owner + ":", "--", directory, program }), 0);
 
     QProcess process;
     process.start(program, arguments);
     QVERIFY(process.waitForFinished());
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(QFileInfo::exists(directory), !removed);
+    const bool kept = QFileInfo::exists(locked.fileName());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    if (kept && owner != "root")
+        QProcess::execute("chattr", { "-i", "--", locked.fileName() });
+    QVERIFY2(QFileInfo::exists(directory) == !removed, qPrintable(err));
     QVERIFY(QFileInfo::exists("/tmp"));
     if (!removed)
-        QVERIFY(QFileInfo::exists(locked.fileName()));
+        QVERIFY2(kept, qPrintable(err));
+    if (owner != "root") {
+        QCOMPARE(QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "payload" });
+        QVERIFY2(err.contains("Warning: " + directory + " was kept in part"), qPrintable(err));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestZePilexEntrySandbox)

@@ -20,6 +20,9 @@ const QString save = user_home + QStringLiteral("/save");
 // harmless in the output directory, a root shell for the user anywhere under /etc.
 const QString planted_member = QStringLiteral("sudoers.d/zz-zp");
 const QByteArray planted_rule = "nobody ALL=(ALL) NOPASSWD: ALL\n";
+// A folder of root's alone and its file, as /root/.kube holds one: nobody else may read them.
+const QString root_folder = QStringLiteral("/root/zeextract-secret");
+const QByteArray root_secret = "zeextract-token-of-root\n";
 // One renameat2(RENAME_EXCHANGE) as the user makes it: the two names swap their entries at once.
 const QString exchange_program = QStringLiteral("import ctypes, sys\n"
                                                 "libc = ctypes.CDLL(None, use_errno=True)\n"
@@ -45,12 +48,20 @@ private slots:
     void saveFolderSwappedForALinkAfterTheCheck_data();
     void saveFolderSwappedForALinkAfterTheCheck();
     void stagingDirectoryExchangedForALinkWhileUnpacking();
+    void configFolderReadWithItsOwnersRights_data();
+    void configFolderReadWithItsOwnersRights();
+    void earlierOutputOfTheSaveFoldersOwnerIsReplacedWhole();
+    void movedInFolderKeepsWhatItsOwnerMayNotRemove();
 
 private:
-    // The console extraction into the save folder, stopped where it logs a line beginning with
-    // stop_at while the user runs the attack (a shell script, the save folder as $1).
-    Run extract_attacked(const QString &option, const QString &stop_at, const QString &attack, bool &attacked);
+    // The console extraction of the patch into the save folder, stopped where it logs a line
+    // beginning with stop_at while the user runs the attack (a shell script, the save folder as
+    // $1, the user's home as $3).
+    Run extract_attacked(const QString &option, const QString &stop_at, const QString &attack, bool &attacked,
+                         const QString &patch = QString());
     QString dirname(const QString &word) const;
+    // The patch copied into the user's home, theirs, with a configuration folder of theirs.
+    QString users_patch() const;
 
     QTemporaryDir m_dir;
     QString m_patch;
@@ -85,14 +96,23 @@ QString TestZePilexExtractLocalUserSandbox::dirname(const QString &word) const
     return word + "_Swap fix_1.0_" + zemo::ZeDefine::instance()->arch_type_name(ZeMetaType::AT_Any);
 }
 
+QString TestZePilexExtractLocalUserSandbox::users_patch() const
+{
+    const QString patch = user_home + QStringLiteral("/patch");
+    const QByteArray copied = command("sh", {"-c", "cp -a -- \"$1\" \"$2\" && mkdir -p -- \"$2/config\""
+                                                   " && echo harmless > \"$2/config/settings\" && chown -R nobody:nogroup -- \"$2\"",
+                                             "-", m_patch, patch});
+    return copied.isEmpty() ? patch : QString();
+}
+
 Run TestZePilexExtractLocalUserSandbox::extract_attacked(const QString &option, const QString &stop_at, const QString &attack,
-                                                          bool &attacked)
+                                                          bool &attacked, const QString &patch)
 {
     bool stopped = false;
     attacked = false;
-    const Run run = zesandbox::run_console_stopped({option, m_patch, "--extract-savepath", save},
+    const Run run = zesandbox::run_console_stopped({option, patch.isEmpty() ? m_patch : patch, "--extract-savepath", save},
                                                    {{"ZEPILEX_TEST_EXTRACT_STOP_AT", stop_at}},
-                                                   [&] { attacked = as_nobody(attack, {save, exchange_program}) == 0; }, stopped);
+                                                   [&] { attacked = as_nobody(attack, {save, exchange_program, user_home}) == 0; }, stopped);
     return run;
 }
 
@@ -140,6 +160,80 @@ void TestZePilexExtractLocalUserSandbox::stagingDirectoryExchangedForALinkWhileU
     QVERIFY2(run.status != 0 && run.err == "Error Occurred: The save path changed during the extraction.\n", qPrintable(run.describe()));
     for (const QString &entry : entries_of(save))
         QVERIFY2(QFileInfo(save + "/" + entry).isSymLink(), qPrintable(entry + " is left in the save folder\n" + run.describe()));
+}
+
+void TestZePilexExtractLocalUserSandbox::configFolderReadWithItsOwnersRights_data()
+{
+    QTest::addColumn<QString>("attack");
+    // Checked as a folder, the patch is then replaced by a link to root's folder, whose file
+    // is named as the configuration folder is.
+    QTest::newRow("swapped for a link to a folder of root's after the check")
+        << "mv -- \"$3/patch\" \"$3/patch.away\" && ln -s " + root_folder + " \"$3/patch\"";
+    // A file of root's in a folder of the user's may be moved, never read, by the user.
+    QTest::newRow("root's file moved into it") << "mv -- \"$3/stash/config\" \"$3/patch/config/\"";
+}
+
+// The patch's configuration folder is the user's: what root copies out of it into an output
+// for the invoking user's group is only what the user could read themselves.
+void TestZePilexExtractLocalUserSandbox::configFolderReadWithItsOwnersRights()
+{
+    QFETCH(QString, attack);
+    const QString patch = users_patch();
+    QVERIFY(!patch.isEmpty());
+    QCOMPARE(command("sh", {"-c", "mkdir -p -m 0700 -- \"$1\" \"$3/stash\" && printf %s \"$2\" > \"$1/config\""
+                                  " && cp -- \"$1/config\" \"$3/stash/config\" && chmod 0600 -- \"$1/config\" \"$3/stash/config\""
+                                  " && chown nobody:nogroup -- \"$3/stash\"", "-", root_folder, QString::fromLatin1(root_secret), user_home}),
+             QByteArray());
+    bool attacked = false;
+    const Run run = extract_attacked("--extract-to-project", "Data is being extracted...", attack, attacked, patch);
+    QVERIFY2(attacked, qPrintable(run.describe()));
+    const QString out = save + "/" + dirname("project");
+    QVERIFY2(run.status == 0 && run.out.endsWith("The extract is complete, located at: " + out + "\n"), qPrintable(run.describe()));
+    QStringList read;
+    QDirIterator it(out, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        read << QDir(out).relativeFilePath(file);
+        QVERIFY2(!zesandbox::file_content(file).contains(root_secret), qPrintable("root's secret was copied into " + file));
+    }
+    QVERIFY2(read.contains("config/settings"), qPrintable(read.join(' ')));
+}
+
+// Root's output of the last run, in the save folder of the user who asked for it, goes when a
+// new one takes its place: the user may remove it, so root does it with the user's rights.
+void TestZePilexExtractLocalUserSandbox::earlierOutputOfTheSaveFoldersOwnerIsReplacedWhole()
+{
+    const QStringList arguments {"--extract-to-package", m_patch, "--extract-savepath", save};
+    const QMap<QString, QString> invoked_by_nobody {{"SUDO_USER", "nobody"}};
+    const Run first = zesandbox::run_console(arguments, invoked_by_nobody);
+    QVERIFY2(first.status == 0, qPrintable(first.describe()));
+    const Run second = zesandbox::run_console(arguments, invoked_by_nobody);
+    QVERIFY2(second.status == 0 && second.err.isEmpty(), qPrintable(second.describe()));
+    QCOMPARE(entries_of(save), QStringList { dirname("package") });
+    QCOMPARE(entries_of(save + "/" + dirname("package")), (QStringList { "hello_1.0-1_all.deb", "sudoers.d", "tool_2.0_all.deb" }));
+}
+
+// The owner of the save folder moves a folder of theirs to the output's name, with a file of
+// root's in it that they may not remove (immutable, in a folder of root's). Replaced by the
+// output, that folder goes only as far as its owner could remove it: root's file stays, and
+// the run says where.
+void TestZePilexExtractLocalUserSandbox::movedInFolderKeepsWhatItsOwnerMayNotRemove()
+{
+    const QString shared = user_home + "/shared";
+    QCOMPARE(command("sh", {"-c", "mkdir -p -- \"$1/rootdir\" && echo root > \"$1/rootdir/rootfile\" && chattr +i -- \"$1/rootdir/rootfile\""
+                                  " && chown nobody:nogroup -- \"$1\"", "-", shared}),
+             QByteArray());
+    QCOMPARE(as_nobody("mv -- \"$1\" \"$2\"", {shared, save + "/" + dirname("package")}), 0);
+    const Run run = zesandbox::run_console({"--extract-to-package", m_patch, "--extract-savepath", save});
+    const QStringList kept = QDir(save).entryList({"." + dirname("package") + "-*"}, QDir::Dirs | QDir::Hidden);
+    const QString rootfile = save + "/" + kept.value(0) + "/rootdir/rootfile";
+    const bool root_file_kept = kept.size() == 1 && QFileInfo(rootfile).isFile();
+    command("chattr", {"-i", "--", rootfile});
+    QVERIFY2(root_file_kept, qPrintable(entries_of(save).join(' ') + "\n" + run.describe()));
+    QVERIFY2(run.status == 0 && run.out.endsWith("The extract is complete, located at: " + save + "/" + dirname("package") + "\n"),
+             qPrintable(run.describe()));
+    QVERIFY2(run.err.contains("Warning: The earlier output was kept in part at " + save + "/" + kept.value(0)), qPrintable(run.describe()));
+    QCOMPARE(entries_of(save + "/" + kept.value(0)), QStringList { "rootdir" });
 }
 
 QTEST_GUILESS_MAIN(TestZePilexExtractLocalUserSandbox)

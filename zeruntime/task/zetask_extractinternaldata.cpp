@@ -3,17 +3,15 @@
 #include "task/zepatcharchive.h"
 #include "task/zeprivatedirectory.h"
 #include "task/zetask_loadpatch.h"
-#include "task/zetaskprocess.h"
 #include "task/zetaskrunners.h"
 #include "zearchiveextractor.h"
 #include "zedefine.h"
+#include "zefoldercopy.h"
 #include "zehelddirectory.h"
 #include "zepatch.h"
 #include "zeprivilege.h"
 #include "zeutility.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -30,10 +28,9 @@ namespace zemo {
 
 namespace {
 
-const QString rsync_resource_prefix = QStringLiteral(":/zemo/resource/rsync/rsync-");
-const QString rsync_copy_name = QStringLiteral("rsync-zemo");
-constexpr int rsync_partial_transfer = 23;
-constexpr int rsync_vanished_files = 24;
+// The earlier output's name in the directory that holds it aside where renameat2's flags are
+// refused.
+const QString earlier_name = QStringLiteral("earlier");
 // The project file holds the patch key in the clear, as the project format needs: the output
 // is for the invoking user's group only, never readable by everyone.
 const mode_t output_mode = 0770;
@@ -132,8 +129,10 @@ struct ZeTask_ExtractInternalData::Private
     // The private directory in the save location that this run fills; it replaces the output
     // only once it is complete, so a failed run leaves an earlier extraction as it was.
     ZeHeldDirectory staging;
-    // Root's own: the copies of the patch's archives and of the rsync tool.
+    // Root's own: the copies of the patch's archives.
     QScopedPointer<ZePrivateDirectory> scratch;
+    // What the user is told of a successful run besides where the output lies.
+    QString notice;
 };
 
 ZeTask_ExtractInternalData::ZeTask_ExtractInternalData(QSharedPointer<ZePatch> patch, const QString &savepath,
@@ -214,7 +213,7 @@ void ZeTask_ExtractInternalData::run()
             d->savepath = moved_to;
         log(ZeMetaType::Info, tr("The extract is complete, located at ") + output_directory());
         set_progress(100);
-        finish(0, error, suggestion);
+        finish(0, d->notice, QString());
         return;
     }
     // Whatever the interruption: a quit must still leave no partial output behind.
@@ -364,17 +363,16 @@ bool ZeTask_ExtractInternalData::publish_output(QString &error, QString &suggest
     }
     // An earlier output is swapped out in one step, so the name never lacks a whole output.
     int failure = rename_entry(save, staging, save, d->dirname, RENAME_NOREPLACE);
-    // What holds the earlier output once the new one is in its place.
-    ZeHeldDirectory earlier;
+    // Where the flags are refused, what holds the earlier output once the new one is in its
+    // place; else the earlier output lies under the staging name.
+    ZeHeldDirectory aside;
     bool replaced = false;
     if (failure == EEXIST) {
         failure = rename_entry(save, staging, save, d->dirname, RENAME_EXCHANGE);
         replaced = failure == 0;
-        if (replaced)
-            earlier.open_entry(save, staging);
     }
     if (flags_refused(failure))
-        failure = publish_output_plainly(earlier, replaced);
+        failure = publish_output_plainly(aside, replaced);
     if (failure != 0) {
         // Both names were there a moment ago: one that is gone, or that leads elsewhere now,
         // was changed by someone else.
@@ -388,11 +386,28 @@ bool ZeTask_ExtractInternalData::publish_output(QString &error, QString &suggest
         changed_save_path_texts(error, suggestion);
         return false;
     }
-    const QString earlier_path = earlier.is_open() ? earlier.current_path() : d->savepath + QLatin1Char('/') + staging;
-    if (replaced && (!earlier.is_open() || !earlier.remove()))
-        log(ZeMetaType::Warning, tr("Unable to remove the earlier output directory: ") + earlier_path);
+    if (replaced)
+        remove_earlier_output(aside);
     d->staging.close();
     return true;
+}
+
+void ZeTask_ExtractInternalData::remove_earlier_output(ZeHeldDirectory &aside)
+{
+    const int holder = aside.is_open() ? aside.descriptor() : d->save.descriptor();
+    const QString name = aside.is_open() ? earlier_name : d->staging.name();
+    ZeHeldDirectory earlier;
+    const bool opened = earlier.open_entry(holder, name) == 0;
+    const QString path = opened ? earlier.current_path() : ZeHeldDirectory::path_of(holder) + QLatin1Char('/') + name;
+    // Whoever may change the save folder could have put anything there under the output's
+    // name, root's files too: what stood there goes only as far as they could remove it.
+    if (opened && earlier.remove_with_rights_of(d->save.descriptor()) && (!aside.is_open() || aside.remove()))
+        return;
+    aside.close();
+    d->notice = tr("The earlier output was kept in part at %1: not all of it could be removed with the rights of the save "
+                   "folder's owner.")
+                    .arg(path);
+    log(ZeMetaType::Warning, d->notice);
 }
 
 int ZeTask_ExtractInternalData::publish_output_plainly(ZeHeldDirectory &aside, bool &replaced)
@@ -406,13 +421,12 @@ int ZeTask_ExtractInternalData::publish_output_plainly(ZeHeldDirectory &aside, b
     // moves in, and gives it back when that fails.
     if (const int made = aside.make_private(save, QLatin1Char('.') + d->dirname))
         return made;
-    const QString kept = QStringLiteral("earlier");
-    int failure = rename_entry(save, d->dirname, aside.descriptor(), kept, 0);
+    int failure = rename_entry(save, d->dirname, aside.descriptor(), earlier_name, 0);
     if (failure == 0) {
         failure = rename_entry(save, staging, save, d->dirname, 0);
-        if (failure != 0 && rename_entry(aside.descriptor(), kept, save, d->dirname, 0) != 0) {
+        if (failure != 0 && rename_entry(aside.descriptor(), earlier_name, save, d->dirname, 0) != 0) {
             log(ZeMetaType::Error, tr("The earlier output directory could not be put back; it lies at ") + aside.current_path()
-                                       + QLatin1Char('/') + kept);
+                                       + QLatin1Char('/') + earlier_name);
             return failure;
         }
     }
@@ -579,17 +593,16 @@ bool ZeTask_ExtractInternalData::extract_project(QString &error, QString &sugges
     log(ZeMetaType::Info, tr("Extract configuration file..."));
 
     const QSharedPointer<ZePatch> patch = d->patch;
-    const QString config = patch->root_directory() + QLatin1Char('/') + define->config_dir_name();
     if (patch->barrier()) {
         // The configuration archive is no part of the patch's digest: it is copied as it is.
+        const QString config = patch->root_directory() + QLatin1Char('/') + define->config_dir_name();
         bool missing = false;
         if (!unpack_patch_archive(config + define->config_suffix(), define->config_dir_name() + define->config_suffix(), false, out,
                                   missing, error, suggestion)
             && !missing)
             return false;
-    } else if (QFileInfo(config).isDir()) {
-        if (!copy_config_directory(config, error, suggestion))
-            return false;
+    } else if (!copy_config_directory(error, suggestion)) {
+        return false;
     }
 
     if (finish_if_interrupted())
@@ -613,66 +626,36 @@ bool ZeTask_ExtractInternalData::write_project_file()
     return file.write(text) == text.size() && file.flush();
 }
 
-bool ZeTask_ExtractInternalData::provide_rsync(QString &program, QString &error, QString &suggestion)
+bool ZeTask_ExtractInternalData::copy_config_directory(QString &error, QString &suggestion)
 {
-    log(ZeMetaType::Info, tr("Releasing the rsync backup tool..."));
-    const ZeDefine *define = ZeDefine::instance();
-    program = define->rsync_program();
-    const ZeMetaType::ArchType arch = define->arch_type_from_string(processor_architecture());
-    if (arch == ZeMetaType::AT_Any || arch == ZeMetaType::AT_Other)
-        return true;
-    // The system's tool serves whenever the program carries no prebuilt copy for this processor.
-    const QString resource = rsync_resource_prefix + define->arch_type_name(arch);
-    if (!QFile::exists(resource))
-        return true;
-    const QString copy_suggestion = tr("Please check if you have the necessary permissions to write to the target location. If "
-                                       "the problem persists, please contact support for assistance.");
-    // A private 0700 directory: root runs this copy, so nobody else may plant or swap it.
-    const QString scratch = scratch_directory();
-    const QString copy = scratch.isEmpty() ? QString() : QDir(scratch).filePath(rsync_copy_name);
-    if (copy.isEmpty() || !QFile::copy(resource, copy)) {
-        error = tr("rsync backup tool fails to copy to target location.");
-        suggestion = copy_suggestion;
+    const QString name = ZeDefine::instance()->config_dir_name();
+    const QString root = QFileInfo(d->patch->root_directory()).canonicalFilePath();
+    // The patch folder as it is now, held: the configuration folder is read in it, whatever
+    // its path names later.
+    ZeHeldDirectory patch;
+    if (root.isEmpty() || patch.open(root) != 0) {
+        error = tr("The patch data changed after it was verified: ") + name;
+        suggestion = tr("Please make sure that nothing changes the patch files during the extraction and try again.");
         return false;
     }
-    if (!QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                                         | QFile::ReadOther | QFile::ExeOther)) {
-        error = tr("Unable to grant executable permissions to the rsync backup tool.");
-        suggestion = tr("Please check the file permissions to ensure that the process has the necessary permissions to modify "
-                        "the file. If the problem persists, please contact support for further assistance.");
-        return false;
-    }
-    program = copy;
-    return true;
-}
-
-bool ZeTask_ExtractInternalData::copy_config_directory(const QString &directory, QString &error, QString &suggestion)
-{
-    QString program;
-    if (!provide_rsync(program, error, suggestion))
-        return false;
-    if (finish_if_interrupted())
-        return false;
+    // A patch without a configuration folder (a link or a file under its name included) has
+    // no configuration data.
+    struct stat status;
+    if (::fstatat(patch.descriptor(), QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode))
+        return true;
     log(ZeMetaType::Info, tr("Data is being extracted..."));
-    ZeTaskProcess rsync(this);
-    rsync.set_log_output(false);
-    // No trailing "/" on the source: the directory itself lands in the output directory, which
-    // rsync reaches through this process's descriptor of it, not by its name in the save location.
-    const QString output = QStringLiteral("/proc/%1/fd/%2/").arg(QCoreApplication::applicationPid()).arg(d->staging.descriptor());
-    const QStringList arguments { QStringLiteral("-aAHXr"), QStringLiteral("--info=progress2"), QStringLiteral("--ignore-missing-args"),
-                                  QStringLiteral("--delete"), directory, output };
-    const int status = rsync.run(program, arguments, ZeTaskProcess::minimal_environment());
+    const ZeFolderCopy::Result copied = ZeFolderCopy::copy(patch.descriptor(), name, d->staging.descriptor());
     if (finish_if_interrupted())
         return false;
-    if (status == 0 || status == rsync_partial_transfer || status == rsync_vanished_files)
+    const QString config = root + QLatin1Char('/') + name;
+    if (copied == ZeFolderCopy::PartlyCopied)
+        log(ZeMetaType::Warning, tr("Part of the configuration folder could not be read with its owner's rights and was left out: ")
+                                     + config);
+    if (copied != ZeFolderCopy::Failed)
         return true;
-    const QByteArray standard_error = rsync.standard_error();
-    const int nul = standard_error.indexOf('\0');
-    error = QString::fromLocal8Bit(nul >= 0 ? standard_error.left(nul) : standard_error).trimmed();
-    if (error.isEmpty())
-        error = status == ZeTaskProcess::not_started ? rsync.error_text() : tr("rsync ended abnormally.");
-    suggestion = tr("The rsync process encountered an error. Please try running the extract process again. If the issue "
-                    "continues, contact technology support for further assistance.");
+    error = tr("Unable to copy the configuration folder: ") + config;
+    suggestion = tr("Please check the free space of the save path and try the extraction again. If the issue continues, contact "
+                    "technology support for further assistance.");
     return false;
 }
 

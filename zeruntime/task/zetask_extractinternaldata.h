@@ -16,7 +16,8 @@ class ZePatch;
 // files (ETT_Package), or an authoring project (ETT_Project: project file, "container" with
 // the packages, and the configuration data). A protected patch is reloaded with the
 // extraction key first. Construct it with all inputs, start it, and once its thread has
-// finished read code(); on success the output lies at output_directory(). A failed
+// finished read code(); on success the output lies at output_directory(), and message() says
+// where what could not be removed of an earlier output was kept, if anything was. A failed
 // run leaves no output directory behind.
 class ZeTask_ExtractInternalData : public ZeTask
 {
@@ -61,6 +62,9 @@ private:
     // of its own first (and back on failure). Returns 0 or the errno of the failure; replaced
     // tells whether there was an earlier output, which aside then holds.
     int publish_output_plainly(ZeHeldDirectory &aside, bool &replaced);
+    // The earlier output displaced by the new one, from aside where that holds it, else from
+    // under the staging name; what stays is said in the log and the result's message.
+    void remove_earlier_output(ZeHeldDirectory &aside);
     bool write_project_file();
     // The archives go into the open destination directory.
     bool unpack_sources(int destination, QString &error, QString &suggestion);
@@ -71,8 +75,8 @@ private:
     bool unpack_archive(const QString &archive, int destination);
     // Root's private directory of this run, made when first asked for; empty when it cannot be.
     QString scratch_directory();
-    bool copy_config_directory(const QString &directory, QString &error, QString &suggestion);
-    bool provide_rsync(QString &program, QString &error, QString &suggestion);
+    // The patch's configuration folder, when it has one, into the output.
+    bool copy_config_directory(QString &error, QString &suggestion);
     void set_output_group_and_mode();
     void pause();
 

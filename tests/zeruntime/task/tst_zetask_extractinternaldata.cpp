@@ -139,6 +139,20 @@ Outcome extract(const QSharedPointer<ZePatch> &patch, const QString &savepath, Z
     return outcome;
 }
 
+// The local user nobody, who owns nothing of root's.
+constexpr uid_t nobody = 65534;
+
+bool give_to_nobody(const QString &path)
+{
+    return ::lchown(QFile::encodeName(path).constData(), nobody, nobody) == 0;
+}
+
+bool write_file(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
 QStringList tree(const QString &directory)
 {
     QStringList entries;
@@ -167,6 +181,7 @@ private slots:
     void packagesOfAnOpenPatch();
     void projectOfAProtectedPatchWithTheRightKey();
     void projectCopiesTheConfigDirectoryOfAPatchWithoutBarrier();
+    void configFoldersOfOthersAreReadWithTheirRights();
     void refusalsLeaveNothingBehind_data();
     void refusalsLeaveNothingBehind();
     void quitDuringUnpackingRemovesTheOutput();
@@ -180,6 +195,8 @@ private slots:
     void stagingNameTakenRightAfterItWasMade();
     void namesChangedRightBeforePublishing_data();
     void namesChangedRightBeforePublishing();
+    void earlierOutputGoesWithTheSaveFolderOwnersRights_data();
+    void earlierOutputGoesWithTheSaveFolderOwnersRights();
 
 private:
     void prepare(ZePatchBuilder &builder, const QString &name, const QString &key, bool barrier);
@@ -318,6 +335,36 @@ void TestZeTaskExtractInternalData::projectCopiesTheConfigDirectoryOfAPatchWitho
     QCOMPARE(content(out + "/config/sub/data.txt"), QByteArray("payload"));
     QVERIFY(QFileInfo(out + "/plain.zeproj").isFile());
     QVERIFY(QFileInfo(out + "/container/tool_2.0_all.deb").isFile());
+}
+
+// A folder of another user's in the configuration folder is that user's to fill: root's file
+// moved in there is not copied, as that user could not read it. Links are copied as links.
+void TestZeTaskExtractInternalData::configFoldersOfOthersAreReadWithTheirRights()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root reads with another user's rights");
+    const QString root = build("others", QString(), false);
+    QVERIFY(!root.isEmpty());
+    const QString theirs = root + "/config/theirs";
+    QVERIFY(QDir().mkpath(theirs));
+    QVERIFY(write_file(root + "/config/top.txt", "root's\n") && write_file(theirs + "/own.txt", "nobody's\n")
+            && write_file(theirs + "/roots.txt", "root's secret\n"));
+    QVERIFY(QFile::setPermissions(theirs + "/roots.txt", QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(theirs + "/own.txt", QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(QFile::link("/etc/shadow", theirs + "/link"));
+    QVERIFY(give_to_nobody(theirs) && give_to_nobody(theirs + "/own.txt") && give_to_nobody(theirs + "/link"));
+    const QSharedPointer<ZePatch> patch = load_test_patch(root);
+    QVERIFY(patch && patch->unlocked());
+    const QString save = fresh_dir();
+    const Outcome outcome = extract(patch, save, ZeMetaType::ETT_Project, QString());
+    QCOMPARE(outcome.code, 0);
+    const QString config = save + "/" + outcome.dirname + "/config";
+    QCOMPARE(tree(config), (QStringList { "theirs", "theirs/link", "theirs/own.txt", "top.txt" }));
+    QCOMPARE(content(config + "/theirs/own.txt"), QByteArray("nobody's\n"));
+    QCOMPARE(QFileInfo(config + "/theirs/link").symLinkTarget(), QString("/etc/shadow"));
+    QVERIFY2(outcome.texts.contains("Part of the configuration folder could not be read with its owner's rights and was left out: "
+                                    + root + "/config"),
+             qPrintable(outcome.texts.join('\n')));
 }
 
 void TestZeTaskExtractInternalData::refusalsLeaveNothingBehind_data()
@@ -631,6 +678,44 @@ void TestZeTaskExtractInternalData::namesChangedRightBeforePublishing()
     QCOMPARE(outcome.message, QString("The save path changed during the extraction."));
     // The staging directory went wherever it was moved to; an earlier output stays whole.
     QCOMPARE(tree(save), expected);
+}
+
+void TestZeTaskExtractInternalData::earlierOutputGoesWithTheSaveFolderOwnersRights_data()
+{
+    QTest::addColumn<int>("refused");
+    QTest::newRow("exchanged") << 0;
+    QTest::newRow("moved aside, rename flags refused") << EINVAL;
+}
+
+// The save folder is another user's, who moved a folder of theirs to the output's name with a
+// file of root's in it. Replaced, that folder loses what its owner may remove; root's file
+// stays, and the result says where.
+void TestZeTaskExtractInternalData::earlierOutputGoesWithTheSaveFolderOwnersRights()
+{
+    QFETCH(int, refused);
+    if (::geteuid() != 0)
+        QSKIP("only root acts with another user's rights");
+    const QSharedPointer<ZePatch> patch = load_test_patch(build("owners", QString(), false));
+    QVERIFY(patch && patch->unlocked());
+    const QString save = fresh_dir();
+    const QString dirname = "package_owners_1.0_" + ZeDefine::instance()->arch_type_name(ZeMetaType::AT_Amd64);
+    const QString moved = save + "/" + dirname;
+    QVERIFY(QDir().mkpath(moved + "/rootdir"));
+    QVERIFY(write_file(moved + "/rootdir/rootfile", "root's\n") && write_file(moved + "/own", "nobody's\n"));
+    QVERIFY(give_to_nobody(save) && give_to_nobody(moved) && give_to_nobody(moved + "/own"));
+
+    refusal.under = refused != 0 ? QFile::encodeName(save + "/") : QByteArray();
+    refusal.error = refused;
+    const Outcome outcome = extract(patch, save, ZeMetaType::ETT_Package, QString());
+    refusal = RenameRefusal();
+    QCOMPARE(outcome.code, 0);
+    const QStringList hidden = QDir(save).entryList({ "." + dirname + "-*" }, QDir::Dirs | QDir::Hidden);
+    QCOMPARE(hidden.size(), 1);
+    const QString kept = save + "/" + hidden.first() + (refused != 0 ? "/earlier" : "");
+    QCOMPARE(tree(kept), (QStringList { "rootdir", "rootdir/rootfile" }));
+    QCOMPARE(outcome.message,
+             "The earlier output was kept in part at " + kept + ": not all of it could be removed with the rights of the save folder's owner.");
+    QCOMPARE(tree(moved), (QStringList { "hello_1.0-1_all.deb", "libhello1_1.0-1_all.deb", "tool_2.0_all.deb" }));
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskExtractInternalData)

@@ -1,0 +1,55 @@
+#ifndef ZEFOLDERRIGHTS_H
+#define ZEFOLDERRIGHTS_H
+
+#include <QVector>
+
+#include <functional>
+
+#include <sys/types.h>
+
+namespace zemo {
+
+// The rights of whoever may change a folder, for root to act on what lies in it with no more
+// than theirs. A user may move into a folder of theirs whatever they may rename, root's files
+// and other users' among them, or a link to anything; root reading or removing what it finds
+// there would read or remove those for the user. Done with the owner's rights instead, it
+// reaches only what the owner could read or remove themselves, whatever the folder holds and
+// whenever it changes.
+//
+//     const ZeFolderRights rights = ZeFolderRights::of(folder_fd);
+//     if (rights.is_own())
+//         ... act as this process
+//     else
+//         status = rights.run([&] { return act_through_descriptors() ? 0 : 1; });
+class ZeFolderRights
+{
+public:
+    // The folder's owner's rights, with the owner's groups from the user database (none but
+    // the kernel's overflow group for an owner it does not know). This process's own when the
+    // folder is this user's and nobody else may write to it. When it is this user's but others
+    // may write to it (/tmp, a group's folder), nobody can tell who put what there: the rights
+    // are the kernel's overflow user's and group's, which own nothing. The same for a folder
+    // that cannot be examined.
+    static ZeFolderRights of(int folder);
+
+    bool is_own() const;
+    uid_t user() const;
+    gid_t group() const;
+
+    // Runs the work in a child process forked from this one, which takes these rights first,
+    // and gives the work's result (0 to 254); -1 when the child could not be made, could not
+    // take the rights, or did not end by itself. The child keeps this process's descriptors,
+    // which are how the work reaches what it acts on. Only the thread that forks lives on in
+    // the child, while the locks that other threads held stay taken: the work keeps to system
+    // calls and plain memory (no logging, no Qt file or text functions).
+    int run(const std::function<int()> &work) const;
+
+private:
+    bool m_own = true;
+    uid_t m_user = 0;
+    QVector<gid_t> m_groups; // the primary group first
+};
+
+}
+
+#endif // ZEFOLDERRIGHTS_H
