@@ -111,6 +111,7 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     // folder that anyone else may change is no way back, whatever it holds.
     const bool image_path = d->path.endsWith(define->image_suffix());
     const ZeRootDirectory folder(image_path ? QFileInfo(d->path).path() : d->path, osbackup::backup_location_of(d->path));
+    log(ZeMetaType::Info, tr("Checking the backup: %1").arg(d->path));
     if (QFileInfo::exists(d->path) && !folder.is_missing() && !is_root_folder(folder, false, message, suggestion)) {
         suggestion = tr("Nothing was restored. A backup is used only from folders that belong to root and that no other user may "
                         "write to. Please contact support for assistance.");
