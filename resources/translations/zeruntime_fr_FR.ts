@@ -3658,6 +3658,10 @@
         <translation>Le processus mksquashfs ne s’est pas terminé correctement. Relancez la sauvegarde. Si le problème continue, contactez l’assistance.</translation>
     </message>
     <message>
+        <source>Checking the backup: %1</source>
+        <translation>Vérification de la sauvegarde : %1</translation>
+    </message>
+    <message>
         <source>Missing Backup Data.</source>
         <translation>Données de sauvegarde manquantes.</translation>
     </message>

@@ -3658,6 +3658,10 @@
         <translation>mksquashfs 进程未能成功完成。请再次运行备份过程，如问题仍然存在，请联系技术支持。</translation>
     </message>
     <message>
+        <source>Checking the backup: %1</source>
+        <translation>正在检查备份：%1</translation>
+    </message>
+    <message>
         <source>Missing Backup Data.</source>
         <translation>备份数据缺失。</translation>
     </message>

@@ -124,6 +124,10 @@ private:
     void parse_rsync_progress();
     void parse_mksquashfs_progress(const QByteArray &output);
     bool restore(bool skip_sensitive_files, QString &message, QString &suggestion);
+    // Refuse a restore (false) from a backup whose folder the walk did not open, or that is not
+    // in it: it is missing, or it lies where others may change it.
+    bool refuse_unopened_backup(const ZeRootDirectory &folder, bool image, QString &message, QString &suggestion);
+    bool refuse_missing_backup(bool image, QString &message, QString &suggestion);
     // A damaged or unfinished record, or one naming what the backup does not hold as recorded,
     // refuses the restore before anything changes.
     bool is_trusted_record(const QString &source, osbackup::ManifestState state, const osbackup::BackupRecord &record,

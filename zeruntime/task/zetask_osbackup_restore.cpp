@@ -108,26 +108,20 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     d->packages_left_broken.clear();
     d->full_directory.clear();
     // Only root may have chosen what a restore copies onto the system as root: a backup in a
-    // folder that anyone else may change is no way back, whatever it holds.
+    // folder that anyone else may change is no way back, whatever it holds. The tree is used
+    // by its path only once the walk has opened it, for then nobody else may lead that path
+    // elsewhere; a folder the walk found missing stays missing even if it is there a moment
+    // later, since whoever may write the directory above it (a temporary directory) may have
+    // just made it.
     const bool image_path = d->path.endsWith(define->image_suffix());
     const ZeRootDirectory folder(image_path ? QFileInfo(d->path).path() : d->path, osbackup::backup_location_of(d->path));
-    if (QFileInfo::exists(d->path) && !folder.is_missing() && !is_root_folder(folder, false, message, suggestion)) {
-        suggestion = tr("Nothing was restored. A backup is used only from folders that belong to root and that no other user may "
-                        "write to. Please contact support for assistance.");
-        d->backup_refused = true;
-        return false;
-    }
+    log(ZeMetaType::Info, tr("Checking the backup: %1").arg(d->path));
+    if (!folder.is_open())
+        return refuse_unopened_backup(folder, image_path, message, suggestion);
     QString source;
     if (image_path) {
-        const QFileInfo image(d->path);
-        if (!image.isFile()) {
-            message = tr("Missing Backup Data.");
-            suggestion = tr("The backup data is missing. This could be due to accidental deletion or disk removal. Please check if "
-                            "the backup disk is properly connected or if the backup data was accidentally deleted. If you are "
-                            "unsure, contact support for assistance.");
-            d->backup_refused = true;
-            return false;
-        }
+        if (!QFileInfo(d->path).isFile())
+            return refuse_missing_backup(true, message, suggestion);
         // Whoever may change the image may choose what root copies onto the system.
         if (!osbackup::is_root_only(d->path)) {
             message = tr("The backup image may have been changed by someone other than root: %1").arg(d->path);
@@ -149,17 +143,9 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
             return false;
         source = image_mount_dir() + QLatin1Char('/');
     } else {
-        if (!QFileInfo(d->path).isDir()) {
-            message = tr("Missing Backup Data.");
-            suggestion = tr("The backup directory is missing. This could be due to accidental deletion or disk removal. Please "
-                            "check if the backup disk is properly connected or if the backup directory was accidentally "
-                            "deleted. If you are unsure, contact support for assistance.");
-            d->backup_refused = true;
-            return false;
-        }
         if (finish_if_interrupted())
             return false;
-        source = d->path;
+        source = folder.path();
     }
 
     // Nothing changes before the backup has shown that it holds what its record says.
@@ -223,6 +209,32 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
         }
     }
     return true;
+}
+
+bool ZeTask_OsBackup::refuse_unopened_backup(const ZeRootDirectory &folder, bool image, QString &message, QString &suggestion)
+{
+    // A backup that is not there is missing, whatever folder it was to lie in: its path is asked
+    // for the words alone.
+    if (folder.is_missing() || !QFileInfo::exists(d->path))
+        return refuse_missing_backup(image, message, suggestion);
+    is_root_folder(folder, false, message, suggestion);
+    suggestion = tr("Nothing was restored. A backup is used only from folders that belong to root and that no other user may "
+                    "write to. Please contact support for assistance.");
+    d->backup_refused = true;
+    return false;
+}
+
+bool ZeTask_OsBackup::refuse_missing_backup(bool image, QString &message, QString &suggestion)
+{
+    message = tr("Missing Backup Data.");
+    suggestion = image ? tr("The backup data is missing. This could be due to accidental deletion or disk removal. Please check if "
+                            "the backup disk is properly connected or if the backup data was accidentally deleted. If you are "
+                            "unsure, contact support for assistance.")
+                       : tr("The backup directory is missing. This could be due to accidental deletion or disk removal. Please "
+                            "check if the backup disk is properly connected or if the backup directory was accidentally "
+                            "deleted. If you are unsure, contact support for assistance.");
+    d->backup_refused = true;
+    return false;
 }
 
 bool ZeTask_OsBackup::is_trusted_record(const QString &source, osbackup::ManifestState state, const osbackup::BackupRecord &record,

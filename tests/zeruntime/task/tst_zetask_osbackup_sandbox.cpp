@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QResource>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
 
 #include <sys/mount.h>
@@ -213,6 +214,7 @@ private slots:
     void restoreEdgeCases();
     void restoreRefusesAnUntrustedBackup_data();
     void restoreRefusesAnUntrustedBackup();
+    void backupFoundMissingStaysMissing();
     void backupInsideItsOwnSourceOutlivesAFailedRestore_data();
     void backupInsideItsOwnSourceOutlivesAFailedRestore();
     void snapshotOnAFileSystemThatIgnoresOwnersFails_data();
@@ -1000,6 +1002,31 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup()
     QVERIFY(QFileInfo::exists(tree + "/added"));
     QVERIFY(QFileInfo::exists(path));
     QVERIFY(!mounted_below(QStringLiteral("zemo-osbackup-")));
+}
+
+// A backup's folder may be gone while its record stays, as in a temporary directory emptied at
+// boot. Any user may then make a folder of that name there, and make it appear right after the
+// restore looked for it: what the restore found missing stays missing, and nothing of that
+// user's comes onto the system.
+void TestZeTaskOsBackupSandbox::backupFoundMissingStaysMissing()
+{
+    const QString location = "/var/tmp/zevanished-" + QUuid::createUuid().toString(QUuid::Id128);
+    const QString snapshot = location + '/' + QUuid::createUuid().toString() + "/data";
+    const QString planting = QStringLiteral("mkdir -p \"$1/srv/zetree\" && echo planted > \"$1/srv/zetree/planted\"");
+    int planted = -1;
+    const Outcome outcome = run_task(ZeMetaType::BA_Restore, snapshot, {}, [&](ZeTask_OsBackup &task) {
+        QObject::connect(&task, &zemo::ZeTask::log_changed, &task, [&](const zemo::ZeTaskLog &entry) {
+            if (entry.text == "Checking the backup: " + snapshot)
+                planted = zesandbox::as_nobody(planting, {snapshot});
+        }, Qt::DirectConnection);
+    });
+    const bool planted_tree = QFileInfo::exists(snapshot + "/srv/zetree/planted");
+    QVERIFY(QDir(location).removeRecursively());
+
+    QVERIFY2(planted == 0 && planted_tree, qPrintable(describe(outcome)));
+    QVERIFY2(outcome.code == -6 && outcome.message == "Missing Backup Data.", qPrintable(describe(outcome)));
+    QVERIFY(!QFileInfo::exists(tree + "/planted"));
+    QCOMPARE(QFileInfo(tree).ownerId(), uint(0));
 }
 
 // The backup lies inside a source it copied: the restore's --delete pass must leave it alone,
