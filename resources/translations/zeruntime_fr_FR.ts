@@ -1348,6 +1348,21 @@
         <source>%1 (the backup&apos;s package cannot be read: %2)</source>
         <translation>%1 (le paquet de la sauvegarde ne peut pas être lu : %2)</translation>
     </message>
+    <message numerus="yes">
+        <source> and %n more</source>
+        <translation>
+            <numerusform> et %n autre</numerusform>
+            <numerusform> et %n autres</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (its files cannot be compared with the backup&apos;s package: %2)</source>
+        <translation>%1 (ses fichiers ne peuvent pas être comparés avec le paquet de la sauvegarde : %2)</translation>
+    </message>
+    <message>
+        <source>%1 (missing files: %2)</source>
+        <translation>%1 (fichiers manquants : %2)</translation>
+    </message>
     <message>
         <source>%1 (not installed, was %2)</source>
         <translation>%1 (non installé, était %2)</translation>
@@ -1721,6 +1736,10 @@
     <message>
         <source>Dependency not found: </source>
         <translation>Dépendance introuvable : </translation>
+    </message>
+    <message>
+        <source>Multi-Arch: same instances must be at one version; dpkg configures none of them otherwise. Also needed: </source>
+        <translation>Les instances Multi-Arch: same doivent être à une même version ; sinon dpkg n’en configure aucune. Également requis : </translation>
     </message>
     <message>
         <source>Conflict detected: </source>
@@ -2398,6 +2417,10 @@
 </context>
 <context>
     <name>zemo::ZeTask_InstallPatch</name>
+    <message>
+        <source>Remove: a package of the patch replaces it</source>
+        <translation>Supprimer : un paquet du correctif le remplace</translation>
+    </message>
     <message>
         <source>dpkg could not process the pending triggers.</source>
         <translation>dpkg n'a pas pu traiter les actions différées en attente.</translation>
@@ -3385,6 +3408,10 @@
 </context>
 <context>
     <name>zemo::ZeTask_OsBackup</name>
+    <message>
+        <source>Reinstalling packages with missing files: %1</source>
+        <translation>Réinstallation des paquets dont des fichiers manquent : %1</translation>
+    </message>
     <message>
         <source>Unable to write to the temporary cache in %1.</source>
         <translation>Impossible d’écrire dans le cache temporaire de %1.</translation>

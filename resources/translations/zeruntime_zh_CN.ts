@@ -1348,6 +1348,20 @@
         <source>%1 (the backup&apos;s package cannot be read: %2)</source>
         <translation>%1（无法读取备份中的软件包：%2）</translation>
     </message>
+    <message numerus="yes">
+        <source> and %n more</source>
+        <translation>
+            <numerusform>等另外 %n 个</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (its files cannot be compared with the backup&apos;s package: %2)</source>
+        <translation>%1（其文件无法与备份中的软件包比较：%2）</translation>
+    </message>
+    <message>
+        <source>%1 (missing files: %2)</source>
+        <translation>%1（缺少文件：%2）</translation>
+    </message>
     <message>
         <source>%1 (not installed, was %2)</source>
         <translation>%1（未安装，原为 %2）</translation>
@@ -1721,6 +1735,10 @@
     <message>
         <source>Dependency not found: </source>
         <translation>未找到依赖：</translation>
+    </message>
+    <message>
+        <source>Multi-Arch: same instances must be at one version; dpkg configures none of them otherwise. Also needed: </source>
+        <translation>Multi-Arch: same 的各实例必须为同一版本，否则 dpkg 一个也不会配置。还需要：</translation>
     </message>
     <message>
         <source>Conflict detected: </source>
@@ -2398,6 +2416,10 @@
 </context>
 <context>
     <name>zemo::ZeTask_InstallPatch</name>
+    <message>
+        <source>Remove: a package of the patch replaces it</source>
+        <translation>移除：补丁中的一个软件包取代了它</translation>
+    </message>
     <message>
         <source>dpkg could not process the pending triggers.</source>
         <translation>dpkg 无法处理待处理的触发器。</translation>
@@ -3385,6 +3407,10 @@
 </context>
 <context>
     <name>zemo::ZeTask_OsBackup</name>
+    <message>
+        <source>Reinstalling packages with missing files: %1</source>
+        <translation>正在重新安装缺少文件的软件包：%1</translation>
+    </message>
     <message>
         <source>Unable to write to the temporary cache in %1.</source>
         <translation>无法写入 %1 中的临时缓存。</translation>
