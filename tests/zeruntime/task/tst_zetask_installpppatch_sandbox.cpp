@@ -1,6 +1,7 @@
 #include "support/zelegacypatchtree.h"
 #include "support/zepatchbuilder.h"
 #include "support/zesmalldpkgdatabase.h"
+#include "support/zesyncrecorder.h"
 #include "task/zetask_installpppatch.h"
 #include "task/zetask_loadpatch.h"
 #include "zedefine.h"
@@ -146,6 +147,7 @@ void TestZeTaskInstallPPPatchSandbox::installsAMountedPatchModuleByModule()
     const QString root = patch->root_directory();
     LegacyInstall task(patch);
     task.set_package_groups({ "core", "extra" });
+    const ZeSyncRecorder syncs;
     task.start();
     QVERIFY(task.wait(600000));
     QVERIFY2(task.code() == 0, qPrintable(task.message() + "\n" + task.log_texts().join('\n')));
@@ -161,6 +163,13 @@ void TestZeTaskInstallPPPatchSandbox::installsAMountedPatchModuleByModule()
     QVERIFY(QFileInfo::exists(store + "zelegacy-tool_0.9_all.deb"));
     QCOMPARE(read_file(store + ZeDefine::instance()->new_package_list_name()), QByteArray("zelegacy-hello"));
     QCOMPARE(task.module_packages().keys(), QStringList({ "core", "extra" }));
+    // The store is a way back only once it is on the disk: its packages before the tree's record
+    // names it, the tree it was moved into before the history promises it.
+    const QString backup_tree = QFileInfo(QDir::cleanPath(store)).path();
+    const QString manifest = QDir(backup_tree).filePath(ZeDefine::instance()->backup_manifest_name());
+    QVERIFY2(syncs.synced_whole(store, manifest), qPrintable(store + " was not synced before " + manifest + " was written"));
+    const QString history = ZeHistory::instance()->path();
+    QVERIFY2(syncs.synced_whole(backup_tree, history), qPrintable(backup_tree + " was not synced before " + history + " was written"));
 
     // Skipped flows are announced but leave no line; the image stays as it was.
     QCOMPARE(task.announced, forward_flows());
