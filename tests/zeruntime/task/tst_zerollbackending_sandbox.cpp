@@ -16,6 +16,19 @@ const QString uuid = QStringLiteral("7d0c52a4-1b61-4c3e-9f0a-2f3c8e5d6a71");
 const QString filter_config = QStringLiteral("/etc/dpkg/dpkg.cfg.d/zre-ending");
 const QString not_as_before = QStringLiteral("The system is not as it was before the installation; these packages are not: ");
 
+// What the ending measures of the system against the store.
+QStringList measured_faults(const QString &store)
+{
+    QStringList faults;
+    ScriptedTask task(QStringLiteral("Ending"), [&](ScriptedTask &self) {
+        zemo::ZeRollbackEnding ending(&self, store);
+        ending.measure(zemo::ZeTaskProcess::english_environment());
+        faults = ending.faults();
+    });
+    task.start();
+    return task.wait(120000) ? faults : QStringList{QStringLiteral("the measurement did not end")};
+}
+
 }
 
 // The ending of a restore is measured against the backup's package store: a package that dpkg
@@ -84,15 +97,7 @@ void TestZeRollbackEndingSandbox::packageVersionAgainstTheStore()
     const QByteArray output = zesandbox::command("dpkg", {"--install", "--", deb}, &status);
     QVERIFY2(status == 0, output.constData());
 
-    QStringList faults;
-    ScriptedTask task(QStringLiteral("Ending"), [&](ScriptedTask &self) {
-        zemo::ZeRollbackEnding ending(&self, store);
-        ending.measure(zemo::ZeTaskProcess::english_environment());
-        faults = ending.faults();
-    });
-    task.start();
-    QVERIFY(task.wait(120000));
-    QCOMPARE(faults, fault.isEmpty() ? QStringList() : QStringList{fault});
+    QCOMPARE(measured_faults(store), fault.isEmpty() ? QStringList() : QStringList{fault});
 }
 
 void TestZeRollbackEndingSandbox::wayOutFitsWhatDpkgShows_data()
@@ -210,15 +215,7 @@ void TestZeRollbackEndingSandbox::filesAgainstTheStore()
     for (const QString &path : qAsConst(removed))
         QVERIFY2(QFile::remove(path) || QDir().rmdir(path), qPrintable(path));
 
-    QStringList faults;
-    ScriptedTask task(QStringLiteral("Ending"), [&](ScriptedTask &self) {
-        zemo::ZeRollbackEnding ending(&self, store);
-        ending.measure(zemo::ZeTaskProcess::english_environment());
-        faults = ending.faults();
-    });
-    task.start();
-    QVERIFY(task.wait(120000));
-    QCOMPARE(faults, fault.isEmpty() ? QStringList() : QStringList{fault});
+    QCOMPARE(measured_faults(store), fault.isEmpty() ? QStringList() : QStringList{fault});
 }
 
 QTEST_GUILESS_MAIN(TestZeRollbackEndingSandbox)
