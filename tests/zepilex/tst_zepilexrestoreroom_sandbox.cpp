@@ -5,6 +5,7 @@
 #include "zehistory.h"
 #include "zeinstalljournal.h"
 
+#include <QDirIterator>
 #include <QtTest>
 
 using zemo::ZeDefine;
@@ -21,6 +22,9 @@ const QString patch_uuid = QLatin1String(ZeConsoleFixture::patch_uuid);
 const QString extra_root = QLatin1String(ZeConsoleFixture::extra_root);
 // Hidden, so that the comparison of the system's states passes over it.
 const QString root_filler = QStringLiteral("/root/.zfill");
+
+// What a program moved aside is called meanwhile.
+const QString hidden_suffix = QStringLiteral(".zehidden");
 
 // Runs the shell command; empty when it exited 0, else what it printed.
 QString shell(const QString &script, const QStringList &arguments = {})
@@ -62,6 +66,7 @@ private slots:
     void fullWorkDirectory_data();
     void fullWorkDirectory();
     void fullTargetIsRefusedBeforeAnyChange();
+    void whatTheRestoreCannotDoWithoutIsFoundBeforeAnyChange();
     void failureAfterTheFirstChangeNamesWhatWasPutBack();
 
 private:
@@ -71,6 +76,8 @@ private:
 
     QTemporaryDir m_dir;
     QScopedPointer<ZeConsoleFixture> m_fixture;
+    // A program moved aside, to be put back whatever the test did.
+    QString m_hidden;
 };
 
 void TestZePilexRestoreRoomSandbox::initTestCase()
@@ -89,6 +96,9 @@ void TestZePilexRestoreRoomSandbox::init()
 
 void TestZePilexRestoreRoomSandbox::cleanup()
 {
+    if (!m_hidden.isEmpty())
+        QFile::rename(m_hidden + hidden_suffix, m_hidden);
+    m_hidden.clear();
     const QString work = ZeDefine::instance()->root_work_dir();
     for (int i = 0; i < 4 && shell("mountpoint -q -- \"$1\"", {work}).isEmpty(); ++i)
         command("umount", {"--", work});
@@ -187,6 +197,70 @@ void TestZePilexRestoreRoomSandbox::fullTargetIsRefusedBeforeAnyChange()
     QVERIFY(installed_on_record());
 
     QVERIFY(QFile::remove(root_filler));
+    const Run again = zesandbox::run_console({"--restore", patch_uuid});
+    QVERIFY2(again.status == 0, qPrintable(told(again)));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + told(again)));
+}
+
+// A program the restore runs that the system lacks, or a package of the backup's store that
+// dpkg cannot read to its end (its bytes damaged on the backup disk, its size as recorded): the
+// restore changes nothing and names the cause, and once the cause is gone it restores.
+void TestZePilexRestoreRoomSandbox::whatTheRestoreCannotDoWithoutIsFoundBeforeAnyChange()
+{
+    State before;
+    State installed;
+    install(1024, false, before, installed);
+    if (QTest::currentTestFailed())
+        return;
+    QStringList stored;
+    QDirIterator found(m_fixture->snapshots(), {"*.deb"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (found.hasNext())
+        stored << found.next();
+    QCOMPARE(stored.size(), 1);
+    const QString deb = stored.first();
+    const QByteArray intact = zesandbox::file_content(deb);
+    QByteArray damaged = intact;
+    // Inside the compressed file tree, past the header of its member.
+    const int tree = damaged.indexOf("data.tar");
+    QVERIFY(tree > 0 && damaged.size() > tree + 92);
+    for (int i = tree + 76; i < tree + 92; ++i)
+        damaged[i] = char(~damaged.at(i));
+
+    struct Cause
+    {
+        QString program;
+        bool damage;
+        QString told;
+    };
+    const QList<Cause> causes = {
+        {"/usr/bin/sync", false, "The program sync that the restore runs cannot be found."},
+        {"/usr/bin/dpkg-query", false, "The program dpkg-query that the restore runs cannot be found."},
+        // Not a backup that cannot be used: the backup is not at fault.
+        {"/usr/bin/dpkg", false, "The program dpkg that the restore runs cannot be found."},
+        {QString(), true, "The backup's package cannot be read: " + deb},
+    };
+    for (const Cause &cause : causes) {
+        if (cause.damage) {
+            QVERIFY(write_file(deb, damaged));
+        } else {
+            QVERIFY(QFile::rename(cause.program, cause.program + hidden_suffix));
+            m_hidden = cause.program;
+        }
+        const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+        if (cause.damage)
+            QVERIFY(write_file(deb, intact));
+        else
+            QVERIFY(QFile::rename(cause.program + hidden_suffix, cause.program));
+        m_hidden.clear();
+        const QString wayOut = cause.damage ? QStringLiteral("compressed data is corrupt") : "--restore " + patch_uuid;
+        QVERIFY2(restore.status == 1 && restore.err.contains(cause.told) && restore.err.contains(wayOut),
+                 qPrintable(cause.told + '\n' + told(restore)));
+        const QString changed = installed.differences(State::capture());
+        QVERIFY2(changed.isEmpty(), qPrintable(cause.told + '\n' + changed + '\n' + told(restore)));
+        QVERIFY(installed_on_record());
+    }
+
     const Run again = zesandbox::run_console({"--restore", patch_uuid});
     QVERIFY2(again.status == 0, qPrintable(told(again)));
     const QString differences = before.differences(State::capture());

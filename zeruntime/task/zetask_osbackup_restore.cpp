@@ -305,6 +305,22 @@ bool ZeTask_OsBackup::check_before_restore(const QString &source, const QString 
 {
     const ZeDefine *define = ZeDefine::instance();
     const bool packages = directory_has_entries(store);
+    if (!lists.includes.isEmpty() && !provide_tool(osbackup::CopyTool::Rsync, rsync, message, suggestion))
+        return false;
+    // The programs the restore runs, found before the first change rather than missed after it,
+    // and before dpkg reads the backup's packages: a dpkg that cannot run tells nothing of them.
+    QStringList programs{osbackup::sync_program()};
+    if (packages)
+        programs << define->dpkg_program() << define->dpkg_query_program();
+    if (!lists.includes.isEmpty())
+        programs << rsync;
+    for (const QString &program : qAsConst(programs)) {
+        if (QStandardPaths::findExecutable(program).isEmpty() && !QFileInfo(program).isExecutable()) {
+            message = unchanged_text(tr("The program %1 that the restore runs cannot be found.").arg(program));
+            suggestion = unfinished_suggestion();
+            return false;
+        }
+    }
     ZeRestoreRoom room(this);
     if (packages) {
         QString list_error;
@@ -344,27 +360,12 @@ bool ZeTask_OsBackup::check_before_restore(const QString &source, const QString 
         }
     }
     if (!lists.includes.isEmpty()) {
-        if (!provide_tool(osbackup::CopyTool::Rsync, rsync, message, suggestion))
-            return false;
         if (!room.add_files(source, lists.includes, exclusion_test(lists), record ? record->taken : 0)) {
             if (finish_if_interrupted())
                 return false;
             message = unchanged_text(tr("The room the restore needs could not be measured: the backup %1 or the system could not "
                                         "be read whole.")
                                          .arg(d->path));
-            suggestion = unfinished_suggestion();
-            return false;
-        }
-    }
-    // The programs the restore runs, found before the first change rather than missed after it.
-    QStringList programs{osbackup::sync_program()};
-    if (packages)
-        programs << define->dpkg_program() << define->dpkg_query_program();
-    if (!lists.includes.isEmpty())
-        programs << rsync;
-    for (const QString &program : qAsConst(programs)) {
-        if (QStandardPaths::findExecutable(program).isEmpty() && !QFileInfo(program).isExecutable()) {
-            message = unchanged_text(tr("The program %1 that the restore runs cannot be found.").arg(program));
             suggestion = unfinished_suggestion();
             return false;
         }

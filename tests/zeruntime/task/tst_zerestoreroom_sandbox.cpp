@@ -9,6 +9,8 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,22 +19,42 @@ const QString target = QStringLiteral("/srv/zerestoreroom");
 
 enum class Kind { None, Bytes, Inodes };
 
+// What the system holds where each backed-up file goes back.
+enum class Held {
+    Nothing,
+    // The file as backed up, its time copied as rsync keeps it.
+    Same,
+    // The same file, changed since the backup began: it is written again.
+    Changed,
+    // That, with a second name elsewhere on the file system.
+    ChangedAndLinked
+};
+
 struct Found
 {
     bool short_of_room = false;
     QString directory;
     bool inodes = false;
+    QString unmeasured;
 };
+
+quint64 available_bytes(const QString &path)
+{
+    struct statvfs room {};
+    return ::statvfs(QFile::encodeName(path).constData(), &room) == 0 ? quint64(room.f_bavail) * room.f_frsize : 0;
+}
 
 }
 
 Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(Held)
 
 // The room a restore needs is measured from what it writes, on the file system it writes to:
 // a file the system already holds as backed up costs nothing, one changed since the backup
 // began is written again beside the old one, a package's files are unpacked whole, and many
-// small files run out of inodes before bytes. Run as root in the throwaway root: it mounts a
-// small file system on /srv.
+// small files run out of inodes before bytes. What the check says is held against what rsync
+// and dpkg then do in the same room. Run as root in the throwaway root: it mounts a small file
+// system on /srv.
 class TestZeRestoreRoomSandbox : public QObject
 {
     Q_OBJECT
@@ -47,6 +69,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     int m_runs = 0;
+    bool m_installing = false;
 };
 
 void TestZeRestoreRoomSandbox::initTestCase()
@@ -58,55 +81,92 @@ void TestZeRestoreRoomSandbox::initTestCase()
 
 void TestZeRestoreRoomSandbox::cleanup()
 {
+    if (m_installing)
+        zesandbox::command("dpkg", {"--purge", "--force-all", "--", "zerestoreroom"});
+    m_installing = false;
     zesandbox::command("umount", {"--", target});
 }
 
 void TestZeRestoreRoomSandbox::measuresWhatTheRestoreWrites_data()
 {
-    QTest::addColumn<bool>("onTheSystem");
-    QTest::addColumn<bool>("changedSince");
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("kib");
+    QTest::addColumn<QString>("below");
+    QTest::addColumn<Held>("held");
     QTest::addColumn<int>("smallFiles");
     QTest::addColumn<bool>("package");
+    QTest::addColumn<int>("freeKib");
     QTest::addColumn<Kind>("shortage");
-    // A 600 KiB file, with 200 KiB free on the file system that holds it, or where it goes;
-    // with small files beside it, 1 MiB free and 31 inodes.
-    QTest::newRow("a file to copy anew") << false << false << 0 << false << Kind::Bytes;
-    QTest::newRow("a file the system holds as backed up") << true << false << 0 << false << Kind::None;
-    QTest::newRow("a file changed since the backup began") << true << true << 0 << false << Kind::Bytes;
-    QTest::newRow("a package's file, unpacked beside the system's") << true << false << 0 << true << Kind::Bytes;
-    QTest::newRow("small files that fit") << false << false << 20 << false << Kind::None;
-    QTest::newRow("more small files than inodes are left") << false << false << 40 << false << Kind::Inodes;
+    // A file system of 1 MiB and 31 inodes, filled up to the room given (-1: not filled).
+    QTest::newRow("a file to copy anew") << 1 << 600 << QString() << Held::Nothing << 0 << false << 200 << Kind::Bytes;
+    QTest::newRow("a file the system holds as backed up") << 1 << 600 << QString() << Held::Same << 0 << false << 200 << Kind::None;
+    QTest::newRow("a file changed since the backup began") << 1 << 600 << QString() << Held::Changed << 0 << false << 200
+                                                           << Kind::Bytes;
+    // A backed-up directory three levels below the nearest one the system still has: measured
+    // where its directories would be made, not on the file system of "/".
+    QTest::newRow("a directory the system no longer has")
+        << 1 << 600 << QStringLiteral("gone/deep/down") << Held::Nothing << 0 << false << 200 << Kind::Bytes;
+    // Each copy is renamed over its old file, whose room is then free for the next.
+    QTest::newRow("changed files, each replaced in turn") << 2 << 300 << QString() << Held::Changed << 0 << false << 400
+                                                          << Kind::None;
+    QTest::newRow("changed files with a second name, whose room stays taken")
+        << 2 << 300 << QString() << Held::ChangedAndLinked << 0 << false << 400 << Kind::Bytes;
+    QTest::newRow("a package's file, unpacked beside the system's") << 1 << 600 << QString() << Held::Same << 0 << true << 200
+                                                                    << Kind::Bytes;
+    // dpkg unpacks every file beside the one it replaces before the first old one goes.
+    QTest::newRow("a package's files, unpacked beside the system's all at once")
+        << 2 << 300 << QString() << Held::Changed << 0 << true << 400 << Kind::Bytes;
+    QTest::newRow("small files that fit") << 1 << 600 << QString() << Held::Nothing << 20 << false << -1 << Kind::None;
+    QTest::newRow("more small files than inodes are left") << 1 << 600 << QString() << Held::Nothing << 40 << false << -1
+                                                           << Kind::Inodes;
 }
 
 void TestZeRestoreRoomSandbox::measuresWhatTheRestoreWrites()
 {
-    QFETCH(bool, onTheSystem);
-    QFETCH(bool, changedSince);
+    QFETCH(int, files);
+    QFETCH(int, kib);
+    QFETCH(QString, below);
+    QFETCH(Held, held);
     QFETCH(int, smallFiles);
     QFETCH(bool, package);
+    QFETCH(int, freeKib);
     QFETCH(Kind, shortage);
     const QString backup = m_dir.filePath(QString::number(++m_runs));
-    const QByteArray big(600 * 1024, 'b');
-    QVERIFY(zesandbox::write_file(backup + target + "/big", big));
+    const QString directory = below.isEmpty() ? target : target + '/' + below;
+    QMap<QString, QByteArray> written;
+    for (int i = 0; i < files; ++i)
+        written.insert(directory + QStringLiteral("/big-%1").arg(i), QByteArray(kib * 1024, char('b' + i)));
+    for (auto it = written.cbegin(); it != written.cend(); ++it)
+        QVERIFY(zesandbox::write_file(backup + it.key(), it.value()));
     for (int i = 0; i < smallFiles; ++i)
-        QVERIFY(zesandbox::write_file(backup + target + QStringLiteral("/small-%1").arg(i), "s"));
+        QVERIFY(zesandbox::write_file(backup + directory + QStringLiteral("/small-%1").arg(i), "s"));
 
     QVERIFY(QDir().mkpath(target));
     int status = -1;
     const QByteArray mounted = zesandbox::command("mount", {"-t", "tmpfs", "-o", "size=1m,nr_inodes=32", "zerestoreroom", target}, &status);
     QVERIFY2(status == 0, mounted.constData());
-    if (onTheSystem) {
-        // The same file, its time copied as rsync keeps it.
-        QVERIFY(zesandbox::write_file(target + "/big", big));
-        QCOMPARE(zesandbox::command("touch", {"-r", backup + target + "/big", "--", target + "/big"}), QByteArray());
+    for (auto it = written.cbegin(); held != Held::Nothing && it != written.cend(); ++it) {
+        QVERIFY(zesandbox::write_file(it.key(), it.value()));
+        QCOMPARE(zesandbox::command("touch", {"-r", backup + it.key(), "--", it.key()}), QByteArray());
+        if (held == Held::ChangedAndLinked) {
+            QVERIFY(QDir().mkpath(target + "/links"));
+            QVERIFY(::link(QFile::encodeName(it.key()).constData(),
+                           QFile::encodeName(target + "/links/" + QFileInfo(it.key()).fileName()).constData())
+                    == 0);
+        }
     }
-    // Taken after the system's file last changed, unless it changed since.
-    const qint64 taken = changedSince ? 1 : QDateTime::currentSecsSinceEpoch() + 1;
-    if (smallFiles == 0)
-        zesandbox::command("sh", {"-c", "head -c $(( ($(df --output=avail -k \"$1\" | tail -n 1) - 200) * 1024 )) /dev/zero > \"$1/fill\"",
-                                  "sh", target});
-    const QString deb = package ? zefixture::build_deb(m_dir.filePath(QString::number(m_runs) + "-deb"), "zerestoreroom",
-                                                       {{target.mid(1) + "/big", big}})
+    const bool changed = held == Held::Changed || held == Held::ChangedAndLinked;
+    // Taken after the system's files last changed, unless they changed since.
+    const qint64 taken = changed ? 1 : QDateTime::currentSecsSinceEpoch() + 1;
+    if (freeKib >= 0) {
+        zesandbox::command("sh", {"-c", "head -c $(( ($(df --output=avail -k \"$1\" | tail -n 1) - $2) * 1024 )) /dev/zero > \"$1/fill\"",
+                                  "sh", target, QString::number(freeKib)});
+        QCOMPARE(available_bytes(target), quint64(freeKib) * 1024);
+    }
+    QMap<QString, QByteArray> contents;
+    for (auto it = written.cbegin(); it != written.cend(); ++it)
+        contents.insert(it.key().mid(1), it.value());
+    const QString deb = package ? zefixture::build_deb(m_dir.filePath(QString::number(m_runs) + "-deb"), "zerestoreroom", contents)
                                 : QString();
     QVERIFY(!package || !deb.isEmpty());
 
@@ -116,20 +176,30 @@ void TestZeRestoreRoomSandbox::measuresWhatTheRestoreWrites()
         zemo::ZeRestoreRoom room(&self);
         QString error;
         measured = package ? room.add_package(deb, error)
-                           : room.add_files(backup, {target + '/'}, [](const QString &) { return false; }, taken);
+                           : room.add_files(backup, {directory + '/'}, [](const QString &) { return false; }, taken);
         zemo::ZeRestoreRoom::Shortage shortage;
         found.short_of_room = room.find_shortage(shortage);
         found.directory = shortage.directory;
         found.inodes = shortage.inodes;
+        found.unmeasured = shortage.unmeasured;
     });
     task.start();
     QVERIFY(task.wait(120000));
     QVERIFY(measured);
+    QCOMPARE(found.unmeasured, QString());
     QCOMPARE(found.short_of_room, shortage != Kind::None);
-    if (shortage == Kind::None)
-        return;
-    QCOMPARE(found.directory, target);
-    QCOMPARE(found.inodes, shortage == Kind::Inodes);
+    if (shortage != Kind::None) {
+        QCOMPARE(found.directory, target);
+        QCOMPARE(found.inodes, shortage == Kind::Inodes);
+    }
+
+    // What the restore then runs finds the same room, or the lack of it.
+    m_installing = package;
+    const QByteArray done = package ? zesandbox::command("dpkg", {"--install", "--", deb}, &status)
+                                    : zesandbox::command("rsync", QStringList{"-aAHXR"} + (changed ? QStringList{"--ignore-times"} : QStringList())
+                                                                      + QStringList{"--", backup + "/." + directory + '/', "/"},
+                                                         &status);
+    QVERIFY2((status != 0) == (shortage != Kind::None), done.constData());
 }
 
 QTEST_GUILESS_MAIN(TestZeRestoreRoomSandbox)
