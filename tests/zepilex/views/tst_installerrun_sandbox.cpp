@@ -369,15 +369,20 @@ void TestInstallerRunSandbox::rebootThatFailsIsToldAndTheBoxCloses()
 }
 
 // A package's postinst fails: dpkg leaves it half configured and the other package of the patch
-// installed. The box says what the undo took back and names the package, as the run's log does.
+// installed. The box says what the undo took back and names every package not as before, as the
+// run's log does, with a way out that works from there: never dpkg's finishing, which failed.
 void TestInstallerRunSandbox::failedRunTellsWhatItsUndoLeft_data()
 {
     QTest::addColumn<bool>("backup");
     QTest::addColumn<bool>("reboot");
     QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QStringList>("named");
     QTest::addColumn<QStringList>("buttons");
     QTest::newRow("no backup, reboot needed")
         << false << true << "The packages and files changed by this installation were not restored: there was no backup to go back to."
+        << QStringList { "zemo-wizard-broken (half-configured 1.0, was not installed)", "zemo-wizard (installed 1.0-1, was not installed)",
+                         "dpkg could not configure zemo-wizard-broken",
+                         "Remove what the installation added: dpkg --purge zemo-wizard zemo-wizard-broken" }
         << QStringList { "Reboot Later", "Reboot Now" };
     // The package dpkg left half configured makes the undo no success: the backup and the way
     // back stay.
@@ -385,6 +390,8 @@ void TestInstallerRunSandbox::failedRunTellsWhatItsUndoLeft_data()
         << true << false
         << "The patch rollback fails to be installed because: The files were put back. The backup holds no software packages: "
            "the packages installed or changed by this update stay as they are."
+        << QStringList { "zemo-wizard-broken (half-configured)", "dpkg could not configure zemo-wizard-broken",
+                         "Once the cause is dealt with, let dpkg configure them: dpkg --configure zemo-wizard-broken" }
         << QStringList { "Close" };
 }
 
@@ -393,6 +400,7 @@ void TestInstallerRunSandbox::failedRunTellsWhatItsUndoLeft()
     QFETCH(bool, backup);
     QFETCH(bool, reboot);
     QFETCH(QString, outcome);
+    QFETCH(QStringList, named);
     QFETCH(QStringList, buttons);
     QVERIFY(write_text(extra_dir + "/settings.conf", "original\n"));
     load(build_patch("half-configured", [reboot](ZeProjectData &project) {
@@ -423,10 +431,14 @@ void TestInstallerRunSandbox::failedRunTellsWhatItsUndoLeft()
     QCOMPARE(ending.buttons, buttons);
     QVERIFY2(!ending.submessage.contains("reverted"), qPrintable(ending.submessage));
     QVERIFY2(ending.submessage.startsWith(outcome), qPrintable(ending.submessage));
-    QVERIFY2(ending.submessage.contains("zemo-wizard-broken (half-configured)"), qPrintable(ending.submessage));
-    // The words are the run's own closing lines.
-    for (const QString &note : task->rollback_notes())
-        ZE_VERIFY_OUTPUT(task_output(task).contains(note), task_output(task));
+    for (const QString &part : named)
+        QVERIFY2(ending.submessage.contains(part), qPrintable(part + '\n' + ending.submessage));
+    QVERIFY2(!ending.submessage.contains("--configure -a"), qPrintable(ending.submessage));
+    // The words are the run's own closing lines, which its log holds line by line.
+    for (const QString &note : task->rollback_notes()) {
+        for (const QString &line : note.split('\n'))
+            ZE_VERIFY_OUTPUT(task_output(task).contains(line), line + '\n' + task_output(task));
+    }
     QVERIFY(!QFileInfo::exists(m_reboot_marker));
 }
 
