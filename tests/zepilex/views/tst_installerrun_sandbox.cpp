@@ -1,6 +1,7 @@
 #include "views/installer.h"
 #include "views/installer_p.h"
 
+#include "controls/commandtext.h"
 #include "controls/flatbutton.h"
 #include "controls/flatelement.h"
 #include "controls/messagebox.h"
@@ -9,6 +10,7 @@
 #include "controls/raisedbutton.h"
 #include "controls/textfield.h"
 #include "support/zebackupdisk.h"
+#include "support/zecommandlayout.h"
 #include "support/zedebfixture.h"
 #include "support/zefaketool.h"
 #include "support/zelegacypatchtree.h"
@@ -32,6 +34,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -50,6 +53,12 @@ bool write_text(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// What a label shows of the text: its rich form when it names a command.
+QString shown_as(const QString &text)
+{
+    return CommandText::commands(text).isEmpty() ? text : CommandText::to_html(text);
 }
 
 QString package_status(const QString &name)
@@ -500,7 +509,7 @@ void TestInstallerRunSandbox::failureBoxTellsTheEndingAndItsCause()
     // The finish page keeps the words once the box is gone.
     QLabel *note = finish_note();
     QVERIFY(note && note->isVisibleTo(m_view));
-    QCOMPARE(note->text(), box.submessage);
+    QCOMPARE(note->text(), shown_as(box.submessage));
     QVERIFY(!QFileInfo::exists(m_reboot_marker));
 }
 
@@ -557,7 +566,7 @@ void TestInstallerRunSandbox::installAfterAKillNamesTheWayBackAndChangesNothing(
     QVERIFY(QFileInfo::exists(after.first().backup));
     QLabel *note = finish_note();
     QVERIFY(note && note->isVisibleTo(m_view));
-    QCOMPARE(note->text(), box.submessage);
+    QCOMPARE(note->text(), shown_as(box.submessage));
 }
 
 // Debian has neither the OS security module nor a default backup partition to prepare: a
@@ -686,11 +695,23 @@ void TestInstallerRunSandbox::legacyPatchGetsTheLegacyInstallation()
     const QString uuid = units.first().values.value("uuid");
     QVERIFY(!uuid.isEmpty());
     QVERIFY(QFileInfo::exists(units.first().values.value("backupsavepath")));
-    const QString way_back = "To roll this installation back: " + zemo::ZeDefine::instance()->app_binary_path()
-                             + " --nogui --restore " + uuid;
+    const QString command = zemo::ZeDefine::instance()->app_binary_path() + " --nogui --restore " + uuid;
+    const QString way_back = "To roll this installation back: " + command;
     QLabel *note = finish_note();
     QVERIFY(note && note->isVisibleTo(m_view));
-    QCOMPARE(note->text(), way_back);
+    QCOMPARE(note->text(), shown_as(way_back));
+    // The command stands whole on a line of its own, to be selected and copied as it is typed,
+    // as the window lays the page out.
+    ZePilex::instance()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(ZePilex::instance()));
+    const QString fault = command_layout_fault(note, command);
+    ZePilex::instance()->hide();
+    QCOMPARE(fault, QString());
+    QVERIFY(note->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QTextDocument shown;
+    shown.setHtml(note->text());
+    note->setSelection(0, shown.characterCount() - 1);
+    QVERIFY2(note->selectedText().contains(command), qPrintable(note->selectedText()));
     QFile report(task->report_file_path());
     QVERIFY2(report.open(QIODevice::ReadOnly), qPrintable(report.fileName()));
     const QString written = QString::fromUtf8(report.readAll());
