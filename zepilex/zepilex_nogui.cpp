@@ -621,7 +621,7 @@ int ZePilex_NoGUI::restore_interrupted(const ZeInstallJournal::Entry &entry)
         return refuse_rollback_under(later);
     print_out(tr("The installation of this update was interrupted before it finished."));
     const ZeInstallJournal journal;
-    const QSharedPointer<ZeTask_OsBackup> task = restore_from(entry.record, entry.backup);
+    const QSharedPointer<ZeTask_OsBackup> task = restore_from(entry.record, entry.backup, entry.packages_before);
     if (task->code() != 0) {
         // Nothing was changed and no later try can use this backup: the installation no longer
         // keeps the patch from being installed again, and the backup stays for whoever can
@@ -653,7 +653,8 @@ int ZePilex_NoGUI::restore_interrupted(const ZeInstallJournal::Entry &entry)
     return schedule_reboot();
 }
 
-QSharedPointer<ZeTask_OsBackup> ZePilex_NoGUI::restore_from(const ZeHistoryUnitData &record, const QString &backup)
+QSharedPointer<ZeTask_OsBackup> ZePilex_NoGUI::restore_from(const ZeHistoryUnitData &record, const QString &backup,
+                                                            const zemo::ZeDpkgStates &packages_before)
 {
     print_out(QLatin1Char('\n') + history_record_text(record) + QLatin1Char('\n'));
     print_out(tr("\n--- It is very important that you read and understand the following. ---"));
@@ -670,6 +671,7 @@ QSharedPointer<ZeTask_OsBackup> ZePilex_NoGUI::restore_from(const ZeHistoryUnitD
     // The backup goes once the rollback is on record.
     task->set_clean_after_restore(false);
     task->set_way_back_uuid(record.values.value(QStringLiteral("uuid")));
+    task->set_packages_before(packages_before);
     run_task(task.data());
     if (task->code() != 0) {
         print_err(error_prefix + task->message());

@@ -55,8 +55,10 @@ private:
     // and unfinished backup the start has removed: there is nothing to roll back.
     int end_installation_cut_before_backup(const ZeInstallJournal::Entry &entry);
     // Shows the record and restores the system from the backup, which it keeps; returns the
-    // finished task, whose failure has been printed.
-    QSharedPointer<ZeTask_OsBackup> restore_from(const ZeHistoryUnitData &record, const QString &backup);
+    // finished task, whose failure has been printed. The ending is measured against dpkg's
+    // states before the installation when its record kept them.
+    QSharedPointer<ZeTask_OsBackup> restore_from(const ZeHistoryUnitData &record, const QString &backup,
+                                                 const zemo::ZeDpkgStates &packages_before = zemo::ZeDpkgStates());
     // The refusal of a rollback under a patch installed later, naming that patch.
     int refuse_rollback_under(const ZeHistoryUnitData &newest);
     // Deletes the backups of a rollback that is on record; false, having said why, when one stays.

@@ -22,8 +22,9 @@ namespace {
 
 const QString entry_suffix = QStringLiteral(".json");
 const QString boot_id_path = QStringLiteral("/proc/sys/kernel/random/boot_id");
-// An entry holds one record and a few paths; anything larger is not one.
-constexpr qint64 entry_size_limit = 256 * 1024;
+// An entry holds one record, a few paths and a line for each package dpkg knows; anything
+// larger is not one.
+constexpr qint64 entry_size_limit = 4 * 1024 * 1024;
 
 const QString key_id = QStringLiteral("id");
 const QString key_stage = QStringLiteral("stage");
@@ -34,6 +35,7 @@ const QString key_pid = QStringLiteral("pid");
 const QString key_start_time = QStringLiteral("start_time");
 const QString key_boot_id = QStringLiteral("boot_id");
 const QString key_refused = QStringLiteral("refused");
+const QString key_packages_before = QStringLiteral("packages_before");
 const QString stage_backing_up = QStringLiteral("backing-up");
 const QString stage_backed_up = QStringLiteral("backed-up");
 const QString stage_rolled_back = QStringLiteral("rolled-back");
@@ -73,6 +75,7 @@ QByteArray entry_text(const ZeInstallJournal::Entry &entry)
     object.insert(key_start_time, QString::number(entry.start_time));
     object.insert(key_boot_id, entry.boot_id);
     object.insert(key_refused, entry.refused);
+    object.insert(key_packages_before, entry.packages_before.to_json());
     return QJsonDocument(object).toJson();
 }
 
@@ -96,6 +99,7 @@ bool entry_from_text(const QByteArray &text, ZeInstallJournal::Entry &entry)
     entry.start_time = object.value(key_start_time).toString().toULongLong();
     entry.boot_id = object.value(key_boot_id).toString();
     entry.refused = object.value(key_refused).toBool(false);
+    entry.packages_before = ZeDpkgStates::from_json(object.value(key_packages_before).toObject());
     return true;
 }
 

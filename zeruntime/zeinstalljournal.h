@@ -2,6 +2,7 @@
 #define ZEINSTALLJOURNAL_H
 
 #include "zehistoryunitdata.h"
+#include "task/zedpkgstates.h"
 
 #include <QList>
 #include <QString>
@@ -42,6 +43,9 @@ public:
         bool refused = false;
         // The record the installation writes into the history when it finishes.
         ZeHistoryUnitData record;
+        // dpkg's states before the installation's first change: a rollback's ending is measured
+        // against them. Empty in an entry written without them.
+        ZeDpkgStates packages_before;
         // The installer's process, stamped by write(): its number, when it started and in
         // which boot.
         qint64 pid = 0;

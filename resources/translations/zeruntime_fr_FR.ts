@@ -1143,6 +1143,45 @@
     </message>
 </context>
 <context>
+    <name>zemo::ZeDpkgStates</name>
+    <message>
+        <source>not-installed</source>
+        <translation>non installé</translation>
+    </message>
+    <message>
+        <source>config-files</source>
+        <translation>fichiers de configuration seuls</translation>
+    </message>
+    <message>
+        <source>half-installed</source>
+        <translation>à moitié installé</translation>
+    </message>
+    <message>
+        <source>unpacked</source>
+        <translation>décompressé</translation>
+    </message>
+    <message>
+        <source>half-configured</source>
+        <translation>à moitié configuré</translation>
+    </message>
+    <message>
+        <source>triggers-awaited</source>
+        <translation>en attente de déclencheurs</translation>
+    </message>
+    <message>
+        <source>triggers-pending</source>
+        <translation>déclencheurs en attente</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>installé</translation>
+    </message>
+    <message>
+        <source>not installed</source>
+        <translation>non installé</translation>
+    </message>
+</context>
+<context>
     <name>zemo::ZeHistory</name>
     <message>
         <source>Unable to open the .patchinfo file for writing. Please check if the file path is correct and you have write permissions.</source>
@@ -1372,32 +1411,80 @@
         <translation>%1 (%2 %3, était %4)</translation>
     </message>
     <message>
-        <source>The system is not as it was before the installation; these packages are not: %1. Let dpkg finish its work: dpkg --configure -a</source>
-        <translation>Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont pas : %1. Laissez dpkg terminer son travail : dpkg --configure -a</translation>
-    </message>
-    <message>
-        <source>The system is not as it was before the installation; these packages are not: %1. Let dpkg finish its work (dpkg --configure -a), then roll the update back again: %2</source>
-        <translation>Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont pas : %1. Laissez dpkg terminer son travail (dpkg --configure -a), puis annulez de nouveau la mise à jour : %2</translation>
-    </message>
-    <message>
-        <source>The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a does not finish a package left half installed: reinstall %2.</source>
-        <translation>Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont pas : %1. dpkg --configure -a ne termine pas un paquet laissé à moitié installé : réinstallez %2.</translation>
-    </message>
-    <message>
-        <source>The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a does not finish a package left half installed; rolling the update back again puts the backup&apos;s package back: %2</source>
-        <translation>Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont pas : %1. dpkg --configure -a ne termine pas un paquet laissé à moitié installé ; annuler de nouveau la mise à jour remet le paquet de la sauvegarde : %2</translation>
-    </message>
-    <message>
-        <source>The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a does not finish a package left half installed: reinstall %2, then roll the update back again: %3</source>
-        <translation>Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont pas : %1. dpkg --configure -a ne termine pas un paquet laissé à moitié installé : réinstallez %2, puis annulez de nouveau la mise à jour : %3</translation>
-    </message>
-    <message>
         <source>The record of the installation and its backup are kept, so that the rollback can be made again once dpkg&apos;s work is finished. If the problem persists, contact support for assistance.</source>
         <translation>L’enregistrement de l’installation et sa sauvegarde sont conservés, afin que l’annulation puisse être refaite une fois le travail de dpkg terminé. Si le problème persiste, contactez le support.</translation>
     </message>
     <message>
         <source>dpkg&apos;s database could not be read: %1</source>
         <translation>La base de données de dpkg n’a pas pu être lue : %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2, was not installed)</source>
+        <translation>%1 (%2, n’était pas installé)</translation>
+    </message>
+    <message>
+        <source>%1 (%2, was %3)</source>
+        <translation>%1 (%2, était %3)</translation>
+    </message>
+    <message>
+        <source>These packages are not as they were before the installation, and the backup does not hold them: %1.</source>
+        <translation>Ces paquets ne sont pas tels qu’ils étaient avant l’installation, et la sauvegarde ne les contient pas : %1.</translation>
+    </message>
+    <message>
+        <source>The system is not as it was before the installation; these packages are not: %1.</source>
+        <translation>Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont pas : %1.</translation>
+    </message>
+    <message>
+        <source>dpkg could not configure %1: a script of theirs fails, and the log tells why.</source>
+        <translation>dpkg n’a pas pu configurer %1 : un de leurs scripts échoue, et le journal dit pourquoi.</translation>
+    </message>
+    <message>
+        <source>dpkg --configure -a does not finish a package left half installed: reinstall %1.</source>
+        <translation>dpkg --configure -a ne termine pas un paquet laissé à moitié installé : réinstallez %1.</translation>
+    </message>
+    <message>
+        <source>dpkg --configure -a does not finish a package left half installed; rolling the update back again puts the backup&apos;s package back: %1</source>
+        <translation>dpkg --configure -a ne termine pas un paquet laissé à moitié installé ; annuler de nouveau la mise à jour remet le paquet de la sauvegarde : %1</translation>
+    </message>
+    <message>
+        <source>dpkg --configure -a does not finish a package left half installed: reinstall %1, then roll the update back again: %2</source>
+        <translation>dpkg --configure -a ne termine pas un paquet laissé à moitié installé : réinstallez %1, puis annulez de nouveau la mise à jour : %2</translation>
+    </message>
+    <message>
+        <source>Remove what the installation added: %1</source>
+        <translation>Supprimez ce que l’installation a ajouté : %1</translation>
+    </message>
+    <message>
+        <source>Reinstall these packages in the versions they had before: %1.</source>
+        <translation>Réinstallez ces paquets dans les versions qu’ils avaient avant : %1.</translation>
+    </message>
+    <message>
+        <source>Once the cause is dealt with, let dpkg configure them: %1</source>
+        <translation>Une fois la cause réglée, laissez dpkg les configurer : %1</translation>
+    </message>
+    <message>
+        <source>Then try the rollback again.</source>
+        <translation>Puis relancez l’annulation.</translation>
+    </message>
+    <message>
+        <source>Once the cause is dealt with, try the rollback again.</source>
+        <translation>Une fois la cause réglée, relancez l’annulation.</translation>
+    </message>
+    <message>
+        <source>Try the rollback again.</source>
+        <translation>Relancez l’annulation.</translation>
+    </message>
+    <message>
+        <source>Then roll the update back again: %1</source>
+        <translation>Puis annulez de nouveau la mise à jour : %1</translation>
+    </message>
+    <message>
+        <source>Once the cause is dealt with, roll the update back again: %1</source>
+        <translation>Une fois la cause réglée, annulez de nouveau la mise à jour : %1</translation>
+    </message>
+    <message>
+        <source>Roll the update back again: %1</source>
+        <translation>Annulez de nouveau la mise à jour : %1</translation>
     </message>
 </context>
 <context>
@@ -3117,6 +3204,10 @@
         <source>Free some space in %1, then run the installation again.</source>
         <translation>Libérez de l’espace dans %1, puis relancez l’installation.</translation>
     </message>
+    <message>
+        <source>dpkg&apos;s states before the installation could not be read: %1</source>
+        <translation>Les états des paquets selon dpkg avant l’installation n’ont pas pu être lus : %1</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_LoadPackageChangeLog</name>
@@ -4029,14 +4120,6 @@
         <translation>Rien n’a été modifié.</translation>
     </message>
     <message>
-        <source>Some of the software packages the update added may have been removed; the software packages it changed and the files were not put back.</source>
-        <translation>Certains des paquets logiciels ajoutés par la mise à jour ont peut-être été supprimés ; les paquets logiciels qu’elle a modifiés et les fichiers n’ont pas été restaurés.</translation>
-    </message>
-    <message>
-        <source>The software packages the update added were removed; the software packages it changed were not all put back, nor were the files.</source>
-        <translation>Les paquets logiciels ajoutés par la mise à jour ont été supprimés ; les paquets logiciels qu’elle a modifiés n’ont pas tous été restaurés, ni les fichiers.</translation>
-    </message>
-    <message>
         <source>The software packages were put back; the files were not, or not all.</source>
         <translation>Les paquets logiciels ont été restaurés ; les fichiers ne l’ont pas été, ou pas tous.</translation>
     </message>
@@ -4065,8 +4148,12 @@
         <translation>Plus d’espace libre dans %1.</translation>
     </message>
     <message>
-        <source>%1 %2%3 %4</source>
-        <translation>%1 %2%3 %4</translation>
+        <source>dpkg&apos;s states before the restore could not be read: %1</source>
+        <translation>Les états des paquets selon dpkg avant la restauration n’ont pas pu être lus : %1</translation>
+    </message>
+    <message>
+        <source>The software packages were put back.</source>
+        <translation>Les paquets logiciels ont été remis en place.</translation>
     </message>
 </context>
 <context>

@@ -1143,6 +1143,45 @@
     </message>
 </context>
 <context>
+    <name>zemo::ZeDpkgStates</name>
+    <message>
+        <source>not-installed</source>
+        <translation>未安装</translation>
+    </message>
+    <message>
+        <source>config-files</source>
+        <translation>仅剩配置文件</translation>
+    </message>
+    <message>
+        <source>half-installed</source>
+        <translation>半安装</translation>
+    </message>
+    <message>
+        <source>unpacked</source>
+        <translation>已解包</translation>
+    </message>
+    <message>
+        <source>half-configured</source>
+        <translation>半配置</translation>
+    </message>
+    <message>
+        <source>triggers-awaited</source>
+        <translation>等待触发器</translation>
+    </message>
+    <message>
+        <source>triggers-pending</source>
+        <translation>触发器待处理</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>已安装</translation>
+    </message>
+    <message>
+        <source>not installed</source>
+        <translation>未安装</translation>
+    </message>
+</context>
+<context>
     <name>zemo::ZeHistory</name>
     <message>
         <source>Unable to open the .patchinfo file for writing. Please check if the file path is correct and you have write permissions.</source>
@@ -1371,32 +1410,80 @@
         <translation>%1（%2 %3，原为 %4）</translation>
     </message>
     <message>
-        <source>The system is not as it was before the installation; these packages are not: %1. Let dpkg finish its work: dpkg --configure -a</source>
-        <translation>系统未回到安装前的状态；这些软件包不同：%1。请让 dpkg 完成其工作：dpkg --configure -a</translation>
-    </message>
-    <message>
-        <source>The system is not as it was before the installation; these packages are not: %1. Let dpkg finish its work (dpkg --configure -a), then roll the update back again: %2</source>
-        <translation>系统未回到安装前的状态；这些软件包不同：%1。请让 dpkg 完成其工作（dpkg --configure -a），然后再次回滚此更新：%2</translation>
-    </message>
-    <message>
-        <source>The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a does not finish a package left half installed: reinstall %2.</source>
-        <translation>系统未回到安装前的状态；这些软件包不同：%1。dpkg --configure -a 无法完成处于半安装状态的软件包：请重新安装 %2。</translation>
-    </message>
-    <message>
-        <source>The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a does not finish a package left half installed; rolling the update back again puts the backup&apos;s package back: %2</source>
-        <translation>系统未回到安装前的状态；这些软件包不同：%1。dpkg --configure -a 无法完成处于半安装状态的软件包；再次回滚此更新会放回备份中的软件包：%2</translation>
-    </message>
-    <message>
-        <source>The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a does not finish a package left half installed: reinstall %2, then roll the update back again: %3</source>
-        <translation>系统未回到安装前的状态；这些软件包不同：%1。dpkg --configure -a 无法完成处于半安装状态的软件包：请重新安装 %2，然后再次回滚此更新：%3</translation>
-    </message>
-    <message>
         <source>The record of the installation and its backup are kept, so that the rollback can be made again once dpkg&apos;s work is finished. If the problem persists, contact support for assistance.</source>
         <translation>安装记录及其备份已保留，以便在 dpkg 的工作完成后再次回滚。如果问题仍然存在，请联系技术支持。</translation>
     </message>
     <message>
         <source>dpkg&apos;s database could not be read: %1</source>
         <translation>无法读取 dpkg 数据库：%1</translation>
+    </message>
+    <message>
+        <source>%1 (%2, was not installed)</source>
+        <translation>%1（%2，原未安装）</translation>
+    </message>
+    <message>
+        <source>%1 (%2, was %3)</source>
+        <translation>%1（%2，原为 %3）</translation>
+    </message>
+    <message>
+        <source>These packages are not as they were before the installation, and the backup does not hold them: %1.</source>
+        <translation>这些软件包与安装前不同，且备份中不包含它们：%1。</translation>
+    </message>
+    <message>
+        <source>The system is not as it was before the installation; these packages are not: %1.</source>
+        <translation>系统未回到安装前的状态；这些软件包不同：%1。</translation>
+    </message>
+    <message>
+        <source>dpkg could not configure %1: a script of theirs fails, and the log tells why.</source>
+        <translation>dpkg 无法配置 %1：其脚本执行失败，原因见日志。</translation>
+    </message>
+    <message>
+        <source>dpkg --configure -a does not finish a package left half installed: reinstall %1.</source>
+        <translation>dpkg --configure -a 无法完成处于半安装状态的软件包：请重新安装 %1。</translation>
+    </message>
+    <message>
+        <source>dpkg --configure -a does not finish a package left half installed; rolling the update back again puts the backup&apos;s package back: %1</source>
+        <translation>dpkg --configure -a 无法完成处于半安装状态的软件包；再次回滚此更新会放回备份中的软件包：%1</translation>
+    </message>
+    <message>
+        <source>dpkg --configure -a does not finish a package left half installed: reinstall %1, then roll the update back again: %2</source>
+        <translation>dpkg --configure -a 无法完成处于半安装状态的软件包：请重新安装 %1，然后再次回滚此更新：%2</translation>
+    </message>
+    <message>
+        <source>Remove what the installation added: %1</source>
+        <translation>删除本次安装添加的软件包：%1</translation>
+    </message>
+    <message>
+        <source>Reinstall these packages in the versions they had before: %1.</source>
+        <translation>将这些软件包重新安装为之前的版本：%1。</translation>
+    </message>
+    <message>
+        <source>Once the cause is dealt with, let dpkg configure them: %1</source>
+        <translation>排除原因后，请让 dpkg 配置它们：%1</translation>
+    </message>
+    <message>
+        <source>Then try the rollback again.</source>
+        <translation>然后请再次尝试回滚。</translation>
+    </message>
+    <message>
+        <source>Once the cause is dealt with, try the rollback again.</source>
+        <translation>排除原因后，请再次尝试回滚。</translation>
+    </message>
+    <message>
+        <source>Try the rollback again.</source>
+        <translation>请再次尝试回滚。</translation>
+    </message>
+    <message>
+        <source>Then roll the update back again: %1</source>
+        <translation>然后请再次回滚此更新：%1</translation>
+    </message>
+    <message>
+        <source>Once the cause is dealt with, roll the update back again: %1</source>
+        <translation>排除原因后，请再次回滚此更新：%1</translation>
+    </message>
+    <message>
+        <source>Roll the update back again: %1</source>
+        <translation>请再次回滚此更新：%1</translation>
     </message>
 </context>
 <context>
@@ -3116,6 +3203,10 @@
         <source>Free some space in %1, then run the installation again.</source>
         <translation>请释放 %1 中的空间，然后重新运行安装。</translation>
     </message>
+    <message>
+        <source>dpkg&apos;s states before the installation could not be read: %1</source>
+        <translation>无法读取安装前 dpkg 中的软件包状态：%1</translation>
+    </message>
 </context>
 <context>
     <name>zemo::ZeTask_LoadPackageChangeLog</name>
@@ -4028,14 +4119,6 @@
         <translation>未做任何更改。</translation>
     </message>
     <message>
-        <source>Some of the software packages the update added may have been removed; the software packages it changed and the files were not put back.</source>
-        <translation>此更新添加的部分软件包可能已被删除；它更改的软件包和文件均未恢复。</translation>
-    </message>
-    <message>
-        <source>The software packages the update added were removed; the software packages it changed were not all put back, nor were the files.</source>
-        <translation>此更新添加的软件包已删除；它更改的软件包未全部恢复，文件也未恢复。</translation>
-    </message>
-    <message>
         <source>The software packages were put back; the files were not, or not all.</source>
         <translation>软件包已恢复；文件未恢复，或未全部恢复。</translation>
     </message>
@@ -4064,8 +4147,12 @@
         <translation>%1 中没有剩余空间。</translation>
     </message>
     <message>
-        <source>%1 %2%3 %4</source>
-        <translation>%1 %2%3 %4</translation>
+        <source>dpkg&apos;s states before the restore could not be read: %1</source>
+        <translation>无法读取恢复前 dpkg 中的软件包状态：%1</translation>
+    </message>
+    <message>
+        <source>The software packages were put back.</source>
+        <translation>软件包已放回。</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 
 #include "acmonitor.h"
 
+#include "controls/commandtext.h"
 #include "controls/flowlayout.h"
 #include "controls/iconbutton.h"
 #include "controls/messagebox.h"
@@ -273,8 +274,12 @@ void Installer::update_controls()
         finish_title_label->setFixedSize(qMax(metrics.boundingRect(title).width(), metrics.horizontalAdvance(title)), 100);
         finish_title_label->update();
     }
-    finish_note_label->setText(on_finish && task ? finish_note(*task) : QString());
-    finish_note_area->setVisible(!finish_note_label->text().isEmpty());
+    // A command the user is to type stands whole on a line of its own.
+    const QString note = on_finish && task ? finish_note(*task) : QString();
+    const bool commands = !CommandText::commands(note).isEmpty();
+    finish_note_label->setTextFormat(commands ? Qt::RichText : Qt::PlainText);
+    finish_note_label->setText(commands ? CommandText::to_html(note) : note);
+    finish_note_area->setVisible(!note.isEmpty());
     for (ModularViewUnit *unit : qAsConst(step_units))
         unit->set_state(ModularViewUnit::MVUS_Pending);
 }

@@ -3,6 +3,7 @@
 #include "fileviewer.h"
 #include "fittingitemdelegate.h"
 
+#include "controls/commandtext.h"
 #include "controls/flatbutton.h"
 #include "controls/messagebox.h"
 #include "controls/navbar.h"
@@ -559,6 +560,11 @@ void Overview::show_details(QListWidgetItem *item)
     report_button->setStatusTip(report_tip);
     install_caption->setVisible(!interrupted);
     install_label->setVisible(!interrupted);
+    // The way back of an interrupted installation is a command to select and copy.
+    whatsnew_edit->setTextInteractionFlags(interrupted ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                                       : Qt::NoTextInteraction);
+    whatsnew_edit->setFocusPolicy(interrupted ? Qt::ClickFocus : Qt::NoFocus);
+    whatsnew_edit->viewport()->setCursor(interrupted ? Qt::IBeamCursor : Qt::ArrowCursor);
     const QString whatsnew = unit.values.value(QStringLiteral("whatsnew"));
     if (!interrupted) {
         whatsnew_edit->setPlainText(whatsnew);
@@ -568,7 +574,7 @@ void Overview::show_details(QListWidgetItem *item)
                             "left half changed. Roll it back with \"Rollback this update\", or from the console: %2")
                              .arg(unit.values.value(QStringLiteral("installdatetime")),
                                   ZeDefine::instance()->restore_command(unit.values.value(QStringLiteral("uuid"))));
-    whatsnew_edit->setPlainText(whatsnew.isEmpty() ? note : note + QStringLiteral("\n\n") + whatsnew);
+    whatsnew_edit->setHtml(CommandText::to_html(whatsnew.isEmpty() ? note : note + QStringLiteral("\n\n") + whatsnew));
 }
 
 void Overview::display_report()

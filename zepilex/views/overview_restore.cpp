@@ -188,6 +188,11 @@ void Overview::restore()
     // The backup goes once the rollback is on record.
     task->set_clean_after_restore(false);
     task->set_way_back_uuid(unit.values.value(QStringLiteral("uuid")));
+    // An interrupted installation's record keeps dpkg's states from before it: the ending is
+    // measured against them.
+    zemo::ZeInstallJournal::Entry interrupted;
+    if (!interrupted_id.isEmpty() && zemo::ZeInstallJournal().find(interrupted_id, interrupted))
+        task->set_packages_before(interrupted.packages_before);
     task->set_log_printing(ZeMetaType::TLPPT_LogFile);
     qRegisterMetaType<zemo::ZeTaskLog>("zemo::ZeTaskLog");
     QEventLoop loop;

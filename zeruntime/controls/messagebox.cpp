@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "circularprogress.h"
+#include "commandtext.h"
 #include "flatbutton.h"
 #include "progress.h"
 #include "textfield.h"
@@ -36,6 +37,9 @@ const QString loading_movie_path = QStringLiteral(":/zemo/resource/ani_loading3.
 const QString fallback_icon_path = QStringLiteral(":/zemo/resource/dialog-info.svg");
 
 constexpr int content_width = 330;
+// Room beside a command's own width, and between a widened box and the screen's edges.
+constexpr int command_slack = 4;
+constexpr int screen_margin = 60;
 constexpr int picture_side = 64;
 constexpr int spinner_diameter = 50;
 constexpr int detail_height = 120;
@@ -298,9 +302,9 @@ void MessageBox::set_movie(QString movie)
     d->movie->start();
 }
 
-void MessageBox::set_label_text(QLabel *label, const QString &text)
+void MessageBox::set_label_text(QLabel *label, const QString &text, const QString &shown)
 {
-    label->setText(text);
+    label->setText(shown);
     label->setProperty(raw_text_property, text);
     label->adjustSize();
     label->setVisible(!text.isEmpty());
@@ -309,12 +313,34 @@ void MessageBox::set_label_text(QLabel *label, const QString &text)
 void MessageBox::set_message(QString text)
 {
     setWindowTitle(text);
-    set_label_text(message_label, text);
+    set_label_text(message_label, text, text);
 }
 
 void MessageBox::set_submessage(QString text)
 {
-    set_label_text(submessage_label, text);
+    // A command the user is to type stands whole on a line of its own, to be selected and
+    // copied; the box widens to hold it.
+    const QStringList commands = CommandText::commands(text);
+    submessage_label->setTextFormat(commands.isEmpty() ? Qt::PlainText : Qt::RichText);
+    submessage_label->setTextInteractionFlags(commands.isEmpty() ? Qt::NoTextInteraction : Qt::TextSelectableByMouse);
+    fit_content_width(commands);
+    set_label_text(submessage_label, text, commands.isEmpty() ? text : CommandText::to_html(text));
+}
+
+void MessageBox::fit_content_width(const QStringList &commands)
+{
+    submessage_label->ensurePolished();
+    const QFontMetrics metrics(submessage_label->font());
+    int width = content_width;
+    for (const QString &command : commands)
+        width = qMax(width, metrics.horizontalAdvance(command) + command_slack);
+    // Never past the screen: the command then scrolls out of sight rather than the buttons.
+    if (const QScreen *screen = this->screen())
+        width = qMin(width, screen->availableGeometry().width() - screen_margin);
+    width = qMax(width, content_width);
+    content->setFixedWidth(width);
+    message_label->setFixedWidth(width);
+    submessage_label->setFixedWidth(width);
 }
 
 void MessageBox::set_detail(QString text)

@@ -36,7 +36,8 @@ Q_DECLARE_METATYPE(MessageBoxButton)
 // Escape, Return and Enter end no box, unless set_escape_button names the harmless answer that
 // Escape may give.
 // The message, the second line and the warning are plain text; the detail editor recognises
-// rich text: callers escape outside text before handing it in.
+// rich text: callers escape outside text before handing it in. A command in the second line (see
+// CommandText) stands whole on a line of its own, selectable, and the box widens to hold it.
 class MessageBox : public QDialog
 {
     Q_OBJECT
@@ -112,7 +113,10 @@ private:
     void setup_connections();
     void show_picture_area();
     void stop_movie();
-    void set_label_text(QLabel *label, const QString &text);
+    // The label shows shown (the text itself, or its rich form) and keeps text as its words.
+    void set_label_text(QLabel *label, const QString &text, const QString &shown);
+    // The content's width: the box's own, or what the commands need on a line each.
+    void fit_content_width(const QStringList &commands);
     void set_label_wordwrap(QLabel *label, bool state);
     int detail_end_on_whole_line();
     int first_line_top_from(int y) const;

@@ -23,11 +23,6 @@ namespace {
 // A Debian package name, optionally qualified by its architecture as dpkg prints it.
 const QRegularExpression package_name_pattern(QStringLiteral("^[a-z0-9][a-z0-9+.-]+(:[a-z0-9-]+)?$"));
 
-QString without_architecture(const QString &name)
-{
-    return name.section(QLatin1Char(':'), 0, 0);
-}
-
 }
 
 ZeRollbackEnding::ZeRollbackEnding(ZeTask *task, const QString &store)
@@ -57,11 +52,23 @@ QStringList ZeRollbackEnding::added_packages(const QString &list_path, QStringLi
     return names;
 }
 
+void ZeRollbackEnding::set_before(const ZeDpkgStates &before)
+{
+    m_before = before;
+    // dpkg always knows some package: nothing read is nothing known.
+    m_before_known = !before.is_empty();
+}
+
 void ZeRollbackEnding::measure(const QProcessEnvironment &dpkg_environment)
 {
     m_faults.clear();
+    m_strays.clear();
     m_reinstall.clear();
     m_stored.clear();
+    m_unconfigured.clear();
+    m_in_store.clear();
+    m_added.clear();
+    m_changed.clear();
     Listing listing;
     if (!read_states(listing))
         return;
@@ -80,41 +87,39 @@ void ZeRollbackEnding::measure(const QProcessEnvironment &dpkg_environment)
             return;
     }
     compare(listing);
-    m_faults.removeDuplicates();
-    m_faults.sort();
-    if (!m_faults.isEmpty())
-        m_task->log(ZeMetaType::Warning, tr("These packages are not as before the installation: %1").arg(m_faults.join(QStringLiteral("; "))));
+    for (QStringList *list : {&m_faults, &m_strays, &m_added, &m_unconfigured}) {
+        list->removeDuplicates();
+        list->sort();
+    }
+    if (!as_before())
+        m_task->log(ZeMetaType::Warning,
+                    tr("These packages are not as before the installation: %1").arg(faults().join(QStringLiteral("; "))));
+}
+
+QStringList ZeRollbackEnding::faults() const
+{
+    QStringList all = m_faults + m_strays;
+    all.sort();
+    return all;
 }
 
 bool ZeRollbackEnding::read_states(Listing &listing)
 {
-    listing.clear();
-    ZeTaskProcess query(m_task);
-    query.set_log_output(false);
-    const int status = query.run(ZeDefine::instance()->dpkg_query_program(),
-                                 { QStringLiteral("-W"),
-                                   QStringLiteral("-f=${binary:Package}\t${Version}\t${db:Status-Status}\t${db:Status-Eflag}\n") },
-                                 ZeTaskProcess::english_environment());
-    if (status != 0) {
-        m_faults << tr("dpkg's database could not be read: %1").arg(QString::fromUtf8(query.standard_error()).trimmed());
-        return false;
-    }
-    for (const QString &line : QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() != 4)
-            continue;
-        listing.insert(fields.at(0), { fields.at(1), fields.at(2), fields.at(3) });
-    }
-    return true;
+    QString error;
+    if (listing.read(m_task, &error))
+        return true;
+    m_faults << tr("dpkg's database could not be read: %1").arg(error);
+    return false;
 }
 
 QStringList ZeRollbackEnding::finishing_arguments(const Listing &listing)
 {
     bool configure = false;
     bool triggers = false;
-    for (const PackageState &package : listing) {
-        configure = configure || package.state == QLatin1String("unpacked") || package.state == QLatin1String("half-configured");
-        triggers = triggers || package.state == QLatin1String("triggers-pending") || package.state == QLatin1String("triggers-awaited");
+    for (const PackageState &package : listing.states()) {
+        const QString &status = package.status;
+        configure = configure || status == QLatin1String("unpacked") || status == QLatin1String("half-configured");
+        triggers = triggers || status == QLatin1String("triggers-pending") || status == QLatin1String("triggers-awaited");
     }
     // Configuring runs the pending triggers too; a package half installed needs its archive
     // again, which only a rollback or the administrator can give it.
@@ -125,67 +130,128 @@ QStringList ZeRollbackEnding::finishing_arguments(const Listing &listing)
     return {};
 }
 
-Deb822::Presence ZeRollbackEnding::PackageState::presence() const
-{
-    return Deb822::presence(state, error_flag);
-}
-
-bool ZeRollbackEnding::PackageState::needs_archive() const
-{
-    return error_flag == QLatin1String("reinstreq") || state == QLatin1String("half-installed");
-}
-
 void ZeRollbackEnding::compare(const Listing &listing)
 {
-    for (auto it = listing.cbegin(); it != listing.cend(); ++it) {
+    if (!m_store.isEmpty() && QDir(m_store).exists()) {
+        const QDir store(m_store);
+        const QString list = store.filePath(ZeDefine::instance()->new_package_list_name());
+        for (const QString &name : added_packages(list, nullptr, nullptr)) {
+            const QString key = listing.name_of(name);
+            m_in_store << name << key;
+            const PackageState *found = listing.find(name);
+            if (!found || found->presence() == Deb822::Presence::Absent)
+                continue;
+            m_faults << tr("%1 (%2 %3, added by the installation)")
+                            .arg(key, ZeDpkgStates::status_text(found->status), found->version);
+            if (!found->needs_archive())
+                m_added << key;
+        }
+        for (const QString &file : store.entryList({ QStringLiteral("*.deb") }, QDir::Files | QDir::Hidden, QDir::Name)) {
+            ZePackageData package;
+            QString error;
+            if (!Deb822::parse_deb_file(store.filePath(file), &package, &error)) {
+                m_faults << tr("%1 (the backup's package cannot be read: %2)").arg(file, error);
+                continue;
+            }
+            const bool same = package.multi_arch == QLatin1String("same");
+            const QString name = same ? Deb822MultiArch::instance_name(package) : package.name;
+            const QString key = listing.name_of(name);
+            m_in_store << name << key;
+            const PackageState *found = listing.find(name);
+            const bool absent = !found || found->presence() == Deb822::Presence::Absent;
+            // Debian's order, not the text: "1.0" is the same version as "0:1.0" and "1.0-0".
+            const bool other_version = !absent && Deb822Installer::compare_version(found->version, package.version) != 0;
+            if (found && found->needs_archive())
+                m_stored << key;
+            else if (absent || other_version)
+                m_changed.insert(key, package.version);
+            if (absent)
+                m_faults << tr("%1 (not installed, was %2)").arg(package.name, package.version);
+            else if (other_version)
+                m_faults << tr("%1 (%2 %3, was %4)")
+                                .arg(key, ZeDpkgStates::status_text(found->status), found->version, package.version);
+            // A package dpkg left unfinished is named already: its files are the archive's to give.
+            else if (found->presence() == Deb822::Presence::Installed && !found->needs_archive())
+                compare_files(key, store.filePath(file), package.version);
+        }
+    }
+    // What dpkg left unfinished, against what the store has of it or what was before.
+    const QMap<QString, PackageState> &states = listing.states();
+    for (auto it = states.cbegin(); it != states.cend(); ++it) {
+        if (it->presence() != Deb822::Presence::Unfinished)
+            continue;
+        const bool stored = m_in_store.contains(it.key());
+        const PackageState *was = m_before_known && !stored ? m_before.find(it.key()) : nullptr;
         if (it->error_flag == QLatin1String("reinstreq"))
-            m_faults << tr("%1 (%2, needs to be reinstalled)").arg(it.key(), it->state);
-        else if (it->presence() == Deb822::Presence::Unfinished)
-            m_faults << tr("%1 (%2)").arg(it.key(), it->state);
+            m_faults << tr("%1 (%2, needs to be reinstalled)").arg(it.key(), ZeDpkgStates::status_text(it->status));
+        else if (m_before_known && !stored && !(was && was->is_like(*it)))
+            m_faults << change_text(it.key(), &it.value(), was);
+        else
+            m_faults << tr("%1 (%2)").arg(it.key(), ZeDpkgStates::status_text(it->status));
         if (it->needs_archive())
             m_reinstall << it.key();
+        else
+            m_unconfigured << it.key();
+        if (m_before_known && !stored)
+            note_way_out(it.key(), &it.value(), was);
     }
-    // The same package by its plain name, whichever way dpkg qualifies it.
-    const auto find = [&listing](const QString &name) {
-        auto found = listing.constFind(name);
-        if (found != listing.cend())
-            return found;
-        for (auto it = listing.cbegin(); it != listing.cend(); ++it) {
-            if (without_architecture(it.key()) == without_architecture(name))
-                return it;
-        }
-        return listing.cend();
-    };
-    if (m_store.isEmpty() || !QDir(m_store).exists())
+    compare_with_before(listing);
+}
+
+void ZeRollbackEnding::compare_with_before(const Listing &listing)
+{
+    if (!m_before_known)
         return;
-    const QDir store(m_store);
-    for (const QString &name : added_packages(store.filePath(ZeDefine::instance()->new_package_list_name()), nullptr, nullptr)) {
-        const auto found = find(name);
-        if (found != listing.cend() && found->presence() != Deb822::Presence::Absent)
-            m_faults << tr("%1 (%2 %3, added by the installation)").arg(found.key(), found->state, found->version);
-    }
-    for (const QString &file : store.entryList({ QStringLiteral("*.deb") }, QDir::Files | QDir::Hidden, QDir::Name)) {
-        ZePackageData package;
-        QString error;
-        if (!Deb822::parse_deb_file(store.filePath(file), &package, &error)) {
-            m_faults << tr("%1 (the backup's package cannot be read: %2)").arg(file, error);
+    QStringList names = m_before.states().keys() + listing.states().keys();
+    names.removeDuplicates();
+    const PackageState absent;
+    for (const QString &name : qAsConst(names)) {
+        if (m_in_store.contains(name))
             continue;
-        }
-        const auto found = find(package.multi_arch == QLatin1String("same") ? Deb822MultiArch::instance_name(package) : package.name);
-        if (found != listing.cend() && found->needs_archive())
-            m_stored << found.key();
-        if (found == listing.cend() || found->presence() == Deb822::Presence::Absent)
-            m_faults << tr("%1 (not installed, was %2)").arg(package.name, package.version);
-        // Debian's order, not the text: "1.0" is the same version as "0:1.0" and "1.0-0".
-        else if (Deb822Installer::compare_version(found->version, package.version) != 0)
-            m_faults << tr("%1 (%2 %3, was %4)").arg(found.key(), found->state, found->version, package.version);
-        // A package dpkg left unfinished is named already: its files are the archive's to give.
-        else if (found->presence() == Deb822::Presence::Installed && !found->needs_archive())
-            compare_files(found.key(), store.filePath(file));
+        const PackageState *now = listing.find(name);
+        // Named with what dpkg left unfinished.
+        if (now && now->presence() == Deb822::Presence::Unfinished)
+            continue;
+        const PackageState *was = m_before.find(name);
+        if ((now ? *now : absent).is_like(was ? *was : absent))
+            continue;
+        m_strays << change_text(name, now, was);
+        note_way_out(name, now, was);
     }
 }
 
-void ZeRollbackEnding::compare_files(const QString &name, const QString &deb)
+QString ZeRollbackEnding::change_text(const QString &name, const PackageState *now, const PackageState *was)
+{
+    const bool present = now && now->presence() != Deb822::Presence::Absent;
+    const bool present_before = was && was->presence() != Deb822::Presence::Absent;
+    const bool moved = present && present_before && now->architecture != was->architecture;
+    if (!present_before)
+        return tr("%1 (%2, was not installed)").arg(name, ZeDpkgStates::state_text(*now));
+    if (!present)
+        return tr("%1 (not installed, was %2)").arg(name, ZeDpkgStates::state_text(*was));
+    // The version alone tells an installed package's change of version.
+    const bool version_alone = was->status == QLatin1String("installed") && !moved
+                               && Deb822Installer::compare_version(now->version, was->version) != 0;
+    return tr("%1 (%2, was %3)")
+        .arg(name, ZeDpkgStates::state_text(*now, moved), version_alone ? was->version : ZeDpkgStates::state_text(*was, moved));
+}
+
+void ZeRollbackEnding::note_way_out(const QString &name, const PackageState *now, const PackageState *was)
+{
+    // Only its archive finishes a package left half installed.
+    if (now && now->needs_archive())
+        return;
+    const bool present = now && now->presence() != Deb822::Presence::Absent;
+    const bool present_before = was && was->presence() != Deb822::Presence::Absent;
+    if (present && !present_before)
+        m_added << name;
+    // One there before in its version whose configuration fails is dpkg's to configure.
+    else if (present_before && (!present || now->architecture != was->architecture
+                                || Deb822Installer::compare_version(now->version, was->version) != 0))
+        m_changed.insert(name, was->version);
+}
+
+void ZeRollbackEnding::compare_files(const QString &name, const QString &deb, const QString &version)
 {
     QString error;
     const QStringList missing = ZePackageFiles::missing_files(m_task, deb, &error);
@@ -200,43 +266,101 @@ void ZeRollbackEnding::compare_files(const QString &name, const QString &deb)
     if (missing.size() > named)
         files += tr(" and %n more", nullptr, missing.size() - named);
     m_faults << tr("%1 (missing files: %2)").arg(name, files);
+    m_changed.insert(name, version);
 }
 
-QString ZeRollbackEnding::message(const QString &uuid) const
+QString ZeRollbackEnding::message(const QString &uuid, bool name_rollback) const
 {
-    if (m_faults.isEmpty())
+    if (as_before())
         return QString();
-    const QString faults = m_faults.join(QStringLiteral("; "));
+    // What differs beyond a backup that has done its work is no fault of the way back.
+    const QString faults = this->faults().join(QStringLiteral("; "));
+    QStringList told{!m_store.isEmpty() && m_faults.isEmpty()
+                         ? tr("These packages are not as they were before the installation, and the backup does not hold them: %1.")
+                               .arg(faults)
+                         : tr("The system is not as it was before the installation; these packages are not: %1.").arg(faults)};
+    if (!m_unconfigured.isEmpty())
+        told << tr("dpkg could not configure %1: a script of theirs fails, and the log tells why.")
+                    .arg(m_unconfigured.join(QStringLiteral(", ")));
     if (!m_reinstall.isEmpty())
-        return reinstall_message(faults, uuid);
-    if (uuid.isEmpty())
-        return tr("The system is not as it was before the installation; these packages are not: %1. Let dpkg finish its work: "
-                  "dpkg --configure -a")
-            .arg(faults);
-    return tr("The system is not as it was before the installation; these packages are not: %1. Let dpkg finish its work "
-              "(dpkg --configure -a), then roll the update back again: %2")
-        .arg(faults, ZeDefine::instance()->restore_command(uuid));
+        told << reinstall_message(uuid);
+    // Each way out on a line of its own: a command ends its sentence.
+    QString text = told.join(QLatin1Char(' '));
+    for (const QString &sentence : way_out(uuid, name_rollback && (m_reinstall.isEmpty() || uuid.isEmpty())))
+        text += QLatin1Char('\n') + sentence;
+    return text;
 }
 
-QString ZeRollbackEnding::reinstall_message(const QString &faults, const QString &uuid) const
+QString ZeRollbackEnding::reinstall_message(const QString &uuid) const
 {
     // dpkg --configure -a passes over a package left half installed: only its archive finishes
     // it, and the rollback has one only for a package the backup's store holds.
     const QString names = m_reinstall.join(QStringLiteral(", "));
     if (uuid.isEmpty())
-        return tr("The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a "
-                  "does not finish a package left half installed: reinstall %2.")
-            .arg(faults, names);
+        return tr("dpkg --configure -a does not finish a package left half installed: reinstall %1.").arg(names);
     const QString command = ZeDefine::instance()->restore_command(uuid);
     const bool stored = std::all_of(m_reinstall.cbegin(), m_reinstall.cend(), [this](const QString &name) { return m_stored.contains(name); });
     if (stored)
-        return tr("The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a "
-                  "does not finish a package left half installed; rolling the update back again puts the backup's package "
-                  "back: %2")
-            .arg(faults, command);
-    return tr("The system is not as it was before the installation; these packages are not: %1. dpkg --configure -a does "
-              "not finish a package left half installed: reinstall %2, then roll the update back again: %3")
-        .arg(faults, names, command);
+        return tr("dpkg --configure -a does not finish a package left half installed; rolling the update back again puts the "
+                  "backup's package back: %1")
+            .arg(command);
+    return tr("dpkg --configure -a does not finish a package left half installed: reinstall %1, then roll the update back "
+              "again: %2")
+        .arg(names, command);
+}
+
+QStringList ZeRollbackEnding::way_out(const QString &uuid, bool name_rollback) const
+{
+    // A rollback again is for what it has still to do: it puts the store's packages back, and
+    // its record and backup stay for it. What lies beyond the store is the administrator's.
+    const bool again = !m_store.isEmpty() && left_undone();
+    const auto beyond = [&](const QString &name) { return !again || !m_in_store.contains(name); };
+    QStringList removed;
+    for (const QString &name : m_added) {
+        if (beyond(name))
+            removed << name;
+    }
+    QStringList earlier;
+    for (auto it = m_changed.cbegin(); it != m_changed.cend(); ++it) {
+        if (beyond(it.key()) && !m_reinstall.contains(it.key()))
+            earlier << QStringLiteral("%1 %2").arg(it.key(), it.value());
+    }
+    // A package that was there as it is but whose configuration fails: dpkg may configure it
+    // once the cause is dealt with.
+    QStringList configured;
+    for (const QString &name : m_unconfigured) {
+        if (beyond(name) && !m_added.contains(name) && !m_changed.contains(name))
+            configured << name;
+    }
+    QStringList sentences;
+    const QString dpkg = ZeDefine::instance()->dpkg_program();
+    if (!removed.isEmpty())
+        sentences << tr("Remove what the installation added: %1")
+                         .arg(dpkg + QStringLiteral(" --purge ") + removed.join(QLatin1Char(' ')));
+    if (!earlier.isEmpty())
+        sentences << tr("Reinstall these packages in the versions they had before: %1.").arg(earlier.join(QStringLiteral(", ")));
+    if (!configured.isEmpty())
+        sentences << tr("Once the cause is dealt with, let dpkg configure them: %1")
+                         .arg(dpkg + QStringLiteral(" --configure ") + configured.join(QLatin1Char(' ')));
+    if (!again || !name_rollback)
+        return sentences;
+    if (uuid.isEmpty()) {
+        if (!sentences.isEmpty())
+            sentences << tr("Then try the rollback again.");
+        else if (!m_unconfigured.isEmpty())
+            sentences << tr("Once the cause is dealt with, try the rollback again.");
+        else
+            sentences << tr("Try the rollback again.");
+        return sentences;
+    }
+    const QString command = ZeDefine::instance()->restore_command(uuid);
+    if (!sentences.isEmpty())
+        sentences << tr("Then roll the update back again: %1").arg(command);
+    else if (!m_unconfigured.isEmpty())
+        sentences << tr("Once the cause is dealt with, roll the update back again: %1").arg(command);
+    else
+        sentences << tr("Roll the update back again: %1").arg(command);
+    return sentences;
 }
 
 QString ZeRollbackEnding::suggestion()

@@ -1,11 +1,12 @@
 #ifndef ZEROLLBACKENDING_H
 #define ZEROLLBACKENDING_H
 
-#include "deb822/deb822.h"
+#include "task/zedpkgstates.h"
 
 #include <QCoreApplication>
 #include <QMap>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -14,15 +15,18 @@ namespace zemo {
 class ZeTask;
 
 // Where a way back (an installation's undo, a rollback, a restore) ended, read from the system
-// rather than told by the path the code took: dpkg's state of every package, and the package
-// set against what the backup's package store recorded (each package it holds installed in its
-// version with its files, each package it lists as added gone). What dpkg left pending is
+// rather than told by the path the code took: dpkg's state of every package, the package set
+// against what the backup's package store recorded (each package it holds installed in its
+// version with its files, each package it lists as added gone), and every other package
+// against dpkg's states before the change, when they are known. What dpkg left pending is
 // finished once first, where that is safe: the pending triggers, or the configuration of what
-// is unpacked or half configured. Every route ends with these words.
+// is unpacked or half configured. Every route ends with these words, and their way out is one
+// that can work from what dpkg shows: never dpkg's finishing again once it failed.
 //
 //     ZeRollbackEnding ending(task, store);   // the store may be empty: dpkg's states alone
+//     ending.set_before(states);              // optional: dpkg's states before the change
 //     ending.measure(ZeTaskProcess::dpkg_environment(socket));
-//     if (!ending.as_before())
+//     if (ending.left_undone())
 //         fail(ending.message(uuid), ZeRollbackEnding::suggestion());
 class ZeRollbackEnding
 {
@@ -36,48 +40,68 @@ public:
     // when the list cannot be read.
     static QStringList added_packages(const QString &list_path, QStringList *rejected, QString *error);
 
+    // dpkg's states before the change: the packages the store does not speak for are measured
+    // against them.
+    void set_before(const ZeDpkgStates &before);
+
     // The task's interruption stops it between its steps; the result then says nothing.
     void measure(const QProcessEnvironment &dpkg_environment);
 
-    bool as_before() const { return m_faults.isEmpty(); }
+    bool as_before() const { return m_faults.isEmpty() && m_strays.isEmpty(); }
+    // What a way back has still to do: a package dpkg left unfinished, or one of the store's
+    // packages not as the store has it. What differs beyond the store stays so, whatever the
+    // way back does again.
+    bool left_undone() const { return !m_faults.isEmpty(); }
     // Each package that is not as before, as "name (what it is)", sorted; or why nothing could
     // be read.
-    QStringList faults() const { return m_faults; }
-    // Empty when as before, else the sentence that names every fault and the way out: dpkg's
-    // own finishing, then the rollback again with the uuid (dpkg's finishing alone without one).
-    // A package left half installed is no work of dpkg's finishing: it must be reinstalled,
-    // which the rollback again does when the backup's store holds the package.
-    QString message(const QString &uuid) const;
+    QStringList faults() const;
+    // Empty when as before, else the sentences that name every package not as before and the
+    // way out: removing what was added, reinstalling what was changed, configuring what dpkg
+    // could not once the cause is dealt with, then, with a uuid, the rollback again where the
+    // backup has still to put its packages back. A package left half installed is no work of
+    // dpkg's finishing: it must be reinstalled, which the rollback again does when the backup's
+    // store holds the package. A caller that names the rollback again itself leaves it out.
+    QString message(const QString &uuid, bool name_rollback = true) const;
     // What stays for that way out.
     static QString suggestion();
 
 private:
-    struct PackageState
-    {
-        QString version;
-        QString state;
-        QString error_flag;
-
-        Deb822::Presence presence() const;
-        // Half installed, or marked for reinstallation: only the package's archive finishes it.
-        bool needs_archive() const;
-    };
-    using Listing = QMap<QString, PackageState>;
+    using PackageState = ZeDpkgStates::State;
+    using Listing = ZeDpkgStates;
 
     bool read_states(Listing &listing);
     // The dpkg run that finishes what the listing shows left pending; empty when none is needed.
     static QStringList finishing_arguments(const Listing &listing);
     void compare(const Listing &listing);
+    // Every package the store does not speak for, against dpkg's states before.
+    void compare_with_before(const Listing &listing);
     // The files of the backup's package that the installed package lacks.
-    void compare_files(const QString &name, const QString &deb);
-    QString reinstall_message(const QString &faults, const QString &uuid) const;
+    void compare_files(const QString &name, const QString &deb, const QString &version);
+    // What the package is now against what it was, as "name (what it is, was what)".
+    static QString change_text(const QString &name, const PackageState *now, const PackageState *was);
+    // Notes what a package not as before needs to be as before again.
+    void note_way_out(const QString &name, const PackageState *now, const PackageState *was);
+    QString reinstall_message(const QString &uuid) const;
+    QStringList way_out(const QString &uuid, bool name_rollback) const;
 
     ZeTask *m_task;
     QString m_store;
+    ZeDpkgStates m_before;
+    bool m_before_known = false;
+    // What a way back has still to do, and what differs beyond the backup's store.
     QStringList m_faults;
+    QStringList m_strays;
     // The packages that need their archive, and those of them the backup's store holds.
     QStringList m_reinstall;
     QStringList m_stored;
+    // The packages dpkg's finishing left unfinished: their scripts fail.
+    QStringList m_unconfigured;
+    // The packages the store speaks for: a rollback again puts them back.
+    QSet<QString> m_in_store;
+    // What the packages not as before need: removing those that were not installed, the
+    // earlier version of those that were (name and version).
+    QStringList m_added;
+    QMap<QString, QString> m_changed;
 };
 
 }

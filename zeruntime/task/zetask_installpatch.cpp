@@ -234,6 +234,15 @@ void ZeTask_InstallPatch::refuse_installation(const QString &reason, const QStri
            suggestion);
 }
 
+void ZeTask_InstallPatch::note_packages_before()
+{
+    // The ending names every package not as it was; without this reading it can name only what
+    // dpkg left unfinished and what the backup's store speaks for.
+    QString error;
+    if (!d->packages_before.read(this, &error) && !is_interruption_requested())
+        log(ZeMetaType::Warning, tr("dpkg's states before the installation could not be read: %1").arg(error));
+}
+
 void ZeTask_InstallPatch::log_rollback_outcome(bool undo_failed, const QString &undo_error)
 {
     const auto note = [this](ZeMetaType::LogLevel level, const QString &text) { add_ending_note(level, text); };
@@ -247,6 +256,7 @@ void ZeTask_InstallPatch::log_rollback_outcome(bool undo_failed, const QString &
     // What dpkg shows decides the closing line, whatever the undo did: a package script that
     // failed leaves its package half configured, named, not passed over.
     ZeRollbackEnding ending(this, QString());
+    ending.set_before(d->packages_before);
     ending.measure(ZeTaskProcess::dpkg_environment(debconf_socket_path()));
     if (!d->system_changed && ending.as_before()) {
         end_unchanged();
@@ -402,6 +412,9 @@ void ZeTask_InstallPatch::run_flows(ZeSecurityWindow::Scope scope)
     const double share = 100.0 / count;
 
     ZeSecurityWindow security(scope);
+    if (finish_if_interrupted())
+        return;
+    note_packages_before();
     if (finish_if_interrupted())
         return;
 

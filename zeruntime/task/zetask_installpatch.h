@@ -193,6 +193,9 @@ protected:
     void set_flow_pause(int msecs);
     int flow_pause() const;
 
+    // Reads dpkg's states before the run's first change, which the run's ending and the record of
+    // the unfinished installation keep.
+    void note_packages_before();
     // The closing line of a rolled-back run: what the rollback really brought back.
     void log_rollback_outcome(bool undo_failed, const QString &undo_error);
     // Finishes a run refused before it began: the reason is logged and is its cause, and its

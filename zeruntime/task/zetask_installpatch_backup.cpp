@@ -82,6 +82,7 @@ bool ZeTask_InstallPatch::journal_installation(ZeInstallJournal::Stage stage, QS
     entry.backup = d->backup_restore_path.isEmpty() ? backup_restore_path() : d->backup_restore_path;
     entry.record = history_record();
     entry.record.values.insert(QStringLiteral("backupsavepath"), entry.backup);
+    entry.packages_before = d->packages_before;
     const ZeInstallJournal journal;
     if (!journal.write(entry)) {
         error = tr("Unable to record the unfinished installation in %1.").arg(journal.directory());

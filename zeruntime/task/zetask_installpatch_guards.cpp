@@ -1,7 +1,7 @@
 #include "zetask_installpatch_p.h"
 
 #include "deb822/deb822.h"
-#include "task/zetaskprocess.h"
+#include "task/zedpkgstates.h"
 #include "zedefine.h"
 #include "zehistory.h"
 #include "zepatch.h"
@@ -47,24 +47,19 @@ bool ZeTask_InstallPatch::refuse_malformed_names()
 
 bool ZeTask_InstallPatch::read_unfinished_packages(QStringList &unfinished, QString &error)
 {
-    ZeTaskProcess query(this);
-    query.set_log_output(false);
-    const int status = query.run(ZeDefine::instance()->dpkg_query_program(),
-                                 { QStringLiteral("-W"), QStringLiteral("-f=${binary:Package}\t${db:Status-Status}\t${db:Status-Eflag}\n") },
-                                 ZeTaskProcess::english_environment());
     unfinished.clear();
-    if (status != 0) {
-        error = tr("dpkg's database could not be read: %1").arg(QString::fromUtf8(query.standard_error()).trimmed());
+    ZeDpkgStates states;
+    if (!states.read(this, &error)) {
+        error = tr("dpkg's database could not be read: %1").arg(error);
         return false;
     }
-    for (const QString &line : QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() != 3 || Deb822::presence(fields.at(1), fields.at(2)) != Deb822::Presence::Unfinished)
+    for (auto it = states.states().cbegin(); it != states.states().cend(); ++it) {
+        if (it->presence() != Deb822::Presence::Unfinished)
             continue;
-        if (fields.at(2) == QLatin1String("reinstreq"))
-            unfinished << QStringLiteral("%1 (%2)").arg(fields.at(0), tr("needs to be reinstalled"));
+        if (it->error_flag == QLatin1String("reinstreq"))
+            unfinished << QStringLiteral("%1 (%2)").arg(it.key(), tr("needs to be reinstalled"));
         else
-            unfinished << QStringLiteral("%1 (%2)").arg(fields.at(0), fields.at(1));
+            unfinished << QStringLiteral("%1 (%2)").arg(it.key(), ZeDpkgStates::status_text(it->status));
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "zeinstallplan.h"
 #include "zeinstallqueue.h"
 #include "zetask_installpatch.h"
+#include "task/zedpkgstates.h"
 #include "zeutility.h"
 
 #include <QMap>
@@ -84,6 +85,9 @@ public:
     bool system_unchanged = false;
     // The first cause of a failed run, in the user's words.
     QString failure_cause;
+    // dpkg's states before the run's first change, which its ending is measured against; empty
+    // when they could not be read.
+    ZeDpkgStates packages_before;
     // Whether the run may have changed the system: a controller script of the patch started, or
     // the package installation flow did.
     bool system_changed = false;

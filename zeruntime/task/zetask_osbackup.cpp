@@ -126,6 +126,11 @@ void ZeTask_OsBackup::set_way_back_uuid(const QString &uuid)
     d->way_back_uuid = uuid;
 }
 
+void ZeTask_OsBackup::set_packages_before(const ZeDpkgStates &states)
+{
+    d->packages_before = states;
+}
+
 quint64 ZeTask_OsBackup::reserved_space() const
 {
     return d->reserved_space;
@@ -187,6 +192,8 @@ QStringList ZeTask_OsBackup::restore_notes() const
     if (!d->packages_left_broken.isEmpty())
         notes << tr("Warning: these installed packages are left with unmet dependencies, and stay as they are: %1")
                      .arg(d->packages_left_broken.join(QStringLiteral("; ")));
+    if (!d->packages_beyond_backup.isEmpty())
+        notes << d->packages_beyond_backup;
     return notes;
 }
 

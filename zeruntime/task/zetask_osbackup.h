@@ -15,6 +15,8 @@ class QTemporaryFile;
 
 namespace zemo {
 
+class ZeDpkgStates;
+class ZeRollbackEnding;
 class ZeRootDirectory;
 class ZeTask_OsBackupPrivate;
 class ZeTaskProcess;
@@ -51,6 +53,11 @@ public:
     // The uuid a restore that leaves the system short of where it was names as its way out
     // (--restore UUID); blank for the generic words.
     void set_way_back_uuid(const QString &uuid);
+    // dpkg's states before the installation the restore takes back (kept by the record of an
+    // unfinished installation): the restore's ending names every package not as they were. Without
+    // them it names what the backup's store speaks for, what dpkg left unfinished, and what else
+    // the restore itself changed.
+    void set_packages_before(const ZeDpkgStates &states);
 
     // Writes the record a backup keeps of what it copied at the backup's root, for a backup that
     // holds no files (a package store alone): a restore from it then touches no file. False
@@ -174,9 +181,13 @@ private:
     // the way out.
     QString unchanged_text(const QString &cause, const QString &full_directory = QString()) const;
     static QString unfinished_suggestion();
+    // Reads what the restore's ending measures the packages beyond the store against.
+    void note_ending_reference();
+    // Measures the packages after the restore, every one against what was before.
+    void measure_packages(ZeRollbackEnding &ending);
     // Turns the cause of a restore that failed once it had begun into what was put back and what
-    // not, where room ran out, and the way out.
-    void describe_unfinished_restore(QString &message, QString &suggestion) const;
+    // not (the packages as dpkg shows them), where room ran out, and the way out.
+    void describe_unfinished_restore(const QString &store, bool holds_files, QString &message, QString &suggestion);
 
     bool mount_backup_image(QString &message, QString &suggestion);
     bool unmount_backup_image(QString &message, QString &suggestion);

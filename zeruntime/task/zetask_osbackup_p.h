@@ -2,6 +2,7 @@
 #define ZETASK_OSBACKUP_P_H
 
 #include "zetask_osbackup.h"
+#include "task/zedpkgstates.h"
 
 #include <QMap>
 #include <QSharedData>
@@ -40,6 +41,14 @@ public:
     bool clean_after_restore = true;
     // The uuid that rolls the update back again, for the way out of a restore that fell short.
     QString way_back_uuid;
+    // dpkg's states before the installation the restore takes back, when its record kept them.
+    ZeDpkgStates packages_before;
+    // What the last restore's ending measures the packages beyond the backup's store against:
+    // the states before the installation, else those before the restore; empty when dpkg's
+    // database is among the paths restored and no earlier states are known.
+    ZeDpkgStates ending_reference;
+    // What the last restore left otherwise than before beyond what its backup holds.
+    QString packages_beyond_backup;
     QMap<QString, bool> extra_filepaths;
     QSharedPointer<Deb822Config> debconf;
 
@@ -53,6 +62,8 @@ public:
     // What the last restore took back.
     bool restored_packages = false;
     bool restored_files = false;
+    // dpkg's database was among the paths restored: the packages are as the backup's database has them.
+    bool restored_dpkg_database = false;
     QStringList packages_left_broken;
     // The file system a failed dpkg run of the restore found full, already named in its message.
     QString full_directory;

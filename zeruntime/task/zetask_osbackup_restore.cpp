@@ -106,6 +106,8 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     d->restored_without_deleting = false;
     d->backup_refused = false;
     d->packages_left_broken.clear();
+    d->packages_beyond_backup.clear();
+    d->restored_dpkg_database = false;
     d->full_directory.clear();
     // Only root may have chosen what a restore copies onto the system as root: a backup in a
     // folder that anyone else may change is no way back, whatever it holds. The tree is used
@@ -165,22 +167,26 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     QString rsync;
     if (!check_before_restore(source, store, lists, used_record, rsync, message, suggestion))
         return false;
+    note_ending_reference();
+    if (finish_if_interrupted())
+        return false;
     if (!restore_package_environment(store, message, suggestion) || !restore_files(source, lists, used_record, rsync, message, suggestion)
         || !run_sync(message, suggestion)) {
         if (!is_interruption_requested())
-            describe_unfinished_restore(message, suggestion);
+            describe_unfinished_restore(store, !lists.includes.isEmpty(), message, suggestion);
         return false;
     }
     // What dpkg and the package set show decides, not the way the restore went: a package the
     // installation added that is still there, or one dpkg left unfinished, keeps the backup
     // for another try. A backup without packages never promised them, but a system with a
     // package dpkg left unfinished is no restored system either: what was put back is told
-    // beside it.
+    // beside it. What differs beyond the backup's store is told too; another try would not
+    // change it.
     ZeRollbackEnding ending(this, store);
-    ending.measure(ZeTaskProcess::dpkg_environment(d->debconf->socket_path()));
+    measure_packages(ending);
     if (finish_if_interrupted())
         return false;
-    if (!ending.as_before()) {
+    if (ending.left_undone()) {
         // What was put back, then what is not as before and the way out.
         QStringList told;
         if (!d->restored_packages) {
@@ -192,6 +198,7 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
         suggestion = ZeRollbackEnding::suggestion();
         return false;
     }
+    d->packages_beyond_backup = ending.message(d->way_back_uuid);
     if (d->restored_packages)
         note_packages_left_broken();
     log(ZeMetaType::Info, tr("Restore is complete, please restart the operating system as soon as possible for the changes to take "
@@ -419,8 +426,10 @@ bool ZeTask_OsBackup::restore_files(const QString &source, const osbackup::Trans
     // dpkg's database among the paths brings the package set back with it.
     const QString dpkg_database = QFileInfo(ZeDefine::instance()->dpkg_status_path()).path();
     if (std::any_of(lists.includes.cbegin(), lists.includes.cend(),
-                    [&](const QString &include) { return osbackup::is_path_within(dpkg_database, QDir::cleanPath(include)); }))
+                    [&](const QString &include) { return osbackup::is_path_within(dpkg_database, QDir::cleanPath(include)); })) {
         d->restored_packages = true;
+        d->restored_dpkg_database = true;
+    }
     if (finish_if_interrupted())
         return false;
     log(ZeMetaType::Info, tr("Data restoration in progress..."));
@@ -527,43 +536,68 @@ QString ZeTask_OsBackup::unfinished_suggestion()
               "persists, contact support for assistance.");
 }
 
-void ZeTask_OsBackup::describe_unfinished_restore(QString &message, QString &suggestion) const
+void ZeTask_OsBackup::note_ending_reference()
 {
-    QString done;
-    switch (d->restore_stage) {
-    case RestoreStage::Unchanged:
-        done = tr("Nothing was changed.");
-        break;
-    case RestoreStage::RemovingAdded:
-        done = tr("Some of the software packages the update added may have been removed; the software packages it changed and "
-                  "the files were not put back.");
-        break;
-    case RestoreStage::ReinstallingChanged:
-        done = tr("The software packages the update added were removed; the software packages it changed were not all put "
-                  "back, nor were the files.");
-        break;
-    case RestoreStage::PackagesPutBack:
-    case RestoreStage::CopyingFiles:
-        done = d->restored_packages ? tr("The software packages were put back; the files were not, or not all.")
-                                    : tr("The files were not put back, or not all.");
-        break;
-    case RestoreStage::FilesPutBack:
-        if (!d->restored_files)
-            done = tr("The software packages were put back, but may not all be on the disk yet.");
-        else if (d->restored_packages)
-            done = tr("The software packages and the files were put back, but may not all be on the disk yet.");
-        else
-            done = tr("The files were put back, but may not all be on the disk yet.");
-        break;
-    }
+    d->ending_reference = d->packages_before;
+    if (!d->ending_reference.is_empty())
+        return;
+    QString error;
+    if (!d->ending_reference.read(this, &error) && !is_interruption_requested())
+        log(ZeMetaType::Warning, tr("dpkg's states before the restore could not be read: %1").arg(error));
+}
+
+void ZeTask_OsBackup::measure_packages(ZeRollbackEnding &ending)
+{
+    // dpkg's database brought back with the files is the backup's own: what the restore found
+    // before says nothing of it.
+    if (!d->packages_before.is_empty() || !d->restored_dpkg_database)
+        ending.set_before(d->ending_reference);
+    ending.measure(ZeTaskProcess::dpkg_environment(d->debconf->socket_path()));
+}
+
+void ZeTask_OsBackup::describe_unfinished_restore(const QString &store, bool holds_files, QString &message, QString &suggestion)
+{
     // dpkg's failure names the full file system itself.
     const bool named = !d->full_directory.isEmpty();
     const QString full_directory = named ? d->full_directory : full_file_system(message.toUtf8(), {});
-    const QString room = named || full_directory.isEmpty() ? QString() : tr("No space left in %1.").arg(full_directory) + QLatin1Char(' ');
     QString cause = message.trimmed();
     if (!cause.endsWith(QLatin1Char('.')))
         cause += QLatin1Char('.');
-    message = tr("%1 %2%3 %4").arg(cause, room, done, way_out_text(full_directory));
+    QStringList told{cause};
+    if (!named && !full_directory.isEmpty())
+        told << tr("No space left in %1.").arg(full_directory);
+    QString packages;
+    if (d->restore_stage == RestoreStage::Unchanged) {
+        told << tr("Nothing was changed.");
+    } else {
+        // What the packages are is read from dpkg, whatever step failed; the files are told only
+        // of a backup that holds some.
+        ZeRollbackEnding ending(this, store);
+        measure_packages(ending);
+        if (is_interruption_requested())
+            return;
+        const bool unsynced = d->restore_stage == RestoreStage::FilesPutBack;
+        const QString files = unsynced ? tr("The files were put back, but may not all be on the disk yet.")
+                                       : tr("The files were not put back, or not all.");
+        if (!ending.as_before()) {
+            if (holds_files)
+                told << files;
+            packages = ending.message(d->way_back_uuid, false);
+        } else if (d->restored_packages && holds_files) {
+            told << (unsynced ? tr("The software packages and the files were put back, but may not all be on the disk yet.")
+                              : tr("The software packages were put back; the files were not, or not all."));
+        } else if (d->restored_packages) {
+            told << (unsynced ? tr("The software packages were put back, but may not all be on the disk yet.")
+                              : tr("The software packages were put back."));
+        } else if (holds_files) {
+            told << files;
+        }
+    }
+    if (!packages.isEmpty())
+        told << packages;
+    // After a way out that ends with a command, the next one starts a line of its own.
+    message = told.join(QLatin1Char(' ')) + (packages.contains(QLatin1Char('\n')) ? QLatin1Char('\n') : QLatin1Char(' '))
+              + way_out_text(full_directory);
     suggestion = unfinished_suggestion();
 }
 

@@ -1,6 +1,7 @@
 #include "views/installer.h"
 #include "views/installer_p.h"
 
+#include "controls/commandtext.h"
 #include "controls/flatbutton.h"
 #include "controls/flatelement.h"
 #include "controls/messagebox.h"
@@ -9,6 +10,7 @@
 #include "controls/raisedbutton.h"
 #include "controls/textfield.h"
 #include "support/zebackupdisk.h"
+#include "support/zecommandlayout.h"
 #include "support/zedebfixture.h"
 #include "support/zefaketool.h"
 #include "support/zelegacypatchtree.h"
@@ -32,6 +34,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -50,6 +53,12 @@ bool write_text(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// What a label shows of the text: its rich form when it names a command.
+QString shown_as(const QString &text)
+{
+    return CommandText::commands(text).isEmpty() ? text : CommandText::to_html(text);
 }
 
 QString package_status(const QString &name)
@@ -369,15 +378,20 @@ void TestInstallerRunSandbox::rebootThatFailsIsToldAndTheBoxCloses()
 }
 
 // A package's postinst fails: dpkg leaves it half configured and the other package of the patch
-// installed. The box says what the undo took back and names the package, as the run's log does.
+// installed. The box says what the undo took back and names every package not as before, as the
+// run's log does, with a way out that works from there: never dpkg's finishing, which failed.
 void TestInstallerRunSandbox::failedRunTellsWhatItsUndoLeft_data()
 {
     QTest::addColumn<bool>("backup");
     QTest::addColumn<bool>("reboot");
     QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QStringList>("named");
     QTest::addColumn<QStringList>("buttons");
     QTest::newRow("no backup, reboot needed")
         << false << true << "The packages and files changed by this installation were not restored: there was no backup to go back to."
+        << QStringList { "zemo-wizard-broken (half-configured 1.0, was not installed)", "zemo-wizard (installed 1.0-1, was not installed)",
+                         "dpkg could not configure zemo-wizard-broken",
+                         "Remove what the installation added: dpkg --purge zemo-wizard zemo-wizard-broken" }
         << QStringList { "Reboot Later", "Reboot Now" };
     // The package dpkg left half configured makes the undo no success: the backup and the way
     // back stay.
@@ -385,6 +399,8 @@ void TestInstallerRunSandbox::failedRunTellsWhatItsUndoLeft_data()
         << true << false
         << "The patch rollback fails to be installed because: The files were put back. The backup holds no software packages: "
            "the packages installed or changed by this update stay as they are."
+        << QStringList { "zemo-wizard-broken (half-configured)", "dpkg could not configure zemo-wizard-broken",
+                         "Once the cause is dealt with, let dpkg configure them: dpkg --configure zemo-wizard-broken" }
         << QStringList { "Close" };
 }
 
@@ -393,6 +409,7 @@ void TestInstallerRunSandbox::failedRunTellsWhatItsUndoLeft()
     QFETCH(bool, backup);
     QFETCH(bool, reboot);
     QFETCH(QString, outcome);
+    QFETCH(QStringList, named);
     QFETCH(QStringList, buttons);
     QVERIFY(write_text(extra_dir + "/settings.conf", "original\n"));
     load(build_patch("half-configured", [reboot](ZeProjectData &project) {
@@ -423,10 +440,14 @@ void TestInstallerRunSandbox::failedRunTellsWhatItsUndoLeft()
     QCOMPARE(ending.buttons, buttons);
     QVERIFY2(!ending.submessage.contains("reverted"), qPrintable(ending.submessage));
     QVERIFY2(ending.submessage.startsWith(outcome), qPrintable(ending.submessage));
-    QVERIFY2(ending.submessage.contains("zemo-wizard-broken (half-configured)"), qPrintable(ending.submessage));
-    // The words are the run's own closing lines.
-    for (const QString &note : task->rollback_notes())
-        ZE_VERIFY_OUTPUT(task_output(task).contains(note), task_output(task));
+    for (const QString &part : named)
+        QVERIFY2(ending.submessage.contains(part), qPrintable(part + '\n' + ending.submessage));
+    QVERIFY2(!ending.submessage.contains("--configure -a"), qPrintable(ending.submessage));
+    // The words are the run's own closing lines, which its log holds line by line.
+    for (const QString &note : task->rollback_notes()) {
+        for (const QString &line : note.split('\n'))
+            ZE_VERIFY_OUTPUT(task_output(task).contains(line), line + '\n' + task_output(task));
+    }
     QVERIFY(!QFileInfo::exists(m_reboot_marker));
 }
 
@@ -488,7 +509,7 @@ void TestInstallerRunSandbox::failureBoxTellsTheEndingAndItsCause()
     // The finish page keeps the words once the box is gone.
     QLabel *note = finish_note();
     QVERIFY(note && note->isVisibleTo(m_view));
-    QCOMPARE(note->text(), box.submessage);
+    QCOMPARE(note->text(), shown_as(box.submessage));
     QVERIFY(!QFileInfo::exists(m_reboot_marker));
 }
 
@@ -545,7 +566,7 @@ void TestInstallerRunSandbox::installAfterAKillNamesTheWayBackAndChangesNothing(
     QVERIFY(QFileInfo::exists(after.first().backup));
     QLabel *note = finish_note();
     QVERIFY(note && note->isVisibleTo(m_view));
-    QCOMPARE(note->text(), box.submessage);
+    QCOMPARE(note->text(), shown_as(box.submessage));
 }
 
 // Debian has neither the OS security module nor a default backup partition to prepare: a
@@ -674,11 +695,23 @@ void TestInstallerRunSandbox::legacyPatchGetsTheLegacyInstallation()
     const QString uuid = units.first().values.value("uuid");
     QVERIFY(!uuid.isEmpty());
     QVERIFY(QFileInfo::exists(units.first().values.value("backupsavepath")));
-    const QString way_back = "To roll this installation back: " + zemo::ZeDefine::instance()->app_binary_path()
-                             + " --nogui --restore " + uuid;
+    const QString command = zemo::ZeDefine::instance()->app_binary_path() + " --nogui --restore " + uuid;
+    const QString way_back = "To roll this installation back: " + command;
     QLabel *note = finish_note();
     QVERIFY(note && note->isVisibleTo(m_view));
-    QCOMPARE(note->text(), way_back);
+    QCOMPARE(note->text(), shown_as(way_back));
+    // The command stands whole on a line of its own, to be selected and copied as it is typed,
+    // as the window lays the page out.
+    ZePilex::instance()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(ZePilex::instance()));
+    const QString fault = command_layout_fault(note, command);
+    ZePilex::instance()->hide();
+    QCOMPARE(fault, QString());
+    QVERIFY(note->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QTextDocument shown;
+    shown.setHtml(note->text());
+    note->setSelection(0, shown.characterCount() - 1);
+    QVERIFY2(note->selectedText().contains(command), qPrintable(note->selectedText()));
     QFile report(task->report_file_path());
     QVERIFY2(report.open(QIODevice::ReadOnly), qPrintable(report.fileName()));
     const QString written = QString::fromUtf8(report.readAll());

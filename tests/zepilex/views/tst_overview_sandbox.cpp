@@ -2,6 +2,7 @@
 #include "controls/navbar.h"
 #include "controls/raisedbutton.h"
 #include "support/zechildprocesses.h"
+#include "support/zecommandlayout.h"
 #include "support/zefaketool.h"
 #include "support/zegoneinstaller.h"
 #include "support/zemodalscript.h"
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QStackedWidget>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -831,12 +833,22 @@ void TestOverviewSandbox::interruptedEntryDetailSaysHowToRollItBack()
     QVERIFY2(note.contains("was interrupted before it finished") && note.contains("Rollback this update")
                  && note.contains("--nogui --restore " + beta_uuid) && note.contains("2026-02-01 00:00:00.000"),
              qPrintable(note));
+    // The command stands whole on a line of its own, to be selected and copied as it is typed.
+    const QString command = zemo::ZeDefine::instance()->app_binary_path() + " --nogui --restore " + beta_uuid;
+    QCOMPARE(command_layout_fault(whatsnew->document(), command, -1), QString());
+    QVERIFY(whatsnew->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QTextCursor all(whatsnew->document());
+    all.select(QTextCursor::Document);
+    whatsnew->setTextCursor(all);
+    whatsnew->copy();
+    QVERIFY2(QGuiApplication::clipboard()->text().contains(command), qPrintable(QGuiApplication::clipboard()->text()));
 
     installed->setCurrentRow(1);
     QVERIFY(caption->isVisible() && time->isVisible());
     QCOMPARE(time->text(), QStringLiteral("2026-01-02 03:04:05.678"));
     QCOMPARE(icon->pixmap()->toImage(), shown(":/zemo/resource/engine_zemo.png"));
     QVERIFY(!whatsnew->toPlainText().contains("interrupted"));
+    QCOMPARE(whatsnew->textInteractionFlags(), Qt::NoTextInteraction);
 }
 
 // The installation lock is the rollback's while it runs, not the result box's: a console

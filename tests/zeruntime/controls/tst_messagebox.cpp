@@ -12,7 +12,9 @@
 #include "controls/messagebox.h"
 #include "controls/progress.h"
 #include "controls/textfield.h"
+#include "support/zecommandlayout.h"
 #include "support/zetimerwait.h"
+#include "zedefine.h"
 
 class TestMessageBox : public QObject
 {
@@ -37,6 +39,8 @@ private slots:
     void boxKeepsItsWidthAndGrowsWithItsParts();
     void detailWrapsBetweenWords_data();
     void detailWrapsBetweenWords();
+    void commandStandsWholeAndSelectable_data();
+    void commandStandsWholeAndSelectable();
     void growingBoxStaysCentredOnItsWindow();
     void logFollowedToItsEndShowsWholeLines();
     void outlineIsTheBlueGradientWithoutCompositor();
@@ -437,6 +441,45 @@ void TestMessageBox::detailWrapsBetweenWords()
                      qPrintable(QStringLiteral("broken inside a word: \"%1\" | \"%2\"").arg(shown, text.mid(end, 12))));
         }
     }
+}
+
+void TestMessageBox::commandStandsWholeAndSelectable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("commands");
+    const QString restore = zemo::ZeDefine::instance()->app_binary_path() + " --nogui --restore 7c4e2f10-5a3b-4d6e-9e18-2b3c4d5e6f70";
+    const QString purge = QStringLiteral("dpkg --purge zpfail zpwalk-core");
+    QTest::newRow("English") << "The installation of this update was interrupted. Roll it back with \"Rollback this update\", or "
+                                "from the console: " + restore
+                             << QStringList{restore};
+    QTest::newRow("French") << QString::fromUtf8("Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont "
+                                                 "pas : zpfail (à moitié configuré 1.0, n’était pas installé).\nSupprimez ce que "
+                                                 "l’installation a ajouté : ") + purge + "\nAnnulez de nouveau la mise à jour : "
+                                   + restore
+                            << QStringList{purge, restore};
+    QTest::newRow("Chinese") << QString::fromUtf8("此更新的安装在完成前被中断。请使用“回滚此更新”或在控制台中回滚：") + restore
+                             << QStringList{restore};
+}
+
+// A command the user is to type stands whole on a line of its own, never broken at its blanks
+// or hyphens, and it is copied as it is typed: the box widens to hold it.
+void TestMessageBox::commandStandsWholeAndSelectable()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, commands);
+    MessageBox box(MessageBox::Error, QStringLiteral("Installation failed"), text, QString(), {{QStringLiteral("Close"), 0, true}});
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QLabel *label = label_of(box, "submessage");
+    QCOMPARE(box.submessage(), text);
+    for (const QString &command : commands)
+        QCOMPARE(command_layout_fault(label, command), QString());
+    QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QTextDocument shown;
+    shown.setHtml(label->text());
+    label->setSelection(0, shown.characterCount() - 1);
+    for (const QString &command : commands)
+        QVERIFY2(label->selectedText().contains(command), qPrintable(label->selectedText()));
 }
 
 // A box that grows once shown (a busy box turned into an error box) grows around its middle,

@@ -1,12 +1,14 @@
 #include "support/scriptedtask.h"
 #include "support/zedebfixture.h"
 #include "support/zesandboxsystem.h"
+#include "task/zedpkgstates.h"
 #include "task/zerollbackending.h"
 #include "task/zetaskprocess.h"
 #include "zedefine.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -14,6 +16,7 @@ namespace {
 const QString package = QStringLiteral("zre-ending");
 const QString uuid = QStringLiteral("7d0c52a4-1b61-4c3e-9f0a-2f3c8e5d6a71");
 const QString filter_config = QStringLiteral("/etc/dpkg/dpkg.cfg.d/zre-ending");
+const QString failing_marker = QStringLiteral("/var/tmp/zre-ending-fails");
 const QString not_as_before = QStringLiteral("The system is not as it was before the installation; these packages are not: ");
 
 // What the ending measures of the system against the store.
@@ -51,6 +54,8 @@ private slots:
     void wayOutFitsWhatDpkgShows();
     void filesAgainstTheStore_data();
     void filesAgainstTheStore();
+    void stateWordsInTheUsersLanguage_data();
+    void stateWordsInTheUsersLanguage();
 
 private:
     QTemporaryDir m_dir;
@@ -68,6 +73,7 @@ void TestZeRollbackEndingSandbox::cleanup()
 {
     zesandbox::command("dpkg", {"--purge", "--force-remove-reinstreq", "--", package});
     QFile::remove(filter_config);
+    QFile::remove(failing_marker);
 }
 
 void TestZeRollbackEndingSandbox::packageVersionAgainstTheStore_data()
@@ -102,28 +108,45 @@ void TestZeRollbackEndingSandbox::packageVersionAgainstTheStore()
 
 void TestZeRollbackEndingSandbox::wayOutFitsWhatDpkgShows_data()
 {
+    // How dpkg is left, what the backup's store holds, the way back's uuid, whether the ending
+    // knows dpkg's states from before the package was installed (or reinstalled, for a package
+    // that was there), and the ending's words.
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("store");
     QTest::addColumn<QString>("uuid");
+    QTest::addColumn<bool>("before");
     QTest::addColumn<QString>("message");
     const QString command = zemo::ZeDefine::instance()->app_binary_path() + " --nogui --restore " + uuid;
     const QString half = "zre-ending (half-installed, needs to be reinstalled)";
     const QString unfinished = ". dpkg --configure -a does not finish a package left half installed";
-    QTest::newRow("half installed, no way back") << "half-installed" << QString() << QString()
+    QTest::newRow("half installed, no way back") << "half-installed" << QString() << QString() << false
                                                  << not_as_before + half + unfinished + ": reinstall zre-ending.";
     QTest::newRow("half installed, the backup holds it")
-        << "half-installed" << "package" << uuid
+        << "half-installed" << "package" << uuid << false
         << not_as_before + half + unfinished + "; rolling the update back again puts the backup's package back: " + command;
     QTest::newRow("half installed, added by the installation")
-        << "half-installed" << "added" << uuid
+        << "half-installed" << "added" << uuid << false
         << not_as_before + "zre-ending (half-installed 1.0, added by the installation); " + half + unfinished
                + ": reinstall zre-ending, then roll the update back again: " + command;
-    QTest::newRow("left at the patch's version")
-        << "2.0" << "package" << uuid
-        << not_as_before + "zre-ending (installed 2.0, was 1.0). Let dpkg finish its work (dpkg --configure -a), then roll the "
-                           "update back again: " + command;
+    // dpkg has nothing left to finish: the rollback again puts the backup's version back.
+    QTest::newRow("left at the patch's version") << "2.0" << "package" << uuid << false
+                                                 << not_as_before + "zre-ending (installed 2.0, was 1.0).\nRoll the update back "
+                                                                    "again: " + command;
     QTest::newRow("added, its configuration files left as dpkg leaves them on removal") << "config-files" << "added" << uuid
-                                                                                       << QString();
+                                                                                       << false << QString();
+    // dpkg's finishing failed once already: it is no way out, a removal or a fix of the cause is.
+    const QString fails = ". dpkg could not configure zre-ending: a script of theirs fails, and the log tells why.\n";
+    QTest::newRow("its script fails, added without a backup")
+        << "failing" << QString() << QString() << true
+        << not_as_before + "zre-ending (half-configured 1.0, was not installed)" + fails
+               + "Remove what the installation added: dpkg --purge zre-ending";
+    QTest::newRow("its script fails in a package that was there, without a backup")
+        << "failing again" << QString() << QString() << true
+        << not_as_before + "zre-ending (half-configured 1.0, was installed 1.0)" + fails
+               + "Once the cause is dealt with, let dpkg configure them: dpkg --configure zre-ending";
+    QTest::newRow("its script fails in a package the backup holds")
+        << "failing again" << "package" << uuid << true << not_as_before + "zre-ending (half-configured)" + fails
+               + "Once the cause is dealt with, roll the update back again: " + command;
 }
 
 void TestZeRollbackEndingSandbox::wayOutFitsWhatDpkgShows()
@@ -131,24 +154,39 @@ void TestZeRollbackEndingSandbox::wayOutFitsWhatDpkgShows()
     QFETCH(QString, left);
     QFETCH(QString, store);
     QFETCH(QString, uuid);
+    QFETCH(bool, before);
     QFETCH(QString, message);
     const QString run = m_dir.filePath(QString::number(++m_runs));
     // A first installation whose pre-installation script fails and whose undo fails too stays
-    // half installed; a conffile outlives the package's removal.
+    // half installed; a conffile outlives the package's removal; a postinst that fails leaves
+    // its package half configured, in a first installation or in a reinstallation.
     QMap<QString, QByteArray> scripts;
     if (left == "half-installed")
         scripts = {{"preinst", "#!/bin/sh\nexit 1\n"}, {"postrm", "#!/bin/sh\n[ \"$1\" = abort-install ] && exit 1\nexit 0\n"}};
     else if (left == "config-files")
         scripts = {{"conffiles", "/etc/zre-ending.conf\n"}};
+    else if (left == "failing")
+        scripts = {{"postinst", "#!/bin/sh\nexit 1\n"}};
+    else if (left == "failing again")
+        scripts = {{"postinst", "#!/bin/sh\n[ -e " + failing_marker.toUtf8() + " ] && exit 1\nexit 0\n"}};
     const QString deb = zefixture::build_deb(run + "/left", package, {{"etc/zre-ending.conf", "x\n"}}, scripts, {},
                                              left == "2.0" ? left : "1.0");
     QVERIFY(!deb.isEmpty());
+    zemo::ZeDpkgStates states;
+    QString error;
+    QVERIFY2(states.read(nullptr, &error), qPrintable(error));
     int status = -1;
     const QByteArray output = zesandbox::command("dpkg", {"--install", "--", deb}, &status);
-    QVERIFY2((status == 0) == (left != "half-installed"), output.constData());
+    QVERIFY2((status == 0) == (left != "half-installed" && left != "failing"), output.constData());
     if (left == "config-files") {
         const QByteArray removed = zesandbox::command("dpkg", {"--remove", "--", package}, &status);
         QVERIFY2(status == 0, removed.constData());
+    }
+    if (left == "failing again") {
+        QVERIFY2(states.read(nullptr, &error), qPrintable(error));
+        QVERIFY(zesandbox::write_file(failing_marker, ""));
+        const QByteArray unpacked = zesandbox::command("dpkg", {"--unpack", "--", deb}, &status);
+        QVERIFY2(status == 0, unpacked.constData());
     }
     const QString directory = store.isEmpty() ? QString() : run + "/store";
     if (!store.isEmpty()) {
@@ -163,6 +201,8 @@ void TestZeRollbackEndingSandbox::wayOutFitsWhatDpkgShows()
     QString told;
     ScriptedTask task(QStringLiteral("Ending"), [&](ScriptedTask &self) {
         zemo::ZeRollbackEnding ending(&self, directory);
+        if (before)
+            ending.set_before(states);
         ending.measure(zemo::ZeTaskProcess::english_environment());
         told = ending.message(uuid);
     });
@@ -216,6 +256,41 @@ void TestZeRollbackEndingSandbox::filesAgainstTheStore()
         QVERIFY2(QFile::remove(path) || QDir().rmdir(path), qPrintable(path));
 
     QCOMPARE(measured_faults(store), fault.isEmpty() ? QStringList() : QStringList{fault});
+}
+
+void TestZeRollbackEndingSandbox::stateWordsInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("French") << "fr_FR" << QString::fromUtf8("à moitié configuré");
+    QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("半配置");
+}
+
+// dpkg's state words in the ending are the user's words, as the sentence around them is.
+void TestZeRollbackEndingSandbox::stateWordsInTheUsersLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, state);
+    const QString deb = zefixture::build_deb(m_dir.filePath(QString::number(++m_runs)), package, {{"opt/zre-ending/file", "x\n"}},
+                                             {{"postinst", "#!/bin/sh\nexit 1\n"}});
+    QVERIFY(!deb.isEmpty());
+    int status = -1;
+    zesandbox::command("dpkg", {"--install", "--", deb}, &status);
+    QVERIFY(status != 0);
+    QTranslator translator;
+    QVERIFY(translator.load(":/zemo/resource/zeruntime_" + locale + ".qm"));
+    QCoreApplication::installTranslator(&translator);
+    const auto uninstall = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+
+    QString told;
+    ScriptedTask task(QStringLiteral("Ending"), [&](ScriptedTask &self) {
+        zemo::ZeRollbackEnding ending(&self, QString());
+        ending.measure(zemo::ZeTaskProcess::english_environment());
+        told = ending.message(QString());
+    });
+    task.start();
+    QVERIFY(task.wait(120000));
+    QVERIFY2(told.contains(state) && !told.contains("half-configured"), qPrintable(told));
 }
 
 QTEST_GUILESS_MAIN(TestZeRollbackEndingSandbox)

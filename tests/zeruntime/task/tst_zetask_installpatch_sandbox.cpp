@@ -372,7 +372,8 @@ void TestZeTaskInstallPatchSandbox::engineUndoesEarlierFlowsLastFirst()
 }
 
 // However the undo went, its ending is what dpkg shows: a package it leaves half configured,
-// which dpkg cannot configure either, is named, and the system is not called as before.
+// which dpkg cannot configure either, is named against what dpkg held before, the system is not
+// called as before, and the way out is the package's removal, not dpkg's finishing again.
 void TestZeTaskInstallPatchSandbox::undoThatLeavesAPackageHalfConfiguredIsNotAsBefore()
 {
     const QString marker = m_dir.filePath("stuck-fails");
@@ -395,8 +396,9 @@ void TestZeTaskInstallPatchSandbox::undoThatLeavesAPackageHalfConfiguredIsNotAsB
 
     const QString notes = task.rollback_notes().join('\n');
     QVERIFY2(!task.system_as_before(), qPrintable(notes));
-    QVERIFY2(!notes.contains("rolled back to the state before installation") && notes.contains("zt-stuck (half-configured)")
-                 && notes.contains("dpkg --configure -a"),
+    QVERIFY2(!notes.contains("rolled back to the state before installation")
+                 && notes.contains("zt-stuck (half-configured 1.0, was not installed)")
+                 && notes.contains("Remove what the installation added: dpkg --purge zt-stuck") && !notes.contains("--configure -a"),
              qPrintable(notes));
 }
 

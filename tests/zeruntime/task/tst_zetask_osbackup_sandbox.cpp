@@ -1253,9 +1253,9 @@ void TestZeTaskOsBackupSandbox::restoreFailsWhenThePackagesCannotBeTakenBack_dat
     // The full file system is named once, with the way out that frees it.
     QTest::newRow("dpkg's database full while a changed package is reinstalled")
         << false << true
-        << "An error occurred in the dpkg program. No space left on device in /var/lib/dpkg. The software packages the update "
-           "added were removed; the software packages it changed were not all put back, nor were the files. Free room in "
-           "/var/lib/dpkg, then try the rollback again."
+        << "An error occurred in the dpkg program. No space left on device in /var/lib/dpkg. The files were not put back, or "
+           "not all. The system is not as it was before the installation; these packages are not: zestubborn (not installed, was "
+           "0.9). Free room in /var/lib/dpkg, then try the rollback again."
         << false;
 }
 

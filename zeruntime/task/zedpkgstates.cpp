@@ -1,0 +1,144 @@
+#include "zedpkgstates.h"
+
+#include "deb822/deb822installer.h"
+#include "zedefine.h"
+#include "zetask.h"
+#include "zetaskprocess.h"
+
+#include <QJsonValue>
+
+namespace zemo {
+
+namespace {
+
+const QString reinstall_flag = QStringLiteral("reinstreq");
+
+// dpkg's status words; the user reads them in their own language.
+const QMap<QString, const char *> status_words = {
+    {QStringLiteral("not-installed"), QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "not-installed")},
+    {QStringLiteral("config-files"), QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "config-files")},
+    {QStringLiteral("half-installed"), QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "half-installed")},
+    {QStringLiteral("unpacked"), QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "unpacked")},
+    {QStringLiteral("half-configured"), QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "half-configured")},
+    {QStringLiteral("triggers-awaited"), QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "triggers-awaited")},
+    {QStringLiteral("triggers-pending"), QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "triggers-pending")},
+    {QStringLiteral("installed"), QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "installed")},
+};
+
+QString plain_name(const QString &name)
+{
+    return name.section(QLatin1Char(':'), 0, 0);
+}
+
+QString qualifier(const QString &name)
+{
+    return name.section(QLatin1Char(':'), 1);
+}
+
+}
+
+Deb822::Presence ZeDpkgStates::State::presence() const
+{
+    return Deb822::presence(status, error_flag);
+}
+
+bool ZeDpkgStates::State::needs_archive() const
+{
+    return error_flag == reinstall_flag || status == QLatin1String("half-installed");
+}
+
+bool ZeDpkgStates::State::is_like(const State &other) const
+{
+    const Deb822::Presence presence = this->presence();
+    if (presence != other.presence())
+        return false;
+    if (presence == Deb822::Presence::Absent)
+        return true;
+    // Debian's order, not the text: "1.0" is the same version as "0:1.0".
+    return Deb822Installer::compare_version(version, other.version) == 0 && architecture == other.architecture
+           && status == other.status && error_flag == other.error_flag;
+}
+
+bool ZeDpkgStates::read(ZeTask *task, QString *error)
+{
+    m_states.clear();
+    ZeTaskProcess query(task);
+    query.set_log_output(false);
+    const int status = query.run(
+        ZeDefine::instance()->dpkg_query_program(),
+        {QStringLiteral("-W"),
+         QStringLiteral("-f=${binary:Package}\t${Version}\t${Architecture}\t${db:Status-Status}\t${db:Status-Eflag}\n")},
+        ZeTaskProcess::english_environment());
+    if (status != 0) {
+        if (error)
+            *error = QString::fromUtf8(query.standard_error()).trimmed();
+        return false;
+    }
+    for (const QString &line : QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() == 5)
+            m_states.insert(fields.at(0), {fields.at(1), fields.at(2), fields.at(3), fields.at(4)});
+    }
+    return true;
+}
+
+const ZeDpkgStates::State *ZeDpkgStates::find(const QString &name) const
+{
+    const auto found = m_states.constFind(name_of(name));
+    return found == m_states.cend() ? nullptr : &found.value();
+}
+
+QString ZeDpkgStates::name_of(const QString &name) const
+{
+    if (m_states.contains(name))
+        return name;
+    // A package that becomes Multi-Arch: same is known by its instance name from then on.
+    const QString architecture = qualifier(name);
+    for (auto it = m_states.cbegin(); it != m_states.cend(); ++it) {
+        if (plain_name(it.key()) != plain_name(name))
+            continue;
+        const QString other = qualifier(it.key());
+        if (architecture.isEmpty() || other.isEmpty() || architecture == other)
+            return it.key();
+    }
+    return name;
+}
+
+QJsonObject ZeDpkgStates::to_json() const
+{
+    QJsonObject object;
+    for (auto it = m_states.cbegin(); it != m_states.cend(); ++it) {
+        if (it->presence() != Deb822::Presence::Absent)
+            object.insert(it.key(), QStringList{it->version, it->architecture, it->status, it->error_flag}.join(QLatin1Char(' ')));
+    }
+    return object;
+}
+
+ZeDpkgStates ZeDpkgStates::from_json(const QJsonObject &object)
+{
+    ZeDpkgStates states;
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        const QStringList fields = it.value().toString().split(QLatin1Char(' '));
+        if (fields.size() == 4 && !it.key().isEmpty())
+            states.insert(it.key(), {fields.at(0), fields.at(1), fields.at(2), fields.at(3)});
+    }
+    return states;
+}
+
+QString ZeDpkgStates::status_text(const QString &status)
+{
+    const char *word = status_words.value(status);
+    return word ? tr(word) : status;
+}
+
+QString ZeDpkgStates::state_text(const State &state, bool with_architecture)
+{
+    if (state.presence() == Deb822::Presence::Absent)
+        return tr("not installed");
+    QString text = status_text(state.status) + QLatin1Char(' ') + state.version;
+    if (with_architecture)
+        text += QLatin1Char(' ') + state.architecture;
+    return text;
+}
+
+}

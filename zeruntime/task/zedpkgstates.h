@@ -1,0 +1,80 @@
+#ifndef ZEDPKGSTATES_H
+#define ZEDPKGSTATES_H
+
+#include "deb822/deb822.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace zemo {
+
+class ZeTask;
+
+// dpkg's state of every package it knows, as dpkg-query shows it, by the name dpkg gives the
+// package ("name", or "name:arch" for an instance of a Multi-Arch: same package or one of a
+// foreign architecture). Read before a change and again after it, the two readings tell which
+// packages the change left otherwise; kept in the record of an unfinished installation, the
+// reading before outlives a killed installer.
+//
+//     ZeDpkgStates before;
+//     if (!before.read(task, &error)) ...
+//     ... the change ...
+//     ZeDpkgStates after;
+//     after.read(task, &error);
+//     const ZeDpkgStates::State *was = before.find(name);   // null: dpkg did not know it
+class ZeDpkgStates
+{
+    Q_DECLARE_TR_FUNCTIONS(zemo::ZeDpkgStates)
+
+public:
+    struct State
+    {
+        QString version;
+        QString architecture;
+        // dpkg's status word ("installed", "half-configured", ...) and error flag ("ok", "reinstreq").
+        QString status;
+        QString error_flag;
+
+        Deb822::Presence presence() const;
+        // Half installed, or marked for reinstallation: only the package's archive finishes it.
+        bool needs_archive() const;
+        // What a user is to know of a package is alike: both absent (with or without configuration
+        // files left), or both present in the same version, architecture and state.
+        bool is_like(const State &other) const;
+    };
+
+    // False, with dpkg-query's words in error, when dpkg's database cannot be read; the task's
+    // interruption stops the reading too. A failed reading leaves the states empty.
+    bool read(ZeTask *task, QString *error);
+
+    bool is_empty() const { return m_states.isEmpty(); }
+    const QMap<QString, State> &states() const { return m_states; }
+    void insert(const QString &name, const State &state) { m_states.insert(name, state); }
+    // The package of that name; one known by its plain name matches an instance name of the same
+    // package and the other way round. Null when dpkg does not know it.
+    const State *find(const QString &name) const;
+    // The name dpkg knows that package by; the name as given when dpkg does not know it.
+    QString name_of(const QString &name) const;
+
+    // For the record of an unfinished installation: the packages dpkg holds as present or
+    // unfinished (an absent one is as good as unknown), one entry each.
+    QJsonObject to_json() const;
+    // Entries that are not readable are skipped.
+    static ZeDpkgStates from_json(const QJsonObject &object);
+
+    // dpkg's status word in the user's words.
+    static QString status_text(const QString &status);
+    // "installed 1.0" in the user's words, the architecture added when asked; "not installed"
+    // for an absent package.
+    static QString state_text(const State &state, bool with_architecture = false);
+
+private:
+    QMap<QString, State> m_states;
+};
+
+}
+
+#endif // ZEDPKGSTATES_H
