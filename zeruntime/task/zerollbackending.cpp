@@ -113,8 +113,9 @@ QStringList ZeRollbackEnding::finishing_arguments(const Listing &listing)
     bool configure = false;
     bool triggers = false;
     for (const PackageState &package : listing) {
-        configure = configure || package.state == QLatin1String("unpacked") || package.state == QLatin1String("half-configured");
-        triggers = triggers || package.state == QLatin1String("triggers-pending") || package.state == QLatin1String("triggers-awaited");
+        const bool configured = Deb822::has_reached(package.state, Deb822::State::TriggersAwaited);
+        configure = configure || (Deb822::has_reached(package.state, Deb822::State::Unpacked) && !configured);
+        triggers = triggers || (configured && !Deb822::has_reached(package.state, Deb822::State::Installed));
     }
     // Configuring runs the pending triggers too; a package half installed needs its archive
     // again, which only a rollback or the administrator can give it.
