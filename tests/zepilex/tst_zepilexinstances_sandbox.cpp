@@ -9,6 +9,7 @@
 #include "zepatch.h"
 #include "zeutility.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using zemo::ZeMetaType;
@@ -85,6 +86,9 @@ private slots:
     void rollsARenameBackToTheOldPackage();
     void rollsBackWhatAReplacesTookOver_data();
     void rollsBackWhatAReplacesTookOver();
+    void rollsBackEachInstance_data();
+    void rollsBackEachInstance();
+    void stopsBeforeAnyChangeWhenTheStoreLacksAPackage();
 
 private:
     // A package of the one-line form holding the files given (paths below the root).
@@ -93,6 +97,8 @@ private:
     QString deb(const QString &line);
     QStringList debs(const QStringList &lines);
     QString build_patch(const QString &name, const QStringList &debs, const std::function<void(zemo::ZeProjectData &)> &edit = {});
+    // A patch whose way back is the minimum backup in the snapshots folder below location.
+    QString build_backed_up_patch(const QString &name, const QStringList &debs, const QString &location = backup_disk);
 
     QTemporaryDir m_dir;
     QScopedPointer<ZeBackupDisk> m_disk;
@@ -137,6 +143,20 @@ QString TestZePilexInstancesSandbox::build_patch(const QString &name, const QStr
         project.need_os_reboot = false;
         if (edit)
             edit(project);
+    });
+}
+
+QString TestZePilexInstancesSandbox::build_backed_up_patch(const QString &name, const QStringList &debs, const QString &location)
+{
+    return build_patch(name, debs, [&](zemo::ZeProjectData &project) {
+        project.need_os_backup = true;
+        project.rollback_support = true;
+        project.generate_patchinfo_content = true;
+        project.backup_config.strategy = ZeMetaType::BS_Minimum;
+        project.backup_config.default_savepath = location + "/snapshots/";
+        // As patches arrive: the stored records carry no Multi-Arch, only the packages do.
+        for (zemo::ZePackageData &package : project.map_md5sum_package)
+            package.multi_arch.clear();
     });
 }
 
@@ -309,14 +329,7 @@ void TestZePilexInstancesSandbox::rollsARenameBackToTheOldPackage()
     // The new package replaces the old one, which dpkg removes: the backup's store keeps the
     // old package, and the rollback brings it back where the new one was.
     QCOMPARE(dpkg_install(debs({ "zr4-old 1.0", "zr4-user 1.0; Depends: zr4-old" })), QString());
-    const QString root = build_patch("rename", { deb("zr4-new 2.0; Conflicts: zr4-old; Replaces: zr4-old; Provides: zr4-old") },
-                                     [](zemo::ZeProjectData &project) {
-                                         project.need_os_backup = true;
-                                         project.rollback_support = true;
-                                         project.generate_patchinfo_content = true;
-                                         project.backup_config.strategy = ZeMetaType::BS_Minimum;
-                                         project.backup_config.default_savepath = backup_disk + "/snapshots/";
-                                     });
+    const QString root = build_backed_up_patch("rename", { deb("zr4-new 2.0; Conflicts: zr4-old; Replaces: zr4-old; Provides: zr4-old") });
     QVERIFY(!root.isEmpty());
     const QSharedPointer<zemo::ZePatch> patch = load_test_patch(root);
     QVERIFY(patch && patch->unlocked());
@@ -411,14 +424,7 @@ void TestZePilexInstancesSandbox::rollsBackWhatAReplacesTookOver()
     fresh_before_files.removeAll(kept.mid(1));
     if (!fresh_before.isEmpty())
         QCOMPARE(dpkg_install({ deb_with_files(fresh_spec.name + ' ' + fresh_before, fresh_before_files) }), QString());
-    const QString root = build_patch("takeover-" + before_spec.name, { deb_with_files(fresh, fresh_files) },
-                                     [](zemo::ZeProjectData &project) {
-                                         project.need_os_backup = true;
-                                         project.rollback_support = true;
-                                         project.generate_patchinfo_content = true;
-                                         project.backup_config.strategy = ZeMetaType::BS_Minimum;
-                                         project.backup_config.default_savepath = backup_disk + "/snapshots/";
-                                     });
+    const QString root = build_backed_up_patch("takeover-" + before_spec.name, { deb_with_files(fresh, fresh_files) });
     QVERIFY(!root.isEmpty());
     const QSharedPointer<zemo::ZePatch> patch = load_test_patch(root);
     QVERIFY(patch && patch->unlocked());
@@ -437,6 +443,75 @@ void TestZePilexInstancesSandbox::rollsBackWhatAReplacesTookOver()
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(kept + " is gone after the rollback"));
     QCOMPARE(file.readAll(), before_spec.name.toUtf8() + '\n');
     QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());
+}
+
+void TestZePilexInstancesSandbox::rollsBackEachInstance_data()
+{
+    // The packages installed before and the patch's. dpkg keeps a Multi-Arch: same package once
+    // per architecture: the backup's store keeps each instance the patch changes and each it
+    // adds, and the restore takes every one of them back.
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QStringList>("patch");
+    const QString same = QStringLiteral("%1 %2; Architecture: %3; Multi-Arch: same");
+    QTest::newRow("a pair upgraded together")
+        << QStringList{ same.arg("zi-pair", "1.0", "amd64"), same.arg("zi-pair", "1.0", "i386") }
+        << QStringList{ same.arg("zi-pair", "2.0", "amd64"), same.arg("zi-pair", "2.0", "i386") };
+    QTest::newRow("an instance added beside the installed one")
+        << QStringList{ same.arg("zi-added", "1.0", "amd64") } << QStringList{ same.arg("zi-added", "1.0", "i386") };
+}
+
+void TestZePilexInstancesSandbox::rollsBackEachInstance()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QStringList, patch);
+    QCOMPARE(dpkg_install(debs(installed)), QString());
+    const QStringList before = zesandbox::package_instances();
+    const QString root = build_backed_up_patch(QStringLiteral("instances-%1").arg(++m_patches), debs(patch));
+    QVERIFY(!root.isEmpty());
+    const QSharedPointer<zemo::ZePatch> loaded = load_test_patch(root);
+    QVERIFY(loaded && loaded->unlocked());
+
+    ZeTestInstallation installation(loaded);
+    installation.start();
+    QVERIFY(installation.wait(500000));
+    ZE_VERIFY_OUTPUT(installation.code() == 0, task_output(&installation));
+    for (const QString &line : qAsConst(patch)) {
+        const Spec package(line);
+        QCOMPARE(package_state(package.instance()), package.recorded_version() + " installed");
+    }
+
+    const zesandbox::Run restore = zesandbox::run_console({ "--restore", zemo::uuid_text(loaded->uuid()) });
+    ZE_VERIFY_OUTPUT(restore.status == 0 && restore.output().contains("Successful"), restore.output());
+    QCOMPARE(zesandbox::package_instances(), before);
+    QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());
+}
+
+// dpkg-repack that cannot build a package (the backup disk fills while it copies the files)
+// warns and exits with 0: the store lacks the package, and the installation stops before it
+// changes anything, naming the package.
+void TestZePilexInstancesSandbox::stopsBeforeAnyChangeWhenTheStoreLacksAPackage()
+{
+    const QByteArray path = qgetenv("PATH");
+    ZeBackupDisk small(QStringLiteral("/media/zeinstances-small"), m_dir.filePath("small-disk"), QStringLiteral("8M"));
+    QCOMPARE(small.set_up(), QString());
+    QByteArray bulk(12 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(52).fillRange(reinterpret_cast<quint32 *>(bulk.data()), bulk.size() / int(sizeof(quint32)));
+    QCOMPARE(dpkg_install({ zefixture::build_deb(m_dir.filePath("bulky"), "zi-bulky", { { "opt/zi-bulky/data", bulk } }),
+                            deb("zi-small 1.0") }),
+             QString());
+    const QStringList before = zesandbox::package_instances();
+    const QString root = build_backed_up_patch("lacking", { deb("zi-bulky 2.0"), deb("zi-small 2.0") }, small.mount_point());
+    QVERIFY(!root.isEmpty());
+    const QSharedPointer<zemo::ZePatch> loaded = load_test_patch(root);
+    QVERIFY(loaded && loaded->unlocked());
+
+    ZeTestInstallation installation(loaded);
+    installation.start();
+    QVERIFY(installation.wait(500000));
+    qputenv("PATH", path);
+    ZE_VERIFY_OUTPUT(installation.code() != 0 && installation.message().contains("zi-bulky") && installation.system_unchanged(),
+                     task_output(&installation));
+    QCOMPARE(zesandbox::package_instances(), before);
 }
 
 QTEST_GUILESS_MAIN(TestZePilexInstancesSandbox)

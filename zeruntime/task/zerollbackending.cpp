@@ -2,9 +2,9 @@
 
 #include "deb822/deb822.h"
 #include "deb822/deb822installer.h"
-#include "deb822/deb822multiarch.h"
 #include "zedefine.h"
 #include "zepackagefiles.h"
+#include "zepackagestore.h"
 #include "zemetatype.h"
 #include "zetask.h"
 #include "zetaskprocess.h"
@@ -22,11 +22,6 @@ namespace {
 
 // A Debian package name, optionally qualified by its architecture as dpkg prints it.
 const QRegularExpression package_name_pattern(QStringLiteral("^[a-z0-9][a-z0-9+.-]+(:[a-z0-9-]+)?$"));
-
-QString without_architecture(const QString &name)
-{
-    return name.section(QLatin1Char(':'), 0, 0);
-}
 
 }
 
@@ -92,8 +87,8 @@ bool ZeRollbackEnding::read_states(Listing &listing)
     ZeTaskProcess query(m_task);
     query.set_log_output(false);
     const int status = query.run(ZeDefine::instance()->dpkg_query_program(),
-                                 { QStringLiteral("-W"),
-                                   QStringLiteral("-f=${binary:Package}\t${Version}\t${db:Status-Status}\t${db:Status-Eflag}\n") },
+                                 { QStringLiteral("-W"), QStringLiteral("-f=${Package}:${Architecture}\t${binary:Package}\t${Version}\t"
+                                                                        "${db:Status-Status}\t${db:Status-Eflag}\n") },
                                  ZeTaskProcess::english_environment());
     if (status != 0) {
         m_faults << tr("dpkg's database could not be read: %1").arg(QString::fromUtf8(query.standard_error()).trimmed());
@@ -101,9 +96,9 @@ bool ZeRollbackEnding::read_states(Listing &listing)
     }
     for (const QString &line : QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() != 4)
+        if (fields.size() != 5)
             continue;
-        listing.insert(fields.at(0), { fields.at(1), fields.at(2), fields.at(3) });
+        listing.insert(fields.at(0), { fields.at(1), fields.at(2), fields.at(3), fields.at(4) });
     }
     return true;
 }
@@ -138,32 +133,31 @@ bool ZeRollbackEnding::PackageState::needs_archive() const
 
 void ZeRollbackEnding::compare(const Listing &listing)
 {
-    for (auto it = listing.cbegin(); it != listing.cend(); ++it) {
-        if (it->error_flag == QLatin1String("reinstreq"))
-            m_faults << tr("%1 (%2, needs to be reinstalled)").arg(it.key(), it->state);
-        else if (it->presence() == Deb822::Presence::Unfinished)
-            m_faults << tr("%1 (%2)").arg(it.key(), it->state);
-        if (it->needs_archive())
-            m_reinstall << it.key();
+    for (const PackageState &package : listing) {
+        if (package.error_flag == QLatin1String("reinstreq"))
+            m_faults << tr("%1 (%2, needs to be reinstalled)").arg(package.shown, package.state);
+        else if (package.presence() == Deb822::Presence::Unfinished)
+            m_faults << tr("%1 (%2)").arg(package.shown, package.state);
+        if (package.needs_archive())
+            m_reinstall << package.shown;
     }
-    // The same package by its plain name, whichever way dpkg qualifies it.
-    const auto find = [&listing](const QString &name) {
-        auto found = listing.constFind(name);
-        if (found != listing.cend())
-            return found;
-        for (auto it = listing.cbegin(); it != listing.cend(); ++it) {
-            if (without_architecture(it.key()) == without_architecture(name))
-                return it;
-        }
-        return listing.cend();
-    };
     if (m_store.isEmpty() || !QDir(m_store).exists())
         return;
+    // Each instance of the store, and each of the name alone an earlier version's store gives.
+    const auto named = [&listing](const QString &stored) {
+        QList<PackageState> instances;
+        for (auto it = listing.cbegin(); it != listing.cend(); ++it) {
+            if (ZePackageStore::names_instance(stored, it.key()))
+                instances << it.value();
+        }
+        return instances;
+    };
     const QDir store(m_store);
     for (const QString &name : added_packages(store.filePath(ZeDefine::instance()->new_package_list_name()), nullptr, nullptr)) {
-        const auto found = find(name);
-        if (found != listing.cend() && found->presence() != Deb822::Presence::Absent)
-            m_faults << tr("%1 (%2 %3, added by the installation)").arg(found.key(), found->state, found->version);
+        for (const PackageState &found : named(name)) {
+            if (found.presence() != Deb822::Presence::Absent)
+                m_faults << tr("%1 (%2 %3, added by the installation)").arg(found.shown, found.state, found.version);
+        }
     }
     for (const QString &file : store.entryList({ QStringLiteral("*.deb") }, QDir::Files | QDir::Hidden, QDir::Name)) {
         ZePackageData package;
@@ -172,17 +166,19 @@ void ZeRollbackEnding::compare(const Listing &listing)
             m_faults << tr("%1 (the backup's package cannot be read: %2)").arg(file, error);
             continue;
         }
-        const auto found = find(package.multi_arch == QLatin1String("same") ? Deb822MultiArch::instance_name(package) : package.name);
-        if (found != listing.cend() && found->needs_archive())
-            m_stored << found.key();
-        if (found == listing.cend() || found->presence() == Deb822::Presence::Absent)
-            m_faults << tr("%1 (not installed, was %2)").arg(package.name, package.version);
+        const QString instance = ZePackageStore::store_name(package);
+        const QList<PackageState> instances = named(instance);
+        const PackageState *found = instances.isEmpty() ? nullptr : &instances.first();
+        if (found && found->needs_archive())
+            m_stored << found->shown;
+        if (!found || found->presence() == Deb822::Presence::Absent)
+            m_faults << tr("%1 (not installed, was %2)").arg(instance, package.version);
         // Debian's order, not the text: "1.0" is the same version as "0:1.0" and "1.0-0".
         else if (Deb822Installer::compare_version(found->version, package.version) != 0)
-            m_faults << tr("%1 (%2 %3, was %4)").arg(found.key(), found->state, found->version, package.version);
+            m_faults << tr("%1 (%2 %3, was %4)").arg(found->shown, found->state, found->version, package.version);
         // A package dpkg left unfinished is named already: its files are the archive's to give.
         else if (found->presence() == Deb822::Presence::Installed && !found->needs_archive())
-            compare_files(found.key(), store.filePath(file));
+            compare_files(found->shown, store.filePath(file));
     }
 }
 

@@ -54,6 +54,8 @@ public:
 private:
     struct PackageState
     {
+        // The name dpkg shows: "name", or "name:arch" where the name alone does not tell.
+        QString shown;
         QString version;
         QString state;
         QString error_flag;
@@ -62,6 +64,7 @@ private:
         // Half installed, or marked for reinstallation: only the package's archive finishes it.
         bool needs_archive() const;
     };
+    // By store name (ZePackageStore::store_name).
     using Listing = QMap<QString, PackageState>;
 
     bool read_states(Listing &listing);
