@@ -147,6 +147,8 @@ void TestZePilexLegacyStoreSandbox::storeKeepsEachInstance_data()
     QTest::addColumn<QStringList>("module");
     QTest::newRow("a pair upgraded together") << QStringList{"zls-pair 1.0 amd64", "zls-pair 1.0 i386"}
                                               << QStringList{"zls-pair 2.0 amd64", "zls-pair 2.0 i386"};
+    QTest::newRow("an instance added beside the installed one") << QStringList{"zls-added 1.0 amd64"}
+                                                                << QStringList{"zls-added 1.0 i386"};
 }
 
 // The module is installed, its store keeps each instance it changes and each it adds, and the
