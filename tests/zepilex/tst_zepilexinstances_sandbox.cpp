@@ -97,8 +97,17 @@ private:
     QString deb(const QString &line);
     QStringList debs(const QStringList &lines);
     QString build_patch(const QString &name, const QStringList &debs, const std::function<void(zemo::ZeProjectData &)> &edit = {});
-    // A patch whose way back is the minimum backup in the snapshots folder below location.
-    QString build_backed_up_patch(const QString &name, const QStringList &debs, const QString &location = backup_disk);
+    // What the installation of a patch whose way back is the minimum backup ended with.
+    struct Installed
+    {
+        QString uuid; // the patch's, empty when it could not be built or loaded
+        int code = -1;
+        QString message;
+        bool unchanged = false;
+        QString output; // the task's whole output
+    };
+    // Builds the patch, its backup in the snapshots folder below location, and installs it.
+    Installed install_backed_up(const QString &name, const QStringList &debs, const QString &location = backup_disk);
 
     QTemporaryDir m_dir;
     QScopedPointer<ZeBackupDisk> m_disk;
@@ -146,9 +155,10 @@ QString TestZePilexInstancesSandbox::build_patch(const QString &name, const QStr
     });
 }
 
-QString TestZePilexInstancesSandbox::build_backed_up_patch(const QString &name, const QStringList &debs, const QString &location)
+TestZePilexInstancesSandbox::Installed TestZePilexInstancesSandbox::install_backed_up(const QString &name, const QStringList &debs,
+                                                                                   const QString &location)
 {
-    return build_patch(name, debs, [&](zemo::ZeProjectData &project) {
+    const QString root = build_patch(name, debs, [&](zemo::ZeProjectData &project) {
         project.need_os_backup = true;
         project.rollback_support = true;
         project.generate_patchinfo_content = true;
@@ -158,6 +168,24 @@ QString TestZePilexInstancesSandbox::build_backed_up_patch(const QString &name, 
         for (zemo::ZePackageData &package : project.map_md5sum_package)
             package.multi_arch.clear();
     });
+    const QSharedPointer<zemo::ZePatch> patch = root.isEmpty() ? nullptr : load_test_patch(root);
+    Installed installed;
+    if (!patch || !patch->unlocked()) {
+        installed.output = "the patch " + name + " could not be built or loaded";
+        return installed;
+    }
+    ZeTestInstallation installation(patch);
+    installation.start();
+    if (!installation.wait(500000)) {
+        installed.output = "the installation of " + name + " did not end";
+        return installed;
+    }
+    installed.uuid = zemo::uuid_text(patch->uuid());
+    installed.code = installation.code();
+    installed.message = installation.message();
+    installed.unchanged = installation.system_unchanged();
+    installed.output = task_output(&installation);
+    return installed;
 }
 
 void TestZePilexInstancesSandbox::installsWhatAptInstalls_data()
@@ -329,19 +357,13 @@ void TestZePilexInstancesSandbox::rollsARenameBackToTheOldPackage()
     // The new package replaces the old one, which dpkg removes: the backup's store keeps the
     // old package, and the rollback brings it back where the new one was.
     QCOMPARE(dpkg_install(debs({ "zr4-old 1.0", "zr4-user 1.0; Depends: zr4-old" })), QString());
-    const QString root = build_backed_up_patch("rename", { deb("zr4-new 2.0; Conflicts: zr4-old; Replaces: zr4-old; Provides: zr4-old") });
-    QVERIFY(!root.isEmpty());
-    const QSharedPointer<zemo::ZePatch> patch = load_test_patch(root);
-    QVERIFY(patch && patch->unlocked());
-
-    ZeTestInstallation installation(patch);
-    installation.start();
-    QVERIFY(installation.wait(500000));
-    ZE_VERIFY_OUTPUT(installation.code() == 0, task_output(&installation));
+    const Installed installed =
+        install_backed_up("rename", { deb("zr4-new 2.0; Conflicts: zr4-old; Replaces: zr4-old; Provides: zr4-old") });
+    ZE_VERIFY_OUTPUT(installed.code == 0, installed.output);
     QCOMPARE(package_state("zr4-new"), QString("2.0 installed"));
     QVERIFY2(QStringList({ "", "not-installed" }).contains(package_state("zr4-old")), qPrintable(package_state("zr4-old")));
 
-    const zesandbox::Run restore = zesandbox::run_console({ "--restore", zemo::uuid_text(patch->uuid()) });
+    const zesandbox::Run restore = zesandbox::run_console({ "--restore", installed.uuid });
     ZE_VERIFY_OUTPUT(restore.status == 0 && !restore.output().contains("not as it was"), restore.output());
     QCOMPARE(package_state("zr4-old"), QString("1.0 installed"));
     QCOMPARE(package_state("zr4-user"), QString("1.0 installed"));
@@ -424,17 +446,10 @@ void TestZePilexInstancesSandbox::rollsBackWhatAReplacesTookOver()
     fresh_before_files.removeAll(kept.mid(1));
     if (!fresh_before.isEmpty())
         QCOMPARE(dpkg_install({ deb_with_files(fresh_spec.name + ' ' + fresh_before, fresh_before_files) }), QString());
-    const QString root = build_backed_up_patch("takeover-" + before_spec.name, { deb_with_files(fresh, fresh_files) });
-    QVERIFY(!root.isEmpty());
-    const QSharedPointer<zemo::ZePatch> patch = load_test_patch(root);
-    QVERIFY(patch && patch->unlocked());
+    const Installed installed = install_backed_up("takeover-" + before_spec.name, { deb_with_files(fresh, fresh_files) });
+    ZE_VERIFY_OUTPUT(installed.code == 0, installed.output);
 
-    ZeTestInstallation installation(patch);
-    installation.start();
-    QVERIFY(installation.wait(500000));
-    ZE_VERIFY_OUTPUT(installation.code() == 0, task_output(&installation));
-
-    const zesandbox::Run restore = zesandbox::run_console({ "--restore", zemo::uuid_text(patch->uuid()) });
+    const zesandbox::Run restore = zesandbox::run_console({ "--restore", installed.uuid });
     ZE_VERIFY_OUTPUT(restore.status == 0, restore.output());
     QCOMPARE(package_state(before_spec.name), QString("1.0 installed"));
     if (!fresh_before.isEmpty())
@@ -466,21 +481,14 @@ void TestZePilexInstancesSandbox::rollsBackEachInstance()
     QFETCH(QStringList, patch);
     QCOMPARE(dpkg_install(debs(installed)), QString());
     const QStringList before = zesandbox::package_instances();
-    const QString root = build_backed_up_patch(QStringLiteral("instances-%1").arg(++m_patches), debs(patch));
-    QVERIFY(!root.isEmpty());
-    const QSharedPointer<zemo::ZePatch> loaded = load_test_patch(root);
-    QVERIFY(loaded && loaded->unlocked());
-
-    ZeTestInstallation installation(loaded);
-    installation.start();
-    QVERIFY(installation.wait(500000));
-    ZE_VERIFY_OUTPUT(installation.code() == 0, task_output(&installation));
+    const Installed installation = install_backed_up(QStringLiteral("instances-%1").arg(++m_patches), debs(patch));
+    ZE_VERIFY_OUTPUT(installation.code == 0, installation.output);
     for (const QString &line : qAsConst(patch)) {
         const Spec package(line);
         QCOMPARE(package_state(package.instance()), package.recorded_version() + " installed");
     }
 
-    const zesandbox::Run restore = zesandbox::run_console({ "--restore", zemo::uuid_text(loaded->uuid()) });
+    const zesandbox::Run restore = zesandbox::run_console({ "--restore", installation.uuid });
     ZE_VERIFY_OUTPUT(restore.status == 0 && restore.output().contains("Successful"), restore.output());
     QCOMPARE(zesandbox::package_instances(), before);
     QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());
@@ -500,17 +508,9 @@ void TestZePilexInstancesSandbox::stopsBeforeAnyChangeWhenTheStoreLacksAPackage(
                             deb("zi-small 1.0") }),
              QString());
     const QStringList before = zesandbox::package_instances();
-    const QString root = build_backed_up_patch("lacking", { deb("zi-bulky 2.0"), deb("zi-small 2.0") }, small.mount_point());
-    QVERIFY(!root.isEmpty());
-    const QSharedPointer<zemo::ZePatch> loaded = load_test_patch(root);
-    QVERIFY(loaded && loaded->unlocked());
-
-    ZeTestInstallation installation(loaded);
-    installation.start();
-    QVERIFY(installation.wait(500000));
+    const Installed installed = install_backed_up("lacking", { deb("zi-bulky 2.0"), deb("zi-small 2.0") }, small.mount_point());
     qputenv("PATH", path);
-    ZE_VERIFY_OUTPUT(installation.code() != 0 && installation.message().contains("zi-bulky") && installation.system_unchanged(),
-                     task_output(&installation));
+    ZE_VERIFY_OUTPUT(installed.code < 0 && installed.message.contains("zi-bulky") && installed.unchanged, installed.output);
     QCOMPARE(zesandbox::package_instances(), before);
 }
 
