@@ -15,6 +15,7 @@ set(ZE_TEST_TIMEOUT_tst_zetask_installpatch_packages_sandbox 900)  # 151 s
 set(ZE_TEST_TIMEOUT_tst_zepilexbackupsafety_sandbox 1200)          # 200 s beside a build
 set(ZE_TEST_TIMEOUT_tst_zepilexpackages_sandbox 1200)              # 207 s with the flows' pauses left in
 set(ZE_TEST_TIMEOUT_tst_zepilexrollbackending_sandbox 1200)        # 472 s beside three others at a load of 24
+set(ZE_TEST_TIMEOUT_tst_zepilexinstances_sandbox 1200)             # 233 s at a load of 23, 424 s beside two others
 # Not a sandbox program, but one that installs packages with dpkg for minutes beside the rest.
 set(ZE_TEST_TIMEOUT_tst_deb822installer 1200)                      # 321 s beside other tests at a load of 18
 # Not a sandbox program either: it installs every generated set twice, each time in a throwaway

@@ -308,6 +308,14 @@ SystemState SystemState::capture()
     return state;
 }
 
+QStringList package_instances()
+{
+    QStringList instances = QString::fromUtf8(standard_output("dpkg-query", {"-W", "-f=${Package}:${Architecture} ${Version} ${db:Status-Status}\n"}))
+                                .split('\n', Qt::SkipEmptyParts);
+    instances.sort();
+    return instances;
+}
+
 QSet<QString> SystemState::paths() const
 {
     const QStringList keys = files.keys();

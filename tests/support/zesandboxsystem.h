@@ -106,6 +106,10 @@ struct SystemState
     QString differences(const SystemState &after) const;
 };
 
+// Every package instance dpkg records, as "name:architecture version state" (dpkg's status word),
+// sorted: what a way back must leave as it found it.
+QStringList package_instances();
+
 // What a user compares after a refusal: the system state and dpkg's record of unfinished work,
 // taken when it is made.
 struct AuditedState

@@ -9,6 +9,7 @@
 #include "zepatch.h"
 #include "zeutility.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using zemo::ZeMetaType;
@@ -85,6 +86,9 @@ private slots:
     void rollsARenameBackToTheOldPackage();
     void rollsBackWhatAReplacesTookOver_data();
     void rollsBackWhatAReplacesTookOver();
+    void rollsBackEachInstance_data();
+    void rollsBackEachInstance();
+    void stopsBeforeAnyChangeWhenTheStoreLacksAPackage();
 
 private:
     // A package of the one-line form holding the files given (paths below the root).
@@ -93,6 +97,17 @@ private:
     QString deb(const QString &line);
     QStringList debs(const QStringList &lines);
     QString build_patch(const QString &name, const QStringList &debs, const std::function<void(zemo::ZeProjectData &)> &edit = {});
+    // What the installation of a patch whose way back is the minimum backup ended with.
+    struct Installed
+    {
+        QString uuid; // the patch's, empty when it could not be built or loaded
+        int code = -1;
+        QString message;
+        bool unchanged = false;
+        QString output; // the task's whole output
+    };
+    // Builds the patch, its backup in the snapshots folder below location, and installs it.
+    Installed install_backed_up(const QString &name, const QStringList &debs, const QString &location = backup_disk);
 
     QTemporaryDir m_dir;
     QScopedPointer<ZeBackupDisk> m_disk;
@@ -138,6 +153,39 @@ QString TestZePilexInstancesSandbox::build_patch(const QString &name, const QStr
         if (edit)
             edit(project);
     });
+}
+
+TestZePilexInstancesSandbox::Installed TestZePilexInstancesSandbox::install_backed_up(const QString &name, const QStringList &debs,
+                                                                                   const QString &location)
+{
+    const QString root = build_patch(name, debs, [&](zemo::ZeProjectData &project) {
+        project.need_os_backup = true;
+        project.rollback_support = true;
+        project.generate_patchinfo_content = true;
+        project.backup_config.strategy = ZeMetaType::BS_Minimum;
+        project.backup_config.default_savepath = location + "/snapshots/";
+        // As patches arrive: the stored records carry no Multi-Arch, only the packages do.
+        for (zemo::ZePackageData &package : project.map_md5sum_package)
+            package.multi_arch.clear();
+    });
+    const QSharedPointer<zemo::ZePatch> patch = root.isEmpty() ? nullptr : load_test_patch(root);
+    Installed installed;
+    if (!patch || !patch->unlocked()) {
+        installed.output = "the patch " + name + " could not be built or loaded";
+        return installed;
+    }
+    ZeTestInstallation installation(patch);
+    installation.start();
+    if (!installation.wait(500000)) {
+        installed.output = "the installation of " + name + " did not end";
+        return installed;
+    }
+    installed.uuid = zemo::uuid_text(patch->uuid());
+    installed.code = installation.code();
+    installed.message = installation.message();
+    installed.unchanged = installation.system_unchanged();
+    installed.output = task_output(&installation);
+    return installed;
 }
 
 void TestZePilexInstancesSandbox::installsWhatAptInstalls_data()
@@ -309,26 +357,13 @@ void TestZePilexInstancesSandbox::rollsARenameBackToTheOldPackage()
     // The new package replaces the old one, which dpkg removes: the backup's store keeps the
     // old package, and the rollback brings it back where the new one was.
     QCOMPARE(dpkg_install(debs({ "zr4-old 1.0", "zr4-user 1.0; Depends: zr4-old" })), QString());
-    const QString root = build_patch("rename", { deb("zr4-new 2.0; Conflicts: zr4-old; Replaces: zr4-old; Provides: zr4-old") },
-                                     [](zemo::ZeProjectData &project) {
-                                         project.need_os_backup = true;
-                                         project.rollback_support = true;
-                                         project.generate_patchinfo_content = true;
-                                         project.backup_config.strategy = ZeMetaType::BS_Minimum;
-                                         project.backup_config.default_savepath = backup_disk + "/snapshots/";
-                                     });
-    QVERIFY(!root.isEmpty());
-    const QSharedPointer<zemo::ZePatch> patch = load_test_patch(root);
-    QVERIFY(patch && patch->unlocked());
-
-    ZeTestInstallation installation(patch);
-    installation.start();
-    QVERIFY(installation.wait(500000));
-    ZE_VERIFY_OUTPUT(installation.code() == 0, task_output(&installation));
+    const Installed installed =
+        install_backed_up("rename", { deb("zr4-new 2.0; Conflicts: zr4-old; Replaces: zr4-old; Provides: zr4-old") });
+    ZE_VERIFY_OUTPUT(installed.code == 0, installed.output);
     QCOMPARE(package_state("zr4-new"), QString("2.0 installed"));
     QVERIFY2(QStringList({ "", "not-installed" }).contains(package_state("zr4-old")), qPrintable(package_state("zr4-old")));
 
-    const zesandbox::Run restore = zesandbox::run_console({ "--restore", zemo::uuid_text(patch->uuid()) });
+    const zesandbox::Run restore = zesandbox::run_console({ "--restore", installed.uuid });
     ZE_VERIFY_OUTPUT(restore.status == 0 && !restore.output().contains("not as it was"), restore.output());
     QCOMPARE(package_state("zr4-old"), QString("1.0 installed"));
     QCOMPARE(package_state("zr4-user"), QString("1.0 installed"));
@@ -411,24 +446,10 @@ void TestZePilexInstancesSandbox::rollsBackWhatAReplacesTookOver()
     fresh_before_files.removeAll(kept.mid(1));
     if (!fresh_before.isEmpty())
         QCOMPARE(dpkg_install({ deb_with_files(fresh_spec.name + ' ' + fresh_before, fresh_before_files) }), QString());
-    const QString root = build_patch("takeover-" + before_spec.name, { deb_with_files(fresh, fresh_files) },
-                                     [](zemo::ZeProjectData &project) {
-                                         project.need_os_backup = true;
-                                         project.rollback_support = true;
-                                         project.generate_patchinfo_content = true;
-                                         project.backup_config.strategy = ZeMetaType::BS_Minimum;
-                                         project.backup_config.default_savepath = backup_disk + "/snapshots/";
-                                     });
-    QVERIFY(!root.isEmpty());
-    const QSharedPointer<zemo::ZePatch> patch = load_test_patch(root);
-    QVERIFY(patch && patch->unlocked());
+    const Installed installed = install_backed_up("takeover-" + before_spec.name, { deb_with_files(fresh, fresh_files) });
+    ZE_VERIFY_OUTPUT(installed.code == 0, installed.output);
 
-    ZeTestInstallation installation(patch);
-    installation.start();
-    QVERIFY(installation.wait(500000));
-    ZE_VERIFY_OUTPUT(installation.code() == 0, task_output(&installation));
-
-    const zesandbox::Run restore = zesandbox::run_console({ "--restore", zemo::uuid_text(patch->uuid()) });
+    const zesandbox::Run restore = zesandbox::run_console({ "--restore", installed.uuid });
     ZE_VERIFY_OUTPUT(restore.status == 0, restore.output());
     QCOMPARE(package_state(before_spec.name), QString("1.0 installed"));
     if (!fresh_before.isEmpty())
@@ -437,6 +458,60 @@ void TestZePilexInstancesSandbox::rollsBackWhatAReplacesTookOver()
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(kept + " is gone after the rollback"));
     QCOMPARE(file.readAll(), before_spec.name.toUtf8() + '\n');
     QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());
+}
+
+void TestZePilexInstancesSandbox::rollsBackEachInstance_data()
+{
+    // The packages installed before and the patch's. dpkg keeps a Multi-Arch: same package once
+    // per architecture: the backup's store keeps each instance the patch changes and each it
+    // adds, and the restore takes every one of them back.
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QStringList>("patch");
+    const QString same = QStringLiteral("%1 %2; Architecture: %3; Multi-Arch: same");
+    QTest::newRow("a pair upgraded together")
+        << QStringList{ same.arg("zi-pair", "1.0", "amd64"), same.arg("zi-pair", "1.0", "i386") }
+        << QStringList{ same.arg("zi-pair", "2.0", "amd64"), same.arg("zi-pair", "2.0", "i386") };
+    QTest::newRow("an instance added beside the installed one")
+        << QStringList{ same.arg("zi-added", "1.0", "amd64") } << QStringList{ same.arg("zi-added", "1.0", "i386") };
+}
+
+void TestZePilexInstancesSandbox::rollsBackEachInstance()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QStringList, patch);
+    QCOMPARE(dpkg_install(debs(installed)), QString());
+    const QStringList before = zesandbox::package_instances();
+    const Installed installation = install_backed_up(QStringLiteral("instances-%1").arg(++m_patches), debs(patch));
+    ZE_VERIFY_OUTPUT(installation.code == 0, installation.output);
+    for (const QString &line : qAsConst(patch)) {
+        const Spec package(line);
+        QCOMPARE(package_state(package.instance()), package.recorded_version() + " installed");
+    }
+
+    const zesandbox::Run restore = zesandbox::run_console({ "--restore", installation.uuid });
+    ZE_VERIFY_OUTPUT(restore.status == 0 && restore.output().contains("Successful"), restore.output());
+    QCOMPARE(zesandbox::package_instances(), before);
+    QCOMPARE(zesandbox::command("dpkg", { "--audit" }), QByteArray());
+}
+
+// dpkg-repack that cannot build a package (the backup disk fills while it copies the files)
+// warns and exits with 0: the store lacks the package, and the installation stops before it
+// changes anything, naming the package.
+void TestZePilexInstancesSandbox::stopsBeforeAnyChangeWhenTheStoreLacksAPackage()
+{
+    const QByteArray path = qgetenv("PATH");
+    ZeBackupDisk small(QStringLiteral("/media/zeinstances-small"), m_dir.filePath("small-disk"), QStringLiteral("8M"));
+    QCOMPARE(small.set_up(), QString());
+    QByteArray bulk(12 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(52).fillRange(reinterpret_cast<quint32 *>(bulk.data()), bulk.size() / int(sizeof(quint32)));
+    QCOMPARE(dpkg_install({ zefixture::build_deb(m_dir.filePath("bulky"), "zi-bulky", { { "opt/zi-bulky/data", bulk } }),
+                            deb("zi-small 1.0") }),
+             QString());
+    const QStringList before = zesandbox::package_instances();
+    const Installed installed = install_backed_up("lacking", { deb("zi-bulky 2.0"), deb("zi-small 2.0") }, small.mount_point());
+    qputenv("PATH", path);
+    ZE_VERIFY_OUTPUT(installed.code < 0 && installed.message.contains("zi-bulky") && installed.unchanged, installed.output);
+    QCOMPARE(zesandbox::package_instances(), before);
 }
 
 QTEST_GUILESS_MAIN(TestZePilexInstancesSandbox)

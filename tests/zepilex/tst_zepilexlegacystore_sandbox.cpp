@@ -1,4 +1,5 @@
 #include "support/zelegacyconsolefixture.h"
+#include "support/zelegacypatchtree.h"
 #include "support/zepatchbuilder.h"
 #include "support/zepowercutdisk.h"
 #include "support/zesandboxsystem.h"
@@ -65,6 +66,8 @@ private slots:
     void init();
 
     void storeHoldsTheStateBeforeTheRun();
+    void storeKeepsEachInstance_data();
+    void storeKeepsEachInstance();
     void killWhileTheStoreIsWrittenHasAWayOut_data();
     void killWhileTheStoreIsWrittenHasAWayOut();
     void killBeforeTheStoreIsCompleteBlocksNothing();
@@ -91,6 +94,9 @@ void TestZePilexLegacyStoreSandbox::initTestCase()
     QVERIFY(m_dir.isValid());
     m_fixture.reset(new ZeLegacyConsoleFixture(m_dir.path()));
     QCOMPARE(m_fixture->set_up(), QString());
+    int status = -1;
+    command("dpkg", {"--add-architecture", "i386"}, &status);
+    QCOMPARE(status, 0);
 }
 
 void TestZePilexLegacyStoreSandbox::init()
@@ -124,12 +130,63 @@ void TestZePilexLegacyStoreSandbox::storeHoldsTheStateBeforeTheRun()
     const QString store = only_store();
     QVERIFY2(!store.isEmpty(), qPrintable(entries_of(m_fixture->snapshots()).join('\n')));
     QCOMPARE(stored_packages(store), (QStringList{"zpa 1.0", "zpx 1.0"}));
-    QCOMPARE(listed_packages(store), QStringList{"zpshared"});
+    QCOMPARE(listed_packages(store), QStringList{"zpshared:all"});
 
     const Run restore = zesandbox::run_console({"--restore", printed_uuid(install.output())});
     QVERIFY2(restore.status == 0 && restore.output().contains(restored), qPrintable(restore.describe()));
     const QString differences = before.differences(State::capture());
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.output()));
+    QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
+}
+
+void TestZePilexLegacyStoreSandbox::storeKeepsEachInstance_data()
+{
+    // The instances installed before and those of the patch's one module, each "name version
+    // architecture" of a Multi-Arch: same package, which dpkg keeps once per architecture.
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QStringList>("module");
+    QTest::newRow("a pair upgraded together") << QStringList{"zls-pair 1.0 amd64", "zls-pair 1.0 i386"}
+                                              << QStringList{"zls-pair 2.0 amd64", "zls-pair 2.0 i386"};
+    QTest::newRow("an instance added beside the installed one") << QStringList{"zls-added 1.0 amd64"}
+                                                                << QStringList{"zls-added 1.0 i386"};
+}
+
+// The module is installed, its store keeps each instance it changes and each it adds, and the
+// rollback takes every one of them back.
+void TestZePilexLegacyStoreSandbox::storeKeepsEachInstance()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QStringList, module);
+    const QString tree_root = m_dir.filePath(QTest::currentDataTag());
+    ZeLegacyPatchTree tree(tree_root);
+    QStringList debs;
+    for (const QString &line : qAsConst(installed)) {
+        const QStringList fields = line.split(' ');
+        debs << ZePatchBuilder::make_deb(tree_root + "-installed", fields.at(0), fields.at(1), fields.at(2), {"Multi-Arch: same"});
+    }
+    int status = -1;
+    const QByteArray output = command("dpkg", QStringList{"--install", "--"} + debs, &status);
+    QVERIFY2(status == 0, output.constData());
+    for (const QString &line : qAsConst(module)) {
+        const QStringList fields = line.split(' ');
+        QVERIFY(!tree.add_package("core", fields.at(0), fields.at(1), fields.at(2), {"Multi-Arch: same"}).isEmpty());
+    }
+    QVERIFY(tree.write("update.pprom", "Legacy instances fixture\n1.0\nChanges packages kept once per architecture."));
+    const QStringList before = zesandbox::package_instances();
+
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", tree.path("update.pprom")});
+    QVERIFY2(install.status == 0 && install.output().contains("The patch has been installed on your system."),
+             qPrintable(install.describe()));
+    for (const QString &line : qAsConst(module)) {
+        const QStringList fields = line.split(' ');
+        QCOMPARE(QString::fromUtf8(standard_output("dpkg-query", {"-W", "-f=${Version} ${db:Status-Status}", "--",
+                                                                    fields.at(0) + ':' + fields.at(2)})),
+                 fields.at(1) + " installed");
+    }
+
+    const Run restore = zesandbox::run_console({"--restore", printed_uuid(install.output())});
+    QVERIFY2(restore.status == 0 && restore.output().contains(restored), qPrintable(restore.describe()));
+    QCOMPARE(zesandbox::package_instances(), before);
     QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
 }
 

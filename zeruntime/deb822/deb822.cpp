@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <unordered_set>
@@ -171,6 +172,7 @@ bool term_lists_closed(const char *p, const char *end)
 const QLatin1String kWantWords[] = {QLatin1String("unknown"), QLatin1String("install"), QLatin1String("hold"),
                                     QLatin1String("deinstall"), QLatin1String("purge")};
 const QLatin1String kErrorFlagWords[] = {QLatin1String("ok"), QLatin1String("reinstreq")};
+// The status words, in the order of Deb822::State.
 const QLatin1String kStatusWords[] = {QLatin1String("not-installed"), QLatin1String("config-files"),
                                       QLatin1String("half-installed"), QLatin1String("unpacked"),
                                       QLatin1String("half-configured"), QLatin1String("triggers-awaited"),
@@ -603,7 +605,7 @@ int Deb822::status_state(const QString &status)
     const QStringRef &want = words.at(0);
     const QStringRef &flag = words.at(1);
     const QStringRef &state = words.at(2);
-    if (!is_one_of(want, kWantWords) || !is_one_of(flag, kErrorFlagWords) || !is_one_of(state, kStatusWords))
+    if (!is_one_of(want, kWantWords) || !is_one_of(flag, kErrorFlagWords) || !read_state(state, nullptr))
         return -1;
     switch (presence(state, flag)) {
     case Presence::Installed:
@@ -616,18 +618,35 @@ int Deb822::status_state(const QString &status)
     return -1;
 }
 
+bool Deb822::read_state(QStringView word, State *state)
+{
+    for (std::size_t index = 0; index < std::size(kStatusWords); ++index) {
+        if (word == kStatusWords[index]) {
+            if (state)
+                *state = State(index);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Deb822::has_reached(QStringView word, State state)
+{
+    State read = State::NotInstalled;
+    return read_state(word, &read) && read >= state;
+}
+
 Deb822::Presence Deb822::presence(QStringView state, QStringView error_flag)
 {
     // Whatever is selected for it, a package dpkg holds as not installed or with only its
     // configuration files left (a first installation that failed and was taken back, a removed
     // package) is not there for dpkg's checks of dependencies and conflicts.
-    if (error_flag == QLatin1String("reinstreq"))
+    State read = State::HalfInstalled;
+    if (error_flag == QLatin1String("reinstreq") || !read_state(state, &read))
         return Presence::Unfinished;
-    if (state == QLatin1String("installed"))
+    if (read == State::Installed)
         return Presence::Installed;
-    if (state == QLatin1String("not-installed") || state == QLatin1String("config-files"))
-        return Presence::Absent;
-    return Presence::Unfinished;
+    return read <= State::ConfigFiles ? Presence::Absent : Presence::Unfinished;
 }
 
 QString Deb822::native_architecture()

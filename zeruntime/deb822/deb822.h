@@ -49,6 +49,14 @@ public:
     static bool is_package_name(const QString &name);
     // debconf's question names: not empty, no blanks and no control characters.
     static bool is_question_name(const QString &name);
+    // dpkg's states of a package, in the order its work on the package goes through them.
+    enum class State { NotInstalled, ConfigFiles, HalfInstalled, Unpacked, HalfConfigured, TriggersAwaited, TriggersPending, Installed };
+    // The state a status word names; false for a word that is none of dpkg's.
+    static bool read_state(QStringView word, State *state);
+    // Whether dpkg's work on a package in the state the word names got as far as the state:
+    // Unpacked (its files are in place) or TriggersAwaited (it is configured, its triggers
+    // aside). False for a word that is none of dpkg's.
+    static bool has_reached(QStringView word, State state);
     // How dpkg counts a package by the status word and error flag of its Status value: Absent
     // (not installed, or only its configuration files left) meets no dependency and breaks
     // nothing; Unfinished (half installed, unpacked, half configured, awaiting or with pending

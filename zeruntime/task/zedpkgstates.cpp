@@ -2,6 +2,7 @@
 
 #include "deb822/deb822installer.h"
 #include "zedefine.h"
+#include "zepackagestore.h"
 #include "zetask.h"
 #include "zetaskprocess.h"
 
@@ -13,26 +14,22 @@ namespace {
 
 const QString reinstall_flag = QStringLiteral("reinstreq");
 
-// dpkg's status words; the user reads them in their own language.
-const QMap<QString, const char *> status_words = {
-    {QStringLiteral("not-installed"), QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "not-installed")},
-    {QStringLiteral("config-files"), QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "config-files")},
-    {QStringLiteral("half-installed"), QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "half-installed")},
-    {QStringLiteral("unpacked"), QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "unpacked")},
-    {QStringLiteral("half-configured"), QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "half-configured")},
-    {QStringLiteral("triggers-awaited"), QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "triggers-awaited")},
-    {QStringLiteral("triggers-pending"), QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "triggers-pending")},
-    {QStringLiteral("installed"), QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "installed")},
+// dpkg's status words in the user's language, in the order of Deb822::State.
+const char *const status_words[] = {
+    QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "not-installed"),
+    QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "config-files"),
+    QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "half-installed"),
+    QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "unpacked"),
+    QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "half-configured"),
+    QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "triggers-awaited"),
+    QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "triggers-pending"),
+    QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "installed"),
 };
 
-QString plain_name(const QString &name)
+// The store name of an instance an earlier record keeps by the name dpkg showed.
+QString store_name_of(const QString &name, const QString &architecture)
 {
-    return name.section(QLatin1Char(':'), 0, 0);
-}
-
-QString qualifier(const QString &name)
-{
-    return name.section(QLatin1Char(':'), 1);
+    return name.contains(QLatin1Char(':')) ? name : name + QLatin1Char(':') + architecture;
 }
 
 }
@@ -76,8 +73,8 @@ bool ZeDpkgStates::read(ZeTask *task, QString *error)
     }
     for (const QString &line : QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() == 5)
-            m_states.insert(fields.at(0), {fields.at(1), fields.at(2), fields.at(3), fields.at(4)});
+        if (fields.size() == 6)
+            m_states.insert(fields.at(0), {fields.at(2), fields.at(3), fields.at(4), fields.at(5), fields.at(1)});
     }
     return true;
 }
@@ -92,16 +89,17 @@ QString ZeDpkgStates::name_of(const QString &name) const
 {
     if (m_states.contains(name))
         return name;
-    // A package that becomes Multi-Arch: same is known by its instance name from then on.
-    const QString architecture = qualifier(name);
     for (auto it = m_states.cbegin(); it != m_states.cend(); ++it) {
-        if (plain_name(it.key()) != plain_name(name))
-            continue;
-        const QString other = qualifier(it.key());
-        if (architecture.isEmpty() || other.isEmpty() || architecture == other)
+        if (ZePackageStore::names_instance(name, it.key()))
             return it.key();
     }
     return name;
+}
+
+QString ZeDpkgStates::shown(const QString &name) const
+{
+    const State *state = find(name);
+    return state && !state->shown.isEmpty() ? state->shown : name;
 }
 
 QJsonObject ZeDpkgStates::to_json() const
@@ -109,7 +107,8 @@ QJsonObject ZeDpkgStates::to_json() const
     QJsonObject object;
     for (auto it = m_states.cbegin(); it != m_states.cend(); ++it) {
         if (it->presence() != Deb822::Presence::Absent)
-            object.insert(it.key(), QStringList{it->version, it->architecture, it->status, it->error_flag}.join(QLatin1Char(' ')));
+            object.insert(it.key(),
+                          QStringList{it->version, it->architecture, it->status, it->error_flag, it->shown}.join(QLatin1Char(' ')));
     }
     return object;
 }
@@ -119,16 +118,17 @@ ZeDpkgStates ZeDpkgStates::from_json(const QJsonObject &object)
     ZeDpkgStates states;
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         const QStringList fields = it.value().toString().split(QLatin1Char(' '));
-        if (fields.size() == 4 && !it.key().isEmpty())
-            states.insert(it.key(), {fields.at(0), fields.at(1), fields.at(2), fields.at(3)});
+        if ((fields.size() == 4 || fields.size() == 5) && !it.key().isEmpty())
+            states.insert(store_name_of(it.key(), fields.at(1)),
+                          {fields.at(0), fields.at(1), fields.at(2), fields.at(3), fields.value(4, it.key())});
     }
     return states;
 }
 
 QString ZeDpkgStates::status_text(const QString &status)
 {
-    const char *word = status_words.value(status);
-    return word ? tr(word) : status;
+    Deb822::State state;
+    return Deb822::read_state(status, &state) ? tr(status_words[int(state)]) : status;
 }
 
 QString ZeDpkgStates::state_text(const State &state, bool with_architecture)

@@ -13,11 +13,11 @@ namespace zemo {
 
 class ZeTask;
 
-// dpkg's state of every package it knows, as dpkg-query shows it, by the name dpkg gives the
-// package ("name", or "name:arch" for an instance of a Multi-Arch: same package or one of a
-// foreign architecture). Read before a change and again after it, the two readings tell which
-// packages the change left otherwise; kept in the record of an unfinished installation, the
-// reading before outlives a killed installer.
+// dpkg's state of every package instance it knows, as dpkg-query shows it, by the instance's
+// store name ("name:arch", ZePackageStore::store_name), which stays the same when a package
+// becomes Multi-Arch: same and dpkg starts to show it qualified. Read before a change and again
+// after it, the two readings tell which packages the change left otherwise; kept in the record
+// of an unfinished installation, the reading before outlives a killed installer.
 //
 //     ZeDpkgStates before;
 //     if (!before.read(task, &error)) ...
@@ -37,6 +37,9 @@ public:
         // dpkg's status word ("installed", "half-configured", ...) and error flag ("ok", "reinstreq").
         QString status;
         QString error_flag;
+        // The name dpkg shows the instance by: "name", or "name:arch" where the name alone does
+        // not tell the instance.
+        QString shown;
 
         Deb822::Presence presence() const;
         // Half installed, or marked for reinstallation: only the package's archive finishes it.
@@ -53,11 +56,13 @@ public:
     bool is_empty() const { return m_states.isEmpty(); }
     const QMap<QString, State> &states() const { return m_states; }
     void insert(const QString &name, const State &state) { m_states.insert(name, state); }
-    // The package of that name; one known by its plain name matches an instance name of the same
-    // package and the other way round. Null when dpkg does not know it.
+    // The instance of that store name, or of a name alone (as an earlier store lists it, or as
+    // dpkg shows an instance that is the only one of its name). Null when dpkg does not know it.
     const State *find(const QString &name) const;
-    // The name dpkg knows that package by; the name as given when dpkg does not know it.
+    // The store name of the instance find() takes; the name as given when dpkg does not know it.
     QString name_of(const QString &name) const;
+    // The name to show for the instance of that store name.
+    QString shown(const QString &name) const;
 
     // For the record of an unfinished installation: the packages dpkg holds as present or
     // unfinished (an absent one is as good as unknown), one entry each.

@@ -2,9 +2,9 @@
 
 #include "deb822/deb822.h"
 #include "deb822/deb822installer.h"
-#include "deb822/deb822multiarch.h"
 #include "zedefine.h"
 #include "zepackagefiles.h"
+#include "zepackagestore.h"
 #include "zemetatype.h"
 #include "zetask.h"
 #include "zetaskprocess.h"
@@ -117,9 +117,9 @@ QStringList ZeRollbackEnding::finishing_arguments(const Listing &listing)
     bool configure = false;
     bool triggers = false;
     for (const PackageState &package : listing.states()) {
-        const QString &status = package.status;
-        configure = configure || status == QLatin1String("unpacked") || status == QLatin1String("half-configured");
-        triggers = triggers || status == QLatin1String("triggers-pending") || status == QLatin1String("triggers-awaited");
+        const bool configured = Deb822::has_reached(package.status, Deb822::State::TriggersAwaited);
+        configure = configure || (Deb822::has_reached(package.status, Deb822::State::Unpacked) && !configured);
+        triggers = triggers || (configured && !Deb822::has_reached(package.status, Deb822::State::Installed));
     }
     // Configuring runs the pending triggers too; a package half installed needs its archive
     // again, which only a rollback or the administrator can give it.
@@ -135,16 +135,21 @@ void ZeRollbackEnding::compare(const Listing &listing)
     if (!m_store.isEmpty() && QDir(m_store).exists()) {
         const QDir store(m_store);
         const QString list = store.filePath(ZeDefine::instance()->new_package_list_name());
+        // Each instance the list names: an earlier version's list names a package alone, which
+        // stands for every instance of the name.
         for (const QString &name : added_packages(list, nullptr, nullptr)) {
-            const QString key = listing.name_of(name);
-            m_in_store << name << key;
-            const PackageState *found = listing.find(name);
-            if (!found || found->presence() == Deb822::Presence::Absent)
-                continue;
-            m_faults << tr("%1 (%2 %3, added by the installation)")
-                            .arg(key, ZeDpkgStates::status_text(found->status), found->version);
-            if (!found->needs_archive())
-                m_added << key;
+            const QMap<QString, PackageState> &states = listing.states();
+            for (auto it = states.cbegin(); it != states.cend(); ++it) {
+                if (!ZePackageStore::names_instance(name, it.key()))
+                    continue;
+                m_in_store << it.key() << it->shown;
+                if (it->presence() == Deb822::Presence::Absent)
+                    continue;
+                m_faults << tr("%1 (%2 %3, added by the installation)")
+                                .arg(it->shown, ZeDpkgStates::status_text(it->status), it->version);
+                if (!it->needs_archive())
+                    m_added << it->shown;
+            }
         }
         for (const QString &file : store.entryList({ QStringLiteral("*.deb") }, QDir::Files | QDir::Hidden, QDir::Name)) {
             ZePackageData package;
@@ -153,26 +158,27 @@ void ZeRollbackEnding::compare(const Listing &listing)
                 m_faults << tr("%1 (the backup's package cannot be read: %2)").arg(file, error);
                 continue;
             }
-            const bool same = package.multi_arch == QLatin1String("same");
-            const QString name = same ? Deb822MultiArch::instance_name(package) : package.name;
-            const QString key = listing.name_of(name);
-            m_in_store << name << key;
-            const PackageState *found = listing.find(name);
+            const QString instance = ZePackageStore::store_name(package);
+            const PackageState *found = listing.find(instance);
+            // A package dpkg no longer knows is shown by its name, qualified only when another
+            // instance of the name is there.
+            const QString shown = found ? found->shown : listing.find(package.name) ? instance : package.name;
+            m_in_store << instance << shown;
             const bool absent = !found || found->presence() == Deb822::Presence::Absent;
             // Debian's order, not the text: "1.0" is the same version as "0:1.0" and "1.0-0".
             const bool other_version = !absent && Deb822Installer::compare_version(found->version, package.version) != 0;
             if (found && found->needs_archive())
-                m_stored << key;
+                m_stored << shown;
             else if (absent || other_version)
-                m_changed.insert(key, package.version);
+                m_changed.insert(shown, package.version);
             if (absent)
-                m_faults << tr("%1 (not installed, was %2)").arg(package.name, package.version);
+                m_faults << tr("%1 (not installed, was %2)").arg(shown, package.version);
             else if (other_version)
                 m_faults << tr("%1 (%2 %3, was %4)")
-                                .arg(key, ZeDpkgStates::status_text(found->status), found->version, package.version);
+                                .arg(shown, ZeDpkgStates::status_text(found->status), found->version, package.version);
             // A package dpkg left unfinished is named already: its files are the archive's to give.
             else if (found->presence() == Deb822::Presence::Installed && !found->needs_archive())
-                compare_files(key, store.filePath(file), package.version);
+                compare_files(shown, store.filePath(file), package.version);
         }
     }
     // What dpkg left unfinished, against what the store has of it or what was before.
@@ -183,17 +189,17 @@ void ZeRollbackEnding::compare(const Listing &listing)
         const bool stored = m_in_store.contains(it.key());
         const PackageState *was = m_before_known && !stored ? m_before.find(it.key()) : nullptr;
         if (it->error_flag == QLatin1String("reinstreq"))
-            m_faults << tr("%1 (%2, needs to be reinstalled)").arg(it.key(), ZeDpkgStates::status_text(it->status));
+            m_faults << tr("%1 (%2, needs to be reinstalled)").arg(it->shown, ZeDpkgStates::status_text(it->status));
         else if (m_before_known && !stored && !(was && was->is_like(*it)))
-            m_faults << change_text(it.key(), &it.value(), was);
+            m_faults << change_text(it->shown, &it.value(), was);
         else
-            m_faults << tr("%1 (%2)").arg(it.key(), ZeDpkgStates::status_text(it->status));
+            m_faults << tr("%1 (%2)").arg(it->shown, ZeDpkgStates::status_text(it->status));
         if (it->needs_archive())
-            m_reinstall << it.key();
+            m_reinstall << it->shown;
         else
-            m_unconfigured << it.key();
+            m_unconfigured << it->shown;
         if (m_before_known && !stored)
-            note_way_out(it.key(), &it.value(), was);
+            note_way_out(it->shown, &it.value(), was);
     }
     compare_with_before(listing);
 }
@@ -215,8 +221,9 @@ void ZeRollbackEnding::compare_with_before(const Listing &listing)
         const PackageState *was = m_before.find(name);
         if ((now ? *now : absent).is_like(was ? *was : absent))
             continue;
-        m_strays << change_text(name, now, was);
-        note_way_out(name, now, was);
+        const QString shown = now && !now->shown.isEmpty() ? now->shown : m_before.shown(name);
+        m_strays << change_text(shown, now, was);
+        note_way_out(shown, now, was);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "deb822/deb822config.h"
 #include "deb822/deb822installer.h"
+#include "deb822/deb822multiarch.h"
 #include "task/zecontrollerscript.h"
 #include "task/zetask_installpppatch.h"
 #include "task/zetask_makeanchor.h"
@@ -23,10 +24,11 @@ const QString legacy_script_name = QStringLiteral("constraint");
 const QString verification_file_name = QStringLiteral("verification_controller.sh");
 const QString missing_version = QStringLiteral("0.0.0");
 
-// Packages are told apart by name and source together, with nothing between them.
+// Packages are told apart by instance (dpkg keeps a Multi-Arch: same package once per
+// architecture) and source together.
 QString package_key(const ZePackageData &package)
 {
-    return package.name + package.source;
+    return Deb822MultiArch::instance_name(package) + QLatin1Char('/') + package.source;
 }
 
 }

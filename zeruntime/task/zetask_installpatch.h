@@ -5,6 +5,7 @@
 #include "zehistoryunitdata.h"
 #include "zeinstalljournal.h"
 #include "zesecuritywindow.h"
+#include "task/zepackagestore.h"
 #include "task/zetask.h"
 
 #include <QSet>
@@ -168,8 +169,9 @@ protected:
     bool record_store_as_backup(const QString &base, QString &error, QString &suggestion);
     // Makes the package store of the backup tree below base whole: built aside, forced onto the
     // disk and moved in, so that it is there complete or not at all before a record promises it.
-    bool make_package_store(const QString &base, const QSet<QString> &replaced, const QSet<QString> &added, QString &error,
-                            QString &suggestion);
+    // The system is the reading the contents were planned on.
+    bool make_package_store(const QString &base, const ZeAnchorData &system, const ZePackageStore::Contents &contents,
+                            QString &error, QString &suggestion);
     // This run's entry of the installed-patch history, and its commit (false with the
     // history's own texts when the file cannot be written), which withdraw_history_record()
     // takes back.
@@ -228,9 +230,10 @@ protected:
     bool refuse_over_unfinished_packages();
 
 private:
-    // Rebuilds the replaced packages into the store directory and lists the added ones there.
-    bool build_package_store(const QString &store, const QSet<QString> &replaced, const QSet<QString> &added, QString &error,
-                             QString &suggestion);
+    // Rebuilds the replaced instances and the patch's extra packages into the store directory,
+    // checks that it holds them all, and lists the added instances there.
+    bool build_package_store(const QString &store, const ZeAnchorData &system, const ZePackageStore::Contents &contents,
+                             QString &error, QString &suggestion);
     // Moves the built store into the tree, and the move onto the disk.
     bool move_into_place(const QString &staging, const QString &store, QString &error, QString &suggestion);
     static InstallFlowTable native_flow_table();

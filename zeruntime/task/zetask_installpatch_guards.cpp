@@ -57,9 +57,9 @@ bool ZeTask_InstallPatch::read_unfinished_packages(QStringList &unfinished, QStr
         if (it->presence() != Deb822::Presence::Unfinished)
             continue;
         if (it->error_flag == QLatin1String("reinstreq"))
-            unfinished << QStringLiteral("%1 (%2)").arg(it.key(), tr("needs to be reinstalled"));
+            unfinished << QStringLiteral("%1 (%2)").arg(it->shown, tr("needs to be reinstalled"));
         else
-            unfinished << QStringLiteral("%1 (%2)").arg(it.key(), ZeDpkgStates::status_text(it->status));
+            unfinished << QStringLiteral("%1 (%2)").arg(it->shown, ZeDpkgStates::status_text(it->status));
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "zetask_installpatch_p.h"
 
+#include "deb822/deb822.h"
 #include "deb822/deb822multiarch.h"
 #include "task/zecontrollerscript.h"
 #include "task/zeinstallplan.h"
@@ -135,29 +136,14 @@ QStringList configure_operands(const ZeInstallStep &step)
     return names;
 }
 
-const QSet<QString> &unpacked_states()
-{
-    static const QSet<QString> states{ QStringLiteral("unpacked"), QStringLiteral("half-configured"),
-                                       QStringLiteral("triggers-awaited"), QStringLiteral("triggers-pending"),
-                                       QStringLiteral("installed") };
-    return states;
-}
-
-const QSet<QString> &configured_states()
-{
-    static const QSet<QString> states{ QStringLiteral("triggers-awaited"), QStringLiteral("triggers-pending"),
-                                       QStringLiteral("installed") };
-    return states;
-}
-
-// The instances of each line of dpkg-query's "name<TAB>architecture<TAB>version<TAB>state" in
-// one of the states, with the version as dpkg recorded it.
-QList<ZePackageData> packages_in_state(const QString &listing, const QSet<QString> &states)
+// The instances of each line of dpkg-query's "name<TAB>architecture<TAB>version<TAB>state" that
+// dpkg's work got as far as the state, with the version as dpkg recorded it.
+QList<ZePackageData> packages_in_state(const QString &listing, Deb822::State state)
 {
     QList<ZePackageData> packages;
     for (const QString &line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() != 4 || !states.contains(fields.at(3)))
+        if (fields.size() != 4 || !Deb822::has_reached(fields.at(3), state))
             continue;
         ZePackageData package;
         package.name = fields.at(0);
@@ -593,7 +579,8 @@ void ZeTask_InstallPatch::report_failed_packages(DpkgStep step, const ZeInstallS
     if (status == ZeTaskProcess::not_started || status == ZeTaskProcess::crashed)
         return;
     const QList<ZePackageData> reached = packages_in_state(QString::fromUtf8(query.standard_output()),
-                                                           step == DpkgStep::Unpack ? unpacked_states() : configured_states());
+                                                           step == DpkgStep::Unpack ? Deb822::State::Unpacked
+                                                                                    : Deb822::State::TriggersAwaited);
 
     QList<QStringList> rows;
     for (const auto &item : packages.items) {

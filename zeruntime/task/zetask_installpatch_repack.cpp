@@ -1,6 +1,6 @@
 #include "zetask_installpatch_p.h"
 
-#include "deb822/deb822multiarch.h"
+#include "task/zepackagestore.h"
 #include "task/zetask_osbackup.h"
 #include "task/zetaskprocess.h"
 #include "zedefine.h"
@@ -13,17 +13,6 @@
 #include <QSaveFile>
 
 namespace zemo {
-
-namespace {
-
-// The name dpkg-repack and dpkg take the package by: qualified by its architecture where the
-// name alone would leave dpkg the choice between the instances of a Multi-Arch: same package.
-QString store_name(const ZePackageData &package)
-{
-    return package.multi_arch == QLatin1String("same") ? Deb822MultiArch::instance_name(package) : package.name;
-}
-
-}
 
 // Completes a minimum backup: the installed packages that the installation replaces are rebuilt
 // into the package store of the backup tree, and the packages it adds are listed there, so that
@@ -44,45 +33,25 @@ bool ZeTask_InstallPatch::repackage_software_package_queue(QString &error, QStri
     ZeAnchorData current;
     if (!shared_system_anchor(current, error, suggestion))
         return false;
-    // An installed package goes into the store when a package of the queue takes its place or
-    // replaces it: dpkg hands the files it replaces to the new package, which a restore purges
-    // with them, and removes the old package once none is left or it conflicts. A package of
-    // the queue that takes the place of none is listed as added.
-    QSet<QString> replaced;
-    QSet<QString> added;
-    for (const ZeInstallQueueEntry &entry : qAsConst(d->install_queue)) {
-        for (const ZePackageData &package : entry.second) {
-            if (!package.valid)
-                continue;
-            const auto counterpart = std::find_if(current.package_list.cbegin(), current.package_list.cend(),
-                                                  [&](const ZePackageData &installed) {
-                                                      return installed.valid && Deb822MultiArch::takes_place_of(package, installed);
-                                                  });
-            if (counterpart == current.package_list.cend())
-                added.insert(store_name(package));
-            else
-                replaced.insert(store_name(*counterpart));
-            for (const ZePackageData &installed : qAsConst(current.package_list)) {
-                if (installed.valid && Deb822MultiArch::replaces(package, installed))
-                    replaced.insert(store_name(installed));
-            }
-        }
-    }
-    for (const ZePackageData &package : qAsConst(d->removed_packages))
-        replaced.insert(store_name(package));
+    // The store keeps each installed instance a package of the queue takes the place of,
+    // replaces or removes, and lists each instance the queue adds.
+    QList<ZePackageData> incoming;
+    for (const ZeInstallQueueEntry &entry : qAsConst(d->install_queue))
+        incoming += entry.second.values();
+    const ZePackageStore::Contents contents = ZePackageStore::plan(current.package_list, incoming, d->removed_packages);
 
     log(ZeMetaType::Info, tr("Build save location..."));
     const QString base = backup_base();
     if (!ZeTask_OsBackup::make_snapshot_directory(QDir::cleanPath(base + define->data_root()), error, suggestion))
         return false;
-    if (!record_store_as_backup(base, error, suggestion) || !make_package_store(base, replaced, added, error, suggestion))
+    if (!record_store_as_backup(base, error, suggestion) || !make_package_store(base, current, contents, error, suggestion))
         return false;
     if (d->journaled && !journal_installation(ZeInstallJournal::Stage::BackedUp, error, suggestion))
         return false;
     return pack_backup_image(base, error, suggestion);
 }
 
-bool ZeTask_InstallPatch::make_package_store(const QString &base, const QSet<QString> &replaced, const QSet<QString> &added,
+bool ZeTask_InstallPatch::make_package_store(const QString &base, const ZeAnchorData &system, const ZePackageStore::Contents &contents,
                                              QString &error, QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
@@ -98,7 +67,7 @@ bool ZeTask_InstallPatch::make_package_store(const QString &base, const QSet<QSt
         return false;
     }
     // On the disk whole before the move can be: a store that is there is complete.
-    if (!build_package_store(staging, replaced, added, error, suggestion) || !ZeTask_OsBackup::make_durable(staging, error, suggestion)
+    if (!build_package_store(staging, system, contents, error, suggestion) || !ZeTask_OsBackup::make_durable(staging, error, suggestion)
         || !move_into_place(staging, store, error, suggestion)) {
         force_remove_path(staging);
         return false;
@@ -120,7 +89,7 @@ bool ZeTask_InstallPatch::move_into_place(const QString &staging, const QString 
     return ZeTask_OsBackup::record_package_store(tree, error, suggestion) && ZeTask_OsBackup::make_durable(tree, error, suggestion);
 }
 
-bool ZeTask_InstallPatch::build_package_store(const QString &store, const QSet<QString> &replaced, const QSet<QString> &added,
+bool ZeTask_InstallPatch::build_package_store(const QString &store, const ZeAnchorData &system, const ZePackageStore::Contents &contents,
                                               QString &error, QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
@@ -128,56 +97,78 @@ bool ZeTask_InstallPatch::build_package_store(const QString &store, const QSet<Q
     ZeTaskProcess builder(this);
     builder.set_working_directory(store);
     const QProcessEnvironment environment = ZeTaskProcess::english_environment();
-    // Runs the builder for one package; its exit status, or a negative value when it did not run.
-    auto rebuild = [&](const QString &name, int &status) {
-        if (!wait_for_package_locks(error, suggestion))
-            return false;
-        status = builder.run(define->dpkg_repack_program(), { QStringLiteral("--"), name }, environment);
-        return !finish_if_interrupted();
+    // Runs the builder for each instance, each with its share of the progress.
+    auto rebuild = [&](const QList<ZePackageData> &instances) {
+        double percent = 0;
+        for (const ZePackageData &instance : instances) {
+            if (finish_if_interrupted())
+                return false;
+            percent += 100.0 / instances.size();
+            const QString name = ZePackageStore::store_name(instance);
+            log(ZeMetaType::Info, tr("[%1%] Backing up software package: %2").arg(QString::number(percent, 'f', 2), name));
+            if (!wait_for_package_locks(error, suggestion))
+                return false;
+            const int status = builder.run(define->dpkg_repack_program(), { QStringLiteral("--"), name }, environment);
+            if (finish_if_interrupted())
+                return false;
+            if (status != 0) {
+                error = tr("An error occurred in the deb-repack program.");
+                suggestion = retry_suggestion();
+                return false;
+            }
+        }
+        return true;
     };
 
     log(ZeMetaType::Info, tr("Processing linear packaging..."));
-    const QStringList backup = sorted_texts(replaced);
-    double percent = 0;
-    for (const QString &name : backup) {
-        if (finish_if_interrupted())
-            return false;
-        percent += 100.0 / backup.size();
-        log(ZeMetaType::Info, tr("[%1%] Backing up software package: %2").arg(QString::number(percent, 'f', 2), name));
-        int status = 0;
-        if (!rebuild(name, status))
-            return false;
-        if (status != 0) {
-            error = tr("An error occurred in the deb-repack program.");
-            suggestion = tr("Please try running the installation again. If the issue persists, you may need to check the "
-                            "installation log for more details or contact support for assistance.");
-            return false;
-        }
-    }
-
+    if (!rebuild(contents.replaced))
+        return false;
     // Extra packages are the patch's choice and may not be installed here: they are passed over
     // then. A name that is no package name never reaches the builder.
     const QStringList extras = sorted_texts(d->patch->backup_extra_packages());
+    QList<ZePackageData> extra_instances;
+    QSet<QString> stored;
+    for (const ZePackageData &instance : contents.replaced)
+        stored.insert(ZePackageStore::store_name(instance));
     if (!extras.isEmpty()) {
         log(ZeMetaType::Info, tr("Backing up extra packages..."));
         const QRegularExpression package_name(define->package_name_pattern());
-        percent = 0;
         for (const QString &name : extras) {
-            if (finish_if_interrupted())
-                return false;
-            percent += 100.0 / extras.size();
-            log(ZeMetaType::Info, tr("[%1%] Backing up software package: %2").arg(QString::number(percent, 'f', 2), name));
             if (!package_name.match(name).hasMatch()) {
                 log(ZeMetaType::Warning, tr("Not a package name, skipped: %1").arg(name));
                 continue;
             }
-            int status = 0;
-            if (!rebuild(name, status))
-                return false;
+            bool installed = false;
+            for (const ZePackageData &instance : system.package_list) {
+                if (!instance.valid || instance.name != name)
+                    continue;
+                installed = true;
+                if (!stored.contains(ZePackageStore::store_name(instance)))
+                    extra_instances << instance;
+            }
+            if (!installed)
+                log(ZeMetaType::Info, tr("Not installed, skipped: %1").arg(name));
         }
+        if (!rebuild(extra_instances))
+            return false;
+    }
+    // The builder may say it failed and still exit with 0: the store is complete only once it
+    // holds every package it promised.
+    const QStringList lacking = ZePackageStore::lacking(this, store, contents.replaced + extra_instances);
+    if (finish_if_interrupted())
+        return false;
+    if (!lacking.isEmpty()) {
+        error = tr("dpkg-repack wrote no complete package file of %1: the backup cannot keep it.")
+                    .arg(lacking.join(QStringLiteral(", ")));
+        suggestion = tr("Please make sure the backup location has free space and is writable, then try running the installation "
+                        "again. If the issue persists, contact support for assistance.");
+        return false;
     }
 
     log(ZeMetaType::Info, tr("Recording new software packages..."));
+    QStringList added;
+    for (const ZePackageData &package : contents.added)
+        added << ZePackageStore::store_name(package);
     const QString list_path = QDir(store).filePath(define->new_package_list_name());
     QSaveFile list(list_path);
     if (!list.open(QIODevice::WriteOnly)) {
@@ -186,7 +177,7 @@ bool ZeTask_InstallPatch::build_package_store(const QString &store, const QSet<Q
                         "permissions at this location and try to build again.");
         return false;
     }
-    list.write(sorted_texts(added).join(QLatin1Char('\n')).toUtf8());
+    list.write(added.join(QLatin1Char('\n')).toUtf8());
     if (!list.commit()) {
         error = list.errorString();
         suggestion = tr("Unable to refresh file contents. Please check if the disk is full or write-protected.");

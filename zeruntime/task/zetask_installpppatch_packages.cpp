@@ -89,23 +89,15 @@ bool ZeTask_InstallPPPatch::prepare_package_store(const QString &base, QString &
     if (!record_store_as_backup(base, error, suggestion))
         return false;
 
-    // The packages as they are before the run, each once, whichever modules carry them: a
-    // module never backs up what one before it installed, and what the run adds is listed
-    // only.
+    // The package instances as they are before the run, each once, whichever modules carry
+    // them: a module never backs up what one before it installed, and what the run adds is
+    // listed only.
     log(ZeMetaType::Info, tr("Analyzing list of backup software packages..."));
-    QSet<QString> installed;
-    for (const ZePackageData &package : qAsConst(d->snapshot.package_list)) {
-        if (package.valid)
-            installed.insert(package.name);
-    }
-    QSet<QString> carried;
-    for (const QSet<ZePackageData> &packages : qAsConst(d->module_packages)) {
-        for (const ZePackageData &package : packages)
-            carried.insert(package.name);
-    }
-    const QSet<QString> replaced = QSet<QString>(carried).intersect(installed);
-    const QSet<QString> added = QSet<QString>(carried).subtract(replaced);
-    if (!make_package_store(base, replaced, added, error, suggestion))
+    QList<ZePackageData> carried;
+    for (const QSet<ZePackageData> &packages : qAsConst(d->module_packages))
+        carried += packages.values();
+    const ZePackageStore::Contents contents = ZePackageStore::plan(d->snapshot.package_list, carried, {});
+    if (!make_package_store(base, d->snapshot, contents, error, suggestion))
         return false;
     return journal_installation(ZeInstallJournal::Stage::BackedUp, error, suggestion);
 }

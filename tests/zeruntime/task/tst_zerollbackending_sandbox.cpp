@@ -1,5 +1,6 @@
 #include "support/scriptedtask.h"
 #include "support/zedebfixture.h"
+#include "support/zepatchbuilder.h"
 #include "support/zesandboxsystem.h"
 #include "task/zedpkgstates.h"
 #include "task/zerollbackending.h"
@@ -56,6 +57,8 @@ private slots:
     void filesAgainstTheStore();
     void stateWordsInTheUsersLanguage_data();
     void stateWordsInTheUsersLanguage();
+    void eachInstanceAgainstTheStore_data();
+    void eachInstanceAgainstTheStore();
 
 private:
     QTemporaryDir m_dir;
@@ -67,11 +70,14 @@ void TestZeRollbackEndingSandbox::initTestCase()
     if (qgetenv("ZE_IN_SANDBOX") != "1")
         QFAIL("installs a package with dpkg: run it through tests/sandbox.sh");
     QVERIFY(m_dir.isValid());
+    int status = -1;
+    zesandbox::command("dpkg", {"--add-architecture", "i386"}, &status);
+    QCOMPARE(status, 0);
 }
 
 void TestZeRollbackEndingSandbox::cleanup()
 {
-    zesandbox::command("dpkg", {"--purge", "--force-remove-reinstreq", "--", package});
+    zesandbox::command("dpkg", {"--purge", "--force-remove-reinstreq", "--", package, "zre-inst:amd64", "zre-inst:i386", "zre-one"});
     QFile::remove(filter_config);
     QFile::remove(failing_marker);
 }
@@ -291,6 +297,53 @@ void TestZeRollbackEndingSandbox::stateWordsInTheUsersLanguage()
     task.start();
     QVERIFY(task.wait(120000));
     QVERIFY2(told.contains(state) && !told.contains("half-configured"), qPrintable(told));
+}
+
+void TestZeRollbackEndingSandbox::eachInstanceAgainstTheStore_data()
+{
+    // The instances installed ("architecture version", of zre-inst, which is Multi-Arch: same,
+    // or of zre-one, which is not), the store's list of added ones, its packages, and the faults.
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("faults");
+    QTest::newRow("an added instance gone, the one installed before kept")
+        << QStringList{"zre-inst amd64 1.0"} << "zre-inst:i386\n" << QStringList() << QStringList();
+    QTest::newRow("an added instance still there")
+        << QStringList{"zre-inst amd64 1.0", "zre-inst i386 1.0"} << "zre-inst:i386\n" << QStringList()
+        << QStringList{"zre-inst:i386 (installed 1.0, added by the installation)"};
+    // An earlier version listed the package by its name alone.
+    QTest::newRow("a list naming the package alone") << QStringList{"zre-inst amd64 1.0"} << "zre-inst\n" << QStringList()
+                                                     << QStringList{"zre-inst:amd64 (installed 1.0, added by the installation)"};
+    QTest::newRow("the stored instance, another architecture's in its place")
+        << QStringList{"zre-one i386 1.0"} << QString() << QStringList{"zre-one amd64 1.0"}
+        << QStringList{"zre-one:amd64 (not installed, was 1.0)"};
+}
+
+void TestZeRollbackEndingSandbox::eachInstanceAgainstTheStore()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QString, list);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, faults);
+    const QString run = m_dir.filePath(QString::number(++m_runs));
+    const auto build = [&](const QString &line, const QString &directory) {
+        const QStringList fields = line.split(' ');
+        const QStringList control = fields.at(0) == "zre-inst" ? QStringList{"Multi-Arch: same"} : QStringList();
+        return ZePatchBuilder::make_deb(directory, fields.at(0), fields.at(2), fields.at(1), control);
+    };
+    QStringList debs;
+    for (const QString &line : qAsConst(installed))
+        debs << build(line, run + "/installed");
+    int status = -1;
+    const QByteArray output = zesandbox::command("dpkg", QStringList{"--install", "--"} + debs, &status);
+    QVERIFY2(status == 0, output.constData());
+    const QString store = run + "/store";
+    QVERIFY(QDir().mkpath(store) && zesandbox::write_file(store + "/newpackage.list", list.toUtf8()));
+    for (const QString &line : qAsConst(stored))
+        QVERIFY(!build(line, store).isEmpty());
+
+    QCOMPARE(measured_faults(store), faults);
 }
 
 QTEST_GUILESS_MAIN(TestZeRollbackEndingSandbox)

@@ -89,11 +89,17 @@ void TestZeTaskCheckGroupState::initTestCase()
     QVERIFY(query.waitForFinished() && query.exitCode() == 0);
     m_installed = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
     QVERIFY(!m_installed.isEmpty());
+    query.start("dpkg", { "--print-architecture" });
+    QVERIFY(query.waitForFinished() && query.exitCode() == 0);
+    const QString native = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
+    const QString foreign = native == "i386" ? "amd64" : "i386";
     const QString debs = m_dir.filePath("debs");
-    m_debs["same"] = ZePatchBuilder::make_deb(debs + "/same", "bash", m_installed, "all");
-    m_debs["newer"] = ZePatchBuilder::make_deb(debs + "/newer", "bash", m_installed + "+zemo1", "all");
-    m_debs["older"] = ZePatchBuilder::make_deb(debs + "/older", "bash", "0.1", "all");
+    m_debs["same"] = ZePatchBuilder::make_deb(debs + "/same", "bash", m_installed, native);
+    m_debs["newer"] = ZePatchBuilder::make_deb(debs + "/newer", "bash", m_installed + "+zemo1", native);
+    m_debs["older"] = ZePatchBuilder::make_deb(debs + "/older", "bash", "0.1", native);
     m_debs["absent"] = ZePatchBuilder::make_deb(debs + "/absent", "zemo-not-installed", "1.0", "all");
+    // dpkg keeps a package once per architecture: this instance is not the installed one.
+    m_debs["other architecture"] = ZePatchBuilder::make_deb(debs + "/foreign", "bash", m_installed, foreign);
     for (const QString &path : m_debs)
         QVERIFY(!path.isEmpty());
 }
@@ -159,6 +165,7 @@ void TestZeTaskCheckGroupState::installModeDecidesVerified_data()
     QTest::newRow("overwrite, same") << overwrite << "same" << false << true;
     QTest::newRow("forced, installed newer, upgrade only") << upgrade << "older" << true << false;
     QTest::newRow("forced, same, upgrade only") << upgrade << "same" << true << true;
+    QTest::newRow("full upgrade, another architecture's instance") << full << "other architecture" << false << false;
 }
 
 void TestZeTaskCheckGroupState::installModeDecidesVerified()

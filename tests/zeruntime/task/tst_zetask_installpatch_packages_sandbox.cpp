@@ -612,12 +612,12 @@ void TestZeTaskInstallPatchPackagesSandbox::minimumBackupStoresReplacedPackagesA
     QCOMPARE(installed_version("zt-old"), QString("2.0"));
 
     const QString store = package_store(*patch, task);
-    QCOMPARE(new_package_list(store), QByteArray("zt-new"));
+    QCOMPARE(new_package_list(store), QByteArray("zt-new:all"));
     QCOMPARE(run("dpkg-deb", { "--field", store + "zt-old_1.0_all.deb", "Version" }), QString("1.0"));
     QVERIFY(!QDir(store).entryList({ "hostname_*.deb" }).isEmpty());
     QCOMPARE(QDir(store).entryList({ "*.deb" }).size(), 2);
     const QStringList texts = log_texts(task);
-    QVERIFY(texts.contains("[100.00%] Backing up software package: zt-old"));
+    QVERIFY(texts.contains("[100.00%] Backing up software package: zt-old:all"));
     QVERIFY(!texts.filter("-bad name").filter("Not a package name").isEmpty());
 }
 
@@ -643,7 +643,7 @@ void TestZeTaskInstallPatchPackagesSandbox::minimumBackupStoresWhatAnotherToolIn
     QCOMPARE(installed_version("zt-old"), QString("2.0"));
 
     const QString store = package_store(*patch, task);
-    QCOMPARE(new_package_list(store), QByteArray("zt-new"));
+    QCOMPARE(new_package_list(store), QByteArray("zt-new:all"));
     QCOMPARE(QDir(store).entryList({ "*.deb" }), QStringList{ "zt-old_1.0_all.deb" });
 }
 

@@ -161,7 +161,7 @@ void TestZeTaskInstallPPPatchSandbox::installsAMountedPatchModuleByModule()
     const QString store = ZeDefine::instance()->default_backup_savepath() + task.uuid().toString(QUuid::WithBraces)
                           + ZeDefine::instance()->package_store_dir();
     QVERIFY(QFileInfo::exists(store + "zelegacy-tool_0.9_all.deb"));
-    QCOMPARE(read_file(store + ZeDefine::instance()->new_package_list_name()), QByteArray("zelegacy-hello"));
+    QCOMPARE(read_file(store + ZeDefine::instance()->new_package_list_name()), QByteArray("zelegacy-hello:all"));
     QCOMPARE(task.module_packages().keys(), QStringList({ "core", "extra" }));
     // The store is a way back only once it is on the disk: its packages before the tree's record
     // names it, the tree it was moved into before the history promises it.
