@@ -236,7 +236,7 @@ void TestZePilexInterruptedSandbox::restoreThatLeavesAPackageUnfinishedIsNoSucce
     QVERIFY(QDir(backup + "/.zemo-package").removeRecursively());
 
     const Run restore = zesandbox::run_console({"--restore", patch_uuid});
-    QVERIFY2(restore.status == 1 && restore.output().contains("these packages are not: zcr-old (half-installed")
+    QVERIFY2(restore.status == 1 && restore.output().contains("these packages are not: zcr-new (installed 1.0, was not installed); zcr-old (half-installed")
                  && restore.output().contains("The backup holds no software packages")
                  && restore.output().contains("does not finish a package left half installed: reinstall zcr-old, then roll")
                  && !restore.output().contains("Successful"),
