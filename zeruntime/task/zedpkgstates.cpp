@@ -74,7 +74,7 @@ bool ZeDpkgStates::read(ZeTask *task, QString *error)
     for (const QString &line : QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char('\t'));
         if (fields.size() == 6)
-            m_states.insert(fields.at(0), {fields.at(2), fields.at(3), fields.at(4), fields.at(5), fields.at(1)});
+            m_states.insert(store_name_of(fields.at(0), fields.at(2)), {fields.at(2), fields.at(3), fields.at(4), fields.at(5), fields.at(1)});
     }
     return true;
 }
