@@ -138,6 +138,10 @@ public:
     // How long a view waits for the reboot it scheduled before it tells the user to restart
     // the system and lets them close its box. ZEPILEX_TEST_REBOOT_WAIT_MSECS may shorten it.
     int reboot_wait_msecs() const;
+    // How long root waits for work done with a user's rights in a child process (a copy or a
+    // removal in their folder) before it ends it as held up. ZEPILEX_TEST_USER_RIGHTS_WAIT_MSECS
+    // may shorten it.
+    int user_rights_wait_msecs() const;
 
     // System paths
     QString os_info_path() const;

@@ -111,6 +111,8 @@ public:
 
     // How long a view waits for a scheduled reboot before it tells the user to restart
     int reboot_wait_msecs = 0;
+    // How long root waits for work done with a user's rights
+    int user_rights_wait_msecs = 0;
 
     // System paths
     QString os_info_path;

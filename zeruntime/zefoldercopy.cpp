@@ -39,6 +39,8 @@ int with_rights_of(int folder, int destination, const std::function<int()> &work
     if (::fchown(destination, rights.user(), rights.group()) != 0)
         return ZeFolderCopy::Failed;
     const int result = rights.run(work);
+    if (result == ZeFolderRights::Stalled)
+        return ZeFolderCopy::Stalled;
     return result < 0 ? ZeFolderCopy::Failed : result;
 }
 
@@ -146,7 +148,7 @@ int copy_folder(int folder, const QByteArray &name, int destination)
 
 ZeFolderCopy::Result ZeFolderCopy::copy(int folder, const QString &name, int destination)
 {
-    return Result(std::clamp(copy_folder(folder, QFile::encodeName(name), destination), int(Copied), int(Failed)));
+    return Result(std::clamp(copy_folder(folder, QFile::encodeName(name), destination), int(Copied), int(Stalled)));
 }
 
 }

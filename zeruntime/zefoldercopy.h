@@ -19,11 +19,12 @@ class ZeFolderCopy
 {
 public:
     // Worse ones come later.
-    enum Result { Copied, PartlyCopied, Failed };
+    enum Result { Copied, PartlyCopied, Failed, Stalled };
 
     // Copies the folder of that name in the open folder into the open destination folder,
     // under the same name, which must be free there. PartlyCopied when some of it could not
-    // be read, Failed when the destination could not be written (what was copied stays).
+    // be read, Failed when the destination could not be written, Stalled when a child process
+    // that read with a user's rights stopped or did not end in time (what was copied stays).
     static Result copy(int folder, const QString &name, int destination);
 };
 

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <csignal>
+
 using zemo::ZeMetaType;
 using zesandbox::Run;
 using zesandbox::as_nobody;
@@ -29,6 +31,29 @@ const QString exchange_program = QStringLiteral("import ctypes, sys\n"
                                                 "at_cwd, exchange = -100, 2\n"
                                                 "done = libc.renameat2(at_cwd, sys.argv[1].encode(), at_cwd, sys.argv[2].encode(), exchange)\n"
                                                 "sys.exit(0 if done == 0 else ctypes.get_errno())\n");
+// Holds root's child process with a user's rights once it took them, as that user may hold it
+// up (a file of theirs that never answers).
+const QString hold_variable = QStringLiteral("ZEPILEX_TEST_RIGHTS_CHILD_HOLDS");
+
+// Ended: gone, or a zombie that nobody reaps.
+bool has_ended(qint64 pid)
+{
+    const char state = zesandbox::process_state(pid);
+    return state == 0 || state == 'Z';
+}
+
+// Waits until the process has ended; false when it still runs after the wait.
+bool waited_for_end(qint64 pid)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!has_ended(pid)) {
+        if (waited.elapsed() > 30000)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
 
 }
 
@@ -52,6 +77,9 @@ private slots:
     void configFolderReadWithItsOwnersRights();
     void earlierOutputOfTheSaveFoldersOwnerIsReplacedWhole();
     void movedInFolderKeepsWhatItsOwnerMayNotRemove();
+    void childWithTheUsersRightsThatStopsOrHangsIsEnded_data();
+    void childWithTheUsersRightsThatStopsOrHangsIsEnded();
+    void childWithTheUsersRightsEndsWithTheProgram();
 
 private:
     // The console extraction of the patch into the save folder, stopped where it logs a line
@@ -234,6 +262,69 @@ void TestZePilexExtractLocalUserSandbox::movedInFolderKeepsWhatItsOwnerMayNotRem
              qPrintable(run.describe()));
     QVERIFY2(run.err.contains("Warning: The earlier output was kept in part at " + save + "/" + kept.value(0)), qPrintable(run.describe()));
     QCOMPARE(entries_of(save + "/" + kept.value(0)), QStringList { "rootdir" });
+}
+
+void TestZePilexExtractLocalUserSandbox::childWithTheUsersRightsThatStopsOrHangsIsEnded_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<QString>("wait_msecs");
+    // Ended at once: the wait for a slow copy stays as long as ever.
+    QTest::newRow("stopped by its user") << true << QString();
+    QTest::newRow("held up past the wait") << false << "1000";
+}
+
+// The user's configuration folder is read by a child process of root's with the user's rights,
+// which the user may signal. Stopped or held up, it is ended, and so is root's extraction, with
+// a message that says why; nothing is left in the save folder.
+void TestZePilexExtractLocalUserSandbox::childWithTheUsersRightsThatStopsOrHangsIsEnded()
+{
+    QFETCH(bool, stop);
+    QFETCH(QString, wait_msecs);
+    const QString patch = users_patch();
+    QVERIFY(!patch.isEmpty());
+    QMap<QString, QString> environment {{hold_variable, "1"}};
+    if (!wait_msecs.isEmpty())
+        environment.insert("ZEPILEX_TEST_USER_RIGHTS_WAIT_MSECS", wait_msecs);
+    qint64 child = 0;
+    int stopped = -1;
+    const Run run = zesandbox::run_console_alongside({"--extract-to-project", patch, "--extract-savepath", save}, environment,
+                                                     [&](qint64 pid) {
+                                                         child = zesandbox::user_child_of(pid, "nobody");
+                                                         if (stop && child != 0)
+                                                             stopped = as_nobody("kill -STOP \"$1\"", {QString::number(child)});
+                                                     },
+                                                     60000);
+    const bool child_ended = child != 0 && has_ended(child);
+    if (child != 0 && !child_ended)
+        ::kill(pid_t(child), SIGKILL);
+    QVERIFY2(child != 0, qPrintable(run.describe()));
+    QVERIFY(!stop || stopped == 0);
+    QVERIFY2(!run.killed && run.status != 0
+                 && run.err == "Error Occurred: The copy of the configuration folder was stopped or did not end in time: " + patch + "/config\n",
+             qPrintable(run.describe()));
+    QVERIFY2(child_ended, qPrintable(QString("the child %1 still runs").arg(child)));
+    QCOMPARE(entries_of(save), QStringList());
+}
+
+// Root's extraction is killed while its child with the user's rights works: the child ends with
+// it rather than working on for the user.
+void TestZePilexExtractLocalUserSandbox::childWithTheUsersRightsEndsWithTheProgram()
+{
+    const QString patch = users_patch();
+    QVERIFY(!patch.isEmpty());
+    qint64 child = 0;
+    bool ended = false;
+    const Run run = zesandbox::run_console_alongside({"--extract-to-project", patch, "--extract-savepath", save}, {{hold_variable, "1"}},
+                                                     [&](qint64 pid) {
+                                                         child = zesandbox::user_child_of(pid, "nobody");
+                                                         ::kill(pid_t(pid), SIGKILL);
+                                                         ended = child != 0 && waited_for_end(child);
+                                                     });
+    if (child != 0 && !ended)
+        ::kill(pid_t(child), SIGKILL);
+    QVERIFY2(child != 0, qPrintable(run.describe()));
+    QVERIFY2(ended, qPrintable(QString("the child %1 outlived the program").arg(child)));
+    QVERIFY(run.killed);
 }
 
 QTEST_GUILESS_MAIN(TestZePilexExtractLocalUserSandbox)

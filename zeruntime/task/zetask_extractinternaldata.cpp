@@ -651,8 +651,14 @@ bool ZeTask_ExtractInternalData::copy_config_directory(QString &error, QString &
     if (copied == ZeFolderCopy::PartlyCopied)
         log(ZeMetaType::Warning, tr("Part of the configuration folder could not be read with its owner's rights and was left out: ")
                                      + config);
-    if (copied != ZeFolderCopy::Failed)
+    if (copied == ZeFolderCopy::Copied || copied == ZeFolderCopy::PartlyCopied)
         return true;
+    if (copied == ZeFolderCopy::Stalled) {
+        error = tr("The copy of the configuration folder was stopped or did not end in time: ") + config;
+        suggestion = tr("The folder is read with its owner's rights, and its owner's processes may stop or hold up that "
+                        "copy. Please make sure that nothing does and try the extraction again.");
+        return false;
+    }
     error = tr("Unable to copy the configuration folder: ") + config;
     suggestion = tr("Please check the free space of the save path and try the extraction again. If the issue continues, contact "
                     "technology support for further assistance.");
