@@ -142,6 +142,9 @@ public:
     // removal in their folder) before it ends it as held up. ZEPILEX_TEST_USER_RIGHTS_WAIT_MSECS
     // may shorten it.
     int user_rights_wait_msecs() const;
+    // The most that an extraction copies of a patch's configuration folder, in bytes.
+    // ZEPILEX_TEST_CONFIG_COPY_LIMIT_BYTES may lower it.
+    qint64 config_copy_limit_bytes() const;
 
     // System paths
     QString os_info_path() const;

@@ -132,6 +132,8 @@ ZeDefineData::ZeDefineData(QObject *parent)
     reboot_wait_msecs = int(lowered_by_test(60000, "ZEPILEX_TEST_REBOOT_WAIT_MSECS"));
     // A copy or a removal in a user's folder that takes this long is held up by that user.
     user_rights_wait_msecs = int(lowered_by_test(10 * 60 * 1000, "ZEPILEX_TEST_USER_RIGHTS_WAIT_MSECS"));
+    // A configuration folder holds scripts and settings, far less than this.
+    config_copy_limit_bytes = lowered_by_test(qint64(1) << 30, "ZEPILEX_TEST_CONFIG_COPY_LIMIT_BYTES");
 
     // System paths
     os_info_path = QStringLiteral("/etc/.drinfo");

@@ -113,6 +113,8 @@ public:
     int reboot_wait_msecs = 0;
     // How long root waits for work done with a user's rights
     int user_rights_wait_msecs = 0;
+    // The most a patch's configuration folder may hold for an extraction to copy it
+    qint64 config_copy_limit_bytes = 0;
 
     // System paths
     QString os_info_path;

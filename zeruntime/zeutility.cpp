@@ -143,6 +143,26 @@ QString option_value(const QCommandLineParser &parser, const QCommandLineOption 
     return value;
 }
 
+namespace {
+
+// Kept free on a file system that root fills: a share of it, between these bounds.
+constexpr qint64 min_reserved_bytes = qint64(64) << 20;
+constexpr qint64 max_reserved_bytes = qint64(1) << 30;
+constexpr qint64 min_reserved_inodes = 1024;
+
+}
+
+qint64 spare_bytes_of(const struct statvfs &status)
+{
+    const qint64 total = qint64(status.f_blocks) * qint64(status.f_frsize);
+    return qint64(status.f_bavail) * qint64(status.f_frsize) - qBound(min_reserved_bytes, total / 50, max_reserved_bytes);
+}
+
+qint64 spare_inodes_of(const struct statvfs &status)
+{
+    return status.f_files == 0 ? -1 : qint64(status.f_favail) - qMax(min_reserved_inodes, qint64(status.f_files) / 100);
+}
+
 QDir temp_dir()
 {
     return QDir(QDir::tempPath());

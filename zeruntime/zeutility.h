@@ -22,6 +22,8 @@ class QWidget;
 // values, the processor name, forced removal of trees that may hold immutable files, the
 // desktop's file manager, drop shadows and atomic file writes. The functions keep no state,
 // run their child processes synchronously and report by their result only.
+struct statvfs;
+
 namespace zemo {
 
 // The uuid's text without braces: 8-4-4-4-12 lower-case hex digits.
@@ -37,6 +39,13 @@ QString option_value(const QCommandLineParser &parser, const QCommandLineOption 
 // The name of the hidden option that carries the working directory across the privilege
 // relaunch, the one option whose value has its blanks encoded as ":".
 QString working_directory_option_name();
+
+// What may still be written to the file system of that status while a margin stays free there
+// (a share of its size, 64 MiB to 1 GiB), of the room it leaves to other users than root.
+qint64 spare_bytes_of(const struct statvfs &status);
+// The inodes that may still be taken there while a margin stays free; negative when the file
+// system does not count them.
+qint64 spare_inodes_of(const struct statvfs &status);
 
 // The system temporary directory ($TMPDIR, else /tmp).
 QDir temp_dir();

@@ -1,5 +1,6 @@
 #include "support/zepatchbuilder.h"
 #include "support/zesandboxsystem.h"
+#include "support/zesmalltemporarydirectory.h"
 #include "zedefine.h"
 
 #include <QtTest>
@@ -80,6 +81,8 @@ private slots:
     void childWithTheUsersRightsThatStopsOrHangsIsEnded_data();
     void childWithTheUsersRightsThatStopsOrHangsIsEnded();
     void childWithTheUsersRightsEndsWithTheProgram();
+    void configFolderBeyondTheTargetsRoomOrTheLimitIsRefused_data();
+    void configFolderBeyondTheTargetsRoomOrTheLimitIsRefused();
 
 private:
     // The console extraction of the patch into the save folder, stopped where it logs a line
@@ -325,6 +328,44 @@ void TestZePilexExtractLocalUserSandbox::childWithTheUsersRightsEndsWithTheProgr
     QVERIFY2(child != 0, qPrintable(run.describe()));
     QVERIFY2(ended, qPrintable(QString("the child %1 outlived the program").arg(child)));
     QVERIFY(run.killed);
+}
+
+void TestZePilexExtractLocalUserSandbox::configFolderBeyondTheTargetsRoomOrTheLimitIsRefused_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("refusal");
+    const QString config = user_home + "/patch/config";
+    QTest::newRow("larger than the target's free room")
+        << "256M" << QString() << config + " does not fit into the free space of " + m_dir.filePath("small-target/save") + ".";
+    QTest::newRow("larger than an extraction copies") << "4M" << "1048576" << "The configuration folder " + config + " holds more than the ";
+}
+
+// A sparse file takes no room in the user's folder; its copy takes its whole size. Root saves
+// into a folder of its own on a small file system that the user may not write: a configuration
+// folder that its room or the limit does not hold is refused before anything is copied.
+void TestZePilexExtractLocalUserSandbox::configFolderBeyondTheTargetsRoomOrTheLimitIsRefused()
+{
+    QFETCH(QString, size);
+    QFETCH(QString, limit);
+    QFETCH(QString, refusal);
+    const QString patch = users_patch();
+    QVERIFY(!patch.isEmpty());
+    QCOMPARE(as_nobody("truncate -s \"$2\" -- \"$1/config/sparse\"", {patch, size}), 0);
+    // Beyond the margin kept free there, room for the packages and no more.
+    ZeSmallTemporaryDirectory target(m_dir.filePath("small-target"), "96m");
+    QVERIFY(target.is_mounted());
+    const QString roots_save = target.path() + "/save";
+    QVERIFY(QDir().mkpath(roots_save));
+    const qint64 free_before = target.free_bytes();
+    // Only the target is small: root's temporary files stay where they were.
+    QMap<QString, QString> environment {{"TMPDIR", "/tmp"}};
+    if (!limit.isEmpty())
+        environment.insert("ZEPILEX_TEST_CONFIG_COPY_LIMIT_BYTES", limit);
+    const Run run = zesandbox::run_console({"--extract-to-project", patch, "--extract-savepath", roots_save}, environment);
+    QVERIFY2(run.status != 0 && run.err.startsWith("Error Occurred: " + refusal), qPrintable(run.describe()));
+    QCOMPARE(entries_of(roots_save), QStringList());
+    QCOMPARE(target.free_bytes(), free_before);
 }
 
 QTEST_GUILESS_MAIN(TestZePilexExtractLocalUserSandbox)

@@ -644,20 +644,35 @@ bool ZeTask_ExtractInternalData::copy_config_directory(QString &error, QString &
     if (::fstatat(patch.descriptor(), QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode))
         return true;
     log(ZeMetaType::Info, tr("Data is being extracted..."));
-    const ZeFolderCopy::Result copied = ZeFolderCopy::copy(patch.descriptor(), name, d->staging.descriptor());
+    const ZeDefine *define = ZeDefine::instance();
+    const qint64 limit = define->config_copy_limit_bytes();
+    const ZeFolderCopy::Result copied = ZeFolderCopy::copy(patch.descriptor(), name, d->staging.descriptor(), limit);
     if (finish_if_interrupted())
         return false;
     const QString config = root + QLatin1Char('/') + name;
-    if (copied == ZeFolderCopy::PartlyCopied)
+    switch (copied) {
+    case ZeFolderCopy::PartlyCopied:
         log(ZeMetaType::Warning, tr("Part of the configuration folder could not be read with its owner's rights and was left out: ")
                                      + config);
-    if (copied == ZeFolderCopy::Copied || copied == ZeFolderCopy::PartlyCopied)
         return true;
-    if (copied == ZeFolderCopy::Stalled) {
+    case ZeFolderCopy::Copied:
+        return true;
+    case ZeFolderCopy::Stalled:
         error = tr("The copy of the configuration folder was stopped or did not end in time: ") + config;
         suggestion = tr("The folder is read with its owner's rights, and its owner's processes may stop or hold up that "
                         "copy. Please make sure that nothing does and try the extraction again.");
         return false;
+    case ZeFolderCopy::NoRoom:
+        error = tr("%1 does not fit into the free space of %2.").arg(config, d->savepath);
+        suggestion = tr("Please free some space there and try the extraction again.");
+        return false;
+    case ZeFolderCopy::OverLimit:
+        error = tr("The configuration folder %1 holds more than the %2 that an extraction copies.")
+                    .arg(config, define->human_size_text(define->human_size_from_bytes(double(limit))));
+        suggestion = tr("A configuration folder holds a patch's scripts and settings: please check where this one comes from.");
+        return false;
+    case ZeFolderCopy::Failed:
+        break;
     }
     error = tr("Unable to copy the configuration folder: ") + config;
     suggestion = tr("Please check the free space of the save path and try the extraction again. If the issue continues, contact "
