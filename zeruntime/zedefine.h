@@ -145,6 +145,9 @@ public:
     // The most that an extraction copies of a patch's configuration folder, in bytes.
     // ZEPILEX_TEST_CONFIG_COPY_LIMIT_BYTES may lower it.
     qint64 config_copy_limit_bytes() const;
+    // The extended attribute that marks a directory as one that a run of this program fills
+    // (an extraction's staging directory in a save folder), naming that run.
+    QString run_mark_attribute() const;
 
     // System paths
     QString os_info_path() const;

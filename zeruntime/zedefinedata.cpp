@@ -134,6 +134,8 @@ ZeDefineData::ZeDefineData(QObject *parent)
     user_rights_wait_msecs = int(lowered_by_test(10 * 60 * 1000, "ZEPILEX_TEST_USER_RIGHTS_WAIT_MSECS"));
     // A configuration folder holds scripts and settings, far less than this.
     config_copy_limit_bytes = lowered_by_test(qint64(1) << 30, "ZEPILEX_TEST_CONFIG_COPY_LIMIT_BYTES");
+    // Only root may set an attribute of the trusted namespace.
+    run_mark_attribute = QStringLiteral("trusted.zemo.run");
 
     // System paths
     os_info_path = QStringLiteral("/etc/.drinfo");

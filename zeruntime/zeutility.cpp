@@ -201,6 +201,12 @@ quint64 process_start_time(qint64 pid)
     return fields.size() > start_time_index ? fields.at(start_time_index).toULongLong() : 0;
 }
 
+QString current_boot_id()
+{
+    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
+}
+
 QStringList mounts_at_or_below(const QString &directory)
 {
     QStringList mounts;

@@ -61,6 +61,9 @@ qint64 private_temp_owner(const QString &name);
 // When the process started, in clock ticks since boot (with the boot, the pid's identity);
 // 0 when there is no such process or it has ended (a zombie its parent has not reaped).
 quint64 process_start_time(qint64 pid);
+// The kernel's id of this boot (with a pid and its start time, a process's identity across
+// boots); empty when it cannot be read.
+QString current_boot_id();
 
 // What is mounted at or below the directory (an absolute path without links), deepest first.
 QStringList mounts_at_or_below(const QString &directory);

@@ -229,6 +229,18 @@ Run run_console_alongside(const QStringList &arguments, const QMap<QString, QStr
     return finished_run(process, run, timeout_ms);
 }
 
+bool wait_for_stop(qint64 pid)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (char state = process_state(pid); state != 'T'; state = process_state(pid)) {
+        if (state == 0 || state == 'Z' || waited.elapsed() > 120000)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
 qint64 user_child_of(qint64 pid, const QString &user)
 {
     QElapsedTimer waited;

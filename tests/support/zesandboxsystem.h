@@ -72,6 +72,9 @@ Run run_console_alongside(const QStringList &arguments, const QMap<QString, QStr
 // The state letter of the process ('T' while it is stopped, 'Z' once it ended unreaped), 0
 // once it is gone.
 char process_state(qint64 pid);
+// Waits until the process stops (the program's test hook stopped it there); false when it
+// ended first or did not stop within two minutes.
+bool wait_for_stop(qint64 pid);
 // The first child of the process that runs as the user, once there is one; 0 when the process
 // ended first.
 qint64 user_child_of(qint64 pid, const QString &user);

@@ -2,6 +2,8 @@
 #include "support/zesandboxsystem.h"
 #include "support/zesmalltemporarydirectory.h"
 #include "zedefine.h"
+#include "zehelddirectory.h"
+#include "zerunmark.h"
 
 #include <QtTest>
 
@@ -83,6 +85,9 @@ private slots:
     void childWithTheUsersRightsEndsWithTheProgram();
     void configFolderBeyondTheTargetsRoomOrTheLimitIsRefused_data();
     void configFolderBeyondTheTargetsRoomOrTheLimitIsRefused();
+    void whatAKilledExtractionLeftGoesWithTheNextOne_data();
+    void whatAKilledExtractionLeftGoesWithTheNextOne();
+    void folderOfRootsRenamedLikeALeftoverStays();
 
 private:
     // The console extraction of the patch into the save folder, stopped where it logs a line
@@ -366,6 +371,56 @@ void TestZePilexExtractLocalUserSandbox::configFolderBeyondTheTargetsRoomOrTheLi
     QVERIFY2(run.status != 0 && run.err.startsWith("Error Occurred: " + refusal), qPrintable(run.describe()));
     QCOMPARE(entries_of(roots_save), QStringList());
     QCOMPARE(target.free_bytes(), free_before);
+}
+
+void TestZePilexExtractLocalUserSandbox::whatAKilledExtractionLeftGoesWithTheNextOne_data()
+{
+    QTest::addColumn<QString>("kill_at");
+    // Root's alone while it unpacks; handed to the invoking user's group once complete.
+    QTest::newRow("killed while unpacking") << "Uncompressing: tool";
+    QTest::newRow("killed before publishing") << "Moving the output into place.";
+}
+
+// kill -9 leaves root's hidden staging directory in the user's save folder, with part or all of
+// the output. The next extraction into that folder removes it, and leaves alone the one of an
+// extraction still under way there (here: marked by this test's own process).
+void TestZePilexExtractLocalUserSandbox::whatAKilledExtractionLeftGoesWithTheNextOne()
+{
+    QFETCH(QString, kill_at);
+    const QStringList arguments {"--extract-to-package", m_patch, "--extract-savepath", save};
+    const QMap<QString, QString> invoked_by_nobody {{"SUDO_USER", "nobody"}};
+    QMap<QString, QString> stopping = invoked_by_nobody;
+    stopping.insert("ZEPILEX_TEST_EXTRACT_STOP_AT", kill_at);
+    bool stopped = false;
+    const Run killed = zesandbox::run_console_alongside(arguments, stopping, [&stopped](qint64 pid) {
+        stopped = zesandbox::wait_for_stop(pid);
+        ::kill(pid_t(pid), SIGKILL);
+    });
+    QVERIFY2(stopped && killed.killed, qPrintable(killed.describe()));
+    const QStringList left = entries_of(save);
+    QVERIFY2(left.size() == 1 && left.first().startsWith("." + dirname("package") + "-"), qPrintable(left.join(' ')));
+
+    const QString running = save + "/.project_other_1.0_all-abcdef";
+    zemo::ZeHeldDirectory other;
+    QVERIFY(QDir().mkpath(running + "/container") && other.open(running) == 0 && zemo::ZeRunMark::set(other.descriptor()));
+    const Run next = zesandbox::run_console(arguments, invoked_by_nobody);
+    QVERIFY2(next.status == 0 && next.err.isEmpty(), qPrintable(next.describe()));
+    QCOMPARE(entries_of(save), (QStringList { QFileInfo(running).fileName(), dirname("package") }));
+    QCOMPARE(entries_of(save + "/" + dirname("package")), (QStringList { "hello_1.0-1_all.deb", "sudoers.d", "tool_2.0_all.deb" }));
+    QCOMPARE(entries_of(running), QStringList { "container" });
+}
+
+// The user renames a folder of root's in their save folder to a staging directory's name: no
+// mark says that an extraction left it. It stays, and the run says so.
+void TestZePilexExtractLocalUserSandbox::folderOfRootsRenamedLikeALeftoverStays()
+{
+    const QString roots = save + "/roots";
+    const QString renamed = save + "/." + dirname("package") + "-Forged";
+    QCOMPARE(command("sh", {"-c", "mkdir -m 0700 -- \"$1\" && echo root > \"$1/file\"", "-", roots}), QByteArray());
+    QCOMPARE(as_nobody("mv -- \"$1\" \"$2\"", {roots, renamed}), 0);
+    const Run run = zesandbox::run_console({"--extract-to-package", m_patch, "--extract-savepath", save});
+    QVERIFY2(run.status == 0 && run.err.startsWith("Warning: Kept " + renamed + ": "), qPrintable(run.describe()));
+    QCOMPARE(entries_of(renamed), QStringList { "file" });
 }
 
 QTEST_GUILESS_MAIN(TestZePilexExtractLocalUserSandbox)
