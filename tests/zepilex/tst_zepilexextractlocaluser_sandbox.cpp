@@ -9,6 +9,8 @@
 
 #include <csignal>
 
+#include <sys/xattr.h>
+
 using zemo::ZeMetaType;
 using zesandbox::Run;
 using zesandbox::as_nobody;
@@ -87,6 +89,7 @@ private slots:
     void configFolderBeyondTheTargetsRoomOrTheLimitIsRefused();
     void whatAKilledExtractionLeftGoesWithTheNextOne_data();
     void whatAKilledExtractionLeftGoesWithTheNextOne();
+    void folderOfRootsRenamedLikeALeftoverStays_data();
     void folderOfRootsRenamedLikeALeftoverStays();
 
 private:
@@ -410,14 +413,37 @@ void TestZePilexExtractLocalUserSandbox::whatAKilledExtractionLeftGoesWithTheNex
     QCOMPARE(entries_of(running), QStringList { "container" });
 }
 
-// The user renames a folder of root's in their save folder to a staging directory's name: no
-// mark says that an extraction left it. It stays, and the run says so.
+void TestZePilexExtractLocalUserSandbox::folderOfRootsRenamedLikeALeftoverStays_data()
+{
+    QTest::addColumn<bool>("mounted");
+    // No mark says that an extraction left it.
+    QTest::newRow("renamed there") << false;
+    // A file system that the user mounted on it, which tells a gone run's mark: FUSE answers
+    // whatever its owner likes (a tmpfs of root's stands in for it).
+    QTest::newRow("mounted on it") << true;
+}
+
+// The user renames a folder of root's in their save folder to a staging directory's name. It
+// stays, and the run says so.
 void TestZePilexExtractLocalUserSandbox::folderOfRootsRenamedLikeALeftoverStays()
 {
+    QFETCH(bool, mounted);
     const QString roots = save + "/roots";
     const QString renamed = save + "/." + dirname("package") + "-Forged";
-    QCOMPARE(command("sh", {"-c", "mkdir -m 0700 -- \"$1\" && echo root > \"$1/file\"", "-", roots}), QByteArray());
+    QCOMPARE(command("sh", {"-c", "mkdir -m 0700 -- \"$1\"", "-", roots}), QByteArray());
     QCOMPARE(as_nobody("mv -- \"$1\" \"$2\"", {roots, renamed}), 0);
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            command("umount", {"--", renamed});
+    });
+    if (mounted) {
+        QCOMPARE(command("mount", {"-t", "tmpfs", "-o", "mode=0700,size=1m", "zeforged", "--", renamed}), QByteArray());
+        const QByteArray gone_run = QByteArray::number(QCoreApplication::applicationPid()) + " 1 "
+                                    + command("cat", {"/proc/sys/kernel/random/boot_id"}).trimmed();
+        const QByteArray attribute = zemo::ZeDefine::instance()->run_mark_attribute().toLatin1();
+        QVERIFY(::setxattr(QFile::encodeName(renamed).constData(), attribute.constData(), gone_run.constData(), size_t(gone_run.size()), 0) == 0);
+    }
+    QCOMPARE(command("sh", {"-c", "echo root > \"$1/file\"", "-", renamed}), QByteArray());
     const Run run = zesandbox::run_console({"--extract-to-package", m_patch, "--extract-savepath", save});
     QVERIFY2(run.status == 0 && run.err.startsWith("Warning: Kept " + renamed + ": "), qPrintable(run.describe()));
     QCOMPARE(entries_of(renamed), QStringList { "file" });

@@ -359,6 +359,9 @@ void ZeTask_ExtractInternalData::remove_leftovers()
     // The staging directories' names (see create_output_directory).
     const QRegularExpression staging_name(QStringLiteral("^\\.(%1)_.+-[A-Za-z0-9]{6}$").arg(words.join(QLatin1Char('|'))));
     const int save = d->save.descriptor();
+    struct stat save_status {};
+    if (::fstat(save, &save_status) != 0)
+        return;
     QByteArrayList names;
     ZeHeldDirectory::names_in(save, names);
     for (const QByteArray &name : qAsConst(names)) {
@@ -366,7 +369,11 @@ void ZeTask_ExtractInternalData::remove_leftovers()
         const QString entry = QFile::decodeName(name);
         if (!staging_name.match(entry).hasMatch() || leftover.open_entry(save, entry) != 0)
             continue;
-        const ZeRunMark::State state = ZeRunMark::of(leftover.descriptor());
+        // A run makes its staging directory on the save folder's file system: on a file system
+        // mounted there (FUSE tells whatever its owner likes, marks too), it is no run's.
+        struct stat status {};
+        const bool beside = ::fstat(leftover.descriptor(), &status) == 0 && status.st_dev == save_status.st_dev;
+        const ZeRunMark::State state = beside ? ZeRunMark::of(leftover.descriptor()) : ZeRunMark::Unmarked;
         // Another extraction's, into the same folder.
         if (state == ZeRunMark::Running)
             continue;
@@ -380,9 +387,7 @@ void ZeTask_ExtractInternalData::remove_leftovers()
         // Root's alone, it holds what that run wrote and nothing else; once handed to the
         // invoking user's group, whatever they put there too, which goes only as far as the
         // save folder's owner could remove it.
-        struct stat status {};
-        const bool roots_alone = ::fstat(leftover.descriptor(), &status) == 0 && status.st_uid == ::geteuid()
-                                 && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+        const bool roots_alone = status.st_uid == ::geteuid() && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
         if (roots_alone ? leftover.remove() : leftover.remove_with_rights_of(save))
             log(ZeMetaType::Info, tr("Removed what an interrupted extraction left: ") + path);
         else
