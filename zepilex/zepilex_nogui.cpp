@@ -490,8 +490,9 @@ int ZePilex_NoGUI::extract_internal_data(const QString &save_path, ZeMetaType::E
         print_err(error_prefix + task->message());
         return task->code();
     }
-    if (!task->message().isEmpty())
-        print_err(tr("Warning: ") + task->message());
+    const QStringList notices = task->message().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &notice : notices)
+        print_err(tr("Warning: ") + notice);
     print_out(tr("The extract is complete, located at: ") + task->savepath() + QLatin1Char('/') + task->dirname());
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "zehelddirectory.h"
 #include "zeregularfile.h"
+#include "zeutility.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,18 +36,8 @@ constexpr size_t read_block_size = 1 << 20;
 // that grows a hundred times is a bomb. Small archives may still unpack a few megabytes.
 constexpr qint64 max_expansion_ratio = 100;
 constexpr qint64 min_expansion_bytes = 16 << 20;
-// Kept free on the target's file system: a share of it, between these bounds.
-constexpr qint64 min_reserved_bytes = qint64(64) << 20;
-constexpr qint64 max_reserved_bytes = qint64(1) << 30;
-constexpr qint64 min_reserved_inodes = 1024;
 // What a member costs besides its data (its inode, directory entry and last block).
 constexpr qint64 member_overhead_bytes = 4096;
-
-qint64 spare_bytes_of(const struct statvfs &status)
-{
-    const qint64 total = qint64(status.f_blocks) * qint64(status.f_frsize);
-    return qint64(status.f_bavail) * qint64(status.f_frsize) - qBound(min_reserved_bytes, total / 50, max_reserved_bytes);
-}
 
 // How much a run may still write into its target.
 struct ExpansionBudget
@@ -63,8 +54,7 @@ struct ExpansionBudget
         if (fstatvfs(target, &status) != 0)
             return budget;
         budget.bytes = spare_bytes_of(status);
-        budget.members = status.f_files == 0 ? -1
-                                             : qint64(status.f_favail) - qMax(min_reserved_inodes, qint64(status.f_files) / 100);
+        budget.members = spare_inodes_of(status);
         return budget;
     }
 };

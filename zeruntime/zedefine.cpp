@@ -125,6 +125,9 @@ QString ZeDefine::history_time_format() const { return d->history_time_format; }
 QString ZeDefine::file_time_format() const { return d->file_time_format; }
 QString ZeDefine::log_time_format() const { return d->log_time_format; }
 int ZeDefine::reboot_wait_msecs() const { return d->reboot_wait_msecs; }
+int ZeDefine::user_rights_wait_msecs() const { return d->user_rights_wait_msecs; }
+qint64 ZeDefine::config_copy_limit_bytes() const { return d->config_copy_limit_bytes; }
+QString ZeDefine::run_mark_attribute() const { return d->run_mark_attribute; }
 QString ZeDefine::os_info_path() const { return d->os_info_path; }
 QString ZeDefine::os_build_path() const { return d->os_build_path; }
 QString ZeDefine::proc_version_path() const { return d->proc_version_path; }

@@ -138,6 +138,16 @@ public:
     // How long a view waits for the reboot it scheduled before it tells the user to restart
     // the system and lets them close its box. ZEPILEX_TEST_REBOOT_WAIT_MSECS may shorten it.
     int reboot_wait_msecs() const;
+    // How long root waits for work done with a user's rights in a child process (a copy or a
+    // removal in their folder) before it ends it as held up. ZEPILEX_TEST_USER_RIGHTS_WAIT_MSECS
+    // may shorten it.
+    int user_rights_wait_msecs() const;
+    // The most that an extraction copies of a patch's configuration folder, in bytes.
+    // ZEPILEX_TEST_CONFIG_COPY_LIMIT_BYTES may lower it.
+    qint64 config_copy_limit_bytes() const;
+    // The extended attribute that marks a directory as one that a run of this program fills
+    // (an extraction's staging directory in a save folder), naming that run.
+    QString run_mark_attribute() const;
 
     // System paths
     QString os_info_path() const;

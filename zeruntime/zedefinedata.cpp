@@ -26,12 +26,12 @@ QString mime_xml(const QString &glob)
         .arg(glob);
 }
 
-// A wait that a test may shorten through the environment, never lengthen.
-int shortened_by_test(int msecs, const char *variable)
+// A wait or a limit that a test may lower through the environment, never raise.
+qint64 lowered_by_test(qint64 value, const char *variable)
 {
     bool ok = false;
-    const int shortened = qEnvironmentVariableIntValue(variable, &ok);
-    return ok && shortened >= 0 ? qMin(shortened, msecs) : msecs;
+    const qint64 lowered = qEnvironmentVariable(variable).toLongLong(&ok);
+    return ok && lowered >= 0 ? qMin(lowered, value) : value;
 }
 
 }
@@ -129,7 +129,13 @@ ZeDefineData::ZeDefineData(QObject *parent)
     file_time_format = QStringLiteral("yyyyMMddhhmmsszzz");
     log_time_format = QStringLiteral("yyyyMMdd hh:mm:ss.zzz");
 
-    reboot_wait_msecs = shortened_by_test(60000, "ZEPILEX_TEST_REBOOT_WAIT_MSECS");
+    reboot_wait_msecs = int(lowered_by_test(60000, "ZEPILEX_TEST_REBOOT_WAIT_MSECS"));
+    // A copy or a removal in a user's folder that takes this long is held up by that user.
+    user_rights_wait_msecs = int(lowered_by_test(10 * 60 * 1000, "ZEPILEX_TEST_USER_RIGHTS_WAIT_MSECS"));
+    // A configuration folder holds scripts and settings, far less than this.
+    config_copy_limit_bytes = lowered_by_test(qint64(1) << 30, "ZEPILEX_TEST_CONFIG_COPY_LIMIT_BYTES");
+    // Only root may set an attribute of the trusted namespace.
+    run_mark_attribute = QStringLiteral("trusted.zemo.run");
 
     // System paths
     os_info_path = QStringLiteral("/etc/.drinfo");

@@ -111,6 +111,12 @@ public:
 
     // How long a view waits for a scheduled reboot before it tells the user to restart
     int reboot_wait_msecs = 0;
+    // How long root waits for work done with a user's rights
+    int user_rights_wait_msecs = 0;
+    // The most a patch's configuration folder may hold for an extraction to copy it
+    qint64 config_copy_limit_bytes = 0;
+    // The extended attribute by which root marks a directory a run of its fills
+    QString run_mark_attribute;
 
     // System paths
     QString os_info_path;

@@ -1,13 +1,18 @@
 #include "zefolderrights.h"
 
+#include "zedefine.h"
 #include "zeprivilege.h"
+
+#include <QElapsedTimer>
 
 #include <cerrno>
 
 #include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +25,46 @@ constexpr uid_t overflow_user = 65534;
 constexpr gid_t overflow_group = 65534;
 // The child's status when it could not take the rights: no work's result.
 constexpr int refused_status = 255;
+// How often a child that has not ended yet is looked at for whether it stopped; its end wakes
+// the wait at once.
+constexpr qint64 stop_check_msecs = 50;
+// Lets a test hold the child once it has taken the rights, as its user may hold it up.
+const char *const hold_variable = "ZEPILEX_TEST_RIGHTS_CHILD_HOLDS";
+
+enum class Ending { Ended, Stopped, Outlasted, Lost };
+
+// How the child ended or stopped within the wait, left unreaped: until it is reaped, its pid
+// names nothing else to kill.
+Ending watch(pid_t child, qint64 wait_msecs)
+{
+    const int end = int(::syscall(SYS_pidfd_open, child, 0));
+    QElapsedTimer waited;
+    waited.start();
+    Ending ending = Ending::Lost;
+    for (;;) {
+        siginfo_t info {};
+        if (::waitid(P_PID, id_t(child), &info, WEXITED | WSTOPPED | WNOHANG | WNOWAIT) != 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (info.si_pid == child) {
+            ending = info.si_code == CLD_STOPPED || info.si_code == CLD_TRAPPED ? Ending::Stopped : Ending::Ended;
+            break;
+        }
+        const qint64 left = wait_msecs - waited.elapsed();
+        if (left <= 0) {
+            ending = Ending::Outlasted;
+            break;
+        }
+        // Without a pidfd (kernels before 5.3) this only waits.
+        struct pollfd ended { end, POLLIN, 0 };
+        ::poll(&ended, 1, int(qMin(left, stop_check_msecs)));
+    }
+    if (end >= 0)
+        ::close(end);
+    return ending;
+}
 
 }
 
@@ -61,24 +106,37 @@ gid_t ZeFolderRights::group() const
 
 int ZeFolderRights::run(const std::function<int()> &work) const
 {
+    const qint64 wait_msecs = ZeDefine::instance()->user_rights_wait_msecs();
+    const bool held_by_test = qEnvironmentVariableIsSet(hold_variable);
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0)
-        return -1;
+        return Failed;
     if (child == 0) {
-        // Nothing of it outlives the thread that waits for it.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         const gid_t group = this->group();
         const bool taken = m_own
                            || (::setgroups(size_t(m_groups.size()), m_groups.constData()) == 0
                                && ::setresgid(group, group, group) == 0 && ::setresuid(m_user, m_user, m_user) == 0);
-        ::_exit(taken ? qBound(0, work(), refused_status - 1) : refused_status);
+        // Nothing of it outlives the thread that waits for it. Set only now, as a change of ids
+        // clears it; a parent that ended before leaves nobody to wait.
+        if (!taken || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+            ::_exit(refused_status);
+        if (held_by_test)
+            ::pause();
+        ::_exit(qBound(0, work(), refused_status - 1));
     }
+    const Ending ending = watch(child, wait_msecs);
+    const bool stalled = ending == Ending::Stopped || ending == Ending::Outlasted;
+    if (stalled)
+        ::kill(child, SIGKILL);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)
-            return -1;
+            return Failed;
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) != refused_status ? WEXITSTATUS(status) : -1;
+    if (stalled)
+        return Stalled;
+    return WIFEXITED(status) && WEXITSTATUS(status) != refused_status ? WEXITSTATUS(status) : Failed;
 }
 
 }

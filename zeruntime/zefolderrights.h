@@ -36,12 +36,21 @@ public:
     uid_t user() const;
     gid_t group() const;
 
+    // What run() gives when the work gave no result.
+    enum Failure {
+        // The child could not be made, could not take the rights, or was ended by a signal.
+        Failed = -1,
+        // The child stopped, or did not end within the definitions' wait: the user whose rights
+        // it has may stop it or hold it up (a file of theirs that never answers). It was killed.
+        Stalled = -2,
+    };
+
     // Runs the work in a child process forked from this one, which takes these rights first,
-    // and gives the work's result (0 to 254); -1 when the child could not be made, could not
-    // take the rights, or did not end by itself. The child keeps this process's descriptors,
-    // which are how the work reaches what it acts on. Only the thread that forks lives on in
-    // the child, while the locks that other threads held stay taken: the work keeps to system
-    // calls and plain memory (no logging, no Qt file or text functions).
+    // and gives the work's result (0 to 254), else a Failure. The child keeps this process's
+    // descriptors, which are how the work reaches what it acts on, and is killed when the
+    // thread that waits for it ends. Only the thread that forks lives on in the child, while
+    // the locks that other threads held stay taken: the work keeps to system calls and plain
+    // memory (no logging, no Qt file or text functions).
     int run(const std::function<int()> &work) const;
 
 private:

@@ -21,7 +21,6 @@ namespace zemo {
 namespace {
 
 const QString entry_suffix = QStringLiteral(".json");
-const QString boot_id_path = QStringLiteral("/proc/sys/kernel/random/boot_id");
 // An entry holds one record, a few paths and a line for each package dpkg knows; anything
 // larger is not one.
 constexpr qint64 entry_size_limit = 4 * 1024 * 1024;
@@ -45,12 +44,6 @@ const QMap<ZeInstallJournal::Stage, QString> stage_texts = {
     {ZeInstallJournal::Stage::BackedUp, stage_backed_up},
     {ZeInstallJournal::Stage::RolledBack, stage_rolled_back},
 };
-
-QString current_boot_id()
-{
-    QFile file(boot_id_path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
-}
 
 // Written by this user (root) and by nobody else: a restore runs from what the entry names.
 bool is_own_entry_file(const QString &path)

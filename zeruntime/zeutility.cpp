@@ -143,6 +143,26 @@ QString option_value(const QCommandLineParser &parser, const QCommandLineOption 
     return value;
 }
 
+namespace {
+
+// Kept free on a file system that root fills: a share of it, between these bounds.
+constexpr qint64 min_reserved_bytes = qint64(64) << 20;
+constexpr qint64 max_reserved_bytes = qint64(1) << 30;
+constexpr qint64 min_reserved_inodes = 1024;
+
+}
+
+qint64 spare_bytes_of(const struct statvfs &status)
+{
+    const qint64 total = qint64(status.f_blocks) * qint64(status.f_frsize);
+    return qint64(status.f_bavail) * qint64(status.f_frsize) - qBound(min_reserved_bytes, total / 50, max_reserved_bytes);
+}
+
+qint64 spare_inodes_of(const struct statvfs &status)
+{
+    return status.f_files == 0 ? -1 : qint64(status.f_favail) - qMax(min_reserved_inodes, qint64(status.f_files) / 100);
+}
+
 QDir temp_dir()
 {
     return QDir(QDir::tempPath());
@@ -179,6 +199,12 @@ quint64 process_start_time(qint64 pid)
     // The start time is the 22nd field, the 20th after the name.
     constexpr int start_time_index = 19;
     return fields.size() > start_time_index ? fields.at(start_time_index).toULongLong() : 0;
+}
+
+QString current_boot_id()
+{
+    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
 }
 
 QStringList mounts_at_or_below(const QString &directory)

@@ -22,6 +22,8 @@ class QWidget;
 // values, the processor name, forced removal of trees that may hold immutable files, the
 // desktop's file manager, drop shadows and atomic file writes. The functions keep no state,
 // run their child processes synchronously and report by their result only.
+struct statvfs;
+
 namespace zemo {
 
 // The uuid's text without braces: 8-4-4-4-12 lower-case hex digits.
@@ -38,6 +40,13 @@ QString option_value(const QCommandLineParser &parser, const QCommandLineOption 
 // relaunch, the one option whose value has its blanks encoded as ":".
 QString working_directory_option_name();
 
+// What may still be written to the file system of that status while a margin stays free there
+// (a share of its size, 64 MiB to 1 GiB), of the room it leaves to other users than root.
+qint64 spare_bytes_of(const struct statvfs &status);
+// The inodes that may still be taken there while a margin stays free; negative when the file
+// system does not count them.
+qint64 spare_inodes_of(const struct statvfs &status);
+
 // The system temporary directory ($TMPDIR, else /tmp).
 QDir temp_dir();
 
@@ -52,6 +61,9 @@ qint64 private_temp_owner(const QString &name);
 // When the process started, in clock ticks since boot (with the boot, the pid's identity);
 // 0 when there is no such process or it has ended (a zombie its parent has not reaped).
 quint64 process_start_time(qint64 pid);
+// The kernel's id of this boot (with a pid and its start time, a process's identity across
+// boots); empty when it cannot be read.
+QString current_boot_id();
 
 // What is mounted at or below the directory (an absolute path without links), deepest first.
 QStringList mounts_at_or_below(const QString &directory);

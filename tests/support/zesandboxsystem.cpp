@@ -156,14 +156,10 @@ bool provide_locale(const QString &name)
     return (status == 0 || status == 1) && available.contains(base + QStringLiteral(".utf8"));
 }
 
-Run run_console(const QStringList &arguments, const QMap<QString, QString> &environment, int timeout_ms)
+namespace {
+
+Run finished_run(QProcess &process, Run run, int timeout_ms)
 {
-    QProcess process;
-    process.setProcessEnvironment(console_environment(environment));
-    process.start(QStringLiteral("setsid"), QStringList{"--wait", QStringLiteral(ZEPILEX_BINARY), "--nogui"} + arguments);
-    Run run;
-    process.waitForStarted();
-    run.pid = process.processId();
     const bool ended = process.waitForFinished(timeout_ms);
     run.killed = !ended || process.exitStatus() != QProcess::NormalExit;
     run.status = ended ? process.exitCode() : -1;
@@ -172,9 +168,19 @@ Run run_console(const QStringList &arguments, const QMap<QString, QString> &envi
     return run;
 }
 
-namespace {
+}
 
-// The state letter of the process ('T' while it is stopped), 0 once it is gone.
+Run run_console(const QStringList &arguments, const QMap<QString, QString> &environment, int timeout_ms)
+{
+    QProcess process;
+    process.setProcessEnvironment(console_environment(environment));
+    process.start(QStringLiteral("setsid"), QStringList{"--wait", QStringLiteral(ZEPILEX_BINARY), "--nogui"} + arguments);
+    Run run;
+    process.waitForStarted();
+    run.pid = process.processId();
+    return finished_run(process, run, timeout_ms);
+}
+
 char process_state(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -183,8 +189,6 @@ char process_state(qint64 pid)
     const QByteArray line = stat.readAll();
     const int end_of_name = line.lastIndexOf(')');
     return end_of_name >= 0 && end_of_name + 2 < line.size() ? line.at(end_of_name + 2) : 0;
-}
-
 }
 
 Run run_console_stopped(const QStringList &arguments, const QMap<QString, QString> &environment, const std::function<void()> &while_stopped,
@@ -208,12 +212,46 @@ Run run_console_stopped(const QStringList &arguments, const QMap<QString, QStrin
         while_stopped();
         ::kill(pid_t(run.pid), SIGCONT);
     }
-    const bool ended = process.waitForFinished(300000);
-    run.killed = !ended || process.exitStatus() != QProcess::NormalExit;
-    run.status = ended ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return finished_run(process, run, 300000);
+}
+
+Run run_console_alongside(const QStringList &arguments, const QMap<QString, QString> &environment,
+                          const std::function<void(qint64 pid)> &while_running, int timeout_ms)
+{
+    QProcess process;
+    process.setProcessEnvironment(console_environment(environment));
+    process.start(QStringLiteral(ZEPILEX_BINARY), QStringList{"--nogui"} + arguments);
+    Run run;
+    if (process.waitForStarted()) {
+        run.pid = process.processId();
+        while_running(run.pid);
+    }
+    return finished_run(process, run, timeout_ms);
+}
+
+bool wait_for_stop(qint64 pid)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (char state = process_state(pid); state != 'T'; state = process_state(pid)) {
+        if (state == 0 || state == 'Z' || waited.elapsed() > 120000)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+qint64 user_child_of(qint64 pid, const QString &user)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 120000 && process_state(pid) != 0 && process_state(pid) != 'Z') {
+        const QByteArray found = standard_output(QStringLiteral("pgrep"), {"-u", user, "-P", QString::number(pid)}).trimmed();
+        if (!found.isEmpty())
+            return found.split('\n').constFirst().toLongLong();
+        QThread::msleep(10);
+    }
+    return 0;
 }
 
 UnreapedRun::UnreapedRun(const QStringList &arguments, const QMap<QString, QString> &environment)

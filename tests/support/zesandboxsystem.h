@@ -64,6 +64,20 @@ Run run_console(const QStringList &arguments, const QMap<QString, QString> &envi
 //                                                    [&] { attacked = as_nobody(attack) == 0; }, stopped);
 Run run_console_stopped(const QStringList &arguments, const QMap<QString, QString> &environment, const std::function<void()> &while_stopped,
                         bool &stopped);
+// The same, with while_running called once the program started, with its process id, while
+// it runs on: for a test that acts on the program or on its children meanwhile. Its output is
+// read once while_running returned: a program that writes more than a pipe holds waits then.
+Run run_console_alongside(const QStringList &arguments, const QMap<QString, QString> &environment,
+                          const std::function<void(qint64 pid)> &while_running, int timeout_ms = 300000);
+// The state letter of the process ('T' while it is stopped, 'Z' once it ended unreaped), 0
+// once it is gone.
+char process_state(qint64 pid);
+// Waits until the process stops (the program's test hook stopped it there); false when it
+// ended first or did not stop within two minutes.
+bool wait_for_stop(qint64 pid);
+// The first child of the process that runs as the user, once there is one; 0 when the process
+// ended first.
+qint64 user_child_of(qint64 pid, const QString &user);
 
 // A console run that is killed as a power cut would kill it, and that its parent does not reap,
 // as the first process of a container may never do: the killed installer stays a zombie until

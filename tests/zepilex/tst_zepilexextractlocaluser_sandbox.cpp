@@ -1,8 +1,15 @@
 #include "support/zepatchbuilder.h"
 #include "support/zesandboxsystem.h"
+#include "support/zesmalltemporarydirectory.h"
 #include "zedefine.h"
+#include "zehelddirectory.h"
+#include "zerunmark.h"
 
 #include <QtTest>
+
+#include <csignal>
+
+#include <sys/xattr.h>
 
 using zemo::ZeMetaType;
 using zesandbox::Run;
@@ -29,6 +36,29 @@ const QString exchange_program = QStringLiteral("import ctypes, sys\n"
                                                 "at_cwd, exchange = -100, 2\n"
                                                 "done = libc.renameat2(at_cwd, sys.argv[1].encode(), at_cwd, sys.argv[2].encode(), exchange)\n"
                                                 "sys.exit(0 if done == 0 else ctypes.get_errno())\n");
+// Holds root's child process with a user's rights once it took them, as that user may hold it
+// up (a file of theirs that never answers).
+const QString hold_variable = QStringLiteral("ZEPILEX_TEST_RIGHTS_CHILD_HOLDS");
+
+// Ended: gone, or a zombie that nobody reaps.
+bool has_ended(qint64 pid)
+{
+    const char state = zesandbox::process_state(pid);
+    return state == 0 || state == 'Z';
+}
+
+// Waits until the process has ended; false when it still runs after the wait.
+bool waited_for_end(qint64 pid)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!has_ended(pid)) {
+        if (waited.elapsed() > 30000)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
 
 }
 
@@ -52,6 +82,15 @@ private slots:
     void configFolderReadWithItsOwnersRights();
     void earlierOutputOfTheSaveFoldersOwnerIsReplacedWhole();
     void movedInFolderKeepsWhatItsOwnerMayNotRemove();
+    void childWithTheUsersRightsThatStopsOrHangsIsEnded_data();
+    void childWithTheUsersRightsThatStopsOrHangsIsEnded();
+    void childWithTheUsersRightsEndsWithTheProgram();
+    void configFolderBeyondTheTargetsRoomOrTheLimitIsRefused_data();
+    void configFolderBeyondTheTargetsRoomOrTheLimitIsRefused();
+    void whatAKilledExtractionLeftGoesWithTheNextOne_data();
+    void whatAKilledExtractionLeftGoesWithTheNextOne();
+    void folderOfRootsRenamedLikeALeftoverStays_data();
+    void folderOfRootsRenamedLikeALeftoverStays();
 
 private:
     // The console extraction of the patch into the save folder, stopped where it logs a line
@@ -234,6 +273,180 @@ void TestZePilexExtractLocalUserSandbox::movedInFolderKeepsWhatItsOwnerMayNotRem
              qPrintable(run.describe()));
     QVERIFY2(run.err.contains("Warning: The earlier output was kept in part at " + save + "/" + kept.value(0)), qPrintable(run.describe()));
     QCOMPARE(entries_of(save + "/" + kept.value(0)), QStringList { "rootdir" });
+}
+
+void TestZePilexExtractLocalUserSandbox::childWithTheUsersRightsThatStopsOrHangsIsEnded_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<QString>("wait_msecs");
+    // Ended at once: the wait for a slow copy stays as long as ever.
+    QTest::newRow("stopped by its user") << true << QString();
+    QTest::newRow("held up past the wait") << false << "1000";
+}
+
+// The user's configuration folder is read by a child process of root's with the user's rights,
+// which the user may signal. Stopped or held up, it is ended, and so is root's extraction, with
+// a message that says why; nothing is left in the save folder.
+void TestZePilexExtractLocalUserSandbox::childWithTheUsersRightsThatStopsOrHangsIsEnded()
+{
+    QFETCH(bool, stop);
+    QFETCH(QString, wait_msecs);
+    const QString patch = users_patch();
+    QVERIFY(!patch.isEmpty());
+    QMap<QString, QString> environment {{hold_variable, "1"}};
+    if (!wait_msecs.isEmpty())
+        environment.insert("ZEPILEX_TEST_USER_RIGHTS_WAIT_MSECS", wait_msecs);
+    qint64 child = 0;
+    int stopped = -1;
+    const Run run = zesandbox::run_console_alongside({"--extract-to-project", patch, "--extract-savepath", save}, environment,
+                                                     [&](qint64 pid) {
+                                                         child = zesandbox::user_child_of(pid, "nobody");
+                                                         if (stop && child != 0)
+                                                             stopped = as_nobody("kill -STOP \"$1\"", {QString::number(child)});
+                                                     },
+                                                     60000);
+    const bool child_ended = child != 0 && has_ended(child);
+    if (child != 0 && !child_ended)
+        ::kill(pid_t(child), SIGKILL);
+    QVERIFY2(child != 0, qPrintable(run.describe()));
+    QVERIFY(!stop || stopped == 0);
+    QVERIFY2(!run.killed && run.status != 0
+                 && run.err == "Error Occurred: The copy of the configuration folder was stopped or did not end in time: " + patch + "/config\n",
+             qPrintable(run.describe()));
+    QVERIFY2(child_ended, qPrintable(QString("the child %1 still runs").arg(child)));
+    QCOMPARE(entries_of(save), QStringList());
+}
+
+// Root's extraction is killed while its child with the user's rights works: the child ends with
+// it rather than working on for the user.
+void TestZePilexExtractLocalUserSandbox::childWithTheUsersRightsEndsWithTheProgram()
+{
+    const QString patch = users_patch();
+    QVERIFY(!patch.isEmpty());
+    qint64 child = 0;
+    bool ended = false;
+    const Run run = zesandbox::run_console_alongside({"--extract-to-project", patch, "--extract-savepath", save}, {{hold_variable, "1"}},
+                                                     [&](qint64 pid) {
+                                                         child = zesandbox::user_child_of(pid, "nobody");
+                                                         ::kill(pid_t(pid), SIGKILL);
+                                                         ended = child != 0 && waited_for_end(child);
+                                                     });
+    if (child != 0 && !ended)
+        ::kill(pid_t(child), SIGKILL);
+    QVERIFY2(child != 0, qPrintable(run.describe()));
+    QVERIFY2(ended, qPrintable(QString("the child %1 outlived the program").arg(child)));
+    QVERIFY(run.killed);
+}
+
+void TestZePilexExtractLocalUserSandbox::configFolderBeyondTheTargetsRoomOrTheLimitIsRefused_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("refusal");
+    const QString config = user_home + "/patch/config";
+    QTest::newRow("larger than the target's free room")
+        << "256M" << QString() << config + " does not fit into the free space of " + m_dir.filePath("small-target/save") + ".";
+    QTest::newRow("larger than an extraction copies") << "4M" << "1048576" << "The configuration folder " + config + " holds more than the ";
+}
+
+// A sparse file takes no room in the user's folder; its copy takes its whole size. Root saves
+// into a folder of its own on a small file system that the user may not write: a configuration
+// folder that its room or the limit does not hold is refused before anything is copied.
+void TestZePilexExtractLocalUserSandbox::configFolderBeyondTheTargetsRoomOrTheLimitIsRefused()
+{
+    QFETCH(QString, size);
+    QFETCH(QString, limit);
+    QFETCH(QString, refusal);
+    const QString patch = users_patch();
+    QVERIFY(!patch.isEmpty());
+    QCOMPARE(as_nobody("truncate -s \"$2\" -- \"$1/config/sparse\"", {patch, size}), 0);
+    // Beyond the margin kept free there, room for the packages and no more.
+    ZeSmallTemporaryDirectory target(m_dir.filePath("small-target"), "96m");
+    QVERIFY(target.is_mounted());
+    const QString roots_save = target.path() + "/save";
+    QVERIFY(QDir().mkpath(roots_save));
+    const qint64 free_before = target.free_bytes();
+    // Only the target is small: root's temporary files stay where they were.
+    QMap<QString, QString> environment {{"TMPDIR", "/tmp"}};
+    if (!limit.isEmpty())
+        environment.insert("ZEPILEX_TEST_CONFIG_COPY_LIMIT_BYTES", limit);
+    const Run run = zesandbox::run_console({"--extract-to-project", patch, "--extract-savepath", roots_save}, environment);
+    QVERIFY2(run.status != 0 && run.err.startsWith("Error Occurred: " + refusal), qPrintable(run.describe()));
+    QCOMPARE(entries_of(roots_save), QStringList());
+    QCOMPARE(target.free_bytes(), free_before);
+}
+
+void TestZePilexExtractLocalUserSandbox::whatAKilledExtractionLeftGoesWithTheNextOne_data()
+{
+    QTest::addColumn<QString>("kill_at");
+    // Root's alone while it unpacks; handed to the invoking user's group once complete.
+    QTest::newRow("killed while unpacking") << "Uncompressing: tool";
+    QTest::newRow("killed before publishing") << "Moving the output into place.";
+}
+
+// kill -9 leaves root's hidden staging directory in the user's save folder, with part or all of
+// the output. The next extraction into that folder removes it, and leaves alone the one of an
+// extraction still under way there (here: marked by this test's own process).
+void TestZePilexExtractLocalUserSandbox::whatAKilledExtractionLeftGoesWithTheNextOne()
+{
+    QFETCH(QString, kill_at);
+    const QStringList arguments {"--extract-to-package", m_patch, "--extract-savepath", save};
+    const QMap<QString, QString> invoked_by_nobody {{"SUDO_USER", "nobody"}};
+    QMap<QString, QString> stopping = invoked_by_nobody;
+    stopping.insert("ZEPILEX_TEST_EXTRACT_STOP_AT", kill_at);
+    bool stopped = false;
+    const Run killed = zesandbox::run_console_alongside(arguments, stopping, [&stopped](qint64 pid) {
+        stopped = zesandbox::wait_for_stop(pid);
+        ::kill(pid_t(pid), SIGKILL);
+    });
+    QVERIFY2(stopped && killed.killed, qPrintable(killed.describe()));
+    const QStringList left = entries_of(save);
+    QVERIFY2(left.size() == 1 && left.first().startsWith("." + dirname("package") + "-"), qPrintable(left.join(' ')));
+
+    const QString running = save + "/.project_other_1.0_all-abcdef";
+    zemo::ZeHeldDirectory other;
+    QVERIFY(QDir().mkpath(running + "/container") && other.open(running) == 0 && zemo::ZeRunMark::set(other.descriptor()));
+    const Run next = zesandbox::run_console(arguments, invoked_by_nobody);
+    QVERIFY2(next.status == 0 && next.err.isEmpty(), qPrintable(next.describe()));
+    QCOMPARE(entries_of(save), (QStringList { QFileInfo(running).fileName(), dirname("package") }));
+    QCOMPARE(entries_of(save + "/" + dirname("package")), (QStringList { "hello_1.0-1_all.deb", "sudoers.d", "tool_2.0_all.deb" }));
+    QCOMPARE(entries_of(running), QStringList { "container" });
+}
+
+void TestZePilexExtractLocalUserSandbox::folderOfRootsRenamedLikeALeftoverStays_data()
+{
+    QTest::addColumn<bool>("mounted");
+    // No mark says that an extraction left it.
+    QTest::newRow("renamed there") << false;
+    // A file system that the user mounted on it, which tells a gone run's mark: FUSE answers
+    // whatever its owner likes (a tmpfs of root's stands in for it).
+    QTest::newRow("mounted on it") << true;
+}
+
+// The user renames a folder of root's in their save folder to a staging directory's name. It
+// stays, and the run says so.
+void TestZePilexExtractLocalUserSandbox::folderOfRootsRenamedLikeALeftoverStays()
+{
+    QFETCH(bool, mounted);
+    const QString roots = save + "/roots";
+    const QString renamed = save + "/." + dirname("package") + "-Forged";
+    QCOMPARE(command("sh", {"-c", "mkdir -m 0700 -- \"$1\"", "-", roots}), QByteArray());
+    QCOMPARE(as_nobody("mv -- \"$1\" \"$2\"", {roots, renamed}), 0);
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            command("umount", {"--", renamed});
+    });
+    if (mounted) {
+        QCOMPARE(command("mount", {"-t", "tmpfs", "-o", "mode=0700,size=1m", "zeforged", "--", renamed}), QByteArray());
+        const QByteArray gone_run = QByteArray::number(QCoreApplication::applicationPid()) + " 1 "
+                                    + command("cat", {"/proc/sys/kernel/random/boot_id"}).trimmed();
+        const QByteArray attribute = zemo::ZeDefine::instance()->run_mark_attribute().toLatin1();
+        QVERIFY(::setxattr(QFile::encodeName(renamed).constData(), attribute.constData(), gone_run.constData(), size_t(gone_run.size()), 0) == 0);
+    }
+    QCOMPARE(command("sh", {"-c", "echo root > \"$1/file\"", "-", renamed}), QByteArray());
+    const Run run = zesandbox::run_console({"--extract-to-package", m_patch, "--extract-savepath", save});
+    QVERIFY2(run.status == 0 && run.err.startsWith("Warning: Kept " + renamed + ": "), qPrintable(run.describe()));
+    QCOMPARE(entries_of(renamed), QStringList { "file" });
 }
 
 QTEST_GUILESS_MAIN(TestZePilexExtractLocalUserSandbox)

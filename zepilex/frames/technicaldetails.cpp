@@ -273,7 +273,8 @@ void TechnicalDetails::unpack_patch(const QString &savepath, ZeMetaType::Extract
             box.set_buttons({ { tr("Copy Path"), 3, true }, { tr("Close"), 0, true } });
         else
             box.set_buttons({ { tr("Copy Detail"), 3, true }, { tr("Back"), 0, true } });
-        // A success that kept part of an earlier output says so in the details.
+        // A success that kept something (part of an earlier output, what a killed extraction
+        // left) says so in the details.
         box.set_detail_visiable(!succeeded || !running->message().isEmpty());
         box.set_progress_visiable(!succeeded);
     });

@@ -10,11 +10,13 @@
 #include "zehelddirectory.h"
 #include "zepatch.h"
 #include "zeprivilege.h"
+#include "zerunmark.h"
 #include "zeutility.h"
 
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <cerrno>
@@ -31,6 +33,8 @@ namespace {
 // The earlier output's name in the directory that holds it aside where renameat2's flags are
 // refused.
 const QString earlier_name = QStringLiteral("earlier");
+// The first word of an output directory's name when the target has none of its own.
+const QString other_target_word = QStringLiteral("extract");
 // The project file holds the patch key in the clear, as the project format needs: the output
 // is for the invoking user's group only, never readable by everyone.
 const mode_t output_mode = 0770;
@@ -165,7 +169,7 @@ void ZeTask_ExtractInternalData::make_dirname()
     if (!d->patch)
         return;
     const Private::TargetRow *row = Private::target_row(d->target);
-    const QString word = row ? row->word : QStringLiteral("extract");
+    const QString word = row ? row->word : other_target_word;
     const QStringList parts { word, d->patch->name(), d->patch->version(),
                               ZeDefine::instance()->arch_type_name(ZeMetaType::ArchType(d->patch->arch())) };
     d->dirname = bare_file_name(parts.join(QLatin1Char('_')));
@@ -332,15 +336,69 @@ bool ZeTask_ExtractInternalData::start_extracting_data(QString &error, QString &
 bool ZeTask_ExtractInternalData::create_output_directory(QString &error, QString &suggestion)
 {
     log(ZeMetaType::Info, tr("Start exporting data to the target location."));
+    remove_leftovers();
     log(ZeMetaType::Info, tr("Create target directory."));
     // Root's alone until the output is complete and handed to the invoking user's group: the
     // project file is written with the key in the clear.
     const int made = d->staging.make_private(d->save.descriptor(), QLatin1Char('.') + d->dirname);
+    // Should this run be killed, the next one tells what it left by the mark.
+    if (made == 0)
+        ZeRunMark::set(d->staging.descriptor());
     if (made == ESTALE)
         changed_save_path_texts(error, suggestion);
     else if (made != 0)
         unwritable_texts(error, suggestion);
     return made == 0;
+}
+
+void ZeTask_ExtractInternalData::remove_leftovers()
+{
+    QStringList words { other_target_word };
+    for (const Private::TargetRow &row : Private::targets())
+        words << row.word;
+    // The staging directories' names (see create_output_directory).
+    const QRegularExpression staging_name(QStringLiteral("^\\.(%1)_.+-[A-Za-z0-9]{6}$").arg(words.join(QLatin1Char('|'))));
+    const int save = d->save.descriptor();
+    struct stat save_status {};
+    if (::fstat(save, &save_status) != 0)
+        return;
+    QByteArrayList names;
+    ZeHeldDirectory::names_in(save, names);
+    for (const QByteArray &name : qAsConst(names)) {
+        ZeHeldDirectory leftover;
+        const QString entry = QFile::decodeName(name);
+        if (!staging_name.match(entry).hasMatch() || leftover.open_entry(save, entry) != 0)
+            continue;
+        // A run makes its staging directory on the save folder's file system: on a file system
+        // mounted there (FUSE tells whatever its owner likes, marks too), it is no run's.
+        struct stat status {};
+        const bool beside = ::fstat(leftover.descriptor(), &status) == 0 && status.st_dev == save_status.st_dev;
+        const ZeRunMark::State state = beside ? ZeRunMark::of(leftover.descriptor()) : ZeRunMark::Unmarked;
+        // Another extraction's, into the same folder.
+        if (state == ZeRunMark::Running)
+            continue;
+        const QString path = leftover.current_path();
+        if (state == ZeRunMark::Unmarked) {
+            add_notice(tr("Kept %1: nothing tells it for what an interrupted extraction left. Delete it once it is no longer "
+                          "needed.")
+                           .arg(path));
+            continue;
+        }
+        // Root's alone, it holds what that run wrote and nothing else; once handed to the
+        // invoking user's group, whatever they put there too, which goes only as far as the
+        // save folder's owner could remove it.
+        const bool roots_alone = status.st_uid == ::geteuid() && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+        if (roots_alone ? leftover.remove() : leftover.remove_with_rights_of(save))
+            log(ZeMetaType::Info, tr("Removed what an interrupted extraction left: ") + path);
+        else
+            add_notice(tr("Kept %1 in part: not all of what an interrupted extraction left there could be removed.").arg(path));
+    }
+}
+
+void ZeTask_ExtractInternalData::add_notice(const QString &text)
+{
+    d->notice += (d->notice.isEmpty() ? QString() : QStringLiteral("\n")) + text;
+    log(ZeMetaType::Warning, text);
 }
 
 void ZeTask_ExtractInternalData::unwritable_texts(QString &error, QString &suggestion)
@@ -353,6 +411,7 @@ bool ZeTask_ExtractInternalData::publish_output(QString &error, QString &suggest
 {
     if (finish_if_interrupted())
         return false;
+    log(ZeMetaType::Info, tr("Moving the output into place."));
     const int save = d->save.descriptor();
     const QString staging = d->staging.name();
     // The staging name must still be the directory this run filled: whatever else stands there
@@ -386,6 +445,7 @@ bool ZeTask_ExtractInternalData::publish_output(QString &error, QString &suggest
         changed_save_path_texts(error, suggestion);
         return false;
     }
+    ZeRunMark::clear(d->staging.descriptor());
     if (replaced)
         remove_earlier_output(aside);
     d->staging.close();
@@ -404,10 +464,9 @@ void ZeTask_ExtractInternalData::remove_earlier_output(ZeHeldDirectory &aside)
     if (opened && earlier.remove_with_rights_of(d->save.descriptor()) && (!aside.is_open() || aside.remove()))
         return;
     aside.close();
-    d->notice = tr("The earlier output was kept in part at %1: not all of it could be removed with the rights of the save "
-                   "folder's owner.")
-                    .arg(path);
-    log(ZeMetaType::Warning, d->notice);
+    add_notice(tr("The earlier output was kept in part at %1: not all of it could be removed with the rights of the save "
+                  "folder's owner.")
+                   .arg(path));
 }
 
 int ZeTask_ExtractInternalData::publish_output_plainly(ZeHeldDirectory &aside, bool &replaced)
@@ -644,15 +703,36 @@ bool ZeTask_ExtractInternalData::copy_config_directory(QString &error, QString &
     if (::fstatat(patch.descriptor(), QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode))
         return true;
     log(ZeMetaType::Info, tr("Data is being extracted..."));
-    const ZeFolderCopy::Result copied = ZeFolderCopy::copy(patch.descriptor(), name, d->staging.descriptor());
+    const ZeDefine *define = ZeDefine::instance();
+    const qint64 limit = define->config_copy_limit_bytes();
+    const ZeFolderCopy::Result copied = ZeFolderCopy::copy(patch.descriptor(), name, d->staging.descriptor(), limit);
     if (finish_if_interrupted())
         return false;
     const QString config = root + QLatin1Char('/') + name;
-    if (copied == ZeFolderCopy::PartlyCopied)
+    switch (copied) {
+    case ZeFolderCopy::PartlyCopied:
         log(ZeMetaType::Warning, tr("Part of the configuration folder could not be read with its owner's rights and was left out: ")
                                      + config);
-    if (copied != ZeFolderCopy::Failed)
         return true;
+    case ZeFolderCopy::Copied:
+        return true;
+    case ZeFolderCopy::Stalled:
+        error = tr("The copy of the configuration folder was stopped or did not end in time: ") + config;
+        suggestion = tr("The folder is read with its owner's rights, and its owner's processes may stop or hold up that "
+                        "copy. Please make sure that nothing does and try the extraction again.");
+        return false;
+    case ZeFolderCopy::NoRoom:
+        error = tr("%1 does not fit into the free space of %2.").arg(config, d->savepath);
+        suggestion = tr("Please free some space there and try the extraction again.");
+        return false;
+    case ZeFolderCopy::OverLimit:
+        error = tr("The configuration folder %1 holds more than the %2 that an extraction copies.")
+                    .arg(config, define->human_size_text(define->human_size_from_bytes(double(limit))));
+        suggestion = tr("A configuration folder holds a patch's scripts and settings: please check where this one comes from.");
+        return false;
+    case ZeFolderCopy::Failed:
+        break;
+    }
     error = tr("Unable to copy the configuration folder: ") + config;
     suggestion = tr("Please check the free space of the save path and try the extraction again. If the issue continues, contact "
                     "technology support for further assistance.");

@@ -17,8 +17,9 @@ class ZePatch;
 // the packages, and the configuration data). A protected patch is reloaded with the
 // extraction key first. Construct it with all inputs, start it, and once its thread has
 // finished read code(); on success the output lies at output_directory(), and message() says
-// where what could not be removed of an earlier output was kept, if anything was. A failed
-// run leaves no output directory behind.
+// where what could not be removed of an earlier output, or of what killed runs left, was kept,
+// one line each, if anything was. A failed run leaves no output directory behind; a killed one
+// leaves its hidden staging directory, which the next extraction into that folder removes.
 class ZeTask_ExtractInternalData : public ZeTask
 {
     Q_OBJECT
@@ -57,6 +58,12 @@ private:
     static void unwritable_texts(QString &error, QString &suggestion);
     // The output is built in a private directory beside its place and moved there at the end.
     bool create_output_directory(QString &error, QString &suggestion);
+    // What extractions that were killed left in the save folder: the staging directories that
+    // their mark tells for a run that is gone, as far as they are provably that run's. What
+    // cannot be told for one stays, and the result's message says so.
+    void remove_leftovers();
+    // Said in the log and in the result's message of a successful run.
+    void add_notice(const QString &text);
     bool publish_output(QString &error, QString &suggestion);
     // Where renameat2's flags are refused: an earlier output is moved aside into a directory
     // of its own first (and back on failure). Returns 0 or the errno of the failure; replaced

@@ -59,6 +59,8 @@ struct Interference
     std::function<void(const QByteArray &, const QByteArray &, unsigned int)> before_rename;
     // Before the group of an open entry is changed: its descriptor.
     std::function<void(int)> before_group_change;
+    // After an entry's status was read: its name, and the size to report instead (-1: its own).
+    std::function<qint64(const char *)> reported_size;
 };
 Interference interference;
 
@@ -89,6 +91,15 @@ extern "C" int mkdirat(int directory, const char *path, mode_t mode)
     if (made == 0 && interference.after_mkdir)
         interference.after_mkdir(full_path(directory, path));
     return made;
+}
+
+extern "C" int fstatat(int directory, const char *path, struct stat *status, int flags)
+{
+    const int result = int(::syscall(SYS_newfstatat, directory, path, status, flags));
+    const qint64 size = result == 0 && interference.reported_size ? interference.reported_size(path) : -1;
+    if (size >= 0)
+        status->st_size = size;
+    return result;
 }
 
 extern "C" int fchownat(int directory, const char *path, uid_t owner, gid_t group, int flags)
@@ -182,6 +193,7 @@ private slots:
     void projectOfAProtectedPatchWithTheRightKey();
     void projectCopiesTheConfigDirectoryOfAPatchWithoutBarrier();
     void configFoldersOfOthersAreReadWithTheirRights();
+    void configFolderThatGrowsOnceMeasuredIsNotCopiedFurther();
     void refusalsLeaveNothingBehind_data();
     void refusalsLeaveNothingBehind();
     void quitDuringUnpackingRemovesTheOutput();
@@ -365,6 +377,24 @@ void TestZeTaskExtractInternalData::configFoldersOfOthersAreReadWithTheirRights(
     QVERIFY2(outcome.texts.contains("Part of the configuration folder could not be read with its owner's rights and was left out: "
                                     + root + "/config"),
              qPrintable(outcome.texts.join('\n')));
+}
+
+// The configuration folder's file grows after the folder was measured (here: its size read then
+// was smaller): the copy takes no more than was measured, and fails.
+void TestZeTaskExtractInternalData::configFolderThatGrowsOnceMeasuredIsNotCopiedFurther()
+{
+    const QString root = build("grows", QString(), false);
+    QVERIFY(!root.isEmpty());
+    QVERIFY(QDir().mkpath(root + "/config") && write_file(root + "/config/grows", QByteArray(65536, 'x')));
+    const QSharedPointer<ZePatch> patch = load_test_patch(root);
+    QVERIFY(patch && patch->unlocked());
+    const QString save = fresh_dir();
+    interference.reported_size = [](const char *name) { return qstrcmp(name, "grows") == 0 ? 1 : -1; };
+    const Outcome outcome = extract(patch, save, ZeMetaType::ETT_Project, QString());
+    interference = Interference();
+    QCOMPARE(outcome.code, -3);
+    QCOMPARE(outcome.message, "Unable to copy the configuration folder: " + root + "/config");
+    QCOMPARE(tree(save), QStringList());
 }
 
 void TestZeTaskExtractInternalData::refusalsLeaveNothingBehind_data()
