@@ -108,6 +108,7 @@ QString ZeDefine::cache_dir() const { return d->cache_dir; }
 QString ZeDefine::report_dir() const { return d->report_dir; }
 QString ZeDefine::patchinfo_path() const { return d->patchinfo_path; }
 QString ZeDefine::install_journal_dir() const { return d->install_journal_dir; }
+QString ZeDefine::backup_seal_dir() const { return d->backup_seal_dir; }
 QStringList ZeDefine::system_temp_dirs() const { return d->system_temp_dirs; }
 QString ZeDefine::root_work_dir() const { return d->root_work_dir; }
 QString ZeDefine::default_backup_savepath() const { return d->default_backup_savepath; }
@@ -152,6 +153,7 @@ QString ZeDefine::applications_dir() const { return d->applications_dir; }
 QString ZeDefine::icon_theme_dir() const { return d->icon_theme_dir; }
 QString ZeDefine::package_icon() const { return d->package_icon; }
 QString ZeDefine::findmnt_program() const { return d->findmnt_program; }
+QString ZeDefine::blkid_program() const { return d->blkid_program; }
 QString ZeDefine::mount_program() const { return d->mount_program; }
 QString ZeDefine::umount_program() const { return d->umount_program; }
 QString ZeDefine::dpkg_program() const { return d->dpkg_program; }

@@ -108,6 +108,9 @@ public:
     // The unfinished installations, one root-only entry each, where a rollback after a crash
     // finds its way back.
     QString install_journal_dir() const;
+    // What root keeps of each backup it made, outside the backup: the digests that prove a
+    // backup is the one root wrote.
+    QString backup_seal_dir() const;
     // Root's temporary directories, in the order tried when $TMPDIR may be changed by others.
     QStringList system_temp_dirs() const;
     // Root's own work directory on the system disk: the work files of a restore, which other
@@ -176,6 +179,7 @@ public:
 
     // Program names, handed to the process runner (found on the search path unless absolute)
     QString findmnt_program() const;
+    QString blkid_program() const;
     QString mount_program() const;
     QString umount_program() const;
     QString dpkg_program() const;

@@ -108,6 +108,7 @@ ZeDefineData::ZeDefineData(QObject *parent)
     report_dir = QStringLiteral("/var/cache/zemo/report");
     patchinfo_path = QStringLiteral("/etc/.patchinfo");
     install_journal_dir = QStringLiteral("/var/lib/zemo/unfinished");
+    backup_seal_dir = QStringLiteral("/var/lib/zemo/seals");
     system_temp_dirs = QStringList{QStringLiteral("/tmp"), QStringLiteral("/var/tmp")};
     // On a disk file system, where the blocks kept for root stay free however much the other
     // users write; not below /run, whose memory every user may fill through /run/lock.
@@ -164,6 +165,7 @@ ZeDefineData::ZeDefineData(QObject *parent)
 
     // Program names, handed to the process runner (found on the search path unless absolute)
     findmnt_program = QStringLiteral("findmnt");
+    blkid_program = QStringLiteral("blkid");
     mount_program = QStringLiteral("mount");
     umount_program = QStringLiteral("umount");
     dpkg_program = QStringLiteral("dpkg");
@@ -227,7 +229,8 @@ ZeDefineData::ZeDefineData(QObject *parent)
     backup_source_dirs = QStringList{QStringLiteral("/etc/"), QStringLiteral("/var/"), QStringLiteral("/boot/"),
                           QStringLiteral("/opt/"), QStringLiteral("/srv/"), QStringLiteral("/usr/")};
     backup_exclude_paths = QStringList{app_binary_path, cache_dir, patchinfo_path, package_store_dir,
-                            QStringLiteral("/var/log"), QStringLiteral("/backup/snapshots"), install_journal_dir, root_work_dir};
+                            QStringLiteral("/var/log"), QStringLiteral("/backup/snapshots"), install_journal_dir, root_work_dir,
+                            backup_seal_dir};
     // Paths a rollback leaves as the running system has them. No catch-all pattern such as
     // "/*" belongs here: rsync matches it against every top-level entry of the transfer, and
     // the restore would copy nothing while reporting success.
@@ -270,7 +273,8 @@ ZeDefineData::ZeDefineData(QObject *parent)
                                QStringLiteral("/var/lib/pam"),
                                QStringLiteral("/var/lib/sss"),
                                install_journal_dir,
-                               root_work_dir};
+                               root_work_dir,
+                               backup_seal_dir};
     debconf_preset_answers.insert(QStringLiteral("linux-base/removing-running-kernel"), QStringLiteral("false"));
     // C.UTF-8 is built into the C library: always there, and its messages are English too.
     child_locales = QStringList{QStringLiteral("en_US.UTF-8"), QStringLiteral("C.UTF-8")};

@@ -90,6 +90,7 @@ public:
     QString report_dir;
     QString patchinfo_path;
     QString install_journal_dir;
+    QString backup_seal_dir;
     QStringList system_temp_dirs;
     QString root_work_dir;
     QString default_backup_savepath;
@@ -145,6 +146,7 @@ public:
 
     // Program names, handed to the process runner (found on the search path unless absolute)
     QString findmnt_program;
+    QString blkid_program;
     QString mount_program;
     QString umount_program;
     QString dpkg_program;

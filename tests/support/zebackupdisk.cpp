@@ -50,13 +50,11 @@ QString ZeBackupDisk::set_up()
     const QString tools = QDir(m_work).filePath("disk-tools");
     if (!QDir().mkpath(tools) || !QDir().mkpath(m_mount_point) || !QDir().mkpath(QFileInfo(image).path()))
         return "cannot make " + tools + ", " + m_mount_point + " or the directory of " + image;
-    if (!run("truncate", { "-s", m_size, image }) || !run("mkfs.ext4", { "-q", "-F", image }))
+    if (!run("truncate", { "-s", m_size, image }) || !run("chmod", { "0600", image }) || !run("mkfs.ext4", { "-q", "-F", image }))
         return "cannot make the image " + image;
-    if (!run("mount", { "-o", "loop", image, m_mount_point }))
-        return "cannot mount " + image;
-    m_mounted = true;
-    if (!run("findmnt", { "-n", "-o", "SOURCE", m_mount_point }, &m_device) || m_device.isEmpty())
-        return "cannot find the device of " + m_mount_point;
+    const QString mounted = mount();
+    if (!mounted.isEmpty())
+        return mounted;
     const QString answer = QDir(m_work).filePath("lsblk.json");
     if (write_fake_tool(tools, "lsblk", "while [ -e '" + hold_file() + "' ]; do sleep 0.05; done\ncat '" + answer + "'").isEmpty())
         return "cannot write the fake lsblk";
@@ -71,9 +69,45 @@ bool ZeBackupDisk::describe(bool read_only, bool hotplug) const
     QFile file(QDir(m_work).filePath("lsblk.json"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QByteArray text = QStringLiteral("{\"blockdevices\": [\n {\"label\":null, \"type\":\"loop\", \"fstype\":\"ext4\", \"path\":\"%1\", "
-                                           "\"mountpoint\":\"%2\", \"uuid\":\"0000-fake\", \"ro\":%3, \"rm\":false, \"hotplug\":%4}\n]}\n")
-                                .arg(m_device, m_mount_point, read_only ? "true" : "false", hotplug ? "true" : "false")
-                                .toUtf8();
+    const QString entry = QStringLiteral(" {\"label\":null, \"type\":\"loop\", \"fstype\":\"ext4\", \"path\":\"%1\", "
+                                         "\"mountpoint\":\"%2\", \"uuid\":\"0000-fake\", \"ro\":%3, \"rm\":false, \"hotplug\":%4}");
+    QStringList entries{ entry.arg(m_device, m_mount_point, read_only ? "true" : "false", hotplug ? "true" : "false") };
+    if (!m_other_device.isEmpty())
+        entries << entry.arg(m_other_device, m_other_mount_point, "false", "false");
+    const QByteArray text = ("{\"blockdevices\": [\n" + entries.join(",\n") + "\n]}\n").toUtf8();
+    m_read_only = read_only;
+    m_hotplug = hotplug;
     return file.write(text) == text.size();
+}
+
+bool ZeBackupDisk::describe_also(const QString &device, const QString &mount_point)
+{
+    m_other_device = device;
+    m_other_mount_point = mount_point;
+    return describe(m_read_only, m_hotplug);
+}
+
+QString ZeBackupDisk::unmount()
+{
+    if (m_mounted && !run("umount", { m_mount_point }))
+        return "cannot unmount " + m_mount_point;
+    m_mounted = false;
+    return QString();
+}
+
+QString ZeBackupDisk::mount()
+{
+    if (!run("mount", { "-o", "loop", m_image, m_mount_point }))
+        return "cannot mount " + m_image;
+    m_mounted = true;
+    QString device;
+    if (!run("findmnt", { "-n", "-o", "SOURCE", m_mount_point }, &device) || device.isEmpty())
+        return "cannot find the device of " + m_mount_point;
+    // Mounted again, the image may sit on another loop device.
+    if (!m_device.isEmpty() && device != m_device) {
+        m_device = device;
+        return describe(m_read_only, m_hotplug) ? QString() : QStringLiteral("cannot describe ") + device;
+    }
+    m_device = device;
+    return QString();
 }

@@ -7,7 +7,8 @@
 // mounted at the mount point and described by a fake lsblk, which set_up() puts first on PATH.
 // The description can be changed (a read-only or hot-pluggable disk), and lsblk keeps whoever
 // asks waiting while the hold file exists. Loop devices outlive the sandbox's mount
-// namespace, so the image is unmounted when the disk goes.
+// namespace, so the image is unmounted when the disk goes. The image is root's alone, as a
+// backup disk must be.
 //
 //     ZeBackupDisk disk("/media/zetest-backup", work_directory);
 //     QCOMPARE(disk.set_up(), QString());
@@ -24,6 +25,12 @@ public:
     // Empty when the disk is mounted and described, else what went wrong.
     QString set_up();
     bool describe(bool read_only, bool hotplug) const;
+    // Describes another mounted device too, an ext4 file system like the disk (a user's stick),
+    // in place of the one described before; an empty device leaves it out again.
+    bool describe_also(const QString &device, const QString &mount_point);
+    // Takes the disk off its mount point and puts it back; empty when done, else what went wrong.
+    QString unmount();
+    QString mount();
 
     QString mount_point() const { return m_mount_point; }
     QString hold_file() const;
@@ -36,6 +43,10 @@ private:
     bool m_own_image = false;
     QString m_device;
     bool m_mounted = false;
+    mutable bool m_read_only = false;
+    mutable bool m_hotplug = false;
+    QString m_other_device;
+    QString m_other_mount_point;
 };
 
 #endif // ZEBACKUPDISK_H

@@ -58,7 +58,7 @@ public:
     QString later_patch() const { return m_later_patch; }
     // The folder of the default snapshots.
     QString snapshots() const { return m_snapshots; }
-    const ZeBackupDisk &disk() const { return *m_disk; }
+    ZeBackupDisk &disk() const { return *m_disk; }
 
 private:
     enum class Initialization { None, WritesAFile };

@@ -49,7 +49,7 @@ QString ZePowerCutDisk::set_up()
     QFile::remove(m_image);
     QFile::remove(m_copy);
     if (!QDir().mkpath(m_mount_point) || run("truncate", {"-s", disk_size, "--", m_image}, &output) != 0
-        || run("mkfs.ext4", {"-q", "-F", "-d", m_mount_point, "--", m_image}, &output) != 0)
+        || run("chmod", {"0600", "--", m_image}, &output) != 0 || run("mkfs.ext4", {"-q", "-F", "-d", m_mount_point, "--", m_image}, &output) != 0)
         return "cannot make the image " + m_image + ": " + output;
     if (run("mount", {"-o", volatile_options, "--", m_image, m_mount_point}, &output) != 0)
         return "cannot mount " + m_image + " on " + m_mount_point + ": " + output;

@@ -4,7 +4,10 @@
 #include "zedefine.h"
 #include "zeinstalljournal.h"
 
+#include <QUuid>
 #include <QtTest>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -19,6 +22,80 @@ using State = zesandbox::SystemState;
 namespace {
 
 const QString patch_uuid = QLatin1String(ZeConsoleFixture::patch_uuid);
+const QString user_home = QStringLiteral("/home/zenobody");
+const QString sudoers_entry = QStringLiteral("/etc/sudoers.d/zz-zp");
+// Where the desktop's disk service mounts a stick of the user nobody's.
+const QString users_media = QStringLiteral("/media/nobody/ZESTICK");
+
+// Shell commands that pack a squashfs image at target whose every file is root's and which gives
+// the user nobody root's rights through sudo.
+QString sudoers_image(const QString &target)
+{
+    return "d=$(mktemp -d) && mkdir -p \"$d/etc/sudoers.d\" && echo 'nobody ALL=(ALL) NOPASSWD: ALL' > \"$d" + sudoers_entry
+           + "\" && mksquashfs \"$d\" " + target + " -noappend -quiet -no-progress -all-root && rm -r \"$d\"";
+}
+
+bool is_mounted(const QString &path)
+{
+    int status = -1;
+    zesandbox::command("mountpoint", {"-q", "--", path}, &status);
+    return status == 0;
+}
+
+// A USB stick of the user nobody's, stood in for by a loop device over a file of theirs, which
+// they make with their own tools (debugfs writes root's files on it as well as any other) and
+// the desktop's disk service attaches for them. Loop devices are the host's: the stick is let
+// go, whatever the test's outcome.
+class UserStick
+{
+public:
+    // make runs as the user in their home, the stick's file as "$1" and its file system made.
+    explicit UserStick(const QString &make, const QString &uuid = QString())
+    {
+        const QString file = user_home + "/stick.img";
+        const QString script = "truncate -s 32M \"$1\" && /sbin/mkfs.ext4 -q -F " + (uuid.isEmpty() ? QString() : "-U " + uuid + ' ')
+                               + "\"$1\"" + (make.isEmpty() ? QString() : " && " + make);
+        if (as_nobody(script, {file}) != 0)
+            return;
+        m_file = file;
+        m_device = QString::fromLocal8Bit(zesandbox::standard_output("losetup", {"--find", "--show", "--", file})).trimmed();
+    }
+    ~UserStick()
+    {
+        if (!m_mount_point.isEmpty())
+            zesandbox::command("umount", {"--", m_mount_point});
+        if (m_device.startsWith("/dev/loop"))
+            zesandbox::command("losetup", {"-d", m_device});
+    }
+    UserStick(const UserStick &) = delete;
+    UserStick &operator=(const UserStick &) = delete;
+
+    QString file() const { return m_file; }
+    // Empty when the user could not make it or it was not attached.
+    QString device() const { return m_device.startsWith("/dev/loop") ? m_device : QString(); }
+    // Mounted as the desktop's disk service mounts a user's stick.
+    bool mount(const QString &mount_point)
+    {
+        int status = -1;
+        zesandbox::command("mount", {"-o", "nosuid,nodev,uhelper=udisks2", "--", m_device, mount_point}, &status);
+        if (status == 0)
+            m_mount_point = mount_point;
+        return status == 0;
+    }
+
+private:
+    QString m_file;
+    QString m_device;
+    QString m_mount_point;
+};
+
+// debugfs commands that write a file as root's on the stick ("$1").
+QString plant_as_root(const QString &source, const QString &target, const QString &mode)
+{
+    return QStringLiteral("/sbin/debugfs -w -R 'write %1 %2' \"$1\" && /sbin/debugfs -w -R 'set_inode_field %2 uid 0' \"$1\" && "
+                          "/sbin/debugfs -w -R 'set_inode_field %2 gid 0' \"$1\" && /sbin/debugfs -w -R 'set_inode_field %2 mode %3' \"$1\"")
+        .arg(source, target, mode);
+}
 
 }
 
@@ -33,6 +110,7 @@ class TestZePilexBackupSafetySandbox : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void damagedHistoryCostsNoBackup_data();
     void damagedHistoryCostsNoBackup();
@@ -46,14 +124,29 @@ private slots:
     void cleanUpLeavesWhatIsMountedInsideAlone_data();
     void cleanUpLeavesWhatIsMountedInsideAlone();
     void restoreNeedsNoRoomOthersMayTake();
+    void usersDeviceWithThePartitionsUuidIsNotMounted();
+    void usersDeviceIsNotRestoredFrom();
+    void partitionOfRootsIsMountedForTheRunAlone();
+    void backupChangedSinceItWasMadeIsNotRestored_data();
+    void backupChangedSinceItWasMadeIsNotRestored();
+    void backupOnAUsersMediumIsRefused();
+    void restoreFromAUsersMediumIsRefused();
 
 private:
     // Installs the fixture's patch; empty when it succeeded, else its output.
     QString install();
     QString run_directory() const;
+    // Takes the backup disk off /backup and names the partition in the file-system table by the
+    // uuid instead, until the test's end puts both back.
+    bool partition_by_uuid(const QString &uuid);
+    // Empty home of the user nobody's.
+    void make_user_home();
 
-    QTemporaryDir m_dir;
+    // Outside /tmp, which a test covers with a file system of its own: the backup disk's image
+    // stays where its loop device names it, as a backup partition's root-only file must.
+    QTemporaryDir m_dir{QStringLiteral("/var/tmp/zebackupsafety-XXXXXX")};
     QScopedPointer<ZeConsoleFixture> m_fixture;
+    std::function<void()> m_put_partition_back;
 };
 
 void TestZePilexBackupSafetySandbox::initTestCase()
@@ -68,6 +161,14 @@ void TestZePilexBackupSafetySandbox::initTestCase()
 void TestZePilexBackupSafetySandbox::init()
 {
     QCOMPARE(m_fixture->reset(), QString());
+}
+
+void TestZePilexBackupSafetySandbox::cleanup()
+{
+    QFile::remove(sudoers_entry);
+    if (m_put_partition_back)
+        m_put_partition_back();
+    m_put_partition_back = nullptr;
 }
 
 QString TestZePilexBackupSafetySandbox::install()
@@ -312,6 +413,247 @@ void TestZePilexBackupSafetySandbox::restoreNeedsNoRoomOthersMayTake()
     const Run restore = zesandbox::run_console({"--restore", patch_uuid});
     zesandbox::command("umount", {"--", "/tmp"});
     QVERIFY2(restore.status == 0, qPrintable(restore.describe()));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.describe()));
+}
+
+bool TestZePilexBackupSafetySandbox::partition_by_uuid(const QString &uuid)
+{
+    const QByteArray fstab = zesandbox::file_content("/etc/fstab");
+    m_put_partition_back = [this, fstab] {
+        if (is_mounted("/backup"))
+            zesandbox::command("umount", {"--", "/backup"});
+        zesandbox::write_file("/etc/fstab", fstab == "<missing>" ? QByteArray() : fstab);
+        m_fixture->disk().mount();
+    };
+    return m_fixture->disk().unmount().isEmpty()
+           && zesandbox::write_file("/etc/fstab", QStringLiteral("UUID=%1 /backup ext4 nosuid,nodev,noauto 0 2\n").arg(uuid).toUtf8());
+}
+
+void TestZePilexBackupSafetySandbox::make_user_home()
+{
+    QCOMPARE(zesandbox::command("sh", {"-c", "rm -rf \"$1\" && mkdir -p \"$1\" && chown nobody:nogroup \"$1\"", "-", user_home}),
+             QByteArray());
+}
+
+// A user may bring a device of their own that carries the backup partition's uuid (a USB stick,
+// here a loop device over the user's file) with root's set-uid shell on it, while the partition
+// is not attached: the installation neither mounts it nor backs up onto it, and so the shell
+// never runs with root's rights.
+void TestZePilexBackupSafetySandbox::usersDeviceWithThePartitionsUuidIsNotMounted()
+{
+    make_user_home();
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    UserStick stick(plant_as_root("/bin/bash", "zsh", "0104755"), uuid);
+    QVERIFY(!stick.device().isEmpty());
+    QVERIFY(partition_by_uuid(uuid));
+    const State before = State::capture();
+
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch()});
+    const bool mounted = is_mounted("/backup");
+    const int root_shell = as_nobody("/backup/zsh -p -c 'test \"$(id -u)\" = 0'");
+    QByteArray backed_up;
+    as_nobody("/sbin/debugfs -R 'ls /' \"$1\" > \"$2\" 2>&1", {stick.file(), user_home + "/listing"});
+    backed_up = zesandbox::file_content(user_home + "/listing");
+
+    QVERIFY2(root_shell != 0, "the user's shell ran with root's rights");
+    QVERIFY2(!backed_up.contains("zemo-snapshots"), backed_up.constData());
+    QVERIFY(!mounted);
+    QVERIFY2(install.status != 0
+                 && install.output().contains(QStringLiteral("The backup partition UUID=%1 is refused: %2 is a loop device over %3, a "
+                                                              "file that is not root's alone.")
+                                                  .arg(uuid, stick.device(), stick.file())),
+             qPrintable(install.describe()));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + install.describe()));
+}
+
+// The installation's backup lies on a device a user brings with the partition's uuid (written
+// there by an earlier version, which mounted such a device): the user takes the stick home,
+// deletes the backup's record and adds a sudoers entry. The rollback does not mount it again.
+void TestZePilexBackupSafetySandbox::usersDeviceIsNotRestoredFrom()
+{
+    QCOMPARE(install(), QString());
+    const QString tree = run_directory() + "/data";
+    QVERIFY(QFileInfo::exists(tree + "/.zemo-manifest"));
+    make_user_home();
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    UserStick stick(QString(), uuid);
+    QVERIFY(!stick.device().isEmpty());
+    const QString copying = m_dir.filePath("copying");
+    QVERIFY(QDir().mkpath(copying));
+    int status = -1;
+    zesandbox::command("mount", {"--", stick.device(), copying}, &status);
+    QCOMPARE(status, 0);
+    zesandbox::command("cp", {"-a", "--", "/backup/zemo-snapshots", copying + '/'}, &status);
+    zesandbox::command("umount", {"--", copying});
+    QCOMPARE(status, 0);
+    const QString on_stick = tree.mid(QStringLiteral("/backup").size());
+    QVERIFY(zesandbox::write_file(user_home + "/zz-zp", "nobody ALL=(ALL) NOPASSWD: ALL\n"));
+    QCOMPARE(as_nobody(QStringLiteral("/sbin/debugfs -w -R 'rm %1/.zemo-manifest' \"$1\" && /sbin/debugfs -w -R 'mkdir %1/etc/sudoers.d' "
+                                      "\"$1\" && ")
+                           .arg(on_stick)
+                           + plant_as_root(user_home + "/zz-zp", on_stick + "/etc/sudoers.d/zz-zp", "0100440"),
+                       {stick.file()}),
+             0);
+    QVERIFY(partition_by_uuid(uuid));
+    const State installed = State::capture();
+
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+    const bool mounted = is_mounted("/backup");
+
+    QVERIFY2(!QFileInfo::exists(sudoers_entry), qPrintable(restore.describe()));
+    QVERIFY(!mounted);
+    QVERIFY2(restore.status == 1 && !restore.output().contains("Successful")
+                 && restore.output().contains(QStringLiteral("The backup partition UUID=%1 is refused: %2 is a loop device over %3")
+                                                  .arg(uuid, stick.device(), stick.file())),
+             qPrintable(restore.describe()));
+    const QString differences = installed.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.describe()));
+}
+
+// The partition the table names by its uuid, on a disk of root's: mounted for the run so that
+// nothing on it runs, opens a device or gains rights, whatever the table says, and unmounted
+// when the run ends, as it was found.
+void TestZePilexBackupSafetySandbox::partitionOfRootsIsMountedForTheRunAlone()
+{
+    const QString device = QString::fromLocal8Bit(zesandbox::standard_output("findmnt", {"-n", "-o", "SOURCE", "/backup"})).trimmed();
+    const QString uuid = QString::fromLocal8Bit(zesandbox::standard_output("blkid", {"-o", "value", "-s", "UUID", device})).trimmed();
+    QVERIFY(!uuid.isEmpty());
+    const QString image = QString::fromLocal8Bit(zesandbox::file_content("/sys/block/" + QFileInfo(device).fileName() + "/loop/backing_file")).trimmed();
+    QVERIFY(partition_by_uuid(uuid));
+    const QString attached = QString::fromLocal8Bit(zesandbox::standard_output("losetup", {"--find", "--show", "--", image})).trimmed();
+    QVERIFY(attached.startsWith("/dev/loop"));
+    const auto detach = qScopeGuard([&attached] { zesandbox::command("losetup", {"-d", attached}); });
+    // The security module's status is asked as each backup task opens its window.
+    const QString tools = m_dir.filePath("mount-options");
+    const QString seen = m_dir.filePath("mount-options-seen");
+    QFile::remove(seen);
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "getstatus", "findmnt -n -o OPTIONS /backup >> '" + seen + "'\necho 'Execution control: disabled'").isEmpty());
+
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch()},
+                                               {{"PATH", tools + ':' + qEnvironmentVariable("PATH")}});
+    const bool mounted = is_mounted("/backup");
+
+    QVERIFY2(install.status == 0, qPrintable(install.describe()));
+    const QStringList options = read_lines(seen);
+    QVERIFY2(!options.isEmpty(), qPrintable(install.describe()));
+    for (const QString &line : options) {
+        const QStringList set = line.split(',');
+        QVERIFY2(set.contains("nosuid") && set.contains("nodev") && set.contains("noexec"), qPrintable(line));
+    }
+    QVERIFY(!mounted);
+}
+
+// Root keeps, apart from the backup, the proof of what each backup held when it was made: a
+// backup changed since (the disk taken to another computer, say) is not restored from, whatever
+// its own record says, or that it has none any more.
+void TestZePilexBackupSafetySandbox::backupChangedSinceItWasMadeIsNotRestored_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("record removed, a sudoers entry added")
+        << QString() << "rm \"$1/.zemo-manifest\" && mkdir -p \"$1/etc/sudoers.d\" && echo 'nobody ALL=(ALL) NOPASSWD: ALL' > \"$1"
+               + sudoers_entry + "\""
+        << "The backup has lost the record of its contents that it had when root made it: ";
+    QTest::newRow("file changed, its size and time kept")
+        << QString() << "f=\"$1/etc/zcr-extra/settings.conf\" && touch -r \"$f\" \"$f.time\" && echo ORIGINAL > \"$f\" && touch -r "
+                        "\"$f.time\" \"$f\" && rm \"$f.time\""
+        << "The backup is not the one root wrote: it was changed after it was made: ";
+    QTest::newRow("image replaced by another")
+        << QString(ZeConsoleFixture::image_folder)
+        << sudoers_image("\"$1.other\"") + " && chmod 0600 \"$1.other\" && mv \"$1.other\" \"$1\""
+        << "The backup is not the one root wrote: it was changed after it was made: ";
+}
+
+void TestZePilexBackupSafetySandbox::backupChangedSinceItWasMadeIsNotRestored()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, change);
+    QFETCH(QString, refusal);
+    QStringList arguments{"--skip-env-check", "--install", m_fixture->patch()};
+    if (!location.isEmpty())
+        arguments << "--backup-savepath" << location;
+    const Run install = zesandbox::run_console(arguments);
+    QVERIFY2(install.status == 0, qPrintable(install.describe()));
+    const QStringList images = entries_of(location);
+    const QString backup = location.isEmpty() ? run_directory() + "/data" : location + '/' + images.value(0);
+    QVERIFY2(QFileInfo::exists(backup), qPrintable(backup));
+    const State installed = State::capture();
+    QCOMPARE(zesandbox::command("sh", {"-c", change, "-", backup}), QByteArray());
+
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+
+    QVERIFY2(!QFileInfo::exists(sudoers_entry), qPrintable(restore.describe()));
+    QVERIFY2(restore.status == 1 && !restore.output().contains("Successful") && restore.output().contains(refusal + backup),
+             qPrintable(restore.describe()));
+    const QString differences = installed.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.describe()));
+}
+
+// A stick the user mounted through the desktop, in their folder of removable media: an image
+// of root's there would give the user root's secrets (here /etc/zcr-extra/secret) to read off
+// the stick's file, and a backup of their own making to swap in. It is refused before anything
+// changes, the disk service's mount and the device each saying why.
+void TestZePilexBackupSafetySandbox::backupOnAUsersMediumIsRefused()
+{
+    make_user_home();
+    UserStick stick{QString()};
+    QVERIFY(!stick.device().isEmpty());
+    const QString mount_point = users_media;
+    QVERIFY(QDir().mkpath(mount_point));
+    QVERIFY(stick.mount(mount_point));
+    QVERIFY(m_fixture->disk().describe_also(stick.device(), mount_point));
+    const auto undescribe = qScopeGuard([this] { m_fixture->disk().describe_also(QString(), QString()); });
+    QVERIFY(zesandbox::write_file(QLatin1String(ZeConsoleFixture::extra_etc) + "/secret", "root's alone\n"));
+    QCOMPARE(::chmod(QFile::encodeName(QLatin1String(ZeConsoleFixture::extra_etc) + "/secret").constData(), 0600), 0);
+    const State before = State::capture();
+
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch(), "--backup-savepath", mount_point});
+
+    QCOMPARE(entries_of(mount_point), QStringList{"lost+found"});
+    QVERIFY2(install.status != 0
+                 && install.output().contains(QStringLiteral("The backup location %1 is refused: the file system at %1 was mounted for a "
+                                                             "user by the desktop's disk service (uhelper=udisks2), and a backup there would "
+                                                             "hold root's secrets where another user can read them.")
+                                                  .arg(mount_point)),
+             qPrintable(install.describe()));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + install.describe()));
+}
+
+// The record of an earlier version's installation names an image on the user's stick, which the
+// user has replaced with one of their own, marked root's on their file system: the rollback does
+// not read it.
+void TestZePilexBackupSafetySandbox::restoreFromAUsersMediumIsRefused()
+{
+    make_user_home();
+    const QString image_name = QStringLiteral("pmu-backup-0123456789abcdef0123456789abcdef.zeimg");
+    const QString own = user_home + "/own.sqfs";
+    UserStick stick(sudoers_image(own) + " && " + plant_as_root(own, image_name, "0100600"));
+    QVERIFY(!stick.device().isEmpty());
+    const QString mount_point = users_media;
+    QVERIFY(QDir().mkpath(mount_point));
+    QVERIFY(stick.mount(mount_point));
+    QVERIFY(QFileInfo::exists(mount_point + '/' + image_name));
+    const QString record = QStringLiteral("name=Crash fixture\nversion=1.0\nuuid=%1\ntype=BAT_SecurityFixPatch\nformat=BTT_Native\nsize=1KB\n"
+                                          "publishdatetime=2025-01-01 10:00:00.000\ninstalldatetime=2025-01-02 10:00:00.000\n"
+                                          "backupsavepath=%2\nlogsavepath=#\nreportsavepath=#\nlasterror=\nwhatsnew=\n")
+                               .arg(patch_uuid, mount_point + '/' + image_name);
+    QVERIFY(zesandbox::write_file(ZeDefine::instance()->patchinfo_path(), record.toUtf8()));
+    const State before = State::capture();
+
+    const Run restore = zesandbox::run_console({"--restore", patch_uuid});
+
+    QVERIFY2(!QFileInfo::exists(sudoers_entry), qPrintable(restore.describe()));
+    QVERIFY2(restore.status == 1 && !restore.output().contains("Successful")
+                 && restore.output().contains(QStringLiteral("The backup %1 is refused: the file system at %1 was mounted for a user by "
+                                                             "the desktop's disk service (uhelper=udisks2), so the backup may not be the "
+                                                             "one root wrote.")
+                                                  .arg(mount_point)),
+             qPrintable(restore.describe()));
     const QString differences = before.differences(State::capture());
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.describe()));
 }

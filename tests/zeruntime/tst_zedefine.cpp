@@ -82,14 +82,14 @@ void TestZeDefine::packageStorePathsHaveSingleSlashes()
 void TestZeDefine::excludeListsNameTheStoreOwnPaths()
 {
     const QStringList excludes = store()->backup_exclude_paths();
-    QCOMPARE(excludes.size(), 8);
+    QCOMPARE(excludes.size(), 9);
     QCOMPARE(excludes.mid(1, 3), (QStringList{store()->cache_dir(), store()->patchinfo_path(), store()->package_store_dir()}));
-    // A restore never rewinds the record of unfinished installations, as it never rewinds the
-    // history, nor takes away its own work files.
-    QCOMPARE(excludes.mid(6), (QStringList{store()->install_journal_dir(), store()->root_work_dir()}));
+    // A restore never rewinds the record of unfinished installations or what root keeps to know
+    // its backups by, as it never rewinds the history, nor takes away its own work files.
+    QCOMPARE(excludes.mid(6), (QStringList{store()->install_journal_dir(), store()->root_work_dir(), store()->backup_seal_dir()}));
     const QStringList sensitive = store()->sensitive_exclude_paths();
-    QCOMPARE(sensitive.size(), 40);
-    QCOMPARE(sensitive.mid(38), (QStringList{store()->install_journal_dir(), store()->root_work_dir()}));
+    QCOMPARE(sensitive.size(), 41);
+    QCOMPARE(sensitive.mid(38), (QStringList{store()->install_journal_dir(), store()->root_work_dir(), store()->backup_seal_dir()}));
     QVERIFY(!sensitive.contains(QStringLiteral("/*")));
     QCOMPARE(sensitive.at(1), store()->cache_dir());
     QCOMPARE(sensitive.at(2), store()->patchinfo_path());

@@ -2,6 +2,7 @@
 
 #include "deb822/deb822config.h"
 #include "deb822/deb822installer.h"
+#include "task/zebackupseal.h"
 #include "task/zecontrollerscript.h"
 #include "task/zerollbackending.h"
 #include "task/zetaskprocess.h"
@@ -495,6 +496,8 @@ void ZeTask_InstallPatch::run_flows(ZeSecurityWindow::Scope scope)
         } else {
             log(ZeMetaType::Info, tr("Cleaning up residual files generated during the backup process..."));
             force_remove_path_interruptible(backup_base(), this);
+            if (!QFileInfo::exists(backup_restore_path()) && !ZeBackupSeal().remove(backup_restore_path()))
+                log(ZeMetaType::Warning, tr("Unable to remove the proof of the deleted backup %1.").arg(backup_restore_path()));
             if (finish_if_interrupted())
                 return;
         }

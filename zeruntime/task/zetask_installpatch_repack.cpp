@@ -77,6 +77,9 @@ bool ZeTask_InstallPatch::make_package_store(const QString &base, const ZeAnchor
 
 bool ZeTask_InstallPatch::move_into_place(const QString &staging, const QString &store, QString &error, QString &suggestion)
 {
+    const QString tree = QFileInfo(store).path();
+    if (!ZeTask_OsBackup::admit_package_store(staging, tree, error, suggestion))
+        return false;
     if (!QDir().rename(staging, store)) {
         error = tr("Failed to create a backup save directory.");
         suggestion = tr("Please check the provided backup path and ensure it is correct and writable. If the directory cannot be "
@@ -85,8 +88,7 @@ bool ZeTask_InstallPatch::move_into_place(const QString &staging, const QString 
     }
     // A record promises the store as a way back only once its move is on the disk, with the
     // record that names it beside it in the tree.
-    const QString tree = QFileInfo(store).path();
-    return ZeTask_OsBackup::record_package_store(tree, error, suggestion) && ZeTask_OsBackup::make_durable(tree, error, suggestion);
+    return ZeTask_OsBackup::record_package_store(tree, error, suggestion);
 }
 
 bool ZeTask_InstallPatch::build_package_store(const QString &store, const ZeAnchorData &system, const ZePackageStore::Contents &contents,

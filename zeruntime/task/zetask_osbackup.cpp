@@ -1,8 +1,11 @@
 #include "zetask_osbackup_p.h"
 
 #include "deb822/deb822config.h"
+#include "zebackupmedium.h"
 #include "zedefine.h"
+#include "zeloopdevice.h"
 #include "zerootdirectory.h"
+#include "zeruntime.h"
 #include "zesecuritywindow.h"
 #include "zetaskprocess.h"
 #include "zeutility.h"
@@ -17,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -433,8 +437,9 @@ bool ZeTask_OsBackup::mount_default_backup_partition(QString &message, QString &
                                     environment);
     if (finish_if_interrupted())
         return false;
+    // Whoever mounted it, the partition is used only while it is root's own.
     if (mounted == 0)
-        return true;
+        return is_root_partition(QString::fromLocal8Bit(process.standard_output()).trimmed(), message, suggestion);
 
     const int listed = process.run(define->findmnt_program(),
                                    {QStringLiteral("--fstab"), QStringLiteral("--noheadings"), QStringLiteral("--output"),
@@ -460,6 +465,10 @@ bool ZeTask_OsBackup::mount_default_backup_partition(QString &message, QString &
     // Only a partition that is there and not yet mounted is prepared: anything else is said
     // by the failure or needs no word.
     log(ZeMetaType::Info, tr("Initializing system default backup partition..."));
+    dev_t device = 0;
+    QString device_path;
+    if (!find_backup_partition(source, device, device_path, message, suggestion))
+        return false;
     if (!QDir().mkpath(mount_point)) {
         message = tr("Unable to create system default backup partition directory.");
         suggestion = tr("The system is unable to create the backup partition directory. Please contact support for help "
@@ -468,7 +477,13 @@ bool ZeTask_OsBackup::mount_default_backup_partition(QString &message, QString &
     }
     if (finish_if_interrupted())
         return false;
-    const int status = process.run(define->mount_program(), {QStringLiteral("--"), source, mount_point}, environment);
+    // The device checked, never the tag again (another device may carry it by now), and
+    // nothing on it runs or opens a device with root's rights, whatever the file-system table
+    // says: the backup is data to copy.
+    const int status = process.run(define->mount_program(),
+                                   {QStringLiteral("-o"), QStringLiteral("nosuid,nodev,noexec"), QStringLiteral("--"), device_path,
+                                    mount_point},
+                                   environment);
     if (finish_if_interrupted())
         return false;
     if (status != 0) {
@@ -477,7 +492,94 @@ bool ZeTask_OsBackup::mount_default_backup_partition(QString &message, QString &
                         "the backup partition or system configuration.");
         return false;
     }
+    // The run leaves the system as it found it: unmounted once it ends.
+    ZeRuntime::instance()->declare_temporary_resource(mount_point, ZeMetaType::TRT_MOUNT);
+    // What is mounted now is what was checked, or nothing stays.
+    const int found = process.run(define->findmnt_program(),
+                                  {QStringLiteral("--kernel"), QStringLiteral("--nofsroot"), QStringLiteral("--noheadings"),
+                                   QStringLiteral("--output"), QStringLiteral("SOURCE"), mount_point},
+                                  environment);
+    const QString mounted_source = QString::fromLocal8Bit(process.standard_output()).trimmed().section(QLatin1Char('\n'), -1);
+    struct stat mounted_device;
+    const bool checked = found == 0 && ::stat(QFile::encodeName(mounted_source).constData(), &mounted_device) == 0
+                         && S_ISBLK(mounted_device.st_mode) && mounted_device.st_rdev == device;
+    if (checked && is_root_partition(source, message, suggestion))
+        return true;
+    if (!checked) {
+        message = tr("The backup partition %1 is refused: the device mounted is not the one checked.").arg(source);
+        suggestion = partition_suggestion();
+    }
+    ZeTaskProcess umount(nullptr);
+    umount.run(define->umount_program(), {QStringLiteral("--"), mount_point}, environment);
+    ZeRuntime::instance()->withdraw_temporary_resource(mount_point);
+    return false;
+}
+
+bool ZeTask_OsBackup::find_backup_partition(const QString &source, dev_t &device, QString &path, QString &message,
+                                            QString &suggestion)
+{
+    // Every device is read afresh for the tag: a user's stick may carry the partition's uuid
+    // as well, and blkid's cache or the first match would not tell.
+    ZeTaskProcess blkid(this);
+    blkid.set_log_output(false);
+    const int status = blkid.run(ZeDefine::instance()->blkid_program(),
+                                 {QStringLiteral("-c"), QStringLiteral("/dev/null"), QStringLiteral("-o"), QStringLiteral("device"),
+                                  QStringLiteral("-t"), source},
+                                 ZeTaskProcess::english_environment());
+    if (finish_if_interrupted())
+        return false;
+    suggestion = partition_suggestion();
+    const QStringList candidates = QString::fromLocal8Bit(blkid.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (status != 0 || candidates.isEmpty()) {
+        message = tr("No device carries the backup partition %1.").arg(source);
+        return false;
+    }
+    const ZeBackupMedium medium;
+    QStringList accepted;
+    QString refusal;
+    for (const QString &candidate : candidates) {
+        struct stat info;
+        const QString reason = ::stat(QFile::encodeName(candidate).constData(), &info) != 0 || !S_ISBLK(info.st_mode)
+                                   ? tr("%1 is not a block device").arg(candidate)
+                                   : medium.device_refusal(info.st_rdev);
+        if (!reason.isEmpty()) {
+            log(ZeMetaType::Warning, tr("Not the backup partition %1: %2.").arg(source, reason));
+            if (refusal.isEmpty())
+                refusal = reason;
+            continue;
+        }
+        accepted << candidate;
+        device = info.st_rdev;
+    }
+    if (accepted.size() > 1) {
+        message = tr("The backup partition %1 is refused: more than one device carries it (%2).").arg(source, accepted.join(QStringLiteral(", ")));
+        return false;
+    }
+    if (accepted.isEmpty()) {
+        message = tr("The backup partition %1 is refused: %2.").arg(source, refusal);
+        return false;
+    }
+    path = accepted.first();
+    message.clear();
+    suggestion.clear();
     return true;
+}
+
+bool ZeTask_OsBackup::is_root_partition(const QString &source, QString &message, QString &suggestion)
+{
+    const QString reason = ZeBackupMedium().location_refusal(ZeDefine::instance()->backup_mount_point());
+    if (reason.isEmpty())
+        return true;
+    message = tr("The backup partition %1 is refused: %2.").arg(source, reason);
+    suggestion = partition_suggestion();
+    return false;
+}
+
+QString ZeTask_OsBackup::partition_suggestion()
+{
+    return tr("Nothing was changed. The backup partition must be a fixed disk of this computer that only root attaches and "
+              "mounts: on a medium another user controls, that user could read root's backups, or bring files that would "
+              "run with root's rights. Please contact support for assistance.");
 }
 
 bool ZeTask_OsBackup::mount_backup_image(QString &message, QString &suggestion)
@@ -495,12 +597,39 @@ bool ZeTask_OsBackup::mount_backup_image(QString &message, QString &suggestion)
     }
     if (finish_if_interrupted())
         return false;
+    // The image is checked, proved and mounted as one open file: whatever becomes of its name
+    // meanwhile, the loop device reads the file that was looked at. Whoever may change the
+    // image may choose what root copies onto the system.
+    const int image = ::open(QFile::encodeName(d->path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info;
+    if (image < 0 || ::fstat(image, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != 0
+        || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        if (image >= 0)
+            ::close(image);
+        message = tr("The backup image may have been changed by someone other than root: %1").arg(d->path);
+        suggestion = tr("Nothing was restored. A backup image must belong to root and be writable by root alone. Please contact "
+                        "support for assistance.");
+        return false;
+    }
+    const ZeBackupSeal::Check proof = ZeBackupSeal().check_image(image, d->path);
+    if (!osbackup::is_as_written(proof, d->path, message, suggestion)) {
+        ::close(image);
+        return false;
+    }
+    ZeLoopDevice device;
+    const int failure = device.attach(image);
+    ::close(image);
+    if (failure != 0) {
+        message = tr("No loop device could be set up for the image: %1").arg(QString::fromLocal8Bit(std::strerror(failure)));
+        suggestion = tr("The mount operation failed. Please contact support for assistance.");
+        return false;
+    }
     ZeTaskProcess process(this);
     process.set_log_output(false);
     // Read-only, and nothing on it can gain privileges: the image is data to copy from.
     const int status = process.run(ZeDefine::instance()->mount_program(),
                                    {QStringLiteral("-t"), QStringLiteral("squashfs"), QStringLiteral("-o"),
-                                    QStringLiteral("ro,nosuid,nodev"), QStringLiteral("--"), d->path, directory},
+                                    QStringLiteral("ro,nosuid,nodev,noexec"), QStringLiteral("--"), device.path(), directory},
                                    ZeTaskProcess::inherited_environment());
     if (finish_if_interrupted())
         return false;

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include <sys/types.h>
+
 class QTemporaryFile;
 
 namespace zemo {
@@ -61,11 +63,15 @@ public:
 
     // Writes the record a backup keeps of what it copied at the backup's root, for a backup that
     // holds no files (a package store alone): a restore from it then touches no file. False
-    // when it could not be written, or not so that root alone may change it.
+    // when it could not be written, or not so that root alone may change it, or not proved.
     static bool write_empty_manifest(const QString &backup_root);
-    // Adds what the package store at the backup's root holds, once complete, to the backup's
-    // record, so that a restore refuses the backup when the store is lost or changed. False, with
-    // texts that name the record, when it cannot be read or written.
+    // Before the package store, complete and on the disk at staging, moves to the backup's root:
+    // lets the backup's proof take the store and the record that will name it (see
+    // record_package_store()), so that the backup stays provably root's at every step.
+    static bool admit_package_store(const QString &staging, const QString &backup_root, QString &message, QString &suggestion);
+    // Adds what the package store at the backup's root holds, once moved there, to the backup's
+    // record, so that a restore refuses the backup when the store is lost or changed, and proves
+    // the backup so. False, with texts that name the record, when it cannot be read or written.
     static bool record_package_store(const QString &backup_root, QString &message, QString &suggestion);
     // Makes the directory of a snapshot tree, and the directory of its installation when it is
     // "<folder>/{uuid}/data", root's alone (0700), in a folder root alone may change; false
@@ -121,11 +127,20 @@ private:
     bool restore_skip_sensitive_files(QString &message, QString &suggestion);
     bool clean_backup(QString &message, QString &suggestion);
     bool mount_default_backup_partition(QString &message, QString &suggestion);
+    // The one device that carries the partition's tag and is root's own (device number and
+    // node); false, with texts naming the tag and the reason, for none or more than one.
+    bool find_backup_partition(const QString &source, dev_t &device, QString &path, QString &message, QString &suggestion);
+    // Whether the partition mounted at the backup mount point is root's own; source names it.
+    static bool is_root_partition(const QString &source, QString &message, QString &suggestion);
+    static QString partition_suggestion();
 
     void init_debconf();
     // False, with texts that name the folder, when the folder is not one that root alone may
     // change; one that only does not exist yet passes when it may be made.
     static bool is_root_folder(const ZeRootDirectory &folder, bool may_be_missing, QString &message, QString &suggestion);
+    // False, with texts that name the location and the reason, when the location lies on a medium
+    // that another user controls (the words of a restore from there, or of a backup there).
+    static bool is_root_medium(const QString &location, bool restoring, QString &message, QString &suggestion);
     bool probe_location(const QString &location, QString &message, QString &suggestion);
     bool find_previous_snapshot(QString &path);
     void parse_rsync_progress();
@@ -165,6 +180,9 @@ private:
     // directory of the installation it lay in, when nothing else is left there.
     bool remove_snapshot_tree(const ZeRootDirectory &folder, const QString &tree);
     void remove_run_directory(const QString &tree);
+    // What stays of a deleted backup goes: its proof, and the directory of its installation.
+    void forget_backup();
+    void remove_proof(const QString &backup);
     bool is_snapshot_shaped(const QString &path) const;
     // Purges the packages an installation added and reinstalls the ones it changed; what dpkg
     // could not purge is left for the ending's reading of the package set.
@@ -207,6 +225,11 @@ private:
     // location and the run's directory are excluded when a source holds them.
     void exclude_own_places(osbackup::TransferLists &lists, const QString &location) const;
     static bool make_durable(const ZeRootDirectory &folder, QString &message, QString &suggestion);
+    // Keeps, apart from the backup, the proof of the tree or of the image (in the folder) as it
+    // is now, for a restore to check it against.
+    static bool seal_tree(const QString &tree, QString &message, QString &suggestion);
+    bool seal_image_file(const ZeRootDirectory &folder, QString &message, QString &suggestion);
+    static void describe_unsealed(const QString &backup, QString &message, QString &suggestion);
     // Writes the backup's record at its root.
     bool write_record(const osbackup::BackupRecord &record, QString &message, QString &suggestion);
     static void describe_unwritable_record(const QString &backup_root, QString &message, QString &suggestion);

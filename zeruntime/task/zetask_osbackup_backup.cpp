@@ -1,6 +1,7 @@
 #include "zetask_osbackup_p.h"
 
 #include "partition.h"
+#include "zebackupmedium.h"
 #include "zedefine.h"
 #include "zehistory.h"
 #include "zerootdirectory.h"
@@ -75,6 +76,8 @@ bool ZeTask_OsBackup::make_snapshot_directory(const QString &tree, QString &mess
 {
     // The tree is root's alone whatever modes it copies: a copy of a world-writable directory
     // (/var/tmp) must give no other user room on the backup disk or a say in the rollback.
+    if (!tree.isEmpty() && !is_root_medium(osbackup::backup_location_of(tree), false, message, suggestion))
+        return false;
     const ZeRootDirectory folder(tree, osbackup::backup_location_of(tree), true);
     if (tree.isEmpty() || folder.is_missing()) {
         return fail_to_create_directory(message, suggestion);
@@ -112,6 +115,25 @@ bool ZeTask_OsBackup::is_root_folder(const ZeRootDirectory &folder, bool may_be_
     return false;
 }
 
+bool ZeTask_OsBackup::is_root_medium(const QString &location, bool restoring, QString &message, QString &suggestion)
+{
+    const QString reason = ZeBackupMedium().location_refusal(location);
+    if (reason.isEmpty())
+        return true;
+    if (restoring) {
+        message = tr("The backup %1 is refused: %2, so the backup may not be the one root wrote.").arg(location, reason);
+        suggestion = tr("Nothing was restored. A backup is restored only from a fixed disk of this computer that only root "
+                        "mounts. Please contact support for assistance.");
+    } else {
+        message = tr("The backup location %1 is refused: %2, and a backup there would hold root's secrets where another user "
+                     "can read them.")
+                      .arg(location, reason);
+        suggestion = tr("Nothing was changed. Please choose a backup location on a fixed disk of this computer that only root "
+                        "mounts, and then retry this procedure.");
+    }
+    return false;
+}
+
 bool ZeTask_OsBackup::probe_location(const QString &location, QString &message, QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
@@ -123,6 +145,8 @@ bool ZeTask_OsBackup::probe_location(const QString &location, QString &message, 
     }
 
     if (!d->under_backup_mount) {
+        if (!is_root_medium(location, false, message, suggestion))
+            return false;
         const QStorageInfo storage(location);
         Partition partition;
         if (!storage.isValid() || !storage.isReady()
@@ -381,7 +405,7 @@ bool ZeTask_OsBackup::backup_with_rsync(QString &message, QString &suggestion)
         suggestion = tr("Please check the backup location and its device, and then retry this procedure.");
         return false;
     }
-    if (!write_record(record, message, suggestion) || !make_durable(tree, message, suggestion))
+    if (!write_record(record, message, suggestion) || !make_durable(tree, message, suggestion) || !seal_tree(d->path, message, suggestion))
         return false;
     const QString needed = define->human_size_text(define->human_size_from_bytes(double(d->needed_size)));
     log(ZeMetaType::Info, tr("[%1%] Backing up... (%2 / %3)").arg(osbackup::progress_percent(1, 1), needed, needed));
@@ -405,6 +429,33 @@ bool ZeTask_OsBackup::make_durable(const ZeRootDirectory &folder, QString &messa
     message = tr("The backup could not be written to the disk: %1 (%2)").arg(folder.path(), cause);
     suggestion = tr("Please check that the backup disk is connected and works, and then retry this procedure.");
     return false;
+}
+
+bool ZeTask_OsBackup::seal_tree(const QString &tree, QString &message, QString &suggestion)
+{
+    if (ZeBackupSeal().seal_tree(tree))
+        return true;
+    describe_unsealed(tree, message, suggestion);
+    return false;
+}
+
+bool ZeTask_OsBackup::seal_image_file(const ZeRootDirectory &folder, QString &message, QString &suggestion)
+{
+    const int image = ::openat(folder.descriptor(), QFile::encodeName(QFileInfo(d->path).fileName()).constData(),
+                               O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const bool sealed = image >= 0 && ZeBackupSeal().seal_image(image, d->path);
+    if (image >= 0)
+        ::close(image);
+    if (!sealed)
+        describe_unsealed(d->path, message, suggestion);
+    return sealed;
+}
+
+void ZeTask_OsBackup::describe_unsealed(const QString &backup, QString &message, QString &suggestion)
+{
+    message = tr("Unable to keep the proof of the backup %1 in %2.").arg(backup, ZeDefine::instance()->backup_seal_dir());
+    suggestion = tr("Nothing was changed on the system. Please check that the directory belongs to root and that its disk is "
+                    "writable and has room, and then retry this procedure.");
 }
 
 bool ZeTask_OsBackup::write_record(const osbackup::BackupRecord &record, QString &message, QString &suggestion)
@@ -516,6 +567,8 @@ bool ZeTask_OsBackup::backup_with_mksquashfs(QString &message, QString &suggesti
 
     const QString image_path = d->path;
     const QString directory = QFileInfo(image_path).absolutePath();
+    if (!is_root_medium(directory, false, message, suggestion))
+        return false;
     const ZeRootDirectory folder(directory, directory, true);
     if (folder.is_missing()) {
         return fail_to_create_directory(message, suggestion);
@@ -523,7 +576,8 @@ bool ZeTask_OsBackup::backup_with_mksquashfs(QString &message, QString &suggesti
     if (!is_root_folder(folder, false, message, suggestion))
         return false;
     const QFileInfo existing(image_path);
-    if ((existing.exists() || existing.isSymLink()) && (existing.isDir() || !QFile::remove(image_path))) {
+    if (((existing.exists() || existing.isSymLink()) && (existing.isDir() || !QFile::remove(image_path)))
+        || !ZeBackupSeal().remove(image_path)) {
         message = tr("The existing backup image cannot be replaced: %1").arg(image_path);
         suggestion = tr("Please remove the file or choose another backup location, and then retry this procedure.");
         return false;
@@ -590,7 +644,7 @@ bool ZeTask_OsBackup::backup_with_mksquashfs(QString &message, QString &suggesti
     }
     if (!sealed)
         return false;
-    if (!make_durable(folder, message, suggestion)) {
+    if (!make_durable(folder, message, suggestion) || !seal_image_file(folder, message, suggestion)) {
         if (!folder.remove_entry(QFileInfo(image_path).fileName()))
             log(ZeMetaType::Warning, tr("Unable to remove the incomplete backup image: %1").arg(image_path));
         return false;

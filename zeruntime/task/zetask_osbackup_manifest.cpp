@@ -301,17 +301,37 @@ bool ZeTask_OsBackup::write_empty_manifest(const QString &backup_root)
     osbackup::BackupRecord record;
     record.taken = QDateTime::currentSecsSinceEpoch();
     record.complete = true;
-    return osbackup::write_manifest(backup_root, record);
+    return osbackup::write_manifest(backup_root, record) && ZeBackupSeal().seal_tree(backup_root);
+}
+
+bool ZeTask_OsBackup::admit_package_store(const QString &staging, const QString &backup_root, QString &message,
+                                          QString &suggestion)
+{
+    // The record the tree will have once the store is in: the store measured where it is now,
+    // which its move does not change.
+    osbackup::BackupRecord record;
+    const QFileInfo store(staging);
+    if (osbackup::read_manifest(backup_root, record) != osbackup::ManifestState::Valid
+        || !osbackup::stamp_path(store.path(), QLatin1Char('/') + store.fileName(), record.store)) {
+        describe_unwritable_record(backup_root, message, suggestion);
+        return false;
+    }
+    record.store.path = osbackup::store_path();
+    if (ZeBackupSeal().admit_store(backup_root, staging, osbackup::manifest_text(record)))
+        return true;
+    describe_unsealed(backup_root, message, suggestion);
+    return false;
 }
 
 bool ZeTask_OsBackup::record_package_store(const QString &backup_root, QString &message, QString &suggestion)
 {
     osbackup::BackupRecord record;
-    if (osbackup::read_manifest(backup_root, record) == osbackup::ManifestState::Valid
-        && osbackup::stamp_path(backup_root, osbackup::store_path(), record.store) && osbackup::write_manifest(backup_root, record))
-        return true;
-    describe_unwritable_record(backup_root, message, suggestion);
-    return false;
+    if (osbackup::read_manifest(backup_root, record) != osbackup::ManifestState::Valid
+        || !osbackup::stamp_path(backup_root, osbackup::store_path(), record.store) || !osbackup::write_manifest(backup_root, record)) {
+        describe_unwritable_record(backup_root, message, suggestion);
+        return false;
+    }
+    return make_durable(backup_root, message, suggestion) && seal_tree(backup_root, message, suggestion);
 }
 
 bool ZeTask_OsBackup::is_unfinished_tree(const QString &tree)

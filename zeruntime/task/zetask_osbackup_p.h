@@ -1,6 +1,7 @@
 #ifndef ZETASK_OSBACKUP_P_H
 #define ZETASK_OSBACKUP_P_H
 
+#include "zebackupseal.h"
 #include "zetask_osbackup.h"
 #include "task/zedpkgstates.h"
 
@@ -156,6 +157,10 @@ QString sync_program();
 
 // The child's standard error in the local encoding up to a NUL byte, else why it did not start.
 QString process_error_text(const ZeTaskProcess &process);
+
+// Whether the backup is as root wrote it, or was made by an earlier version that kept no proof of
+// it; false with texts that say why it is refused.
+bool is_as_written(ZeBackupSeal::Check check, const QString &backup, QString &message, QString &suggestion);
 
 // rsync's exit status when some files were not transferred.
 constexpr int rsync_partial_transfer = 23;

@@ -118,22 +118,20 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     const bool image_path = d->path.endsWith(define->image_suffix());
     const ZeRootDirectory folder(image_path ? QFileInfo(d->path).path() : d->path, osbackup::backup_location_of(d->path));
     log(ZeMetaType::Info, tr("Checking the backup: %1").arg(d->path));
+    // The default partition was checked as it was mounted.
+    if (!d->under_backup_mount && !is_root_medium(folder.path(), true, message, suggestion)) {
+        d->backup_refused = true;
+        return false;
+    }
     if (!folder.is_open())
         return refuse_unopened_backup(folder, image_path, message, suggestion);
     QString source;
     if (image_path) {
         if (!QFileInfo(d->path).isFile())
             return refuse_missing_backup(true, message, suggestion);
-        // Whoever may change the image may choose what root copies onto the system.
-        if (!osbackup::is_root_only(d->path)) {
-            message = tr("The backup image may have been changed by someone other than root: %1").arg(d->path);
-            suggestion = tr("Nothing was restored. A backup image must belong to root and be writable by root alone. Please "
-                            "contact support for assistance.");
-            d->backup_refused = true;
-            return false;
-        }
         // The mount point lies in root's work directory: where that has no room, the image is
-        // not at fault and the way back stays for once there is.
+        // not at fault and the way back stays for once there is. Past it, an image others may
+        // change, or one unlike the image root wrote, is refused.
         if (!mount_backup_image(message, suggestion)) {
             const bool mount_point_made = QFileInfo(image_mount_dir()).isDir();
             d->backup_refused = mount_point_made && !is_interruption_requested();
@@ -148,6 +146,10 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
         if (finish_if_interrupted())
             return false;
         source = folder.path();
+        if (!osbackup::is_as_written(ZeBackupSeal().check_tree(source), d->path, message, suggestion)) {
+            d->backup_refused = true;
+            return false;
+        }
     }
 
     // Nothing changes before the backup has shown that it holds what its record says.
@@ -241,6 +243,29 @@ bool ZeTask_OsBackup::refuse_missing_backup(bool image, QString &message, QStrin
                             "check if the backup disk is properly connected or if the backup directory was accidentally "
                             "deleted. If you are unsure, contact support for assistance.");
     d->backup_refused = true;
+    return false;
+}
+
+bool osbackup::is_as_written(ZeBackupSeal::Check check, const QString &backup, QString &message, QString &suggestion)
+{
+    switch (check) {
+    case ZeBackupSeal::Check::Unsealed:
+    case ZeBackupSeal::Check::Matches:
+        return true;
+    case ZeBackupSeal::Check::RecordMissing:
+        message = ZeTask_OsBackup::tr("The backup has lost the record of its contents that it had when root made it: %1")
+                      .arg(manifest_path(backup));
+        break;
+    case ZeBackupSeal::Check::Changed:
+        message = ZeTask_OsBackup::tr("The backup is not the one root wrote: it was changed after it was made: %1").arg(backup);
+        break;
+    case ZeBackupSeal::Check::Unreadable:
+        message = ZeTask_OsBackup::tr("The backup cannot be checked against what root keeps of it: %1").arg(backup);
+        break;
+    }
+    suggestion = ZeTask_OsBackup::tr("Nothing was restored. Root keeps, apart from every backup it makes, what the backup then "
+                                     "held; a backup that no longer holds just that may bring back files of someone else's "
+                                     "with root's rights. Please contact support for assistance.");
     return false;
 }
 
@@ -820,13 +845,13 @@ bool ZeTask_OsBackup::clean_backup(QString &message, QString &suggestion)
     // leads nowhere else.
     const ZeRootDirectory folder(info.path(), osbackup::backup_location_of(d->path));
     if (folder.is_missing()) {
-        remove_run_directory(d->path);
+        forget_backup();
         return true;
     }
     if (!is_root_folder(folder, false, message, suggestion))
         return false;
     if (!info.exists() && !info.isSymLink()) {
-        remove_run_directory(d->path);
+        forget_backup();
         return true;
     }
     if (!is_removable_backup(d->path, message, suggestion))
@@ -841,8 +866,22 @@ bool ZeTask_OsBackup::clean_backup(QString &message, QString &suggestion)
                         "contact support for assistance.");
         return false;
     }
-    remove_run_directory(d->path);
+    forget_backup();
     return true;
+}
+
+void ZeTask_OsBackup::forget_backup()
+{
+    // The proof goes once the backup is gone: a backup in its place later is a new one.
+    remove_proof(d->path);
+    remove_run_directory(d->path);
+}
+
+void ZeTask_OsBackup::remove_proof(const QString &backup)
+{
+    if (!ZeBackupSeal().remove(backup))
+        log(ZeMetaType::Warning, tr("Unable to remove the proof of the deleted backup %1 from %2.")
+                                     .arg(backup, ZeDefine::instance()->backup_seal_dir()));
 }
 
 bool ZeTask_OsBackup::remove_snapshot_tree(const ZeRootDirectory &folder, const QString &tree)
@@ -860,6 +899,8 @@ bool ZeTask_OsBackup::remove_snapshot_tree(const ZeRootDirectory &folder, const 
     record.taken = QDateTime::currentSecsSinceEpoch();
     if (!osbackup::write_manifest(tree, record))
         log(ZeMetaType::Warning, tr("Unable to mark the backup as being deleted: %1").arg(tree));
+    // Marked so, the tree is no way back any more, and so no proof of it stays.
+    remove_proof(tree);
     return folder.remove_entry(QFileInfo(tree).fileName(), [this] { return is_interruption_requested(); },
                                ZeDefine::instance()->backup_manifest_name());
 }

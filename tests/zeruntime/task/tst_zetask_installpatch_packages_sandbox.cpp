@@ -676,6 +676,8 @@ void TestZeTaskInstallPatchPackagesSandbox::customMinimumBackupPacksTheStoreInto
     const QString directory = "/media/zt-custom";
     run("truncate", { "-s", "64M", image }, &status);
     QCOMPARE(status, 0);
+    run("chmod", { "0600", image }, &status);
+    QCOMPARE(status, 0);
     run("mkfs.ext4", { "-q", "-F", image }, &status);
     QCOMPARE(status, 0);
     QVERIFY(QDir().mkpath(directory));

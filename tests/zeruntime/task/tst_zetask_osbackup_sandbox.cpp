@@ -1,9 +1,11 @@
 #include "support/zefaketool.h"
 #include "support/zesandboxsystem.h"
 #include "support/zesmalldpkgdatabase.h"
+#include "task/zebackupseal.h"
 #include "task/zetask_osbackup.h"
 #include "task/zetask_osbackup_p.h"
 #include "zedefine.h"
+#include "zeruntime.h"
 #include "zeutility.h"
 
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -176,6 +179,34 @@ QString build_package(const QString &directory, const QString &name, const QStri
     return status == 0 ? deb : QString();
 }
 
+// Puts a package store into the backup as an installation does: made beside it, then moved in
+// and added to its record, so that the backup stays the one root wrote.
+bool add_package_store(const QString &backup, const QMap<QString, QByteArray> &files)
+{
+    const QString staging = backup + QStringLiteral(".store");
+    if (!QDir(staging).removeRecursively() || !QDir().mkpath(staging))
+        return false;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (!write_file(staging + '/' + it.key(), it.value()))
+            return false;
+    }
+    QString message;
+    QString suggestion;
+    return ZeTask_OsBackup::admit_package_store(staging, backup, message, suggestion)
+           && QDir().rename(staging, backup + QStringLiteral("/.zemo-package"))
+           && ZeTask_OsBackup::record_package_store(backup, message, suggestion);
+}
+
+// Lets go the loop devices over the image, and no other: the host's devices are shared.
+void detach_loops_over(const QString &image)
+{
+    const QStringList devices =
+        QString::fromLocal8Bit(zesandbox::standard_output("losetup", {"--noheadings", "--output", "NAME", "--associated", image}))
+            .split('\n', Qt::SkipEmptyParts);
+    for (const QString &device : devices)
+        zesandbox::standard_output("losetup", {"--detach", device.trimmed()});
+}
+
 } // namespace
 
 // Backs fixture trees up onto a loop-mounted ext4 image at /backup and a second one at a custom
@@ -195,6 +226,8 @@ private slots:
     void actionOutsideTheTableOpensNothing();
     void missingDefaultPartitionEndsBeforeTheWindow();
     void defaultPartitionIsMountedFromAKeyedFstabSource();
+    void partitionOthersControlIsNotUsed_data();
+    void partitionOthersControlIsNotUsed();
     void probeMeasuresWithRsyncAndTheFileSystem();
     void probeComparesSizesExactly();
     void carriedCopyRunsFromAPrivateDirectory();
@@ -270,6 +303,8 @@ void TestZeTaskOsBackupSandbox::initTestCase()
         int status = 0;
         zesandbox::standard_output("truncate", {"-s", "96M", image}, &status);
         QCOMPARE(status, 0);
+        // A backup disk is root's alone: nobody else reads root's backups off its image.
+        QCOMPARE(::chmod(QFile::encodeName(image).constData(), 0600), 0);
         zesandbox::standard_output("mkfs.ext4", {"-q", "-F", image}, &status);
         QCOMPARE(status, 0);
     }
@@ -326,8 +361,7 @@ void TestZeTaskOsBackupSandbox::cleanupTestCase()
     // Loop devices outlive the sandbox's mount namespace: the images are let go explicitly.
     zesandbox::standard_output("umount", {custom_mount});
     zesandbox::standard_output("umount", {backup_mount});
-    if (!m_backup_device.isEmpty())
-        zesandbox::standard_output("losetup", {"-d", m_backup_device});
+    detach_loops_over(m_backup_image);
 }
 
 void TestZeTaskOsBackupSandbox::expect_window_closed()
@@ -378,12 +412,94 @@ void TestZeTaskOsBackupSandbox::defaultPartitionIsMountedFromAKeyedFstabSource()
     QCOMPARE(status, 0);
     // Unmounting released the loop device; the keyed source needs one to find the file system on.
     m_backup_device = QString::fromLocal8Bit(zesandbox::standard_output("losetup", {"-f", "--show", m_backup_image})).trimmed();
-    QVERIFY(write_file("/etc/fstab", QStringLiteral("UUID=%1 /backup ext4 defaults 0 2\n").arg(uuid).toUtf8()));
+    // Whatever the table says, nothing on the backup partition runs, opens a device or gains rights.
+    QVERIFY(write_file("/etc/fstab", QStringLiteral("UUID=%1 /backup ext4 defaults,suid,dev,exec 0 2\n").arg(uuid).toUtf8()));
 
     const Outcome outcome = run_task(ZeMetaType::BA_MountBackupPartition, "/var/tmp/elsewhere", {});
     QCOMPARE(outcome.code, 0);
     QCOMPARE(QString::fromLocal8Bit(zesandbox::standard_output("findmnt", {"-n", "-o", "SOURCE", backup_mount})).trimmed(), m_backup_device);
+    const QStringList options = QString::fromLocal8Bit(zesandbox::standard_output("findmnt", {"-n", "-o", "OPTIONS", backup_mount}))
+                                    .trimmed()
+                                    .split(',');
+    QVERIFY2(options.contains("nosuid") && options.contains("nodev") && options.contains("noexec"), qPrintable(options.join(',')));
     expect_window_closed();
+
+    // The program leaves the partition as it found it when it ends.
+    zemo::ZeRuntime::instance()->clean_temporary_resources();
+    const bool unmounted = !mounted_below(QStringLiteral(" /backup "));
+    zesandbox::standard_output("mount", {m_backup_device, backup_mount}, &status);
+    QCOMPARE(status, 0);
+    QVERIFY(unmounted);
+}
+
+// The backup partition named by its uuid is used only from a fixed disk of root's: here loop
+// devices over files, the only devices one can attach in the throwaway root.
+void TestZeTaskOsBackupSandbox::partitionOthersControlIsNotUsed_data()
+{
+    QTest::addColumn<QString>("medium");
+    QTest::newRow("image others may read") << "readable";
+    QTest::newRow("image of a user's") << "user's";
+    QTest::newRow("second device with the same uuid") << "clone";
+    QTest::newRow("mounted already from a user's image") << "mounted";
+}
+
+void TestZeTaskOsBackupSandbox::partitionOthersControlIsNotUsed()
+{
+    QFETCH(QString, medium);
+    const QString uuid = QString::fromLocal8Bit(zesandbox::standard_output("blkid", {"-o", "value", "-s", "UUID", m_backup_image})).trimmed();
+    QVERIFY(!uuid.isEmpty());
+    int status = 0;
+    zesandbox::standard_output("umount", {backup_mount}, &status);
+    QCOMPARE(status, 0);
+    // A device attached by an earlier test stays after the unmount and would carry the uuid too.
+    detach_loops_over(m_backup_image);
+    QStringList attached;
+    // Loop devices are the host's: every one attached here goes, whatever the outcome.
+    const auto restore = qScopeGuard([&] {
+        zesandbox::standard_output("umount", {backup_mount});
+        for (const QString &device : qAsConst(attached))
+            zesandbox::standard_output("losetup", {"-d", device});
+        ::chown(QFile::encodeName(m_backup_image).constData(), 0, 0);
+        ::chmod(QFile::encodeName(m_backup_image).constData(), 0600);
+        zesandbox::standard_output("mount", {"-o", "loop", m_backup_image, backup_mount});
+        m_backup_device = QString::fromLocal8Bit(zesandbox::standard_output("findmnt", {"-n", "-o", "SOURCE", backup_mount})).trimmed();
+    });
+    if (medium == "readable")
+        QCOMPARE(::chmod(QFile::encodeName(m_backup_image).constData(), 0644), 0);
+    if (medium == "user's" || medium == "mounted")
+        QCOMPARE(::chown(QFile::encodeName(m_backup_image).constData(), 65534, 65534), 0);
+    const QString clone = m_work.filePath("clone.ext4");
+    if (medium == "clone") {
+        zesandbox::standard_output("cp", {"--sparse=always", "--", m_backup_image, clone}, &status);
+        QCOMPARE(status, 0);
+    }
+    for (const QString &image : medium == "clone" ? QStringList{m_backup_image, clone} : QStringList{m_backup_image}) {
+        attached << QString::fromLocal8Bit(zesandbox::standard_output("losetup", {"-f", "--show", image})).trimmed();
+        QVERIFY(attached.last().startsWith("/dev/loop"));
+    }
+    if (medium == "mounted") {
+        zesandbox::standard_output("mount", {attached.first(), backup_mount}, &status);
+        QCOMPARE(status, 0);
+    }
+    QVERIFY(write_file("/etc/fstab", QStringLiteral("UUID=%1 /backup ext4 nosuid,nodev,noauto 0 2\n").arg(uuid).toUtf8()));
+
+    const Outcome outcome = run_task(ZeMetaType::BA_Probe, "/backup/zemo-snapshots/probe", {{tree, true}});
+    const bool mounted = mounted_below(QStringLiteral(" /backup "));
+    QFile::remove(clone);
+
+    QVERIFY2(outcome.code == -1, qPrintable(describe(outcome)));
+    const QString refused = QStringLiteral("Unable to initialize system default backup partition: The backup partition %1 is refused: ")
+                                .arg(medium == "mounted" ? attached.first() : "UUID=" + uuid);
+    if (medium == "clone") {
+        QVERIFY2(outcome.message.startsWith(refused + "more than one device carries it (") && outcome.message.contains(attached.first())
+                     && outcome.message.contains(attached.last()),
+                 qPrintable(outcome.message));
+    } else {
+        QCOMPARE(outcome.message, refused + QStringLiteral("%1 is a loop device over %2, a file that is not root's alone.")
+                                                .arg(attached.first(), m_backup_image));
+    }
+    QCOMPARE(mounted, medium == "mounted");
+    QVERIFY(read_lines(m_record).isEmpty());
 }
 
 void TestZeTaskOsBackupSandbox::probeMeasuresWithRsyncAndTheFileSystem()
@@ -770,8 +886,8 @@ void TestZeTaskOsBackupSandbox::restoreBringsPackagesAndTreesBack()
     const Outcome backup = run_task(ZeMetaType::BA_Backup, snapshot, extra);
     QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
     // What the installation leaves in the backup: the package it added, the one it replaced.
-    QVERIFY(write_file(snapshot + "/.zemo-package/newpackage.list", "zenewpkg\n\n--admindir=/tmp/elsewhere\n"));
-    QVERIFY(QFile::copy(m_fixture_v1, snapshot + "/.zemo-package/zefixture_1.0_all.deb"));
+    QVERIFY(add_package_store(snapshot, {{"newpackage.list", "zenewpkg\n\n--admindir=/tmp/elsewhere\n"},
+                                         {"zefixture_1.0_all.deb", file_content(m_fixture_v1)}}));
     QString backup_path = snapshot;
     if (fromImage) {
         backup_path = QStringLiteral("/backup/images/system.zeimg");
@@ -884,45 +1000,62 @@ void TestZeTaskOsBackupSandbox::restoreEdgeCases()
 void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup_data()
 {
     QTest::addColumn<bool>("image");
+    QTest::addColumn<bool>("sealed");
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("message");
+    // A backup of the version before, which kept no proof of it apart from the backup: its record
+    // alone tells what it holds.
     const QString unreadable = "The backup's record of its contents cannot be read: /backup/zemo-snapshots/trust/.zemo-manifest";
-    QTest::newRow("record not JSON") << false << "garbage" << unreadable;
-    QTest::newRow("record widened by hand") << false << "widen" << unreadable;
-    QTest::newRow("exclude dropped by hand") << false << "narrow" << unreadable;
-    QTest::newRow("entry with a line break") << false << "include:/srv/zetree\n/" << unreadable;
-    QTest::newRow("entry climbing out") << false << "include:/srv/zetree/../.." << unreadable;
-    QTest::newRow("empty entry") << false << "include:" << unreadable;
-    QTest::newRow("relative entry") << false << "include:srv/zetree" << unreadable;
-    QTest::newRow("the whole system") << false << "include:/" << unreadable;
-    QTest::newRow("source without its stamp") << false << "unstamped" << unreadable;
-    QTest::newRow("record writable by its group") << false << "chmod" << unreadable;
-    QTest::newRow("record owned by a user") << false << "chown" << unreadable;
+    QTest::newRow("record not JSON") << false << false << "garbage" << unreadable;
+    QTest::newRow("record widened by hand") << false << false << "widen" << unreadable;
+    QTest::newRow("exclude dropped by hand") << false << false << "narrow" << unreadable;
+    QTest::newRow("entry with a line break") << false << false << "include:/srv/zetree\n/" << unreadable;
+    QTest::newRow("entry climbing out") << false << false << "include:/srv/zetree/../.." << unreadable;
+    QTest::newRow("empty entry") << false << false << "include:" << unreadable;
+    QTest::newRow("relative entry") << false << false << "include:srv/zetree" << unreadable;
+    QTest::newRow("the whole system") << false << false << "include:/" << unreadable;
+    QTest::newRow("source without its stamp") << false << false << "unstamped" << unreadable;
+    QTest::newRow("record writable by its group") << false << false << "chmod" << unreadable;
+    QTest::newRow("record owned by a user") << false << false << "chown" << unreadable;
     // A store named anywhere but at the backup's root would be checked where it is not.
-    QTest::newRow("store named elsewhere") << false << "store-elsewhere" << unreadable;
-    QTest::newRow("store lost from the backup") << false << "store-lost"
+    QTest::newRow("store named elsewhere") << false << false << "store-elsewhere" << unreadable;
+    QTest::newRow("store lost from the backup") << false << false << "store-lost"
                                                 << "The backup does not hold all that its record names: "
                                                    "/backup/zemo-snapshots/trust/.zemo-package";
-    QTest::newRow("copy never completed") << false << "incomplete" << "The backup was never completed: /backup/zemo-snapshots/trust";
-    QTest::newRow("file lost from the backup") << false << "lose"
+    QTest::newRow("copy never completed") << false << false << "incomplete"
+                                          << "The backup was never completed: /backup/zemo-snapshots/trust";
+    QTest::newRow("file lost from the backup") << false << false << "lose"
                                                << "The backup does not hold all that its record names: /srv/zetree";
-    QTest::newRow("file cut short in the backup") << false << "shrink"
+    QTest::newRow("file cut short in the backup") << false << false << "shrink"
                                                   << "The backup does not hold all that its record names: /srv/zetree";
     // Entries without bytes: the --delete pass would remove them from the system.
-    QTest::newRow("empty file lost from the backup") << false << "lose-empty"
+    QTest::newRow("empty file lost from the backup") << false << false << "lose-empty"
                                                      << "The backup does not hold all that its record names: /srv/zetree";
-    QTest::newRow("empty directory lost from the backup") << false << "lose-directory"
+    QTest::newRow("empty directory lost from the backup") << false << false << "lose-directory"
                                                           << "The backup does not hold all that its record names: /srv/zetree";
-    QTest::newRow("link lost from the backup") << false << "lose-link"
+    QTest::newRow("link lost from the backup") << false << false << "lose-link"
                                                << "The backup does not hold all that its record names: /srv/zetree";
     const QString image = "The backup image may have been changed by someone other than root: /backup/images/trust.zeimg";
-    QTest::newRow("image writable by its group") << true << "chmod" << image;
-    QTest::newRow("image owned by a user") << true << "chown" << image;
+    QTest::newRow("image writable by its group") << true << true << "chmod" << image;
+    QTest::newRow("image owned by a user") << true << true << "chown" << image;
+    // What root keeps apart from the backup sees what the backup's own record cannot.
+    const QString changed = "The backup is not the one root wrote: it was changed after it was made: ";
+    QTest::newRow("file changed, its size and time kept") << false << true << "same-size" << changed + "/backup/zemo-snapshots/trust";
+    QTest::newRow("package list changed, its size kept") << false << true << "same-size-list" << changed + "/backup/zemo-snapshots/trust";
+    QTest::newRow("record lost from a backup that had one")
+        << false << true << "lose-record"
+        << "The backup has lost the record of its contents that it had when root made it: "
+           "/backup/zemo-snapshots/trust/.zemo-manifest";
+    QTest::newRow("image replaced by another") << true << true << "replace-image" << changed + "/backup/images/trust.zeimg";
+    QTest::newRow("proof others may change") << false << true << "open-seals"
+                                             << "The backup cannot be checked against what root keeps of it: "
+                                                "/backup/zemo-snapshots/trust";
 }
 
 void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup()
 {
     QFETCH(bool, image);
+    QFETCH(bool, sealed);
     QFETCH(QString, damage);
     QFETCH(QString, message);
     const QString path = image ? QStringLiteral("/backup/images/trust.zeimg") : QStringLiteral("/backup/zemo-snapshots/trust");
@@ -933,7 +1066,10 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup()
     QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
     const QString damaged = image ? path : path + "/.zemo-manifest";
     if (!image)
-        QVERIFY(write_file(path + "/.zemo-package/newpackage.list", "zefixture\n"));
+        QVERIFY(add_package_store(path, {{"newpackage.list", "zefixture\n"}}));
+    if (!sealed)
+        QVERIFY(zemo::ZeBackupSeal().remove(path));
+    const QString seals = zemo::ZeDefine::instance()->backup_seal_dir();
 
     zemo::osbackup::BackupRecord record;
     record.lists.includes = QStringList{tree};
@@ -958,9 +1094,6 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup()
         record.store = {tree, 7, 53000};
         QVERIFY(write_file(damaged, zemo::osbackup::manifest_text(record)));
     } else if (damage == "store-lost") {
-        QString error;
-        QString suggestion;
-        QVERIFY2(zemo::ZeTask_OsBackup::record_package_store(path, error, suggestion), qPrintable(error));
         QVERIFY(QFile::remove(path + "/.zemo-package/newpackage.list"));
     } else if (damage == "chmod") {
         QVERIFY(QFile::setPermissions(damaged, QFile::permissions(damaged) | QFile::WriteGroup));
@@ -980,6 +1113,23 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup()
         QVERIFY(QDir().rmdir(path + tree + "/empty-directory"));
     } else if (damage == "lose-link") {
         QVERIFY(QFile::remove(path + tree + "/link"));
+    } else if (damage == "same-size" || damage == "same-size-list") {
+        const QString file = damage == "same-size" ? path + tree + "/sub/.c" : path + "/.zemo-package/newpackage.list";
+        struct stat before;
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
+        QVERIFY(write_file(file, damage == "same-size" ? QByteArray(50000, 'x') : QByteArray("zeplanted\n")));
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+    } else if (damage == "lose-record") {
+        QVERIFY(QFile::remove(damaged));
+    } else if (damage == "replace-image") {
+        int status = 0;
+        zesandbox::standard_output("mksquashfs", {tree, path + ".other", "-noappend", "-quiet"}, &status);
+        QCOMPARE(status, 0);
+        QVERIFY(QFile::setPermissions(path + ".other", QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(::rename(QFile::encodeName(path + ".other").constData(), QFile::encodeName(path).constData()), 0);
+    } else if (damage == "open-seals") {
+        QCOMPARE(::chmod(QFile::encodeName(seals).constData(), 0770), 0);
     }
     QVERIFY(write_file(tree + "/a", "changed"));
     QVERIFY(write_file(tree + "/added", "added"));
@@ -994,6 +1144,7 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup()
     QFile::remove(m_record);
     const Outcome outcome = run_task(ZeMetaType::BA_Restore, path, {});
     qputenv("PATH", path_before);
+    QCOMPARE(::chmod(QFile::encodeName(seals).constData(), 0700), 0);
 
     QVERIFY2(outcome.code == -6, qPrintable(describe(outcome)));
     QCOMPARE(outcome.message, message);
@@ -1158,6 +1309,8 @@ void TestZeTaskOsBackupSandbox::restoreWithoutAUsableRecordBringsBackAllItHolds(
     const QString snapshot = QStringLiteral("/backup/zemo-snapshots/unrecorded");
     const Outcome backup = run_task(ZeMetaType::BA_Backup, snapshot, {{tree, true}, {extra, true}});
     QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
+    // As an earlier version left it: with no proof kept apart from the backup.
+    QVERIFY(zemo::ZeBackupSeal().remove(snapshot));
     QVERIFY(QFile::remove(snapshot + "/.zemo-manifest"));
     if (!record.isEmpty())
         QVERIFY(write_file(snapshot + "/.zemo-manifest", record));
@@ -1273,11 +1426,12 @@ void TestZeTaskOsBackupSandbox::restoreFailsWhenThePackagesCannotBeTakenBack()
     const QString snapshot = QStringLiteral("/backup/zemo-snapshots/packages");
     const Outcome backup = run_task(ZeMetaType::BA_Backup, snapshot, {{tree, true}});
     QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
-    QVERIFY(write_file(snapshot + "/.zemo-package/newpackage.list", purge ? "zestubborn\n" : ""));
+    QMap<QString, QByteArray> store{{"newpackage.list", purge ? "zestubborn\n" : ""}};
     if (purge)
         QVERIFY(run_dpkg({"-i", deb}));
     else
-        QVERIFY(QFile::copy(deb, snapshot + "/.zemo-package/zestubborn_0.9_all.deb"));
+        store.insert("zestubborn_0.9_all.deb", file_content(deb));
+    QVERIFY(add_package_store(snapshot, store));
     QVERIFY(write_file(tree + "/a", "changed"));
 
     QScopedPointer<ZeSmallDpkgDatabase> database;
