@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QThread>
 
@@ -305,6 +306,26 @@ SystemState SystemState::capture()
     state.packages = QString::fromUtf8(standard_output("dpkg-query", {"-W", "-f=${Package} ${Version} ${db:Status-Abbrev}\n"}))
                          .split('\n', Qt::SkipEmptyParts);
     state.packages.sort();
+    QStringList stanza;
+    const auto keep = [&state, &stanza] {
+        const QString package = stanza.filter(QRegularExpression("^Package:")).value(0).mid(8).trimmed();
+        const QString architecture = stanza.filter(QRegularExpression("^Architecture:")).value(0).mid(13).trimmed();
+        if (!package.isEmpty())
+            state.records.insert(package + ':' + architecture, stanza);
+        stanza.clear();
+    };
+    for (const QString &line : QString::fromUtf8(file_content(QStringLiteral("/var/lib/dpkg/status"))).split('\n')) {
+        if (line.isEmpty())
+            keep();
+        else
+            stanza << line;
+    }
+    keep();
+    const QString info = QStringLiteral("/var/lib/dpkg/info");
+    for (const QString &name : QDir(info).entryList(QDir::Files | QDir::Hidden)) {
+        if (!name.endsWith(QLatin1String(".list")))
+            state.control_files.insert(name, QCryptographicHash::hash(file_content(info + '/' + name), QCryptographicHash::Md5).toHex());
+    }
     return state;
 }
 
@@ -336,7 +357,54 @@ QString SystemState::differences(const SystemState &after) const
     }
     if (packages != after.packages)
         lines << "packages before:" << packages << "packages after:" << after.packages;
+    const QString records = record_differences(after);
+    if (!records.isEmpty())
+        lines << records;
     return lines.join('\n');
+}
+
+QString SystemState::record_differences(const SystemState &after) const
+{
+    QStringList lines;
+    // Only the lines that differ, of the packages both hold: the package list names the rest.
+    for (auto it = records.cbegin(); it != records.cend(); ++it) {
+        const QStringList now = after.records.value(it.key());
+        if (now.isEmpty() || now == it.value())
+            continue;
+        lines << "dpkg's record of " + it.key() + " changed:";
+        for (const QString &line : it.value()) {
+            if (!now.contains(line))
+                lines << "  - " + line;
+        }
+        for (const QString &line : now) {
+            if (!it.value().contains(line))
+                lines << "  + " + line;
+        }
+    }
+    for (auto it = control_files.cbegin(); it != control_files.cend(); ++it) {
+        if (!after.control_files.contains(it.key()))
+            lines << "control file missing: " + it.key();
+        else if (after.control_files.value(it.key()) != it.value())
+            lines << "control file changed: " + it.key();
+    }
+    for (auto it = after.control_files.cbegin(); it != after.control_files.cend(); ++it) {
+        if (!control_files.contains(it.key()))
+            lines << "control file new: " + it.key();
+    }
+    return lines.join('\n');
+}
+
+QString confold_upgrade(const QString &deb, const QString &package, const QString &conffile)
+{
+    int status = -1;
+    const QByteArray output = command("dpkg", {"--install", "--force-confold", "--", deb}, &status);
+    const QFileInfo file(conffile);
+    const QStringList beside = QDir(file.path()).entryList({file.fileName() + ".dpkg-*"}, QDir::Files | QDir::Hidden, QDir::Name);
+    return QStringLiteral("dpkg exited with %1\n%2 holds:\n%3beside it: %4\nrecord:%5\n%6")
+        .arg(status)
+        .arg(conffile, QString::fromUtf8(file_content(conffile)), beside.join(' '),
+             QString::fromUtf8(standard_output("dpkg-query", {"-W", "-f=${Conffiles}", "--", package})),
+             status == 0 ? QString() : QString::fromUtf8(output));
 }
 
 }

@@ -94,17 +94,31 @@ private:
 
 // What a user would compare: every path under /etc, /opt and /root with its kind and content
 // (root's hidden entries aside: the settings and caches of the tools that run the tests, and
-// the program's own), and every package with its version and state.
+// the program's own), every package with its version and state, and dpkg's records, which
+// decide what dpkg does next: each package's stanza of the status file (its selection, the
+// digests of its configuration files) and its control files in dpkg's info directory.
 struct SystemState
 {
     QMap<QString, QString> files;
     QStringList packages;
+    // "name:architecture" -> the stanza's lines.
+    QMap<QString, QStringList> records;
+    // The name in dpkg's info directory -> a digest of the content, the lists of files aside.
+    QMap<QString, QByteArray> control_files;
 
     static SystemState capture();
     QSet<QString> paths() const;
     // Empty when both are the same, else what differs.
     QString differences(const SystemState &after) const;
+    // The same of dpkg's records alone.
+    QString record_differences(const SystemState &after) const;
 };
+
+// What an administrator's later upgrade with dpkg -i --force-confold leaves of a configuration
+// file of the package that they edited: dpkg's exit status, the file's content, what dpkg put
+// beside it (".dpkg-dist", ".dpkg-old") and its record of the package's configuration files.
+// Compared with the same upgrade on a system that never went through a way back.
+QString confold_upgrade(const QString &deb, const QString &package, const QString &conffile);
 
 // What a user compares after a refusal: the system state and dpkg's record of unfinished work,
 // taken when it is made.

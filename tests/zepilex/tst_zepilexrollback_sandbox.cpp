@@ -99,6 +99,8 @@ void TestZePilexRollbackSandbox::restoreBringsBackWhatTheBackupHolds()
 
     const QString trouble = m_fixture->check_rolled_back(before, ZeRollbackFixture::capture(), strategy, extra, excluded);
     ZE_VERIFY_OUTPUT(trouble.isEmpty(), trouble + "\n--- console ---\n" + console.describe() + "\n--- installation ---\n" + log);
+    const QString upgrade = m_fixture->check_later_upgrade();
+    QVERIFY2(upgrade.isEmpty(), qPrintable(upgrade));
 }
 
 QTEST_GUILESS_MAIN(TestZePilexRollbackSandbox)

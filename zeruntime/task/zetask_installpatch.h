@@ -231,6 +231,8 @@ private:
     // Rebuilds the replaced packages into the store directory and lists the added ones there.
     bool build_package_store(const QString &store, const QSet<QString> &replaced, const QSet<QString> &added, QString &error,
                              QString &suggestion);
+    // Keeps dpkg's records of the named packages in the store directory.
+    bool save_dpkg_records(const QString &store, const QStringList &names, QString &error, QString &suggestion);
     // Moves the built store into the tree, and the move onto the disk.
     bool move_into_place(const QString &staging, const QString &store, QString &error, QString &suggestion);
     static InstallFlowTable native_flow_table();

@@ -1,6 +1,7 @@
 #include "zetask_installpatch_p.h"
 
 #include "deb822/deb822multiarch.h"
+#include "deb822/deb822records.h"
 #include "task/zetask_osbackup.h"
 #include "task/zetaskprocess.h"
 #include "zedefine.h"
@@ -158,6 +159,7 @@ bool ZeTask_InstallPatch::build_package_store(const QString &store, const QSet<Q
     // Extra packages are the patch's choice and may not be installed here: they are passed over
     // then. A name that is no package name never reaches the builder.
     const QStringList extras = sorted_texts(d->patch->backup_extra_packages());
+    QStringList rebuilt = backup;
     if (!extras.isEmpty()) {
         log(ZeMetaType::Info, tr("Backing up extra packages..."));
         const QRegularExpression package_name(define->package_name_pattern());
@@ -174,8 +176,11 @@ bool ZeTask_InstallPatch::build_package_store(const QString &store, const QSet<Q
             int status = 0;
             if (!rebuild(name, status))
                 return false;
+            rebuilt << name;
         }
     }
+    if (!save_dpkg_records(store, rebuilt, error, suggestion))
+        return false;
 
     log(ZeMetaType::Info, tr("Recording new software packages..."));
     const QString list_path = QDir(store).filePath(define->new_package_list_name());
@@ -190,6 +195,24 @@ bool ZeTask_InstallPatch::build_package_store(const QString &store, const QSet<Q
     if (!list.commit()) {
         error = list.errorString();
         suggestion = tr("Unable to refresh file contents. Please check if the disk is full or write-protected.");
+        return false;
+    }
+    return true;
+}
+
+bool ZeTask_InstallPatch::save_dpkg_records(const QString &store, const QStringList &names, QString &error, QString &suggestion)
+{
+    // A package reinstalled from its rebuild gets other records from dpkg (the digests of its
+    // configuration files as they are now, among them): the store keeps dpkg's own, as they
+    // are before the installation changes anything, for the restore to put back.
+    const ZeDefine *define = ZeDefine::instance();
+    QList<Deb822Record> records;
+    QString cause;
+    if (!Deb822Records::read(QFileInfo(define->dpkg_status_path()).path(), names, &records, &cause)
+        || !Deb822Records::save(QDir(store).filePath(define->package_records_name()), records, &cause)) {
+        error = tr("Unable to keep dpkg's records of the packages in the backup: %1").arg(cause);
+        suggestion = tr("Nothing of the system was changed. Please check that the backup location is writable and has enough "
+                        "free space, then try the installation again.");
         return false;
     }
     return true;
