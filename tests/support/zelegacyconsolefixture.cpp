@@ -17,7 +17,6 @@ namespace {
 
 const QString backup_mount = QStringLiteral("/backup");
 const QString reboot_marker = QStringLiteral("/var/tmp/zelegacy-rebooted");
-const QByteArray administrators_edit = "# the administrator's own setting\n";
 
 // A package built under its own name, copied into the module under the name the legacy format
 // wants.
@@ -59,8 +58,10 @@ QString ZeLegacyConsoleFixture::set_up()
     const QString zpa_v2 = zefixture::build_deb(QDir(m_work).filePath("v2"), "zpa", {{"opt/zpa/version.txt", "two\n"}, {"etc/zpa.conf", "two\n"}},
                                                 {{"preinst", "#!/bin/sh\n" + kill_if(kill_in_preinst_variable)}, {"conffiles", conffiles}},
                                                 {}, "2.0");
-    m_zpa_v3 = zefixture::build_deb(QDir(m_work).filePath("v3"), "zpa", {{"opt/zpa/version.txt", "six\n"}, {"etc/zpa.conf", "six\n"}},
-                                    {{"conffiles", conffiles}}, {}, "3.0");
+    m_conffile.reset(new zesandbox::EditedConffile("zpa", QLatin1String(conffile),
+                                                   zefixture::build_deb(QDir(m_work).filePath("v3"), "zpa",
+                                                                        {{"opt/zpa/version.txt", "six\n"}, {"etc/zpa.conf", "six\n"}},
+                                                                        {{"conffiles", conffiles}}, {}, "3.0")));
     const QString zpb = zefixture::build_deb(QDir(m_work).filePath("new"), "zpb", {{"opt/zpb/new.txt", "new\n"}});
 
     ZeLegacyPatchTree tree(QDir(m_work).filePath("tree"));
@@ -127,36 +128,24 @@ QString ZeLegacyConsoleFixture::set_up()
     }
     if (!record_reboots(reboot_marker))
         return QStringLiteral("cannot replace reboot");
-    // The oracle: the administrator's upgrade on a system no way back went through.
     const QString installed = reset();
-    if (!installed.isEmpty())
-        return installed;
-    m_upgrade_without_way_back = zesandbox::confold_upgrade(m_zpa_v3, "zpa", conffile);
-    return m_upgrade_without_way_back.contains("holds:\none\n" + administrators_edit + "beside it: zpa.conf.dpkg-dist\n")
-               ? QString()
-               : QStringLiteral("the upgrade without a way back is not as expected:\n") + m_upgrade_without_way_back;
+    return installed.isEmpty() ? m_conffile->learn_upgrade() : installed;
 }
 
 QString ZeLegacyConsoleFixture::check_later_upgrade() const
 {
-    const QString upgrade = zesandbox::confold_upgrade(m_zpa_v3, "zpa", conffile);
-    return upgrade == m_upgrade_without_way_back
-               ? QString()
-               : "the administrator's later upgrade differs from the one without a way back:\n" + upgrade + "\n--- without ---\n"
-                     + m_upgrade_without_way_back;
+    return m_conffile->check_upgrade();
 }
 
 QString ZeLegacyConsoleFixture::reset()
 {
     zesandbox::command("dpkg", {"--purge", "--force-all", "--", "zlg-watch", "zpb", "zpshared", "zpa", "zpx"});
     QFile::remove(m_repack_count);
-    QFile::remove(QLatin1String(conffile) + ".dpkg-dist");
     int status = 0;
     const QByteArray output = zesandbox::command("dpkg", {"--install", "--", m_zpa_v1, m_zpx_v1}, &status);
     if (status != 0)
         return QString::fromUtf8(output);
-    QFile edited{QLatin1String(conffile)};
-    if (!edited.open(QIODevice::Append) || edited.write(administrators_edit) != administrators_edit.size())
+    if (!m_conffile->edit())
         return QStringLiteral("cannot edit ") + conffile;
     const QString settings = QLatin1String(settings_file);
     if (!QDir(QFileInfo(settings).path()).removeRecursively() || !zesandbox::write_file(settings, "original\n"))

@@ -2,6 +2,7 @@
 #define ZELEGACYCONSOLEFIXTURE_H
 
 #include "support/zebackupdisk.h"
+#include "support/zesandboxsystem.h"
 
 #include <QMap>
 #include <QScopedPointer>
@@ -79,8 +80,7 @@ public:
 private:
     QString m_work;
     QString m_zpa_v1;
-    QString m_zpa_v3;
-    QString m_upgrade_without_way_back;
+    QScopedPointer<zesandbox::EditedConffile> m_conffile;
     QString m_zpx_v1;
     QString m_watcher;
     QString m_tools;

@@ -19,11 +19,9 @@ using zesandbox::file_content;
 using zesandbox::write_file;
 
 const QString excluded_name = QStringLiteral("/keep.conf");
-// zrb-old's configuration file, which the administrator edited, and one its version 1.0 drops
-// on upgrade (a mark dpkg keeps in its records alone, the file being gone).
-const QString conffile = QStringLiteral("/etc/zrb-old.conf");
+// zrb-old's configuration file, which the administrator edited, and one its versions drop on
+// upgrade (a mark dpkg keeps in its records alone, the file being gone).
 const QByteArray conffiles = "/etc/zrb-old.conf\nremove-on-upgrade /etc/zrb-gone.conf\n";
-const QByteArray administrators_edit = "# the administrator's own setting\n";
 
 // A package that installs one file per entry of files (path below / -> content), with the
 // conffiles given. Every file is dated alike, as a reproducible build dates them: two versions
@@ -85,37 +83,28 @@ QString ZeRollbackFixture::set_up()
     // brings it back.
     const QString debs = QDir(m_work).filePath("rollback-debs");
     const auto old = [&debs](const QString &version, const QByteArray &content) {
-        return build_deb(debs, "zrb-old", version, {{"opt/zrb/version.txt", content}, {"etc/zrb-old.conf", "maintainer's " + content}},
-                         conffiles);
+        return build_deb(debs, "zrb-old", version, {{"opt/zrb/version.txt", content}, {"etc/zrb-old.conf", content}}, conffiles);
     };
     m_old_v1 = old("1.0", "one\n");
     m_old_v2 = old("2.0", "two\n");
-    m_old_v3 = old("3.0", "six\n");
+    const QString old_v3 = old("3.0", "six\n");
     m_new = build_deb(debs, "zrb-new", "1.0", {{"opt/zrb-new/new.txt", "new\n"}});
-    if (m_old_v1.isEmpty() || m_old_v2.isEmpty() || m_old_v3.isEmpty() || m_new.isEmpty())
+    if (m_old_v1.isEmpty() || m_old_v2.isEmpty() || old_v3.isEmpty() || m_new.isEmpty())
         return QStringLiteral("cannot build the packages");
-    // The oracle: the administrator's upgrade on a system no way back went through.
+    m_conffile.reset(new zesandbox::EditedConffile("zrb-old", "/etc/zrb-old.conf", old_v3));
     const QString installed = reset();
-    if (!installed.isEmpty())
-        return installed;
-    m_upgrade_without_way_back = zesandbox::confold_upgrade(m_old_v3, "zrb-old", conffile);
-    return m_upgrade_without_way_back.contains("holds:\nmaintainer's one\n" + administrators_edit + "beside it: zrb-old.conf.dpkg-dist\n")
-               ? QString()
-               : QStringLiteral("the upgrade without a way back is not as expected:\n") + m_upgrade_without_way_back;
+    return installed.isEmpty() ? m_conffile->learn_upgrade() : installed;
 }
 
 QString ZeRollbackFixture::reset()
 {
     command("dpkg", {"--purge", "--force-all", "--", "zrb-new", "zrb-old"});
     int status = 0;
-    for (const QString &path : {conffile, conffile + ".dpkg-dist"})
-        QFile::remove(path);
     const QByteArray output = command("dpkg", {"--install", "--", m_old_v1}, &status);
     if (status != 0)
         return QString::fromUtf8(output);
-    QFile edited(conffile);
-    if (!edited.open(QIODevice::Append) || edited.write(administrators_edit) != administrators_edit.size())
-        return QStringLiteral("cannot edit ") + conffile;
+    if (!m_conffile->edit())
+        return QStringLiteral("cannot edit ") + m_conffile->path();
     if (!QDir(m_extra_dir).removeRecursively() || !write_file(m_extra_dir + "/settings.conf", "original\n")
         || !write_file(m_extra_dir + "/nested/deep.conf", "deep\n") || !write_file(m_extra_dir + excluded_name, "kept\n"))
         return QStringLiteral("cannot write ") + m_extra_dir;
@@ -221,7 +210,7 @@ QString ZeRollbackFixture::check_rolled_back(const State &before, const State &a
     // a full backup alone takes /etc back.
     QSet<QString> new_paths = after_paths - before_paths;
     if (strategy != ZeMetaType::BS_Full)
-        new_paths.remove(conffile + ".dpkg-dist");
+        new_paths.remove(m_conffile->path() + ".dpkg-dist");
     if (new_paths != expected_new)
         trouble += "new:\n" + listed(new_paths) + '\n';
     return trouble;
@@ -229,11 +218,7 @@ QString ZeRollbackFixture::check_rolled_back(const State &before, const State &a
 
 QString ZeRollbackFixture::check_later_upgrade() const
 {
-    const QString upgrade = zesandbox::confold_upgrade(m_old_v3, "zrb-old", conffile);
-    return upgrade == m_upgrade_without_way_back
-               ? QString()
-               : "the administrator's later upgrade differs from the one without a way back:\n" + upgrade + "\n--- without ---\n"
-                     + m_upgrade_without_way_back;
+    return m_conffile->check_upgrade();
 }
 
 QString ZeRollbackFixture::closing_line(ZeMetaType::BackupStrategy strategy, bool extra)

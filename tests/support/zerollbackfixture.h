@@ -5,6 +5,7 @@
 #include "zemetatype.h"
 
 #include <QMap>
+#include <QScopedPointer>
 #include <QSet>
 #include <QSharedPointer>
 #include <QString>
@@ -72,8 +73,7 @@ private:
     QString m_extra_link;
     QString m_old_v1;
     QString m_old_v2;
-    QString m_old_v3;
-    QString m_upgrade_without_way_back;
+    QScopedPointer<zesandbox::EditedConffile> m_conffile;
     QString m_new;
     int m_patches = 0;
 };

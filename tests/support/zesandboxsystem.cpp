@@ -394,16 +394,58 @@ QString SystemState::record_differences(const SystemState &after) const
     return lines.join('\n');
 }
 
-QString confold_upgrade(const QString &deb, const QString &package, const QString &conffile)
+namespace {
+
+// What dpkg put beside the configuration file.
+QStringList beside_file(const QString &path)
+{
+    const QFileInfo file(path);
+    return QDir(file.path()).entryList({file.fileName() + ".dpkg-*"}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+}
+
+EditedConffile::EditedConffile(const QString &package, const QString &path, const QString &later_deb)
+    : m_package(package)
+    , m_path(path)
+    , m_later_deb(later_deb)
+{
+}
+
+bool EditedConffile::edit() const
+{
+    for (const QString &name : beside_file(m_path))
+        QFile::remove(QFileInfo(m_path).dir().filePath(name));
+    QFile file(m_path);
+    return file.open(QIODevice::Append) && file.write(edit_line()) == edit_line().size();
+}
+
+QString EditedConffile::learn_upgrade()
+{
+    const QByteArray before = file_content(m_path);
+    m_without_way_back = upgrade();
+    const QString kept = QStringLiteral("holds:\n%1beside it: %2.dpkg-dist\n").arg(QString::fromUtf8(before), QFileInfo(m_path).fileName());
+    return before.endsWith(edit_line()) && m_without_way_back.contains(kept)
+               ? QString()
+               : QStringLiteral("the upgrade without a way back does not keep the edit:\n") + m_without_way_back;
+}
+
+QString EditedConffile::check_upgrade() const
+{
+    const QString now = upgrade();
+    return now == m_without_way_back ? QString()
+                                     : "the administrator's later upgrade differs from the one without a way back:\n" + now
+                                           + "\n--- without ---\n" + m_without_way_back;
+}
+
+QString EditedConffile::upgrade() const
 {
     int status = -1;
-    const QByteArray output = command("dpkg", {"--install", "--force-confold", "--", deb}, &status);
-    const QFileInfo file(conffile);
-    const QStringList beside = QDir(file.path()).entryList({file.fileName() + ".dpkg-*"}, QDir::Files | QDir::Hidden, QDir::Name);
+    const QByteArray output = command("dpkg", {"--install", "--force-confold", "--", m_later_deb}, &status);
     return QStringLiteral("dpkg exited with %1\n%2 holds:\n%3beside it: %4\nrecord:%5\n%6")
         .arg(status)
-        .arg(conffile, QString::fromUtf8(file_content(conffile)), beside.join(' '),
-             QString::fromUtf8(standard_output("dpkg-query", {"-W", "-f=${Conffiles}", "--", package})),
+        .arg(m_path, QString::fromUtf8(file_content(m_path)), beside_file(m_path).join(' '),
+             QString::fromUtf8(standard_output("dpkg-query", {"-W", "-f=${Conffiles}", "--", m_package})),
              status == 0 ? QString() : QString::fromUtf8(output));
 }
 

@@ -114,11 +114,39 @@ struct SystemState
     QString record_differences(const SystemState &after) const;
 };
 
-// What an administrator's later upgrade with dpkg -i --force-confold leaves of a configuration
-// file of the package that they edited: dpkg's exit status, the file's content, what dpkg put
-// beside it (".dpkg-dist", ".dpkg-old") and its record of the package's configuration files.
-// Compared with the same upgrade on a system that never went through a way back.
-QString confold_upgrade(const QString &deb, const QString &package, const QString &conffile);
+// A configuration file of an installed package that the administrator edited, and their later
+// upgrade of the package with dpkg -i --force-confold, which must do after a way back what it
+// does on a system that never went through one: keep the edit, the maintainer's file beside it.
+//
+//     EditedConffile conffile("zpc", "/etc/zpc.conf", later_deb);
+//     ... install zpc; conffile.edit(); QCOMPARE(conffile.learn_upgrade(), QString()); ...
+//     ... install zpc again; conffile.edit(); install a patch, roll it back ...
+//     QCOMPARE(conffile.check_upgrade(), QString());
+class EditedConffile
+{
+public:
+    EditedConffile(const QString &package, const QString &path, const QString &later_deb);
+
+    static QByteArray edit_line() { return "# the administrator's own setting\n"; }
+    QString path() const { return m_path; }
+    // Adds the administrator's line to the file and removes what an upgrade put beside it.
+    bool edit() const;
+    // The upgrade on the system as it is, no way back gone through, kept to compare with:
+    // empty when it kept the edit, else what it did.
+    QString learn_upgrade();
+    // The same upgrade now: empty when it does what it did then, else both.
+    QString check_upgrade() const;
+
+private:
+    // dpkg's exit status, the file's content, what dpkg put beside it (".dpkg-dist",
+    // ".dpkg-old") and its record of the package's configuration files.
+    QString upgrade() const;
+
+    QString m_package;
+    QString m_path;
+    QString m_later_deb;
+    QString m_without_way_back;
+};
 
 // What a user compares after a refusal: the system state and dpkg's record of unfinished work,
 // taken when it is made.
