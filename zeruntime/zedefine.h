@@ -122,6 +122,9 @@ public:
     // Where the package store is built beside a snapshot tree before it is moved into it whole.
     QString package_store_staging_name() const;
     QString new_package_list_name() const;
+    // The store's copy of dpkg's records of the packages it holds, as they were before the
+    // installation: what a restore puts back once dpkg has reinstalled them.
+    QString package_records_name() const;
     // The record a backup keeps at its root of what it copied (the restore reads it).
     QString backup_manifest_name() const;
     QString data_root() const;

@@ -98,6 +98,7 @@ public:
     QString package_store_name;
     QString package_store_staging_name;
     QString new_package_list_name;
+    QString package_records_name;
     QString backup_manifest_name;
     QString data_root;
     QString package_store_dir;

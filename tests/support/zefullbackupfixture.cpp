@@ -185,5 +185,7 @@ QString ZeFullBackupFixture::take_back(bool console)
     const QString trouble = m_fixture->check_rolled_back(before, ZeRollbackFixture::capture(), ZeMetaType::BS_Full, true, false);
     if (!trouble.isEmpty())
         return trouble + output + log;
-    return user_files() == kept ? QString() : QStringLiteral("the user's files changed") + output;
+    if (user_files() != kept)
+        return QStringLiteral("the user's files changed") + output;
+    return m_fixture->check_later_upgrade();
 }

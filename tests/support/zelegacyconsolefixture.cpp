@@ -52,9 +52,16 @@ QString ZeLegacyConsoleFixture::set_up()
     auto kill_if = [](const char *variable) {
         return QByteArray("if [ -n \"$") + variable + "\" ]; then kill -s KILL 0; fi\n";
     };
-    m_zpa_v1 = zefixture::build_deb(QDir(m_work).filePath("v1"), "zpa", {{"opt/zpa/version.txt", "one\n"}});
-    const QString zpa_v2 = zefixture::build_deb(QDir(m_work).filePath("v2"), "zpa", {{"opt/zpa/version.txt", "two\n"}},
-                                                {{"preinst", "#!/bin/sh\n" + kill_if(kill_in_preinst_variable)}}, {}, "2.0");
+    const QByteArray conffiles = QByteArray(conffile) + '\n';
+    m_zpa_v1 = zefixture::build_deb(QDir(m_work).filePath("v1"), "zpa", {{"opt/zpa/version.txt", "one\n"}, {"etc/zpa.conf", "one\n"}},
+                                    {{"conffiles", conffiles}});
+    const QString zpa_v2 = zefixture::build_deb(QDir(m_work).filePath("v2"), "zpa", {{"opt/zpa/version.txt", "two\n"}, {"etc/zpa.conf", "two\n"}},
+                                                {{"preinst", "#!/bin/sh\n" + kill_if(kill_in_preinst_variable)}, {"conffiles", conffiles}},
+                                                {}, "2.0");
+    m_conffile.reset(new zesandbox::EditedConffile("zpa", QLatin1String(conffile),
+                                                   zefixture::build_deb(QDir(m_work).filePath("v3"), "zpa",
+                                                                        {{"opt/zpa/version.txt", "six\n"}, {"etc/zpa.conf", "six\n"}},
+                                                                        {{"conffiles", conffiles}}, {}, "3.0")));
     const QString zpb = zefixture::build_deb(QDir(m_work).filePath("new"), "zpb", {{"opt/zpb/new.txt", "new\n"}});
 
     ZeLegacyPatchTree tree(QDir(m_work).filePath("tree"));
@@ -119,8 +126,15 @@ QString ZeLegacyConsoleFixture::set_up()
             return error;
         m_patches.insert(packing.first, file);
     }
-    // For as long as this root lives.
-    return record_reboots(reboot_marker) ? QString() : QStringLiteral("cannot replace reboot");
+    if (!record_reboots(reboot_marker))
+        return QStringLiteral("cannot replace reboot");
+    const QString installed = reset();
+    return installed.isEmpty() ? m_conffile->learn_upgrade() : installed;
+}
+
+QString ZeLegacyConsoleFixture::check_later_upgrade() const
+{
+    return m_conffile->check_upgrade();
 }
 
 QString ZeLegacyConsoleFixture::reset()
@@ -131,6 +145,8 @@ QString ZeLegacyConsoleFixture::reset()
     const QByteArray output = zesandbox::command("dpkg", {"--install", "--", m_zpa_v1, m_zpx_v1}, &status);
     if (status != 0)
         return QString::fromUtf8(output);
+    if (!m_conffile->edit())
+        return QStringLiteral("cannot edit ") + conffile;
     const QString settings = QLatin1String(settings_file);
     if (!QDir(QFileInfo(settings).path()).removeRecursively() || !zesandbox::write_file(settings, "original\n"))
         return QStringLiteral("cannot write ") + settings;

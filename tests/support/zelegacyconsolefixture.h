@@ -2,14 +2,15 @@
 #define ZELEGACYCONSOLEFIXTURE_H
 
 #include "support/zebackupdisk.h"
+#include "support/zesandboxsystem.h"
 
 #include <QMap>
 #include <QScopedPointer>
 #include <QString>
 
 // The system and the legacy patch of the console's legacy rollback tests in the throwaway root:
-// root's home on a tmpfs of its own, a loop-mounted /backup, an installed package "zpa" 1.0 and
-// a settings file /etc/zlg/settings.conf. The patch has one module "core" that upgrades zpa to
+// root's home on a tmpfs of its own, a loop-mounted /backup, an installed package "zpa" 1.0, whose
+// configuration file conffile the administrator edited, and a settings file /etc/zlg/settings.conf. The patch has one module "core" that upgrades zpa to
 // 2.0 (whose preinst kills the installer's process group when kill_in_preinst_variable is set)
 // and adds "zpb"; its before-install script changes the settings file and adds script_file
 // (then kills the process group when kill_in_script_variable is set, or fails when
@@ -41,6 +42,7 @@ public:
     enum Form { DeclarationFile, SquashfsImage, TarArchive, NoBackupDeclarationFile, SharedModules };
 
     static constexpr const char *settings_file = "/etc/zlg/settings.conf";
+    static constexpr const char *conffile = "/etc/zpa.conf";
     static constexpr const char *script_file = "/etc/zlg/added-by-script";
     static constexpr const char *kill_in_preinst_variable = "ZLG_KILL_IN_PREINST";
     static constexpr const char *kill_in_script_variable = "ZLG_KILL_IN_SCRIPT";
@@ -61,6 +63,11 @@ public:
     // counted afresh.
     QString reset();
 
+    // Empty when the administrator's upgrade of zpa to 3.0 with dpkg -i --force-confold, after
+    // the way back, does what it does on a system no way back went through: it keeps the edited
+    // configuration file and puts the maintainer's beside it. Changes the system: last.
+    QString check_later_upgrade() const;
+
     // The patch file of the form: the ".pprom" beside its tree, or a ".pp".
     QString patch(Form form) const { return m_patches.value(form); }
     // The watcher's package file.
@@ -73,6 +80,7 @@ public:
 private:
     QString m_work;
     QString m_zpa_v1;
+    QScopedPointer<zesandbox::EditedConffile> m_conffile;
     QString m_zpx_v1;
     QString m_watcher;
     QString m_tools;

@@ -19,18 +19,23 @@ using zesandbox::file_content;
 using zesandbox::write_file;
 
 const QString excluded_name = QStringLiteral("/keep.conf");
+// zrb-old's configuration file, which the administrator edited, and one its versions drop on
+// upgrade (a mark dpkg keeps in its records alone, the file being gone).
+const QByteArray conffiles = "/etc/zrb-old.conf\nremove-on-upgrade /etc/zrb-gone.conf\n";
 
-// A package that installs one file per entry of files (path below / -> content). Every file is
-// dated alike, as a reproducible build dates them: two versions of a file of the same size
-// differ by their content alone.
-QString build_deb(const QString &directory, const QString &name, const QString &version, const QMap<QString, QByteArray> &files)
+// A package that installs one file per entry of files (path below / -> content), with the
+// conffiles given. Every file is dated alike, as a reproducible build dates them: two versions
+// of a file of the same size differ by their content alone.
+QString build_deb(const QString &directory, const QString &name, const QString &version, const QMap<QString, QByteArray> &files,
+                  const QByteArray &conffiles = QByteArray())
 {
     QTemporaryDir tree;
     bool written = write_file(tree.filePath("DEBIAN/control"),
                               QStringLiteral("Package: %1\nVersion: %2\nArchitecture: all\nMaintainer: Test <test@example.org>\n"
                                              "Description: rollback fixture\n")
                                   .arg(name, version)
-                                  .toUtf8());
+                                  .toUtf8())
+                   && (conffiles.isEmpty() || write_file(tree.filePath("DEBIAN/conffiles"), conffiles));
     const QDateTime built = QDateTime::fromSecsSinceEpoch(1700000000);
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         QFile file(tree.filePath(it.key()));
@@ -77,10 +82,18 @@ QString ZeRollbackFixture::set_up()
     // The upgrade replaces the content of the old version's file: only a restored package
     // brings it back.
     const QString debs = QDir(m_work).filePath("rollback-debs");
-    m_old_v1 = build_deb(debs, "zrb-old", "1.0", {{"opt/zrb/version.txt", "one\n"}});
-    m_old_v2 = build_deb(debs, "zrb-old", "2.0", {{"opt/zrb/version.txt", "two\n"}});
+    const auto old = [&debs](const QString &version, const QByteArray &content) {
+        return build_deb(debs, "zrb-old", version, {{"opt/zrb/version.txt", content}, {"etc/zrb-old.conf", content}}, conffiles);
+    };
+    m_old_v1 = old("1.0", "one\n");
+    m_old_v2 = old("2.0", "two\n");
+    const QString old_v3 = old("3.0", "six\n");
     m_new = build_deb(debs, "zrb-new", "1.0", {{"opt/zrb-new/new.txt", "new\n"}});
-    return m_old_v1.isEmpty() || m_old_v2.isEmpty() || m_new.isEmpty() ? QStringLiteral("cannot build the packages") : QString();
+    if (m_old_v1.isEmpty() || m_old_v2.isEmpty() || old_v3.isEmpty() || m_new.isEmpty())
+        return QStringLiteral("cannot build the packages");
+    m_conffile.reset(new zesandbox::EditedConffile("zrb-old", "/etc/zrb-old.conf", old_v3));
+    const QString installed = reset();
+    return installed.isEmpty() ? m_conffile->learn_upgrade() : installed;
 }
 
 QString ZeRollbackFixture::reset()
@@ -90,6 +103,8 @@ QString ZeRollbackFixture::reset()
     const QByteArray output = command("dpkg", {"--install", "--", m_old_v1}, &status);
     if (status != 0)
         return QString::fromUtf8(output);
+    if (!m_conffile->edit())
+        return QStringLiteral("cannot edit ") + m_conffile->path();
     if (!QDir(m_extra_dir).removeRecursively() || !write_file(m_extra_dir + "/settings.conf", "original\n")
         || !write_file(m_extra_dir + "/nested/deep.conf", "deep\n") || !write_file(m_extra_dir + excluded_name, "kept\n"))
         return QStringLiteral("cannot write ") + m_extra_dir;
@@ -171,6 +186,10 @@ QString ZeRollbackFixture::check_rolled_back(const State &before, const State &a
     const bool packages_restored = strategy != ZeMetaType::BS_ExtraOnly;
     if (packages_restored && after.packages != before.packages)
         trouble += "packages before:\n" + before.packages.join('\n') + "\npackages after:\n" + after.packages.join('\n') + '\n';
+    // dpkg's records as they were decide what the next upgrade does with the administrator's edit.
+    const QString records = packages_restored ? before.record_differences(after) : QString();
+    if (!records.isEmpty())
+        trouble += records + '\n';
     if (!packages_restored && !(after.packages.contains("zrb-old 2.0 ii ") && after.packages.contains("zrb-new 1.0 ii ")))
         trouble += "the patch's packages are not as it left them:\n" + after.packages.filter("zrb-").join('\n') + '\n';
     trouble += expect("/opt/zrb/version.txt", file_content("/opt/zrb/version.txt"), packages_restored ? "one\n" : "two\n");
@@ -187,9 +206,19 @@ QString ZeRollbackFixture::check_rolled_back(const State &before, const State &a
         trouble += m_extra_link + " is no longer a link to " + m_extra_dir + '\n';
     if (!packages_restored)
         expected_new << "/opt/zrb-new" << "/opt/zrb-new/new.txt";
-    if (after_paths - before_paths != expected_new)
-        trouble += "new:\n" + listed(after_paths - before_paths) + '\n';
+    // Where dpkg installed 2.0, it put the maintainer's configuration file beside the edited one:
+    // a full backup alone takes /etc back.
+    QSet<QString> new_paths = after_paths - before_paths;
+    if (strategy != ZeMetaType::BS_Full)
+        new_paths.remove(m_conffile->path() + ".dpkg-dist");
+    if (new_paths != expected_new)
+        trouble += "new:\n" + listed(new_paths) + '\n';
     return trouble;
+}
+
+QString ZeRollbackFixture::check_later_upgrade() const
+{
+    return m_conffile->check_upgrade();
 }
 
 QString ZeRollbackFixture::closing_line(ZeMetaType::BackupStrategy strategy, bool extra)

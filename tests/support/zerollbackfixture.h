@@ -5,6 +5,7 @@
 #include "zemetatype.h"
 
 #include <QMap>
+#include <QScopedPointer>
 #include <QSet>
 #include <QSharedPointer>
 #include <QString>
@@ -15,10 +16,10 @@ class ZePatch;
 }
 
 // What every way back must bring back, for the rollback tests in the throwaway root: an
-// installed package "zrb-old" 1.0 that a patch upgrades to 2.0, a package "zrb-new" the patch
-// adds, and a directory /etc/zrb-extra that the patch's post-installation script changes (a
-// backed-up file changed, a file added beside it, a file that an extra path may leave out
-// changed too).
+// installed package "zrb-old" 1.0 that a patch upgrades to 2.0, whose configuration file
+// /etc/zrb-old.conf the administrator edited, a package "zrb-new" the patch adds, and a
+// directory /etc/zrb-extra that the patch's post-installation script changes (a backed-up file
+// changed, a file added beside it, a file that an extra path may leave out changed too).
 //
 //     ZeRollbackFixture fixture(m_dir.path(), "/media/zebackup");
 //     QCOMPARE(fixture.set_up(), QString());      // initTestCase
@@ -57,6 +58,10 @@ public:
     // Empty when the system after the rollback is as it must be, else what differs.
     QString check_rolled_back(const State &before, const State &after, zemo::ZeMetaType::BackupStrategy strategy, bool extra,
                               bool excluded) const;
+    // Empty when the administrator's upgrade of zrb-old to 3.0 with dpkg -i --force-confold,
+    // after the way back, does what it does on a system no way back went through: it keeps the
+    // edited configuration file and puts the maintainer's beside it. Changes the system: last.
+    QString check_later_upgrade() const;
     // The text of the closing line a rollback of the strategy's backup ends with, extra telling
     // whether the backup holds extra paths.
     static QString closing_line(zemo::ZeMetaType::BackupStrategy strategy, bool extra = true);
@@ -68,6 +73,7 @@ private:
     QString m_extra_link;
     QString m_old_v1;
     QString m_old_v2;
+    QScopedPointer<zesandbox::EditedConffile> m_conffile;
     QString m_new;
     int m_patches = 0;
 };

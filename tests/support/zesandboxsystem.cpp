@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QThread>
 
@@ -343,6 +344,26 @@ SystemState SystemState::capture()
     state.packages = QString::fromUtf8(standard_output("dpkg-query", {"-W", "-f=${Package} ${Version} ${db:Status-Abbrev}\n"}))
                          .split('\n', Qt::SkipEmptyParts);
     state.packages.sort();
+    QStringList stanza;
+    const auto keep = [&state, &stanza] {
+        const QString package = stanza.filter(QRegularExpression("^Package:")).value(0).mid(8).trimmed();
+        const QString architecture = stanza.filter(QRegularExpression("^Architecture:")).value(0).mid(13).trimmed();
+        if (!package.isEmpty())
+            state.records.insert(package + ':' + architecture, stanza);
+        stanza.clear();
+    };
+    for (const QString &line : QString::fromUtf8(file_content(QStringLiteral("/var/lib/dpkg/status"))).split('\n')) {
+        if (line.isEmpty())
+            keep();
+        else
+            stanza << line;
+    }
+    keep();
+    const QString info = QStringLiteral("/var/lib/dpkg/info");
+    for (const QString &name : QDir(info).entryList(QDir::Files | QDir::Hidden)) {
+        if (!name.endsWith(QLatin1String(".list")))
+            state.control_files.insert(name, QCryptographicHash::hash(file_content(info + '/' + name), QCryptographicHash::Md5).toHex());
+    }
     return state;
 }
 
@@ -382,7 +403,96 @@ QString SystemState::differences(const SystemState &after) const
     }
     if (packages != after.packages)
         lines << "packages before:" << packages << "packages after:" << after.packages;
+    const QString records = record_differences(after);
+    if (!records.isEmpty())
+        lines << records;
     return lines.join('\n');
+}
+
+QString SystemState::record_differences(const SystemState &after) const
+{
+    QStringList lines;
+    // Only the lines that differ, of the packages both hold: the package list names the rest.
+    for (auto it = records.cbegin(); it != records.cend(); ++it) {
+        const QStringList now = after.records.value(it.key());
+        if (now.isEmpty() || now == it.value())
+            continue;
+        lines << "dpkg's record of " + it.key() + " changed:";
+        for (const QString &line : it.value()) {
+            if (!now.contains(line))
+                lines << "  - " + line;
+        }
+        for (const QString &line : now) {
+            if (!it.value().contains(line))
+                lines << "  + " + line;
+        }
+    }
+    for (auto it = control_files.cbegin(); it != control_files.cend(); ++it) {
+        if (!after.control_files.contains(it.key()))
+            lines << "control file missing: " + it.key();
+        else if (after.control_files.value(it.key()) != it.value())
+            lines << "control file changed: " + it.key();
+    }
+    for (auto it = after.control_files.cbegin(); it != after.control_files.cend(); ++it) {
+        if (!control_files.contains(it.key()))
+            lines << "control file new: " + it.key();
+    }
+    return lines.join('\n');
+}
+
+namespace {
+
+// What dpkg put beside the configuration file.
+QStringList beside_file(const QString &path)
+{
+    const QFileInfo file(path);
+    return QDir(file.path()).entryList({file.fileName() + ".dpkg-*"}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+}
+
+EditedConffile::EditedConffile(const QString &package, const QString &path, const QString &later_deb)
+    : m_package(package)
+    , m_path(path)
+    , m_later_deb(later_deb)
+{
+}
+
+bool EditedConffile::edit() const
+{
+    for (const QString &name : beside_file(m_path))
+        QFile::remove(QFileInfo(m_path).dir().filePath(name));
+    QFile file(m_path);
+    return file.open(QIODevice::Append) && file.write(edit_line()) == edit_line().size();
+}
+
+QString EditedConffile::learn_upgrade()
+{
+    const QByteArray before = file_content(m_path);
+    m_without_way_back = upgrade();
+    const QString kept = QStringLiteral("holds:\n%1beside it: %2.dpkg-dist\n").arg(QString::fromUtf8(before), QFileInfo(m_path).fileName());
+    return before.endsWith(edit_line()) && m_without_way_back.contains(kept)
+               ? QString()
+               : QStringLiteral("the upgrade without a way back does not keep the edit:\n") + m_without_way_back;
+}
+
+QString EditedConffile::check_upgrade() const
+{
+    const QString now = upgrade();
+    return now == m_without_way_back ? QString()
+                                     : "the administrator's later upgrade differs from the one without a way back:\n" + now
+                                           + "\n--- without ---\n" + m_without_way_back;
+}
+
+QString EditedConffile::upgrade() const
+{
+    int status = -1;
+    const QByteArray output = command("dpkg", {"--install", "--force-confold", "--", m_later_deb}, &status);
+    return QStringLiteral("dpkg exited with %1\n%2 holds:\n%3beside it: %4\nrecord:%5\n%6")
+        .arg(status)
+        .arg(m_path, QString::fromUtf8(file_content(m_path)), beside_file(m_path).join(' '),
+             QString::fromUtf8(standard_output("dpkg-query", {"-W", "-f=${Conffiles}", "--", m_package})),
+             status == 0 ? QString() : QString::fromUtf8(output));
 }
 
 }

@@ -108,16 +108,58 @@ private:
 
 // What a user would compare: every path under /etc, /opt and /root with its kind and content
 // (root's hidden entries aside: the settings and caches of the tools that run the tests, and
-// the program's own), and every package with its version and state.
+// the program's own), every package with its version and state, and dpkg's records, which
+// decide what dpkg does next: each package's stanza of the status file (its selection, the
+// digests of its configuration files) and its control files in dpkg's info directory.
 struct SystemState
 {
     QMap<QString, QString> files;
     QStringList packages;
+    // "name:architecture" -> the stanza's lines.
+    QMap<QString, QStringList> records;
+    // The name in dpkg's info directory -> a digest of the content, the lists of files aside.
+    QMap<QString, QByteArray> control_files;
 
     static SystemState capture();
     QSet<QString> paths() const;
     // Empty when both are the same, else what differs.
     QString differences(const SystemState &after) const;
+    // The same of dpkg's records alone.
+    QString record_differences(const SystemState &after) const;
+};
+
+// A configuration file of an installed package that the administrator edited, and their later
+// upgrade of the package with dpkg -i --force-confold, which must do after a way back what it
+// does on a system that never went through one: keep the edit, the maintainer's file beside it.
+//
+//     EditedConffile conffile("zpc", "/etc/zpc.conf", later_deb);
+//     ... install zpc; conffile.edit(); QCOMPARE(conffile.learn_upgrade(), QString()); ...
+//     ... install zpc again; conffile.edit(); install a patch, roll it back ...
+//     QCOMPARE(conffile.check_upgrade(), QString());
+class EditedConffile
+{
+public:
+    EditedConffile(const QString &package, const QString &path, const QString &later_deb);
+
+    static QByteArray edit_line() { return "# the administrator's own setting\n"; }
+    QString path() const { return m_path; }
+    // Adds the administrator's line to the file and removes what an upgrade put beside it.
+    bool edit() const;
+    // The upgrade on the system as it is, no way back gone through, kept to compare with:
+    // empty when it kept the edit, else what it did.
+    QString learn_upgrade();
+    // The same upgrade now: empty when it does what it did then, else both.
+    QString check_upgrade() const;
+
+private:
+    // dpkg's exit status, the file's content, what dpkg put beside it (".dpkg-dist",
+    // ".dpkg-old") and its record of the package's configuration files.
+    QString upgrade() const;
+
+    QString m_package;
+    QString m_path;
+    QString m_later_deb;
+    QString m_without_way_back;
 };
 
 // Every package instance dpkg records, as "name:architecture version state" (dpkg's status word),

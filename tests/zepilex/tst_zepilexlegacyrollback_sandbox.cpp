@@ -73,6 +73,9 @@ QString rolled_back_except_script(const State &before, const State &after)
     State expected_after = after;
     expected_after.files.insert(settings_file, before.files.value(settings_file));
     expected_after.files.remove(script_file);
+    // Where dpkg installed zpa 2.0, it put the maintainer's configuration file beside the edited
+    // one: no backup of a legacy patch holds /etc.
+    expected_after.files.remove(QLatin1String(ZeLegacyConsoleFixture::conffile) + ".dpkg-dist");
     return trouble + before.differences(expected_after);
 }
 
@@ -263,6 +266,8 @@ void TestZePilexLegacyRollbackSandbox::restoreFromTheHistorySaysWhatStayed()
     const QString differences = rolled_back_except_script(before, State::capture());
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.output()));
     QCOMPARE(entries_of(m_fixture->snapshots()), QStringList());
+    const QString upgrade = m_fixture->check_later_upgrade();
+    QVERIFY2(upgrade.isEmpty(), qPrintable(upgrade));
 }
 
 // A restore killed while dpkg runs the trigger handler that its reinstallation of zpa set off

@@ -1,5 +1,7 @@
 #include "support/zebackupdisk.h"
+#include "support/zedebfixture.h"
 #include "support/zefaketool.h"
+#include "support/zepatchbuilder.h"
 #include "support/zerollbackfixture.h"
 #include "support/zesandboxsystem.h"
 #include "support/zetestinstallation.h"
@@ -16,6 +18,12 @@ namespace {
 
 const QString backup_disk = QStringLiteral("/media/zerollback");
 const QString reboot_marker = QStringLiteral("/var/tmp/zerollback-rebooted");
+
+// dpkg's Status of the package, empty when it knows none.
+QString package_status(const QString &name)
+{
+    return QString::fromUtf8(zesandbox::standard_output("dpkg-query", {"-W", "-f=${Status}", "--", name}));
+}
 
 }
 
@@ -34,6 +42,7 @@ private slots:
 
     void restoreBringsBackWhatTheBackupHolds_data();
     void restoreBringsBackWhatTheBackupHolds();
+    void renamedPackageIsDeselectedAsAptLeavesItAndComesBackAsItWas();
 
 private:
     QTemporaryDir m_dir;
@@ -99,6 +108,61 @@ void TestZePilexRollbackSandbox::restoreBringsBackWhatTheBackupHolds()
 
     const QString trouble = m_fixture->check_rolled_back(before, ZeRollbackFixture::capture(), strategy, extra, excluded);
     ZE_VERIFY_OUTPUT(trouble.isEmpty(), trouble + "\n--- console ---\n" + console.describe() + "\n--- installation ---\n" + log);
+    const QString upgrade = m_fixture->check_later_upgrade();
+    QVERIFY2(upgrade.isEmpty(), qPrintable(upgrade));
+}
+
+// A renamed package (the new one conflicts with, replaces and provides the old one, whose
+// configuration file the administrator edited): dpkg removes the old one while it unpacks the new
+// one, and the installation leaves it deselected with its configuration files, as apt does with
+// the same files; the rollback brings it back with dpkg's records as they were.
+void TestZePilexRollbackSandbox::renamedPackageIsDeselectedAsAptLeavesItAndComesBackAsItWas()
+{
+    const QString debs = m_dir.filePath("rename");
+    const QString old_package = zefixture::build_deb(debs, "zrn-old", {{"etc/zrn-old.conf", "maintainer's\n"}},
+                                                     {{"conffiles", "/etc/zrn-old.conf\n"}});
+    const QString new_package = ZePatchBuilder::make_deb(debs, "zrn-new", "2.0", "all",
+                                                         {"Conflicts: zrn-old", "Replaces: zrn-old", "Provides: zrn-old"});
+    QVERIFY(!old_package.isEmpty() && !new_package.isEmpty());
+    const auto install_edited_old = [&old_package] {
+        zesandbox::command("dpkg", {"--purge", "--", "zrn-new", "zrn-old"});
+        int status = -1;
+        const QByteArray output = zesandbox::command("dpkg", {"--install", "--", old_package}, &status);
+        return status == 0 && zesandbox::write_file("/etc/zrn-old.conf", "maintainer's\nthe administrator's\n") ? QString()
+                                                                                                              : QString::fromUtf8(output);
+    };
+
+    // The oracle: apt installs the same file.
+    QCOMPARE(install_edited_old(), QString());
+    int status = -1;
+    const QByteArray apt = zesandbox::command("apt-get", {"install", "--yes", new_package}, &status);
+    QVERIFY2(status == 0, apt.right(1500).constData());
+    const QString as_apt_leaves_it = package_status("zrn-old");
+    QCOMPARE(as_apt_leaves_it, QString("deinstall ok config-files"));
+
+    QCOMPARE(install_edited_old(), QString());
+    const QUuid uuid = QUuid::createUuid();
+    const QString root = ZePatchBuilder::build_plain_patch(m_dir.filePath("rename-patch"), "rename", uuid, {new_package},
+                                                           [](zemo::ZeProjectData &project) {
+                                                               project.need_os_reboot = false;
+                                                               project.need_os_backup = true;
+                                                               project.rollback_support = true;
+                                                               project.generate_patchinfo_content = true;
+                                                               project.backup_config.strategy = ZeMetaType::BS_Minimum;
+                                                               project.backup_config.default_savepath = backup_disk + "/snapshots/";
+                                                           });
+    QVERIFY(!root.isEmpty() && QDir().mkpath(backup_disk + "/snapshots"));
+    const ZeRollbackFixture::State before = ZeRollbackFixture::capture();
+    const zesandbox::Run install = zesandbox::run_console({"--skip-env-check", "--install", root});
+    ZE_VERIFY_OUTPUT(install.status == 0, install.describe());
+    QCOMPARE(package_status("zrn-new"), QString("install ok installed"));
+    QCOMPARE(package_status("zrn-old"), as_apt_leaves_it);
+
+    const zesandbox::Run restore = zesandbox::run_console({"--restore", zemo::uuid_text(uuid)});
+    ZE_VERIFY_OUTPUT(restore.status == 0, restore.describe() + "\n--- installation ---\n" + install.describe());
+    QCOMPARE(package_status("zrn-old"), QString("install ok installed"));
+    const QString differences = before.differences(ZeRollbackFixture::capture());
+    ZE_VERIFY_OUTPUT(differences.isEmpty(), differences + "\n--- restore ---\n" + restore.describe());
 }
 
 QTEST_GUILESS_MAIN(TestZePilexRollbackSandbox)

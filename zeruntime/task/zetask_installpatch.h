@@ -142,6 +142,9 @@ protected:
     // The texts of a dpkg run that failed. Where its output, or a measurement after it, shows a
     // file system it writes to full, they name that file system and the way out.
     void dpkg_failure_texts(const ZeTaskProcess &process, QString &error, QString &suggestion) const;
+    // After dpkg unpacked packages: the ones installed before (among before) that it removed
+    // for them, their configuration files left, deselected as apt leaves them.
+    void deselect_removed_packages(const QList<ZePackageData> &before);
     // dpkg installs whatever file it is given: the file at path must be the one the loading
     // read, of the MD5 digest given. False with the texts set, naming it as shown, when it is
     // not; false after finishing with -254 when interrupted.
@@ -234,6 +237,8 @@ private:
     // checks that it holds them all, and lists the added instances there.
     bool build_package_store(const QString &store, const ZeAnchorData &system, const ZePackageStore::Contents &contents,
                              QString &error, QString &suggestion);
+    // Keeps dpkg's records of the named packages in the store directory.
+    bool save_dpkg_records(const QString &store, const QStringList &names, QString &error, QString &suggestion);
     // Moves the built store into the tree, and the move onto the disk.
     bool move_into_place(const QString &staging, const QString &store, QString &error, QString &suggestion);
     static InstallFlowTable native_flow_table();

@@ -530,12 +530,63 @@ bool ZeTask_InstallPatch::run_dpkg_step(ZeTaskProcess &process, DpkgStep step, c
                                    ZeTaskProcess::dpkg_environment(debconf_socket_path()));
     if (finish_if_interrupted())
         return false;
+    if (step == DpkgStep::Unpack) {
+        deselect_removed_packages(d->snapshot.package_list);
+        if (finish_if_interrupted())
+            return false;
+    }
     if (status == 0)
         return true;
     if (step != DpkgStep::Triggers)
         report_failed_packages(step, packages, process.standard_output() + process.standard_error());
     dpkg_failure_texts(process, error, suggestion);
     return false;
+}
+
+void ZeTask_InstallPatch::deselect_removed_packages(const QList<ZePackageData> &before)
+{
+    // dpkg removes an installed package that one it unpacks conflicts with and replaces, and
+    // leaves it selected for installation with its configuration files: a later dselect-upgrade
+    // would bring it back. apt removes such a package itself, which deselects it; so does dpkg's
+    // removal of what is left of it.
+    const ZeDefine *define = ZeDefine::instance();
+    ZeTaskProcess query(this);
+    query.set_log_output(false);
+    const int status = query.run(define->dpkg_query_program(),
+                                 { QStringLiteral("-W"), QStringLiteral("-f=${binary:Package}\t${Package}\t${Architecture}\t${Status}\n") },
+                                 ZeTaskProcess::english_environment());
+    if (finish_if_interrupted())
+        return;
+    if (status != 0) {
+        log(ZeMetaType::Warning, tr("dpkg's states after the unpacking could not be read: %1")
+                                     .arg(QString::fromUtf8(query.standard_error()).trimmed() + query.error_text()));
+        return;
+    }
+    QStringList removed;
+    for (const QString &line : QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() != 4 || fields.at(3) != QLatin1String("install ok config-files"))
+            continue;
+        const ZeMetaType::ArchType arch = define->arch_type_from_string(fields.at(2));
+        if (std::any_of(before.cbegin(), before.cend(), [&](const ZePackageData &package) {
+                return package.valid && package.name == fields.at(1) && package.arch == arch;
+            }))
+            removed << fields.at(0);
+    }
+    if (removed.isEmpty() || !wait_for_dpkg_unlock(this))
+        return;
+    ZeTaskProcess dpkg(this);
+    dpkg.set_merged_channels(true);
+    const int removal = dpkg.run(define->dpkg_program(), QStringList{ QStringLiteral("--remove"), QStringLiteral("--") } + removed,
+                                 ZeTaskProcess::dpkg_environment(debconf_socket_path()));
+    if (finish_if_interrupted())
+        return;
+    if (removal == 0)
+        log(ZeMetaType::Info, tr("Deselected the packages dpkg removed for the ones that replace them, as apt leaves them: %1")
+                                  .arg(removed.join(QStringLiteral(", "))));
+    else
+        log(ZeMetaType::Warning, tr("The packages dpkg removed for the ones that replace them could not be deselected: %1")
+                                     .arg(removed.join(QStringLiteral(", "))));
 }
 
 void ZeTask_InstallPatch::dpkg_failure_texts(const ZeTaskProcess &process, QString &error, QString &suggestion) const

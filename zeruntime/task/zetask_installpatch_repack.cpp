@@ -1,5 +1,6 @@
 #include "zetask_installpatch_p.h"
 
+#include "deb822/deb822records.h"
 #include "task/zepackagestore.h"
 #include "task/zetask_osbackup.h"
 #include "task/zetaskprocess.h"
@@ -166,6 +167,11 @@ bool ZeTask_InstallPatch::build_package_store(const QString &store, const ZeAnch
                         "again. If the issue persists, contact support for assistance.");
         return false;
     }
+    QStringList rebuilt;
+    for (const ZePackageData &instance : contents.replaced + extra_instances)
+        rebuilt << ZePackageStore::store_name(instance);
+    if (!save_dpkg_records(store, rebuilt, error, suggestion))
+        return false;
 
     log(ZeMetaType::Info, tr("Recording new software packages..."));
     QStringList added;
@@ -183,6 +189,24 @@ bool ZeTask_InstallPatch::build_package_store(const QString &store, const ZeAnch
     if (!list.commit()) {
         error = list.errorString();
         suggestion = tr("Unable to refresh file contents. Please check if the disk is full or write-protected.");
+        return false;
+    }
+    return true;
+}
+
+bool ZeTask_InstallPatch::save_dpkg_records(const QString &store, const QStringList &names, QString &error, QString &suggestion)
+{
+    // A package reinstalled from its rebuild gets other records from dpkg (the digests of its
+    // configuration files as they are now, among them): the store keeps dpkg's own, as they
+    // are before the installation changes anything, for the restore to put back.
+    const ZeDefine *define = ZeDefine::instance();
+    QList<Deb822Record> records;
+    QString cause;
+    if (!Deb822Records::read(QFileInfo(define->dpkg_status_path()).path(), names, &records, &cause)
+        || !Deb822Records::save(QDir(store).filePath(define->package_records_name()), records, &cause)) {
+        error = tr("Unable to keep dpkg's records of the packages in the backup: %1").arg(cause);
+        suggestion = tr("Nothing of the system was changed. Please check that the backup location is writable and has enough "
+                        "free space, then try the installation again.");
         return false;
     }
     return true;

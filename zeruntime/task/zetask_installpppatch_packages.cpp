@@ -201,6 +201,9 @@ bool ZeTask_InstallPPPatch::install_package_files(const QString &name, QString &
                                 ZeTaskProcess::dpkg_environment(debconf_socket_path()));
     if (finish_if_interrupted())
         return false;
+    deselect_removed_packages(d->snapshot.package_list);
+    if (finish_if_interrupted())
+        return false;
     if (status != 0) {
         dpkg_failure_texts(dpkg, error, suggestion);
         return false;

@@ -190,6 +190,10 @@ QStringList ZeTask_OsBackup::restore_notes() const
                     "no files, so the changes made by the update's scripts stay as they are.");
     else if (!d->restored_files)
         notes << tr("The backup holds no files: the changes made by the update's scripts stay as they are.");
+    if (d->restored_packages && d->dpkg_records_missing)
+        notes << tr("The backup keeps no record of dpkg's own of the software packages it put back: dpkg now takes their "
+                    "configuration files as they are for the maintainer's versions, and a later upgrade may replace the changes "
+                    "made to them.");
     if (d->restored_without_deleting)
         notes << tr("The backup carries no record of what it copied: everything it holds was brought back, but files added "
                     "since it was taken were kept.");

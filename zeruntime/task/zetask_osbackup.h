@@ -187,6 +187,10 @@ private:
     // Purges the packages an installation added and reinstalls the ones it changed; what dpkg
     // could not purge is left for the ending's reading of the package set.
     bool restore_package_environment(const QString &directory, QString &message, QString &suggestion);
+    // Once dpkg has reinstalled the store's packages and finished its work: dpkg's records of
+    // them (their selections among them) as the store keeps them, from before the installation.
+    // What is left otherwise, and why, is kept for the ending.
+    void put_back_dpkg_records(const QString &store);
     // One dpkg run installing the store's packages (file names in the working directory).
     bool reinstall_packages(ZeTaskProcess &dpkg, const QStringList &packages, QString &message, QString &suggestion);
     // Names in the log, and keeps for packages_left_broken(), the packages the restore left

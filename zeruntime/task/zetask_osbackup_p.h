@@ -66,6 +66,10 @@ public:
     // dpkg's database was among the paths restored: the packages are as the backup's database has them.
     bool restored_dpkg_database = false;
     QStringList packages_left_broken;
+    // Why dpkg's records of the packages put back are not as the store keeps them; empty when
+    // they are. And whether the store kept none (made by an older version).
+    QString dpkg_records_left;
+    bool dpkg_records_missing = false;
     // The file system a failed dpkg run of the restore found full, already named in its message.
     QString full_directory;
     bool restored_without_deleting = false;

@@ -2,6 +2,7 @@
 
 #include "deb822/deb822.h"
 #include "deb822/deb822config.h"
+#include "deb822/deb822records.h"
 #include "task/zepackagefiles.h"
 #include "task/zerestoreroom.h"
 #include "task/zerollbackending.h"
@@ -108,6 +109,8 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     d->packages_left_broken.clear();
     d->packages_beyond_backup.clear();
     d->restored_dpkg_database = false;
+    d->dpkg_records_left.clear();
+    d->dpkg_records_missing = false;
     d->full_directory.clear();
     // Only root may have chosen what a restore copies onto the system as root: a backup in a
     // folder that anyone else may change is no way back, whatever it holds. The tree is used
@@ -188,6 +191,13 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     measure_packages(ending);
     if (finish_if_interrupted())
         return false;
+    // Once dpkg has finished what it left pending, its records of the packages put back are
+    // as they were before the installation.
+    if (d->restored_packages) {
+        put_back_dpkg_records(store);
+        if (finish_if_interrupted())
+            return false;
+    }
     if (ending.left_undone()) {
         // What was put back, then what is not as before and the way out.
         QStringList told;
@@ -198,6 +208,14 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
         }
         message = (told << ending.message(d->way_back_uuid)).join(QLatin1Char(' '));
         suggestion = ZeRollbackEnding::suggestion();
+        return false;
+    }
+    // dpkg's records decide what its next upgrade does with the administrator's edits: without
+    // them the system is not as before, and the backup, which keeps them, stays for another try.
+    if (!d->dpkg_records_left.isEmpty()) {
+        message = tr("The software packages were put back, but not dpkg's records of them. %1 %2")
+                      .arg(d->dpkg_records_left, way_out_text(QString()));
+        suggestion = unfinished_suggestion();
         return false;
     }
     d->packages_beyond_backup = ending.message(d->way_back_uuid);
@@ -382,6 +400,15 @@ bool ZeTask_OsBackup::check_before_restore(const QString &source, const QString 
                 d->backup_refused = true;
                 return false;
             }
+        }
+        // And dpkg's records of them, which the restore puts back once they are reinstalled.
+        QList<Deb822Record> records;
+        QString records_error;
+        if (!Deb822Records::load(QDir(store).filePath(define->package_records_name()), &records, &records_error)) {
+            message = tr("The backup's record of dpkg's database cannot be read: %1").arg(records_error);
+            suggestion = tr("Nothing was restored. The backup may be damaged. Please contact support for assistance.");
+            d->backup_refused = true;
+            return false;
         }
         if (!d->debconf->is_listening()) {
             message = unchanged_text(tr("The questions of the packages' scripts cannot be answered: no socket could be made in "

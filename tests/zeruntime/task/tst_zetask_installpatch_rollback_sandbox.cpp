@@ -114,6 +114,8 @@ void TestZeTaskInstallPatchRollbackSandbox::failedInstallationRestoresWhatTheBac
 
     const QString trouble = m_fixture->check_rolled_back(before, ZeRollbackFixture::capture(), strategy, extra, excluded);
     ZE_VERIFY_OUTPUT(trouble.isEmpty(), trouble + "\n--- installation ---\n" + log);
+    const QString upgrade = m_fixture->check_later_upgrade();
+    QVERIFY2(upgrade.isEmpty(), qPrintable(upgrade));
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskInstallPatchRollbackSandbox)
