@@ -25,11 +25,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 using zemo::ZeDefine;
@@ -53,6 +55,7 @@ namespace {
 const QString own_icon = QStringLiteral(":/zemo/resource/engine_zemo.png");
 const QString legacy_icon = QStringLiteral(":/zemo/resource/engine_zaredaver.png");
 const QString interrupted_icon = QStringLiteral(":/zemo/resource/icon_warning2.png");
+const int detail_pane_width = 320;
 
 const QString list_style = QStringLiteral(
     "QListWidget{color:rgb(0,0,0);background:rgba(0,0,0,20);border:none;}"
@@ -269,7 +272,7 @@ void Overview::setup_ui()
 
     detail_pane = new QWidget(installed_page);
     detail_pane->setObjectName(QStringLiteral("Overview__details"));
-    detail_pane->setFixedWidth(320);
+    detail_pane->setFixedWidth(detail_pane_width);
     detail_pane->installEventFilter(this);
     installed_layout->addWidget(detail_pane, 0, 0, 2, 1);
 
@@ -567,14 +570,25 @@ void Overview::show_details(QListWidgetItem *item)
     whatsnew_edit->viewport()->setCursor(interrupted ? Qt::IBeamCursor : Qt::ArrowCursor);
     const QString whatsnew = unit.values.value(QStringLiteral("whatsnew"));
     if (!interrupted) {
+        detail_pane->setFixedWidth(detail_pane_width);
         whatsnew_edit->setPlainText(whatsnew);
         return;
     }
+    const QString command = ZeDefine::instance()->restore_command(unit.values.value(QStringLiteral("uuid")));
     const QString note = tr("The installation of this update, started %1, was interrupted before it finished: the system may be "
                             "left half changed. Roll it back with \"Rollback this update\", or from the console: %2")
-                             .arg(unit.values.value(QStringLiteral("installdatetime")),
-                                  ZeDefine::instance()->restore_command(unit.values.value(QStringLiteral("uuid"))));
+                             .arg(unit.values.value(QStringLiteral("installdatetime")), command);
     whatsnew_edit->setHtml(CommandText::to_html(whatsnew.isEmpty() ? note : note + QStringLiteral("\n\n") + whatsnew));
+    detail_pane->setFixedWidth(std::max(detail_pane_width, pane_width_for(command)));
+}
+
+int Overview::pane_width_for(const QString &line) const
+{
+    // The line unbroken, beside the room a vertical scroll bar takes once the text is long.
+    const QMargins pane = detail_pane->layout()->contentsMargins();
+    const int margin = int(std::ceil(whatsnew_edit->document()->documentMargin())) + whatsnew_edit->frameWidth();
+    return whatsnew_edit->fontMetrics().horizontalAdvance(line) + 2 * margin
+           + whatsnew_edit->verticalScrollBar()->sizeHint().width() + pane.left() + pane.right();
 }
 
 void Overview::display_report()

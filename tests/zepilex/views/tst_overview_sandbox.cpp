@@ -833,9 +833,10 @@ void TestOverviewSandbox::interruptedEntryDetailSaysHowToRollItBack()
     QVERIFY2(note.contains("was interrupted before it finished") && note.contains("Rollback this update")
                  && note.contains("--nogui --restore " + beta_uuid) && note.contains("2026-02-01 00:00:00.000"),
              qPrintable(note));
-    // The command stands whole on a line of its own, to be selected and copied as it is typed.
+    // The command stands whole in view on a line of its own, to be selected and copied as it is typed.
     const QString command = zemo::ZeDefine::instance()->app_binary_path() + " --nogui --restore " + beta_uuid;
-    QCOMPARE(command_layout_fault(whatsnew->document(), command, -1), QString());
+    const qreal room = whatsnew->viewport()->width() - 2 * whatsnew->document()->documentMargin();
+    QCOMPARE(command_layout_fault(whatsnew->document(), command, room), QString());
     QVERIFY(whatsnew->textInteractionFlags() & Qt::TextSelectableByMouse);
     QTextCursor all(whatsnew->document());
     all.select(QTextCursor::Document);
