@@ -55,6 +55,8 @@ namespace {
 const QString own_icon = QStringLiteral(":/zemo/resource/engine_zemo.png");
 const QString legacy_icon = QStringLiteral(":/zemo/resource/engine_zaredaver.png");
 const QString interrupted_icon = QStringLiteral(":/zemo/resource/icon_warning2.png");
+// The white sign stands out on the detail pane's grey only: the list's light rows take the coloured one.
+const QString interrupted_list_icon = QStringLiteral(":/zemo/resource/dialog-warning.svg");
 const int detail_pane_width = 320;
 
 const QString list_style = QStringLiteral(
@@ -474,7 +476,7 @@ void Overview::update_installed_patches()
     for (const zemo::ZeInstallJournal::Entry &entry : interrupted) {
         const QString name = entry.record.values.value(QStringLiteral("name"));
         QListWidgetItem *item = make_entry(entry.record, tr("%1 (installation interrupted)").arg(name));
-        item->setIcon(QIcon(interrupted_icon));
+        item->setIcon(QIcon(interrupted_list_icon));
         item->setData(interrupted_installation_role, entry.id);
         item->setData(entry_key_role, interrupted_key(entry.id));
         installed_list->insertItem(0, item);

@@ -828,7 +828,8 @@ void TestOverviewSandbox::interruptedEntryDetailSaysHowToRollItBack()
     QCOMPARE(installed->currentRow(), 0);
     QVERIFY(!caption->isVisible() && !time->isVisible());
     QCOMPARE(icon->pixmap()->toImage(), shown(":/zemo/resource/icon_warning2.png"));
-    QCOMPARE(installed->item(0)->icon().pixmap(16).toImage(), QIcon(":/zemo/resource/icon_warning2.png").pixmap(16).toImage());
+    // The list's rows are light: the white sign of the pane would not show on them.
+    QCOMPARE(installed->item(0)->icon().pixmap(16).toImage(), QIcon(":/zemo/resource/dialog-warning.svg").pixmap(16).toImage());
     const QString note = whatsnew->toPlainText();
     QVERIFY2(note.contains("was interrupted before it finished") && note.contains("Rollback this update")
                  && note.contains("--nogui --restore " + beta_uuid) && note.contains("2026-02-01 00:00:00.000"),
