@@ -52,10 +52,12 @@ QString ZeLegacyConsoleFixture::set_up()
     auto kill_if = [](const char *variable) {
         return QByteArray("if [ -n \"$") + variable + "\" ]; then kill -s KILL 0; fi\n";
     };
+    // The configuration file stays the maintainer's first until the third version: dpkg keeps an
+    // edit of it beside the second one, with or without a way back.
     const QByteArray conffiles = QByteArray(conffile) + '\n';
     m_zpa_v1 = zefixture::build_deb(QDir(m_work).filePath("v1"), "zpa", {{"opt/zpa/version.txt", "one\n"}, {"etc/zpa.conf", "one\n"}},
                                     {{"conffiles", conffiles}});
-    const QString zpa_v2 = zefixture::build_deb(QDir(m_work).filePath("v2"), "zpa", {{"opt/zpa/version.txt", "two\n"}, {"etc/zpa.conf", "two\n"}},
+    const QString zpa_v2 = zefixture::build_deb(QDir(m_work).filePath("v2"), "zpa", {{"opt/zpa/version.txt", "two\n"}, {"etc/zpa.conf", "one\n"}},
                                                 {{"preinst", "#!/bin/sh\n" + kill_if(kill_in_preinst_variable)}, {"conffiles", conffiles}},
                                                 {}, "2.0");
     m_conffile.reset(new zesandbox::EditedConffile("zpa", QLatin1String(conffile),

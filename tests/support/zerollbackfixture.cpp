@@ -82,12 +82,15 @@ QString ZeRollbackFixture::set_up()
     // The upgrade replaces the content of the old version's file: only a restored package
     // brings it back.
     const QString debs = QDir(m_work).filePath("rollback-debs");
-    const auto old = [&debs](const QString &version, const QByteArray &content) {
-        return build_deb(debs, "zrb-old", version, {{"opt/zrb/version.txt", content}, {"etc/zrb-old.conf", content}}, conffiles);
+    // The configuration file stays the maintainer's first until the third version: dpkg keeps
+    // an edit of it beside the second one, with or without a way back.
+    const auto old = [&debs](const QString &version, const QByteArray &content, const QByteArray &configuration) {
+        return build_deb(debs, "zrb-old", version, {{"opt/zrb/version.txt", content}, {"etc/zrb-old.conf", configuration}},
+                         conffiles);
     };
-    m_old_v1 = old("1.0", "one\n");
-    m_old_v2 = old("2.0", "two\n");
-    const QString old_v3 = old("3.0", "six\n");
+    m_old_v1 = old("1.0", "one\n", "one\n");
+    m_old_v2 = old("2.0", "two\n", "one\n");
+    const QString old_v3 = old("3.0", "six\n", "six\n");
     m_new = build_deb(debs, "zrb-new", "1.0", {{"opt/zrb-new/new.txt", "new\n"}});
     if (m_old_v1.isEmpty() || m_old_v2.isEmpty() || old_v3.isEmpty() || m_new.isEmpty())
         return QStringLiteral("cannot build the packages");
