@@ -34,6 +34,9 @@ struct ZePackageData
     // The Multi-Arch field lower-cased ("same", "foreign", "allowed"), empty for "no".
     QString multi_arch;
     bool essential = false;
+    // The Protected field says yes. Not in a patch's record: read from dpkg's status and from
+    // the package file.
+    bool is_protected = false;
     QString maintainer;
     QString section;
     ZeMetaType::PriorityType priority = ZeMetaType::PT_Optional;

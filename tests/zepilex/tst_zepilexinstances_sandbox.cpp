@@ -221,6 +221,22 @@ void TestZePilexInstancesSandbox::installsWhatAptInstalls_data()
     QTest::newRow("a rename whose old package holds the conflict")
         << QStringList{ "rv4-old 1.0; Conflicts: rv4-new" } << QStringList{ "rv4-new 2.0; Replaces: rv4-old" }
         << QStringList{ "rv4-old:all" };
+    // A patch's records lack Multi-Arch and the qualifiers "pkg:any" and "pkg:amd64" of the
+    // relations: what the packages say decides, as in Debian's perl and gcc-12-base updates.
+    QTest::newRow("installed dependants, of pkg:any and from i386, of Multi-Arch packages the patch upgrades")
+        << QStringList{ "m1-pl 1.0; Architecture: amd64; Multi-Arch: allowed", "m1-tool 1.0; Depends: m1-pl:any (>= 1.0)",
+                        "m1-dev 1.0; Architecture: amd64; Depends: m1-pl:any",
+                        "m2-pf 1.0; Architecture: amd64; Multi-Arch: foreign",
+                        "m2-user 1.0; Architecture: i386; Depends: m2-pf (>= 1.0)" }
+        << QStringList{ "m1-pl 2.0; Architecture: amd64; Multi-Arch: allowed", "m2-pf 2.0; Architecture: amd64; Multi-Arch: foreign" }
+        << QStringList();
+    QTest::newRow("i386 packages added for dependants of other architectures and beside an installed instance")
+        << QStringList{ "m3-base 1.0; Architecture: amd64; Multi-Arch: same", "m3-user 1.0; Architecture: amd64; Depends: m3-base (= 1.0)" }
+        << QStringList{ "m2b-tool 1.0; Architecture: i386; Multi-Arch: foreign", "m2b-user 1.0; Architecture: amd64; Depends: m2b-tool",
+                        "m2c-interp 1.0; Architecture: i386; Multi-Arch: allowed", "m2c-script 1.0; Depends: m2c-interp:any",
+                        "m3-base 1.0; Architecture: i386; Multi-Arch: same",
+                        "m3-lib 1.0; Architecture: i386; Multi-Arch: same; Depends: m3-base (= 1.0)" }
+        << QStringList();
 }
 
 void TestZePilexInstancesSandbox::installsWhatAptInstalls()

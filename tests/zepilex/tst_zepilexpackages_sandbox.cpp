@@ -56,6 +56,8 @@ private slots:
     void refusesAConflictWithAProvidedName();
     void refusesNamesDebconfWouldMisread_data();
     void refusesNamesDebconfWouldMisread();
+    void refusesARecordThatSaysOtherwiseThanItsPackage_data();
+    void refusesARecordThatSaysOtherwiseThanItsPackage();
     void refusesToBuildOnUnfinishedDpkgWork();
     void restoreNamesPackagesLeftWithUnmetDependencies();
 
@@ -269,6 +271,44 @@ void TestZePilexPackagesSandbox::refusesNamesDebconfWouldMisread()
                      run.output());
     QCOMPARE(debconf_answer("zpv/owned"), QString("10 zpv/owned doesn't exist"));
     QCOMPARE(package_state("zpn"), QString());
+    QCOMPARE(before.changes(), QString());
+}
+
+void TestZePilexPackagesSandbox::refusesARecordThatSaysOtherwiseThanItsPackage_data()
+{
+    // What the patch's record says otherwise than its package, and how the refusal names both.
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the version")
+        << "version" << "9.0" << "its Version is \"9.0\" in the record and \"1.0\" in the package";
+    QTest::newRow("a dependency left out")
+        << "depends" << "" << "its Depends is \"\" in the record and \"zpm-base (>= 1.0)\" in the package";
+}
+
+void TestZePilexPackagesSandbox::refusesARecordThatSaysOtherwiseThanItsPackage()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, said);
+    const QString patch = build_patch("record-" + field, { deb("zpm-base", "1.0"), deb("zpm", "1.0", { "Depends: zpm-base (>= 1.0)" }) },
+                                      [&](zemo::ZeProjectData &project) {
+                                          for (zemo::ZePackageData &record : project.map_md5sum_package) {
+                                              if (record.name != "zpm")
+                                                  continue;
+                                              if (field == "version")
+                                                  record.version = value;
+                                              else
+                                                  record.depends.clear();
+                                          }
+                                      });
+    QVERIFY(!patch.isEmpty());
+    const zesandbox::AuditedState before;
+    const zesandbox::Run run = install(patch);
+    ZE_VERIFY_OUTPUT(run.status != 0 && run.output().contains("The patch's record of the package file zpm.deb does not "
+                                                              "match the package: " + said),
+                     run.output());
+    QCOMPARE(package_state("zpm"), QString());
     QCOMPARE(before.changes(), QString());
 }
 

@@ -227,6 +227,7 @@ enum class StatusField {
     Architecture,
     MultiArch,
     Essential,
+    Protected,
     Maintainer,
     Section,
     Priority,
@@ -251,6 +252,7 @@ const StatusFieldName kStatusFields[] = {
     {QLatin1String("Architecture"), StatusField::Architecture},
     {QLatin1String("Multi-Arch"), StatusField::MultiArch},
     {QLatin1String("Essential"), StatusField::Essential},
+    {QLatin1String("Protected"), StatusField::Protected},
     {QLatin1String("Maintainer"), StatusField::Maintainer},
     {QLatin1String("Section"), StatusField::Section},
     {QLatin1String("Priority"), StatusField::Priority},
@@ -411,6 +413,9 @@ bool read_status_stanza(QStringView stanza, ZePackageData *package, SharedStatus
             break;
         case StatusField::Essential:
             package->essential = define->is_yes(value);
+            break;
+        case StatusField::Protected:
+            package->is_protected = define->is_yes(value);
             break;
         case StatusField::Maintainer:
             package->maintainer = shared.text(value);
@@ -789,20 +794,19 @@ bool Deb822::parse_status_file(const QString &path, QList<ZePackageData> *packag
     return true;
 }
 
-bool Deb822::parse_deb_file(const QString &path, ZePackageData *package, QString *error)
+bool Deb822::read_control(const QString &path, Deb822Control *control, QString *error)
 {
     if (path.isEmpty()) {
         set_error(error, tr("Empty file path."));
         return false;
     }
     ensure_apt_initialised();
-    const std::string nativePath = QFile::encodeName(path).toStdString();
     const ZeDefine *define = ZeDefine::instance();
-
-    ZePackageData record = new_record();
-    QString refusal;
+    Deb822Control read;
+    ZePackageData &record = read.package;
+    record = new_record();
     try {
-        FileFd fd(nativePath, FileFd::ReadOnly);
+        FileFd fd(QFile::encodeName(path).toStdString(), FileFd::ReadOnly);
         debDebFile deb(fd);
         debDebFile::MemControlExtract extract("control");
         if (!extract.Read(deb)) {
@@ -817,9 +821,11 @@ bool Deb822::parse_deb_file(const QString &path, ZePackageData *package, QString
         const QString source = control_value(section, "Source");
         record.source = first_word(source.isEmpty() ? record.name : source);
         record.version = control_value(section, "Version");
-        record.arch = define->arch_type_from_string(control_value(section, "Architecture"));
+        read.architecture = control_value(section, "Architecture");
+        record.arch = define->arch_type_from_string(read.architecture);
         record.multi_arch = multi_arch_value(control_value(section, "Multi-Arch"));
         record.essential = define->is_yes(control_value(section, "Essential"));
+        record.is_protected = define->is_yes(control_value(section, "Protected"));
         record.maintainer = control_value(section, "Maintainer");
         record.section = control_value(section, "Section");
         record.priority = define->priority_from_string(control_value(section, "Priority"));
@@ -831,19 +837,30 @@ bool Deb822::parse_deb_file(const QString &path, ZePackageData *package, QString
         record.size_installed = installed_size(control_value(section, "Installed-Size"));
         for (const RelationField &f : kRelationFields)
             record.*DependencyFieldTable[f.kind] = parse_depends(control_value(section, f.name.data()));
-        refusal = dpkg_control_refusal(record.name, record.version, control_value(section, "Architecture"));
     } catch (...) {
         discard_apt_errors();
         set_error(error, tr("The file is invalid."));
         return false;
     }
+    discard_apt_errors();
+    *control = read;
+    return true;
+}
+
+bool Deb822::parse_deb_file(const QString &path, ZePackageData *package, QString *error)
+{
+    Deb822Control control;
+    if (!read_control(path, &control, error))
+        return false;
+    ZePackageData &record = control.package;
+    const QString refusal = dpkg_control_refusal(record.name, record.version, control.architecture);
     if (!refusal.isEmpty()) {
         set_error(error, refusal);
         return false;
     }
 
     // The checksum keys the package in a project, so a file that cannot be hashed is not read.
-    FileFd fd(nativePath, FileFd::ReadOnly);
+    FileFd fd(QFile::encodeName(path).toStdString(), FileFd::ReadOnly);
     Hashes hashes(Hashes::MD5SUM);
     const unsigned long long fileSize = fd.IsOpen() ? fd.FileSize() : 0;
     if (!fd.IsOpen() || !hashes.AddFD(fd, fileSize)) {

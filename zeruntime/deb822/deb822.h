@@ -28,6 +28,15 @@ inline constexpr std::array<ZeRelationList ZePackageData::*, 10> DependencyField
     &ZePackageData::provides,
 };
 
+// A package file's control member as dpkg reads it before it unpacks the package: the package as
+// it says it is (with its Multi-Arch and relation qualifiers, which a patch's record lacks), and
+// its Architecture field as written.
+struct Deb822Control
+{
+    ZePackageData package;
+    QString architecture;
+};
+
 // Debian control data read into package records: the dpkg status file, ".deb" package files
 // and relationship fields. Every operation is static, keeps no state and may run in several
 // threads at once; failures come back as the result plus a message in *error (when given).
@@ -68,6 +77,9 @@ public:
     // -1 unfinished or invalid.
     static int status_state(const QString &status);
 
+    // The control member alone, cheap enough to read for every package an installation holds: no
+    // checksum, no templates.
+    static bool read_control(const QString &path, Deb822Control *control, QString *error = nullptr);
     // On success *package is overwritten whole. A failure to read the debconf templates leaves
     // its message in *error while the result stays true.
     static bool parse_deb_file(const QString &path, ZePackageData *package, QString *error = nullptr);

@@ -88,6 +88,8 @@ public:
     QSharedPointer<ZePatch> patch;
     int mode = ZeTask_Deb822DependencyFittingV2::fitting_mode;
     QStringList package_groups;
+    QList<Deb822Control> controls;
+    bool controls_given = false;
     ZeAnchorData anchor;
     bool anchor_given = false;
     bool anchor_read = false;
@@ -115,6 +117,14 @@ void ZeTask_Deb822DependencyFittingV2::set_package_groups(const QStringList &gro
     if (isRunning())
         return;
     d->package_groups = groups;
+}
+
+void ZeTask_Deb822DependencyFittingV2::set_package_controls(const QList<Deb822Control> &controls)
+{
+    if (isRunning())
+        return;
+    d->controls = controls;
+    d->controls_given = true;
 }
 
 void ZeTask_Deb822DependencyFittingV2::set_system_anchor(const ZeAnchorData &anchor)
@@ -352,7 +362,7 @@ void ZeTask_Deb822DependencyFittingV2::log_refusal(const ZePackageReasons &fault
 bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZePackageSet &to_install)
 {
     const bool tolerant = d->patch->install_as_many_packages_as_possible();
-    const QList<ZePackageData> patch_packages = d->patch->packages(false, false);
+    const QList<ZePackageData> patch_packages = packages_to_fit();
 
     log(ZeMetaType::Info, tr("Reasoning about dependency chains..."));
     if (!judge_packages(ZePackageSet(patch_packages.cbegin(), patch_packages.cend()), environment, to_install,
@@ -432,6 +442,16 @@ bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZeP
         return false;
     note_removed_packages();
     return true;
+}
+
+QList<ZePackageData> ZeTask_Deb822DependencyFittingV2::packages_to_fit() const
+{
+    if (!d->controls_given)
+        return d->patch->packages(false, false);
+    QList<ZePackageData> packages;
+    for (const Deb822Control &control : qAsConst(d->controls))
+        packages << control.package;
+    return packages;
 }
 
 // The installed packages that dpkg removes to make room for packages of the queue (they
