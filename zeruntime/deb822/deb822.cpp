@@ -533,6 +533,93 @@ QString dpkg_control_refusal(const QString &name, const QString &version, const 
     return QString();
 }
 
+// Whether dpkg reads the value of a yes/no field (Essential, Protected) or of Multi-Arch, as it
+// reads them: without regard to case, and an absent field as the default.
+bool is_dpkg_word(const QString &value, const QStringList &words)
+{
+    return value.isEmpty() || words.contains(value.toLower());
+}
+
+// Why dpkg refuses a relationship field of a package file, or empty when it reads the field: a
+// term it cannot parse (libapt-pkg's plain parse stops exactly there, and at an architecture or
+// restriction list too, which a binary package may not carry), a version it does not take, and
+// in Provides any architecture qualifier: dpkg installs such a package, but then takes it for
+// the provider of no name a dependency can ask for, not even the one before the qualifier.
+QString relation_field_refusal(QLatin1String field, const QString &value)
+{
+    // libapt-pkg takes a list that ends in a separator; dpkg misses the term after it.
+    const QString trimmed = value.trimmed();
+    if (trimmed.endsWith(QLatin1Char(',')) || trimmed.endsWith(QLatin1Char('|')))
+        return Deb822::tr("dpkg cannot read its %1 field \"%2\"").arg(field, value);
+    const QByteArray bytes = value.toUtf8();
+    const char *position = bytes.constData();
+    const char *const end = position + bytes.size();
+    while (position && position != end) {
+        APT::StringView name;
+        APT::StringView version;
+        unsigned int op = 0;
+        position = debListParser::ParseDepends(position, end, name, version, op, false, false, false, std::string());
+        if (!position)
+            return Deb822::tr("dpkg cannot read its %1 field \"%2\"").arg(field, value);
+        const QString term = QString::fromUtf8(name.data(), int(name.size()));
+        const QString limit = QString::fromUtf8(version.data(), int(version.size()));
+        if (!limit.isEmpty() && !is_dpkg_version(limit))
+            return Deb822::tr("dpkg does not accept the version \"%1\" in its %2 field").arg(limit, field);
+        if (field == QLatin1String("Provides") && term.contains(QLatin1Char(':')))
+            return Deb822::tr("it provides \"%1\": dpkg takes a name provided with an architecture for no name that a "
+                              "dependency can ask for")
+                .arg(term);
+    }
+    return QString();
+}
+
+// The field dpkg finds twice in the control data, which it refuses; empty when none is.
+QString repeated_field(const pkgTagSection &section)
+{
+    QSet<QString> seen;
+    for (unsigned int i = 0; i < section.Count(); ++i) {
+        const char *start = nullptr;
+        const char *stop = nullptr;
+        section.Get(start, stop, i);
+        const char *colon = static_cast<const char *>(std::memchr(start, ':', size_t(stop - start)));
+        const QString name = QString::fromUtf8(start, int((colon ? colon : stop) - start)).trimmed();
+        if (seen.contains(name.toLower()))
+            return name;
+        seen.insert(name.toLower());
+    }
+    return QString();
+}
+
+// Why dpkg refuses to unpack the package of this control data on any system, in the user's
+// words; empty when it takes it.
+QString control_refusal(const pkgTagSection &section)
+{
+    const QString architecture = control_value(section, "Architecture");
+    QString refusal = dpkg_control_refusal(control_value(section, "Package"), control_value(section, "Version"), architecture);
+    if (!refusal.isEmpty())
+        return refusal;
+    const QString repeated = repeated_field(section);
+    if (!repeated.isEmpty())
+        return Deb822::tr("its control data holds the %1 field twice").arg(repeated);
+    const QString multi_arch = control_value(section, "Multi-Arch");
+    if (!is_dpkg_word(multi_arch, { QStringLiteral("no"), QStringLiteral("same"), QStringLiteral("foreign"), QStringLiteral("allowed") }))
+        return Deb822::tr("dpkg does not accept \"Multi-Arch: %1\"").arg(multi_arch);
+    for (const char *field : { "Essential", "Protected" }) {
+        const QString value = control_value(section, field);
+        if (!is_dpkg_word(value, { QStringLiteral("yes"), QStringLiteral("no") }))
+            return Deb822::tr("dpkg does not accept \"%1: %2\"").arg(QLatin1String(field), value);
+    }
+    // One package for every architecture cannot be installed once for each of them.
+    if (architecture.trimmed() == QLatin1String("all") && multi_arch_value(multi_arch) == QLatin1String("same"))
+        return Deb822::tr("dpkg does not accept a package of architecture all that is \"Multi-Arch: same\"");
+    for (const RelationField &f : kRelationFields) {
+        refusal = relation_field_refusal(f.name, control_value(section, f.name.data()));
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    return QString();
+}
+
 // A package file's Description without its synopsis, paragraphs separated by a blank line and
 // list items as bullets on lines of their own.
 QString format_description(QString text)
@@ -837,6 +924,7 @@ bool Deb822::read_control(const QString &path, Deb822Control *control, QString *
         record.size_installed = installed_size(control_value(section, "Installed-Size"));
         for (const RelationField &f : kRelationFields)
             record.*DependencyFieldTable[f.kind] = parse_depends(control_value(section, f.name.data()));
+        read.refusal = control_refusal(section);
     } catch (...) {
         discard_apt_errors();
         set_error(error, tr("The file is invalid."));

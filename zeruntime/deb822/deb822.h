@@ -29,12 +29,14 @@ inline constexpr std::array<ZeRelationList ZePackageData::*, 10> DependencyField
 };
 
 // A package file's control member as dpkg reads it before it unpacks the package: the package as
-// it says it is (with its Multi-Arch and relation qualifiers, which a patch's record lacks), and
-// its Architecture field as written.
+// it says it is (with its Multi-Arch and relation qualifiers, which a patch's record lacks), its
+// Architecture field as written, and why dpkg refuses to unpack it on any system, in the user's
+// words (empty when it takes it).
 struct Deb822Control
 {
     ZePackageData package;
     QString architecture;
+    QString refusal;
 };
 
 // Debian control data read into package records: the dpkg status file, ".deb" package files
@@ -78,7 +80,7 @@ public:
     static int status_state(const QString &status);
 
     // The control member alone, cheap enough to read for every package an installation holds: no
-    // checksum, no templates.
+    // checksum, no templates. A package dpkg would refuse still reads, with its refusal said.
     static bool read_control(const QString &path, Deb822Control *control, QString *error = nullptr);
     // On success *package is overwritten whole. A failure to read the debconf templates leaves
     // its message in *error while the result stays true.
