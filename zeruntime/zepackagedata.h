@@ -69,6 +69,11 @@ struct ZePackageData
     // template entry, and then the target is left as it was.
     static bool from_json(const QJsonObject &object, ZePackageData &data);
 
+    // Essential or Protected: apt never removes such a package unless told to, though dpkg
+    // removes it when it unpacks one that conflicts with it and replaces it. Such a conflict is
+    // not cleared.
+    bool kept_installed() const { return essential || is_protected; }
+
     // The package lists' filter: only_invalid keeps the packages whose file could not be
     // read, only_forced those marked for forced installation; neither keeps every package.
     bool passes_filter(bool only_invalid, bool only_forced) const;

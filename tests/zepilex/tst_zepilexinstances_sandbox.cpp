@@ -300,6 +300,12 @@ void TestZePilexInstancesSandbox::refusesBeforeAnyChange_data()
         << QStringList{ "rv3-old 1.0; Architecture: amd64; Multi-Arch: same", "rv3-old 1.0; Architecture: i386; Multi-Arch: same" }
         << QStringList{ "rv3-new 2.0; Architecture: amd64; Conflicts: rv3-old; Replaces: rv3-old; Provides: rv3-old" }
         << "rv3-new 2.0: Conflict detected: rv3-old";
+    // dpkg removes a protected package it conflicts with and replaces; apt refuses, as it does
+    // for an essential one.
+    QTest::newRow("a rename of a protected package")
+        << QStringList{ "m9a-kept 1.0; Protected: yes" }
+        << QStringList{ "m9a-new 1.0; Conflicts: m9a-kept; Replaces: m9a-kept; Provides: m9a-kept" }
+        << "m9a-new 1.0: Conflict detected: m9a-kept";
 }
 
 void TestZePilexInstancesSandbox::refusesBeforeAnyChange()
