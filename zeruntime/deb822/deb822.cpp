@@ -677,8 +677,17 @@ QStringList leaf_entries(const QStringList &entries)
 
 bool Deb822::is_package_name(const QString &name)
 {
-    static const QRegularExpression rule(QStringLiteral("\\A[a-z0-9][a-z0-9+.-]+\\z"));
-    return rule.match(name).hasMatch();
+    static const QRegularExpression rule(ZeDefine::instance()->package_name_pattern());
+    // "$" would also match before a final line break.
+    return !name.endsWith(QLatin1Char('\n')) && rule.match(name).hasMatch();
+}
+
+bool Deb822::is_instance_name(const QString &text)
+{
+    static const QRegularExpression architecture(QStringLiteral("\\A[a-z0-9-]+\\z"));
+    const int colon = text.indexOf(QLatin1Char(':'));
+    return colon < 0 ? is_package_name(text)
+                     : is_package_name(text.left(colon)) && architecture.match(text.mid(colon + 1)).hasMatch();
 }
 
 bool Deb822::is_question_name(const QString &name)

@@ -55,9 +55,12 @@ public:
     static QString native_architecture();
     // "a (>= 1) | b, c" gives [[a >= 1, b], [c]]; a malformed term ends the list.
     static ZeRelationList parse_depends(const QString &value);
-    // Debian's package names: lower-case letters, digits and "+-.", beginning with a letter or a
-    // digit, at least two long.
+    // Debian's package names (ZeDefine::package_name_pattern): lower-case letters, digits and
+    // "+-.", beginning with a letter or a digit, at least two long. Every check of a package name
+    // asks this one.
     static bool is_package_name(const QString &name);
+    // A package name, alone or with an architecture as dpkg names an instance ("libc6:i386").
+    static bool is_instance_name(const QString &text);
     // debconf's question names: not empty, no blanks and no control characters.
     static bool is_question_name(const QString &name);
     // dpkg's states of a package, in the order its work on the package goes through them.
