@@ -164,9 +164,6 @@ TestZePilexInstancesSandbox::Installed TestZePilexInstancesSandbox::install_back
         project.generate_patchinfo_content = true;
         project.backup_config.strategy = ZeMetaType::BS_Minimum;
         project.backup_config.default_savepath = location + "/snapshots/";
-        // As patches arrive: the stored records carry no Multi-Arch, only the packages do.
-        for (zemo::ZePackageData &package : project.map_md5sum_package)
-            package.multi_arch.clear();
     });
     const QSharedPointer<zemo::ZePatch> patch = root.isEmpty() ? nullptr : load_test_patch(root);
     Installed installed;
