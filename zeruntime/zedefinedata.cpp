@@ -387,7 +387,8 @@ ZeDefineData::ZeDefineData(QObject *parent)
     guid_pattern = QStringLiteral("\\{[a-fA-F0-9]{8}-[a-fA-F0-9]{4}-[a-fA-F0-9]{4}-[a-fA-F0-9]{4}-[a-fA-F0-9]{12}\\}");
     absolute_dir_pattern = QStringLiteral("^/[^/ ]+(/[^/ ]+)*/?$");
     absolute_file_pattern = QStringLiteral("^/[^/ ]+(/[^/ ]+)*(/[^/ .][^/ ]*)?/?$");
-    package_name_pattern = QStringLiteral("^[a-z0-9][a-z0-9+-.]*$");
+    // Debian's rule: at least two characters, lower-case letters, digits and "+-." only.
+    package_name_pattern = QStringLiteral("^[a-z0-9][a-z0-9.+-]+$");
     package_name_max_length = 128;
     version_pattern = QStringLiteral("^[a-zA-Z0-9()+-._~]+$");
     version_max_length = 128;

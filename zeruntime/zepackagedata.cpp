@@ -177,7 +177,7 @@ bool ZePackageData::operator==(const ZePackageData &other) const
     }
     return filename == other.filename && valid == other.valid && platform == other.platform && source == other.source
         && multi_arch == other.multi_arch
-        && essential == other.essential && maintainer == other.maintainer && section == other.section
+        && essential == other.essential && is_protected == other.is_protected && maintainer == other.maintainer && section == other.section
         && priority == other.priority && homepage == other.homepage && description == other.description
         && description_short == other.description_short && size == other.size
         && size_installed == other.size_installed && filelist == other.filelist && changelog == other.changelog

@@ -34,6 +34,9 @@ struct ZePackageData
     // The Multi-Arch field lower-cased ("same", "foreign", "allowed"), empty for "no".
     QString multi_arch;
     bool essential = false;
+    // The Protected field says yes. Not in a patch's record: read from dpkg's status and from
+    // the package file.
+    bool is_protected = false;
     QString maintainer;
     QString section;
     ZeMetaType::PriorityType priority = ZeMetaType::PT_Optional;
@@ -65,6 +68,11 @@ struct ZePackageData
     // All or nothing: false for an empty object or an unreadable relationship term or
     // template entry, and then the target is left as it was.
     static bool from_json(const QJsonObject &object, ZePackageData &data);
+
+    // Essential or Protected: apt never removes such a package unless told to, though dpkg
+    // removes it when it unpacks one that conflicts with it and replaces it. Such a conflict is
+    // not cleared.
+    bool kept_installed() const { return essential || is_protected; }
 
     // The package lists' filter: only_invalid keeps the packages whose file could not be
     // read, only_forced those marked for forced installation; neither keeps every package.

@@ -64,6 +64,25 @@ QByteArray encrypt_project(const QByteArray &json, const QString &key, const QUu
     return out;
 }
 
+// The record as the patch format holds it, whoever built the patch: none of the keys the format
+// lacks, and each relation as the format's parse leaves it, a qualifier that names any
+// architecture, the native one or the builder's own stripped ("perl:any" is "perl").
+zemo::ZePackageData stored_record(zemo::ZePackageData package)
+{
+    static const QStringList stripped{ QStringLiteral("any"), QStringLiteral("native"), zemo::Deb822::native_architecture() };
+    package.multi_arch.clear();
+    for (zemo::ZeRelationList zemo::ZePackageData::*field : zemo::DependencyFieldTable) {
+        for (QList<zemo::ZeLimitData> &group : package.*field) {
+            for (zemo::ZeLimitData &term : group) {
+                if (!stripped.contains(term.architecture))
+                    term.package_name = zemo::qualified_name(term);
+                term.architecture.clear();
+            }
+        }
+    }
+    return package;
+}
+
 QByteArray qt_byte_array(const QByteArray &data)
 {
     uchar length[4];
@@ -233,8 +252,11 @@ bool ZePatchBuilder::write_mimeinfo(const QString &root, QString *error)
     if (m_edit)
         m_edit(free_data);
 
+    zemo::ZeProjectData stored = m_project;
+    for (ZePackageData &package : stored.map_md5sum_package)
+        package = stored_record(package);
     const QByteArray content = qt_byte_array(QJsonDocument(free_data.to_json()).toJson(QJsonDocument::Compact))
-                               + qt_byte_array(encrypt_project(zemo::ZeProjectData::to_json_text(m_project), m_project.passwd, m_project.uuid));
+                               + qt_byte_array(encrypt_project(zemo::ZeProjectData::to_json_text(stored), m_project.passwd, m_project.uuid));
     if (!QDir().mkpath(root)) {
         set_error(error, QStringLiteral("cannot create %1").arg(root));
         return false;

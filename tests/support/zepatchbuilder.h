@@ -16,7 +16,10 @@
 // Writes native patch directories for the tests, as the authoring program would: "mimeinfo"
 // (free data, then the project data padded and encrypted under the patch key), one
 // password-protected zip archive per package source in "mimedata", "config.zeconfig" when the
-// barrier flag is set, and the digest over the archives in the free data.
+// barrier flag is set, and the digest over the archives in the free data. The package records
+// hold what the patch format holds, as every builder writes them: no Multi-Arch, and no
+// relation qualifier that names any architecture or the native one; what dpkg acts on the
+// installer reads from the packages themselves.
 //
 //     ZePatchBuilder builder;
 //     builder.project().name = "demo";

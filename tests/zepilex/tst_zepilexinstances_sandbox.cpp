@@ -164,9 +164,6 @@ TestZePilexInstancesSandbox::Installed TestZePilexInstancesSandbox::install_back
         project.generate_patchinfo_content = true;
         project.backup_config.strategy = ZeMetaType::BS_Minimum;
         project.backup_config.default_savepath = location + "/snapshots/";
-        // As patches arrive: the stored records carry no Multi-Arch, only the packages do.
-        for (zemo::ZePackageData &package : project.map_md5sum_package)
-            package.multi_arch.clear();
     });
     const QSharedPointer<zemo::ZePatch> patch = root.isEmpty() ? nullptr : load_test_patch(root);
     Installed installed;
@@ -221,6 +218,22 @@ void TestZePilexInstancesSandbox::installsWhatAptInstalls_data()
     QTest::newRow("a rename whose old package holds the conflict")
         << QStringList{ "rv4-old 1.0; Conflicts: rv4-new" } << QStringList{ "rv4-new 2.0; Replaces: rv4-old" }
         << QStringList{ "rv4-old:all" };
+    // A patch's records lack Multi-Arch and the qualifiers "pkg:any" and "pkg:amd64" of the
+    // relations: what the packages say decides, as in Debian's perl and gcc-12-base updates.
+    QTest::newRow("installed dependants, of pkg:any and from i386, of Multi-Arch packages the patch upgrades")
+        << QStringList{ "m1-pl 1.0; Architecture: amd64; Multi-Arch: allowed", "m1-tool 1.0; Depends: m1-pl:any (>= 1.0)",
+                        "m1-dev 1.0; Architecture: amd64; Depends: m1-pl:any",
+                        "m2-pf 1.0; Architecture: amd64; Multi-Arch: foreign",
+                        "m2-user 1.0; Architecture: i386; Depends: m2-pf (>= 1.0)" }
+        << QStringList{ "m1-pl 2.0; Architecture: amd64; Multi-Arch: allowed", "m2-pf 2.0; Architecture: amd64; Multi-Arch: foreign" }
+        << QStringList();
+    QTest::newRow("i386 packages added for dependants of other architectures and beside an installed instance")
+        << QStringList{ "m3-base 1.0; Architecture: amd64; Multi-Arch: same", "m3-user 1.0; Architecture: amd64; Depends: m3-base (= 1.0)" }
+        << QStringList{ "m2b-tool 1.0; Architecture: i386; Multi-Arch: foreign", "m2b-user 1.0; Architecture: amd64; Depends: m2b-tool",
+                        "m2c-interp 1.0; Architecture: i386; Multi-Arch: allowed", "m2c-script 1.0; Depends: m2c-interp:any",
+                        "m3-base 1.0; Architecture: i386; Multi-Arch: same",
+                        "m3-lib 1.0; Architecture: i386; Multi-Arch: same; Depends: m3-base (= 1.0)" }
+        << QStringList();
 }
 
 void TestZePilexInstancesSandbox::installsWhatAptInstalls()
@@ -284,6 +297,12 @@ void TestZePilexInstancesSandbox::refusesBeforeAnyChange_data()
         << QStringList{ "rv3-old 1.0; Architecture: amd64; Multi-Arch: same", "rv3-old 1.0; Architecture: i386; Multi-Arch: same" }
         << QStringList{ "rv3-new 2.0; Architecture: amd64; Conflicts: rv3-old; Replaces: rv3-old; Provides: rv3-old" }
         << "rv3-new 2.0: Conflict detected: rv3-old";
+    // dpkg removes a protected package it conflicts with and replaces; apt refuses, as it does
+    // for an essential one.
+    QTest::newRow("a rename of a protected package")
+        << QStringList{ "m9a-kept 1.0; Protected: yes" }
+        << QStringList{ "m9a-new 1.0; Conflicts: m9a-kept; Replaces: m9a-kept; Provides: m9a-kept" }
+        << "m9a-new 1.0: Conflict detected: m9a-kept";
 }
 
 void TestZePilexInstancesSandbox::refusesBeforeAnyChange()

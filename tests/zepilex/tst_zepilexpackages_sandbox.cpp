@@ -56,11 +56,16 @@ private slots:
     void refusesAConflictWithAProvidedName();
     void refusesNamesDebconfWouldMisread_data();
     void refusesNamesDebconfWouldMisread();
+    void refusesWhatDpkgWouldRefuse_data();
+    void refusesWhatDpkgWouldRefuse();
+    void refusesARecordThatSaysOtherwiseThanItsPackage_data();
+    void refusesARecordThatSaysOtherwiseThanItsPackage();
     void refusesToBuildOnUnfinishedDpkgWork();
     void restoreNamesPackagesLeftWithUnmetDependencies();
 
 private:
-    // A package in its own directory: control lines after the name and version, and control
+    // A package in its own directory, built as dpkg-deb builds what it would refuse too: control
+    // lines after the name and version ("Architecture: all" unless they give one), and control
     // members (maintainer scripts, templates).
     QString deb(const QString &name, const QString &version, const QStringList &control = {},
                 const QMap<QString, QByteArray> &members = {});
@@ -71,6 +76,7 @@ private:
     QTemporaryDir m_dir;
     QScopedPointer<ZeBackupDisk> m_disk;
     int m_debs = 0;
+    int m_rows = 0;
 };
 
 void TestZePilexPackagesSandbox::initTestCase()
@@ -91,9 +97,10 @@ QString TestZePilexPackagesSandbox::deb(const QString &name, const QString &vers
                                         const QMap<QString, QByteArray> &members)
 {
     QMap<QString, QByteArray> files = members;
-    files.insert("control", QStringLiteral("Package: %1\nVersion: %2\nArchitecture: all\nMaintainer: Ann <ann@example.org>\n%3"
+    const QString architecture = control.filter(QRegularExpression("^Architecture:")).isEmpty() ? "Architecture: all\n" : QString();
+    files.insert("control", QStringLiteral("Package: %1\nVersion: %2\n%3Maintainer: Ann <ann@example.org>\n%4"
                                            "Description: fixture\n")
-                                .arg(name, version, control.isEmpty() ? QString() : control.join('\n') + '\n')
+                                .arg(name, version, architecture, control.isEmpty() ? QString() : control.join('\n') + '\n')
                                 .toUtf8());
     return zefixture::build_deb(m_dir.filePath(QStringLiteral("debs%1").arg(++m_debs)), name, {}, files, {}, version);
 }
@@ -269,6 +276,88 @@ void TestZePilexPackagesSandbox::refusesNamesDebconfWouldMisread()
                      run.output());
     QCOMPARE(debconf_answer("zpv/owned"), QString("10 zpv/owned doesn't exist"));
     QCOMPARE(package_state("zpn"), QString());
+    QCOMPARE(before.changes(), QString());
+}
+
+void TestZePilexPackagesSandbox::refusesWhatDpkgWouldRefuse_data()
+{
+    // The control lines of a package dpkg refuses, the other packages of the patch besides an
+    // upgrade of the installed zpr-<tag>, and what the refusal says. dpkg -i of the same files
+    // upgrades zpr-<tag> first and then fails: at the refused package's unpack for the first two,
+    // and at the configuration of its dependant for the third, whose provided name it ignores.
+    QTest::addColumn<QStringList>("control");
+    QTest::addColumn<QStringList>("others");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("an architecture dpkg is not set up for")
+        << QStringList{ "Architecture: i386" } << QStringList()
+        << "dpkg would refuse to install it: dpkg is not set up to install packages of the architecture i386, only of amd64";
+    QTest::newRow("Multi-Arch: same for architecture all")
+        << QStringList{ "Multi-Arch: same" } << QStringList()
+        << "dpkg would refuse to install it: dpkg does not accept a package of architecture all that is \"Multi-Arch: same\"";
+    QTest::newRow("a name provided for any architecture")
+        << QStringList{ "Provides: zpv-%1:any" } << QStringList{ "Depends: zpv-%1" }
+        << "dpkg would refuse to install it: it provides \"zpv-%1:any\"";
+}
+
+void TestZePilexPackagesSandbox::refusesWhatDpkgWouldRefuse()
+{
+    QFETCH(QStringList, control);
+    QFETCH(QStringList, others);
+    QFETCH(QString, said);
+    const QString tag = QString::number(++m_rows);
+    int status = -1;
+    zesandbox::command("dpkg", { "-i", "--", deb("zpr-" + tag, "1.0") }, &status);
+    QCOMPARE(status, 0);
+    QStringList debs{ deb("zpr-" + tag, "2.0"), deb("zpr-refused-" + tag, "1.0", control.replaceInStrings("%1", tag)) };
+    for (const QString &lines : qAsConst(others))
+        debs << deb("zpr-user-" + tag, "1.0", { QString(lines).replace("%1", tag) });
+    const QString patch = build_patch("dpkg-refuses-" + tag, debs);
+    QVERIFY(!patch.isEmpty());
+
+    const zesandbox::AuditedState before;
+    const zesandbox::Run run = install(patch);
+    ZE_VERIFY_OUTPUT(run.status != 0 && run.output().contains("zpr-refused-" + tag + " 1.0: " + said.replace("%1", tag))
+                         && run.output().contains("Some packages cannot be fitted."),
+                     run.output());
+    QCOMPARE(package_state("zpr-" + tag), QString("1.0 installed"));
+    QCOMPARE(before.changes(), QString());
+}
+
+void TestZePilexPackagesSandbox::refusesARecordThatSaysOtherwiseThanItsPackage_data()
+{
+    // What the patch's record says otherwise than its package, and how the refusal names both.
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the version")
+        << "version" << "9.0" << "its Version is \"9.0\" in the record and \"1.0\" in the package";
+    QTest::newRow("a dependency left out")
+        << "depends" << "" << "its Depends is \"\" in the record and \"zpm-base (>= 1.0)\" in the package";
+}
+
+void TestZePilexPackagesSandbox::refusesARecordThatSaysOtherwiseThanItsPackage()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, said);
+    const QString patch = build_patch("record-" + field, { deb("zpm-base", "1.0"), deb("zpm", "1.0", { "Depends: zpm-base (>= 1.0)" }) },
+                                      [&](zemo::ZeProjectData &project) {
+                                          for (zemo::ZePackageData &record : project.map_md5sum_package) {
+                                              if (record.name != "zpm")
+                                                  continue;
+                                              if (field == "version")
+                                                  record.version = value;
+                                              else
+                                                  record.depends.clear();
+                                          }
+                                      });
+    QVERIFY(!patch.isEmpty());
+    const zesandbox::AuditedState before;
+    const zesandbox::Run run = install(patch);
+    ZE_VERIFY_OUTPUT(run.status != 0 && run.output().contains("The patch's record of the package file zpm.deb does not "
+                                                              "match the package: " + said),
+                     run.output());
+    QCOMPARE(package_state("zpm"), QString());
     QCOMPARE(before.changes(), QString());
 }
 

@@ -227,6 +227,7 @@ enum class StatusField {
     Architecture,
     MultiArch,
     Essential,
+    Protected,
     Maintainer,
     Section,
     Priority,
@@ -251,6 +252,7 @@ const StatusFieldName kStatusFields[] = {
     {QLatin1String("Architecture"), StatusField::Architecture},
     {QLatin1String("Multi-Arch"), StatusField::MultiArch},
     {QLatin1String("Essential"), StatusField::Essential},
+    {QLatin1String("Protected"), StatusField::Protected},
     {QLatin1String("Maintainer"), StatusField::Maintainer},
     {QLatin1String("Section"), StatusField::Section},
     {QLatin1String("Priority"), StatusField::Priority},
@@ -412,6 +414,9 @@ bool read_status_stanza(QStringView stanza, ZePackageData *package, SharedStatus
         case StatusField::Essential:
             package->essential = define->is_yes(value);
             break;
+        case StatusField::Protected:
+            package->is_protected = define->is_yes(value);
+            break;
         case StatusField::Maintainer:
             package->maintainer = shared.text(value);
             break;
@@ -528,6 +533,93 @@ QString dpkg_control_refusal(const QString &name, const QString &version, const 
     return QString();
 }
 
+// Whether dpkg reads the value of a yes/no field (Essential, Protected) or of Multi-Arch, as it
+// reads them: without regard to case, and an absent field as the default.
+bool is_dpkg_word(const QString &value, const QStringList &words)
+{
+    return value.isEmpty() || words.contains(value.toLower());
+}
+
+// Why dpkg refuses a relationship field of a package file, or empty when it reads the field: a
+// term it cannot parse (libapt-pkg's plain parse stops exactly there, and at an architecture or
+// restriction list too, which a binary package may not carry), a version it does not take, and
+// in Provides any architecture qualifier: dpkg installs such a package, but then takes it for
+// the provider of no name a dependency can ask for, not even the one before the qualifier.
+QString relation_field_refusal(QLatin1String field, const QString &value)
+{
+    // libapt-pkg takes a list that ends in a separator; dpkg misses the term after it.
+    const QString trimmed = value.trimmed();
+    if (trimmed.endsWith(QLatin1Char(',')) || trimmed.endsWith(QLatin1Char('|')))
+        return Deb822::tr("dpkg cannot read its %1 field \"%2\"").arg(field, value);
+    const QByteArray bytes = value.toUtf8();
+    const char *position = bytes.constData();
+    const char *const end = position + bytes.size();
+    while (position && position != end) {
+        APT::StringView name;
+        APT::StringView version;
+        unsigned int op = 0;
+        position = debListParser::ParseDepends(position, end, name, version, op, false, false, false, std::string());
+        if (!position)
+            return Deb822::tr("dpkg cannot read its %1 field \"%2\"").arg(field, value);
+        const QString term = QString::fromUtf8(name.data(), int(name.size()));
+        const QString limit = QString::fromUtf8(version.data(), int(version.size()));
+        if (!limit.isEmpty() && !is_dpkg_version(limit))
+            return Deb822::tr("dpkg does not accept the version \"%1\" in its %2 field").arg(limit, field);
+        if (field == QLatin1String("Provides") && term.contains(QLatin1Char(':')))
+            return Deb822::tr("it provides \"%1\": dpkg takes a name provided with an architecture for no name that a "
+                              "dependency can ask for")
+                .arg(term);
+    }
+    return QString();
+}
+
+// The field dpkg finds twice in the control data, which it refuses; empty when none is.
+QString repeated_field(const pkgTagSection &section)
+{
+    QSet<QString> seen;
+    for (unsigned int i = 0; i < section.Count(); ++i) {
+        const char *start = nullptr;
+        const char *stop = nullptr;
+        section.Get(start, stop, i);
+        const char *colon = static_cast<const char *>(std::memchr(start, ':', size_t(stop - start)));
+        const QString name = QString::fromUtf8(start, int((colon ? colon : stop) - start)).trimmed();
+        if (seen.contains(name.toLower()))
+            return name;
+        seen.insert(name.toLower());
+    }
+    return QString();
+}
+
+// Why dpkg refuses to unpack the package of this control data on any system, in the user's
+// words; empty when it takes it.
+QString control_refusal(const pkgTagSection &section)
+{
+    const QString architecture = control_value(section, "Architecture");
+    QString refusal = dpkg_control_refusal(control_value(section, "Package"), control_value(section, "Version"), architecture);
+    if (!refusal.isEmpty())
+        return refusal;
+    const QString repeated = repeated_field(section);
+    if (!repeated.isEmpty())
+        return Deb822::tr("its control data holds the %1 field twice").arg(repeated);
+    const QString multi_arch = control_value(section, "Multi-Arch");
+    if (!is_dpkg_word(multi_arch, { QStringLiteral("no"), QStringLiteral("same"), QStringLiteral("foreign"), QStringLiteral("allowed") }))
+        return Deb822::tr("dpkg does not accept \"Multi-Arch: %1\"").arg(multi_arch);
+    for (const char *field : { "Essential", "Protected" }) {
+        const QString value = control_value(section, field);
+        if (!is_dpkg_word(value, { QStringLiteral("yes"), QStringLiteral("no") }))
+            return Deb822::tr("dpkg does not accept \"%1: %2\"").arg(QLatin1String(field), value);
+    }
+    // One package for every architecture cannot be installed once for each of them.
+    if (architecture.trimmed() == QLatin1String("all") && multi_arch_value(multi_arch) == QLatin1String("same"))
+        return Deb822::tr("dpkg does not accept a package of architecture all that is \"Multi-Arch: same\"");
+    for (const RelationField &f : kRelationFields) {
+        refusal = relation_field_refusal(f.name, control_value(section, f.name.data()));
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    return QString();
+}
+
 // A package file's Description without its synopsis, paragraphs separated by a blank line and
 // list items as bullets on lines of their own.
 QString format_description(QString text)
@@ -585,8 +677,17 @@ QStringList leaf_entries(const QStringList &entries)
 
 bool Deb822::is_package_name(const QString &name)
 {
-    static const QRegularExpression rule(QStringLiteral("\\A[a-z0-9][a-z0-9+.-]+\\z"));
-    return rule.match(name).hasMatch();
+    static const QRegularExpression rule(ZeDefine::instance()->package_name_pattern());
+    // "$" would also match before a final line break.
+    return !name.endsWith(QLatin1Char('\n')) && rule.match(name).hasMatch();
+}
+
+bool Deb822::is_instance_name(const QString &text)
+{
+    static const QRegularExpression architecture(QStringLiteral("\\A[a-z0-9-]+\\z"));
+    const int colon = text.indexOf(QLatin1Char(':'));
+    return colon < 0 ? is_package_name(text)
+                     : is_package_name(text.left(colon)) && architecture.match(text.mid(colon + 1)).hasMatch();
 }
 
 bool Deb822::is_question_name(const QString &name)
@@ -789,20 +890,19 @@ bool Deb822::parse_status_file(const QString &path, QList<ZePackageData> *packag
     return true;
 }
 
-bool Deb822::parse_deb_file(const QString &path, ZePackageData *package, QString *error)
+bool Deb822::read_control(const QString &path, Deb822Control *control, QString *error)
 {
     if (path.isEmpty()) {
         set_error(error, tr("Empty file path."));
         return false;
     }
     ensure_apt_initialised();
-    const std::string nativePath = QFile::encodeName(path).toStdString();
     const ZeDefine *define = ZeDefine::instance();
-
-    ZePackageData record = new_record();
-    QString refusal;
+    Deb822Control read;
+    ZePackageData &record = read.package;
+    record = new_record();
     try {
-        FileFd fd(nativePath, FileFd::ReadOnly);
+        FileFd fd(QFile::encodeName(path).toStdString(), FileFd::ReadOnly);
         debDebFile deb(fd);
         debDebFile::MemControlExtract extract("control");
         if (!extract.Read(deb)) {
@@ -817,9 +917,11 @@ bool Deb822::parse_deb_file(const QString &path, ZePackageData *package, QString
         const QString source = control_value(section, "Source");
         record.source = first_word(source.isEmpty() ? record.name : source);
         record.version = control_value(section, "Version");
-        record.arch = define->arch_type_from_string(control_value(section, "Architecture"));
+        read.architecture = control_value(section, "Architecture");
+        record.arch = define->arch_type_from_string(read.architecture);
         record.multi_arch = multi_arch_value(control_value(section, "Multi-Arch"));
         record.essential = define->is_yes(control_value(section, "Essential"));
+        record.is_protected = define->is_yes(control_value(section, "Protected"));
         record.maintainer = control_value(section, "Maintainer");
         record.section = control_value(section, "Section");
         record.priority = define->priority_from_string(control_value(section, "Priority"));
@@ -831,19 +933,31 @@ bool Deb822::parse_deb_file(const QString &path, ZePackageData *package, QString
         record.size_installed = installed_size(control_value(section, "Installed-Size"));
         for (const RelationField &f : kRelationFields)
             record.*DependencyFieldTable[f.kind] = parse_depends(control_value(section, f.name.data()));
-        refusal = dpkg_control_refusal(record.name, record.version, control_value(section, "Architecture"));
+        read.refusal = control_refusal(section);
     } catch (...) {
         discard_apt_errors();
         set_error(error, tr("The file is invalid."));
         return false;
     }
+    discard_apt_errors();
+    *control = read;
+    return true;
+}
+
+bool Deb822::parse_deb_file(const QString &path, ZePackageData *package, QString *error)
+{
+    Deb822Control control;
+    if (!read_control(path, &control, error))
+        return false;
+    ZePackageData &record = control.package;
+    const QString refusal = dpkg_control_refusal(record.name, record.version, control.architecture);
     if (!refusal.isEmpty()) {
         set_error(error, refusal);
         return false;
     }
 
     // The checksum keys the package in a project, so a file that cannot be hashed is not read.
-    FileFd fd(nativePath, FileFd::ReadOnly);
+    FileFd fd(QFile::encodeName(path).toStdString(), FileFd::ReadOnly);
     Hashes hashes(Hashes::MD5SUM);
     const unsigned long long fileSize = fd.IsOpen() ? fd.FileSize() : 0;
     if (!fd.IsOpen() || !hashes.AddFD(fd, fileSize)) {

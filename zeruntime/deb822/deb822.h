@@ -28,6 +28,17 @@ inline constexpr std::array<ZeRelationList ZePackageData::*, 10> DependencyField
     &ZePackageData::provides,
 };
 
+// A package file's control member as dpkg reads it before it unpacks the package: the package as
+// it says it is (with its Multi-Arch and relation qualifiers, which a patch's record lacks), its
+// Architecture field as written, and why dpkg refuses to unpack it on any system, in the user's
+// words (empty when it takes it).
+struct Deb822Control
+{
+    ZePackageData package;
+    QString architecture;
+    QString refusal;
+};
+
 // Debian control data read into package records: the dpkg status file, ".deb" package files
 // and relationship fields. Every operation is static, keeps no state and may run in several
 // threads at once; failures come back as the result plus a message in *error (when given).
@@ -44,9 +55,12 @@ public:
     static QString native_architecture();
     // "a (>= 1) | b, c" gives [[a >= 1, b], [c]]; a malformed term ends the list.
     static ZeRelationList parse_depends(const QString &value);
-    // Debian's package names: lower-case letters, digits and "+-.", beginning with a letter or a
-    // digit, at least two long.
+    // Debian's package names (ZeDefine::package_name_pattern): lower-case letters, digits and
+    // "+-.", beginning with a letter or a digit, at least two long. Every check of a package name
+    // asks this one.
     static bool is_package_name(const QString &name);
+    // A package name, alone or with an architecture as dpkg names an instance ("libc6:i386").
+    static bool is_instance_name(const QString &text);
     // debconf's question names: not empty, no blanks and no control characters.
     static bool is_question_name(const QString &name);
     // dpkg's states of a package, in the order its work on the package goes through them.
@@ -68,6 +82,9 @@ public:
     // -1 unfinished or invalid.
     static int status_state(const QString &status);
 
+    // The control member alone, cheap enough to read for every package an installation holds: no
+    // checksum, no templates. A package dpkg would refuse still reads, with its refusal said.
+    static bool read_control(const QString &path, Deb822Control *control, QString *error = nullptr);
     // On success *package is overwritten whole. A failure to read the debconf templates leaves
     // its message in *error while the result stays true.
     static bool parse_deb_file(const QString &path, ZePackageData *package, QString *error = nullptr);

@@ -102,9 +102,9 @@ bool Deb822MultiArch::replaces(const ZePackageData &incoming, const ZePackageDat
 
 bool Deb822MultiArch::removes_on_unpack(const ZePackageData &incoming, const ZePackageData &installed, int installed_instances)
 {
-    // dpkg never removes an essential package to make room, and removes one instance at most:
-    // with more of the name installed it refuses the unpack ("conflicting packages").
-    if (installed.essential || installed_instances != 1 || !replaces(incoming, installed))
+    // dpkg removes one instance at most: with more of the name installed it refuses the unpack
+    // ("conflicting packages"). An essential or protected one stays, as apt keeps it.
+    if (installed.kept_installed() || installed_instances != 1 || !replaces(incoming, installed))
         return false;
     return hits(incoming.depends_conflicts, incoming, installed) || hits(installed.depends_conflicts, installed, incoming);
 }

@@ -51,7 +51,9 @@ public:
     static bool replaces(const ZePackageData &incoming, const ZePackageData &installed);
     // Whether dpkg removes the installed package while it unpacks the incoming one: the two
     // conflict (either way round), the incoming one replaces the installed one, and that is the
-    // only instance of its name installed (installed_instances counts them).
+    // only instance of its name installed (installed_instances counts them); never for a package
+    // kept installed (ZePackageData::kept_installed), whose conflict the installer leaves
+    // standing.
     static bool removes_on_unpack(const ZePackageData &incoming, const ZePackageData &installed, int installed_instances);
 };
 

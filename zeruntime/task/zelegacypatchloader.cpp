@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cstdlib>
 #include <cstring>
@@ -632,7 +631,6 @@ bool ZeLegacyPatchLoader::Private::read_modules(const QString &root, ZeProjectDa
                                                 QMap<QString, ZePatchData::VerifiedArchive> &files_read)
 {
     const ZeDefine *define = ZeDefine::instance();
-    const QRegularExpression package_name(define->package_name_pattern());
     const QFileInfoList modules = QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted);
     for (int k = 0; k < modules.size(); ++k) {
         const QString directory = modules.at(k).absoluteFilePath();
@@ -652,7 +650,7 @@ bool ZeLegacyPatchLoader::Private::read_modules(const QString &root, ZeProjectDa
             note_package_file(group.name, files.at(i), package.md5sum, files_read);
             if (usable) {
                 package.filename = QStringLiteral("%1_%2_%3.deb").arg(package.name, package.version, define->arch_type_name(ZeMetaType::ArchType(package.arch)));
-                usable = package_name.match(package.name).hasMatch() && package.name.size() <= define->package_name_max_length()
+                usable = Deb822::is_package_name(package.name) && package.name.size() <= define->package_name_max_length()
                          && is_bare_file_name(package.filename);
             }
             if (!usable) {

@@ -12,18 +12,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <algorithm>
 
 namespace zemo {
-
-namespace {
-
-// A Debian package name, optionally qualified by its architecture as dpkg prints it.
-const QRegularExpression package_name_pattern(QStringLiteral("^[a-z0-9][a-z0-9+.-]+(:[a-z0-9-]+)?$"));
-
-}
 
 ZeRollbackEnding::ZeRollbackEnding(ZeTask *task, const QString &store)
     : m_task(task)
@@ -44,7 +36,7 @@ QStringList ZeRollbackEnding::added_packages(const QString &list_path, QStringLi
     for (const QString &line : lines) {
         // The list lies on the backup medium: anything but a package name (an option, above
         // all) never reaches dpkg.
-        if (package_name_pattern.match(line).hasMatch())
+        if (Deb822::is_instance_name(line))
             names << line;
         else if (rejected)
             *rejected << line;

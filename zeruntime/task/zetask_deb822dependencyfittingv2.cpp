@@ -3,6 +3,7 @@
 #include "deb822/deb822installer.h"
 #include "deb822/deb822multiarch.h"
 #include "task/zetask_makeanchor.h"
+#include "task/zetaskprocess.h"
 #include "zedefine.h"
 #include "zepatch.h"
 
@@ -88,6 +89,8 @@ public:
     QSharedPointer<ZePatch> patch;
     int mode = ZeTask_Deb822DependencyFittingV2::fitting_mode;
     QStringList package_groups;
+    QList<Deb822Control> controls;
+    bool controls_given = false;
     ZeAnchorData anchor;
     bool anchor_given = false;
     bool anchor_read = false;
@@ -115,6 +118,14 @@ void ZeTask_Deb822DependencyFittingV2::set_package_groups(const QStringList &gro
     if (isRunning())
         return;
     d->package_groups = groups;
+}
+
+void ZeTask_Deb822DependencyFittingV2::set_package_controls(const QList<Deb822Control> &controls)
+{
+    if (isRunning())
+        return;
+    d->controls = controls;
+    d->controls_given = true;
 }
 
 void ZeTask_Deb822DependencyFittingV2::set_system_anchor(const ZeAnchorData &anchor)
@@ -352,12 +363,26 @@ void ZeTask_Deb822DependencyFittingV2::log_refusal(const ZePackageReasons &fault
 bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZePackageSet &to_install)
 {
     const bool tolerant = d->patch->install_as_many_packages_as_possible();
-    const QList<ZePackageData> patch_packages = d->patch->packages(false, false);
+    ZePackageReasons refused;
+    const QList<ZePackageData> patch_packages = packages_to_fit(refused);
+    if (finish_if_interrupted())
+        return false;
 
     log(ZeMetaType::Info, tr("Reasoning about dependency chains..."));
     if (!judge_packages(ZePackageSet(patch_packages.cbegin(), patch_packages.cend()), environment, to_install,
                         d->skip_reasons))
         return false;
+    // What dpkg would refuse to unpack is never handed to it: a strict patch is refused before
+    // anything changes, a tolerant one goes without the package.
+    for (auto it = refused.cbegin(); it != refused.cend(); ++it) {
+        if (to_install.remove(it.key()))
+            (tolerant ? d->skip_reasons : d->fitting_faults)[it.key()].unite(it.value());
+    }
+    if (!d->fitting_faults.isEmpty()) {
+        log_refusal(d->fitting_faults);
+        finish(-3, tr("Some packages cannot be fitted."), tr("dpkg would refuse to install some packages of the patch."));
+        return false;
+    }
 
     // Leave the broken installed packages, and what depends on them, out of the model the
     // patch is fitted onto. Each pass takes out at least one package, so the loop ends.
@@ -382,7 +407,10 @@ bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZeP
         return false;
     FittingLookupTables skipped;
     const QList<ZePackageData> skipped_packages = d->skip_reasons.keys();
-    if (!build_lookup_tables(ZePackageSet(skipped_packages.cbegin(), skipped_packages.cend()), skipped))
+    ZePackageSet pullable(skipped_packages.cbegin(), skipped_packages.cend());
+    for (auto it = refused.cbegin(); it != refused.cend(); ++it)
+        pullable.remove(it.key());
+    if (!build_lookup_tables(pullable, skipped))
         return false;
 
     // A skipped package (an unselected group's, an older one) comes back when a package to be
@@ -432,6 +460,45 @@ bool ZeTask_Deb822DependencyFittingV2::fit(FittingLookupTables &environment, ZeP
         return false;
     note_removed_packages();
     return true;
+}
+
+QList<ZePackageData> ZeTask_Deb822DependencyFittingV2::packages_to_fit(ZePackageReasons &refused)
+{
+    if (!d->controls_given)
+        return d->patch->packages(false, false);
+    QList<ZePackageData> packages;
+    QStringList architectures;
+    for (const Deb822Control &control : qAsConst(d->controls)) {
+        packages << control.package;
+        QString refusal = control.refusal;
+        if (refusal.isEmpty() && control.architecture != QLatin1String("all")
+            && control.architecture != Deb822::native_architecture()) {
+            if (architectures.isEmpty())
+                architectures = dpkg_architectures();
+            if (!architectures.contains(control.architecture))
+                refusal = tr("dpkg is not set up to install packages of the architecture %1, only of %2 (dpkg "
+                             "--add-architecture %1 sets it up)")
+                              .arg(control.architecture, architectures.join(QStringLiteral(", ")));
+        }
+        if (!refusal.isEmpty())
+            refused[control.package].insert(tr("dpkg would refuse to install it: %1").arg(refusal));
+    }
+    return packages;
+}
+
+QStringList ZeTask_Deb822DependencyFittingV2::dpkg_architectures()
+{
+    ZeTaskProcess query(this);
+    query.set_log_output(false);
+    const int status = query.run(ZeDefine::instance()->dpkg_program(), { QStringLiteral("--print-foreign-architectures") },
+                                 ZeTaskProcess::english_environment());
+    QStringList architectures{ Deb822::native_architecture() };
+    // Without dpkg's answer only its own architecture is known to be set up.
+    if (status == 0)
+        architectures << QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    else
+        log(ZeMetaType::Warning, tr("dpkg's foreign architectures could not be read."));
+    return architectures;
 }
 
 // The installed packages that dpkg removes to make room for packages of the queue (they

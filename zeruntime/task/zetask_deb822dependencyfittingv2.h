@@ -1,6 +1,7 @@
 #ifndef ZETASK_DEB822DEPENDENCYFITTINGV2_H
 #define ZETASK_DEB822DEPENDENCYFITTINGV2_H
 
+#include "deb822/deb822.h"
 #include "task/fittinglookuptables.h"
 #include "task/fittingrelationcheck.h"
 #include "task/zeinstallplan.h"
@@ -40,6 +41,10 @@ public:
     // Names of the selected groups; empty counts every package as selected. Ignored while the
     // task runs.
     void set_package_groups(const QStringList &groups);
+    // The patch's packages as their files say they are, read once the installation holds the
+    // files, fitted in place of the patch's records; those dpkg would refuse to unpack are never
+    // installed. Without them the records are taken as they are. Ignored while the task runs.
+    void set_package_controls(const QList<Deb822Control> &controls);
     // The installed system as the caller read it, fitted onto instead of a snapshot of the
     // run's own. Ignored while the task runs.
     void set_system_anchor(const ZeAnchorData &anchor);
@@ -88,6 +93,10 @@ private:
     // Says in the log why the run refuses to go on: each fault with its package.
     void log_refusal(const ZePackageReasons &faults);
     bool fit(FittingLookupTables &environment, ZePackageSet &to_install);
+    // The packages to fit, and why dpkg would refuse each one it refuses to unpack here.
+    QList<ZePackageData> packages_to_fit(ZePackageReasons &refused);
+    // The architectures dpkg installs packages for: its own and the foreign ones added to it.
+    QStringList dpkg_architectures();
     bool order(FittingLookupTables &environment, const ZePackageSet &to_install, const ZePackageSet &pulled_in);
     bool plan_steps();
     void note_removed_packages();

@@ -149,6 +149,10 @@ protected:
     // read, of the MD5 digest given. False with the texts set, naming it as shown, when it is
     // not; false after finishing with -254 when interrupted.
     bool check_package_file(const QString &path, const QString &shown, const QByteArray &md5, QString &error, QString &suggestion);
+    // Reads the control data of every package file the cache holds, once its digest was
+    // checked: a record that says otherwise than its package refuses the patch; the fitting
+    // then takes what dpkg acts on from the packages.
+    bool read_package_controls(QString &error, QString &suggestion);
     // A fresh system snapshot into target (the result check, the legacy flows).
     bool acquire_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion);
     // The system as the flows before the package installation share it (probe, snapshot,

@@ -1,6 +1,7 @@
 #ifndef ZETASK_INSTALLPATCH_P_H
 #define ZETASK_INSTALLPATCH_P_H
 
+#include "deb822/deb822.h"
 #include "zeanchordata.h"
 #include "zeinstalljournal.h"
 #include "zeinstallplan.h"
@@ -65,6 +66,10 @@ public:
     // The system before the installation (flow 5) and after it (flow 11).
     ZeAnchorData snapshot;
     ZeAnchorData snapshot_after;
+    // The patch's packages as their files say they are, read by the unpacking flow (2) once it
+    // holds them, for the fitting flow; none were read before that flow succeeded.
+    QList<Deb822Control> package_controls;
+    bool package_controls_read = false;
     // Written by the fitting flow (7), read by the repackaging, installation and check flows.
     ZeInstallQueue install_queue;
     ZePackageReasons skip_reasons;

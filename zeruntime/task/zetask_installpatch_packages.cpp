@@ -255,6 +255,8 @@ bool ZeTask_InstallPatch::fit_dependency_compatibility(QString &error, QString &
     QSharedPointer<ZeTask_Deb822DependencyFittingV2> fitting(
         new ZeTask_Deb822DependencyFittingV2(d->patch, ZeTask_Deb822DependencyFittingV2::fitting_mode));
     fitting->set_package_groups(d->package_groups);
+    if (d->package_controls_read)
+        fitting->set_package_controls(d->package_controls);
     const int code = run_fitting(*fitting);
     if (finish_if_interrupted())
         return false;

@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace zemo {
@@ -135,9 +134,8 @@ bool ZeTask_InstallPatch::build_package_store(const QString &store, const ZeAnch
         stored.insert(ZePackageStore::store_name(instance));
     if (!extras.isEmpty()) {
         log(ZeMetaType::Info, tr("Backing up extra packages..."));
-        const QRegularExpression package_name(define->package_name_pattern());
         for (const QString &name : extras) {
-            if (!package_name.match(name).hasMatch()) {
+            if (!Deb822::is_package_name(name)) {
                 log(ZeMetaType::Warning, tr("Not a package name, skipped: %1").arg(name));
                 continue;
             }

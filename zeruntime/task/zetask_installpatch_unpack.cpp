@@ -1,5 +1,7 @@
 #include "zetask_installpatch_p.h"
 
+#include "deb822/deb822.h"
+#include "deb822/deb822recordcheck.h"
 #include "zearchiveextractor.h"
 #include "zedefine.h"
 #include "zepatch.h"
@@ -110,7 +112,7 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
     const QStringList sources = d->patch->source_names(false, false);
     if (sources.isEmpty()) {
         log(ZeMetaType::Warning, tr("No package found in patch."));
-        return true;
+        return read_package_controls(error, suggestion);
     }
     for (const QString &source : sources) {
         if (finish_if_interrupted())
@@ -158,6 +160,35 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
                                    QByteArray::fromHex(package.md5sum.toLatin1()), error, suggestion))
             return false;
     }
+    return read_package_controls(error, suggestion);
+}
+
+bool ZeTask_InstallPatch::read_package_controls(QString &error, QString &suggestion)
+{
+    d->package_controls.clear();
+    d->package_controls_read = false;
+    const QString cache = cache_directory();
+    for (const ZePackageData &package : d->patch->packages(false, false)) {
+        if (finish_if_interrupted())
+            return false;
+        Deb822Control control;
+        QString reason;
+        if (!Deb822::read_control(cache + QLatin1Char('/') + package.filename, &control, &reason)) {
+            error = tr("The package file %1 cannot be read: %2").arg(package.filename, reason);
+            suggestion = tr("Please check the integrity of the patch file and try reinstalling it.");
+            return false;
+        }
+        const QString differs = Deb822RecordCheck::disagreement(package, control.package);
+        if (!differs.isEmpty()) {
+            error = differs;
+            suggestion = tr("The patch is damaged or was built wrongly; ask its publisher for a corrected patch.");
+            note_failure_cause(differs);
+            return false;
+        }
+        control.package = Deb822RecordCheck::as_the_package_says(package, control.package);
+        d->package_controls << control;
+    }
+    d->package_controls_read = true;
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <apt-pkg/tagfile.h>
 
 using zemo::Deb822;
+using zemo::Deb822Control;
 using zemo::ZeLimitData;
 using zemo::ZeMetaType;
 using zemo::ZePackageData;
@@ -175,6 +176,8 @@ private slots:
     void readsDefaultsOfSparseControl();
     void refusesControlFieldsDpkgRefuses_data();
     void refusesControlFieldsDpkgRefuses();
+    void saysWhyDpkgRefusesAControl_data();
+    void saysWhyDpkgRefusesAControl();
     void refusesFilesThatAreNoPackage();
     void ignoresLinkedTemplates();
     void readsRealDebianPackages();
@@ -755,6 +758,52 @@ void TestDeb822::refusesControlFieldsDpkgRefuses()
     const bool accepted = dpkg_deb.exitStatus() == QProcess::NormalExit && dpkg_deb.exitCode() == 0
                           && !verdict.contains(QLatin1String("is not a valid architecture name"));
     QVERIFY2(accepted == refused.isEmpty(), qPrintable(verdict));
+}
+
+void TestDeb822::saysWhyDpkgRefusesAControl_data()
+{
+    // A control line of an amd64 package, and the start of the refusal the control reader says
+    // (empty when dpkg installs the package). dpkg-deb judges the control file as dpkg does at
+    // unpack, but for a name provided with an architecture: both take the package, and dpkg
+    // then takes it for the provider of no name a dependency can ask for.
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("qualified relations") << "Depends: a:any (>= 1) | b:i386, c (<< 2)" << "";
+    QTest::newRow("Multi-Arch in capitals") << "Multi-Arch: Same" << "";
+    QTest::newRow("Protected in capitals") << "Protected: Yes" << "";
+    QTest::newRow("a field given twice") << "Version: 2.0" << "its control data holds the Version field twice";
+    QTest::newRow("an unknown Multi-Arch") << "Multi-Arch: bogus" << "dpkg does not accept \"Multi-Arch: bogus\"";
+    QTest::newRow("an unknown Essential") << "Essential: maybe" << "dpkg does not accept \"Essential: maybe\"";
+    QTest::newRow("a relation not closed") << "Depends: a (>> 1, b" << "dpkg cannot read its Depends field";
+    QTest::newRow("an architecture list") << "Depends: a [amd64]" << "dpkg cannot read its Depends field";
+    QTest::newRow("a restriction list") << "Pre-Depends: a <!nocheck>" << "dpkg cannot read its Pre-Depends field";
+    QTest::newRow("an empty term") << "Breaks: a, , b" << "dpkg cannot read its Breaks field";
+    QTest::newRow("a comma at the end") << "Conflicts: a," << "dpkg cannot read its Conflicts field";
+    QTest::newRow("a version dpkg refuses") << "Depends: a (>= 1.0_x)" << "dpkg does not accept the version \"1.0_x\"";
+    QTest::newRow("a name provided for any architecture") << "Provides: v:any" << "it provides \"v:any\"";
+}
+
+void TestDeb822::saysWhyDpkgRefusesAControl()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, refusal);
+    const QByteArray control = "Package: zc\nVersion: 1.0\nArchitecture: amd64\nMaintainer: T <t@example.org>\n" + line.toUtf8()
+                               + "\nDescription: control\n";
+    const QString tree = QStringLiteral("control-%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const QString deb = build_deb(m_dir.path(), tree, control);
+    QVERIFY(!deb.isEmpty());
+
+    Deb822Control read;
+    QString error;
+    QVERIFY2(Deb822::read_control(deb, &read, &error), qPrintable(error));
+    QVERIFY2(refusal.isEmpty() ? read.refusal.isEmpty() : read.refusal.startsWith(refusal), qPrintable(read.refusal));
+    QCOMPARE(read.package.name, QStringLiteral("zc"));
+
+    QProcess dpkg_deb;
+    dpkg_deb.start(QStringLiteral("dpkg-deb"), {QStringLiteral("--build"), m_dir.filePath(tree), m_dir.filePath(tree + ".checked.deb")});
+    QVERIFY(dpkg_deb.waitForFinished(120000));
+    const bool built = dpkg_deb.exitStatus() == QProcess::NormalExit && dpkg_deb.exitCode() == 0;
+    QVERIFY2(built == (refusal.isEmpty() || line.startsWith("Provides:")), dpkg_deb.readAllStandardError().constData());
 }
 
 void TestDeb822::refusesFilesThatAreNoPackage()

@@ -125,6 +125,23 @@ void TestZeInstallPlan::plansStepsDpkgTakesWithoutForce_data()
     QTest::newRow("a conflict with the old version of a pre-depending package is refused")
         << QStringList{ "h 0.5" } << QStringList{ "f = f 1.0; Conflicts: h (<< 1.2-1)", "h = h 1.2-1; Pre-Depends: f" }
         << "refused: f h";
+    // dpkg: "conflicting packages - not installing new"; apt removes old first.
+    QTest::newRow("a conflict with a version the Replaces does not take is refused")
+        << QStringList{ "old 2.5" } << QStringList{ "new = new 2.0; Conflicts: old; Replaces: old (<< 2.0)" } << "refused: new";
+    // A package never conflicts with its own name, on any architecture: dpkg upgrades the pair.
+    const QString mta = QStringLiteral("mta %1; Architecture: %2; Multi-Arch: same; Provides: mtav; Conflicts: mtav");
+    QTest::newRow("a Multi-Arch: same pair conflicting with the name it provides, upgraded together")
+        << QStringList{ mta.arg("1.0", "amd64"), mta.arg("1.0", "i386") }
+        << QStringList{ "mta = " + mta.arg("2.0", "amd64") + " + " + mta.arg("2.0", "i386") }
+        << "U mta:amd64 mta:i386 / C mta:amd64 mta:i386";
+    // dpkg itself refuses to read such a status ("multiple non-coinstallable package instances
+    // present"); the installed instance is the one that counts.
+    QTest::newRow("dpkg's status holding an instance twice")
+        << QStringList{ "!x 1.0", "x 2.0" } << QStringList{ "app = app 1.0; Pre-Depends: x (>= 2.0)" } << "U app / C app";
+    // dpkg weighs a package of architecture all as one of its own architecture.
+    QTest::newRow("an architecture-independent package meeting a qualifier of the native architecture")
+        << QStringList{ "lib 1.0" } << QStringList{ "app = app 1.0; Architecture: amd64; Pre-Depends: lib:amd64" }
+        << "U app:amd64 / C app:amd64";
 }
 
 void TestZeInstallPlan::plansStepsDpkgTakesWithoutForce()
