@@ -8,8 +8,8 @@
 // already holds .deb files is taken as it is) and built into one native patch without backup.
 // Each --answer is a debconf answer in debconf-set-selections' form: the patch gives it through
 // its owner package's answers, apt gets it from debconf-set-selections. Each measurement runs in
-// a fresh throwaway root of tests/sandbox.sh; the two contenders are alternated, R times each
-// (default 2):
+// a fresh throwaway root of tests/sandbox.sh; the two contenders take turns, R times each
+// (default 2), the one that went second in a round going first in the next:
 //   - `zepilex --nogui --install` on the patch, with the engine already deployed (a patch
 //     without packages is installed first, untimed, as on a machine that has run the
 //     installer before);
@@ -17,8 +17,10 @@
 // It prints both medians, the ratio less the installation's specified pauses (a second after
 // each of its sixteen flows and the console's five-second notice), the dpkg runs each side
 // made with their times (dpkg is run through a wrapper that times it) and the trigger runs
-// (from dpkg's log), where the installation's time went flow by flow (from its log, less each
-// flow's pause) and how much of it was its own work outside dpkg, and whether the package sets,
+// (from dpkg's log), each side's time and processor time outside dpkg (the processor time of
+// the contender and every program it ran, less that of the dpkg runs: it hardly depends on
+// what else the machine runs), where the installation's time went flow by flow (from its log,
+// less each flow's pause) and how much of it was its own work outside dpkg, and whether the package sets,
 // the packages' files, dpkg's verification, the debconf answers, the alternatives and the users
 // and groups came out the same. Run as root.
 
@@ -60,7 +62,8 @@ echo "## users and groups"; getent passwd | cut -d: -f1,6,7 | sort; getent group
 )";
 
 // Where the wrapper that stands in for dpkg inside the throwaway root logs each run: its start
-// and end (seconds since the epoch) and its arguments, one run a line.
+// and end (seconds since the epoch), the user and system time of dpkg and the programs it ran
+// (as the shell's times prints them) and its arguments, one run a line.
 const char kDpkgWrapperDirectory[] = "/tmp/bench-apt-dpkg";
 const char kDpkgRunLog[] = "/tmp/bench-apt-dpkg.log";
 
@@ -68,12 +71,14 @@ struct DpkgRun
 {
     double start = 0;
     double seconds = 0;
+    double cpu_seconds = 0;
     QString summary;
 };
 
 struct Outcome
 {
     double seconds = -1;
+    double cpu_seconds = 0;
     int trigger_runs = 0;
     std::vector<DpkgRun> dpkg_runs;
     std::vector<double> flow_seconds; // zepilex's, less the pause; empty for apt
@@ -85,6 +90,14 @@ struct Outcome
         double sum = 0;
         for (const DpkgRun &run : dpkg_runs)
             sum += run.seconds;
+        return sum;
+    }
+
+    double dpkg_cpu_seconds() const
+    {
+        double sum = 0;
+        for (const DpkgRun &run : dpkg_runs)
+            sum += run.cpu_seconds;
         return sum;
     }
 };
@@ -212,6 +225,14 @@ QString run_summary(const QStringList &arguments)
     return options.join(QLatin1Char(' '));
 }
 
+// Seconds from the shell's "1m2.500000s".
+double shell_seconds(const QString &text)
+{
+    static const QRegularExpression time(QStringLiteral("^(\\d+)m([\\d.]+)s$"));
+    const QRegularExpressionMatch match = time.match(text);
+    return match.hasMatch() ? match.captured(1).toDouble() * 60 + match.captured(2).toDouble() : 0;
+}
+
 // The runs the wrapper logged, in order.
 std::vector<DpkgRun> read_dpkg_runs()
 {
@@ -221,22 +242,26 @@ std::vector<DpkgRun> read_dpkg_runs()
         return runs;
     for (const QString &line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.size() < 2)
+        if (words.size() < 4)
             continue;
         DpkgRun run;
         run.start = words.at(0).toDouble();
         run.seconds = words.at(1).toDouble() - run.start;
-        run.summary = run_summary(words.mid(2));
+        run.cpu_seconds = shell_seconds(words.at(2)) + shell_seconds(words.at(3));
+        run.summary = run_summary(words.mid(4));
         runs.push_back(run);
     }
     return runs;
 }
 
-// Stands a wrapper in for dpkg that times each run and logs it with its arguments.
+// Stands a wrapper in for dpkg that times each run and logs it with its arguments. The second
+// line of the shell's times holds what its children used: dpkg and all it ran, and the two
+// date calls (a millisecond).
 bool install_dpkg_wrapper()
 {
     const QString script = QStringLiteral("#!/bin/sh\nstart=$(date +%s.%N)\n/usr/bin/dpkg \"$@\"\nstatus=$?\n"
-                                          "echo \"$start $(date +%s.%N) $*\" >> %1\nexit $status\n")
+                                          "end=$(date +%s.%N)\ntimes > %1.$$\n"
+                                          "echo \"$start $end $(tail -n 1 %1.$$) $*\" >> %1\nrm -f %1.$$\nexit $status\n")
                                .arg(QString::fromLatin1(kDpkgRunLog));
     const QString path = QString::fromLatin1(kDpkgWrapperDirectory) + QStringLiteral("/dpkg");
     QFile::remove(QString::fromLatin1(kDpkgRunLog));
@@ -327,7 +352,7 @@ int measure_inside(const QString &contender, const QString &root)
     QByteArray lines;
     if (log.open(QIODevice::ReadOnly) && log.seek(before))
         lines = log.readAll();
-    std::printf("%.3f %d\n", run.seconds, int(lines.count(" trigproc ")));
+    std::printf("%.3f %d %.3f\n", run.seconds, int(lines.count(" trigproc ")), run.cpu_seconds);
     const std::vector<DpkgRun> runs = read_dpkg_runs();
     std::vector<double> flows;
     std::vector<double> flows_in_dpkg;
@@ -339,7 +364,7 @@ int measure_inside(const QString &contender, const QString &root)
         std::printf("\n");
     }
     for (const DpkgRun &dpkg : runs)
-        std::printf("run %.3f %.3f %s\n", dpkg.start, dpkg.seconds, qPrintable(dpkg.summary));
+        std::printf("run %.3f %.3f %.3f %s\n", dpkg.start, dpkg.seconds, dpkg.cpu_seconds, qPrintable(dpkg.summary));
 
     QFile names(root + QStringLiteral("/names"));
     if (!names.open(QIODevice::ReadOnly))
@@ -373,7 +398,8 @@ Outcome measure(const QString &contender, const QString &root)
             DpkgRun run;
             run.start = line.section(QLatin1Char(' '), 1, 1).toDouble();
             run.seconds = line.section(QLatin1Char(' '), 2, 2).toDouble();
-            run.summary = line.section(QLatin1Char(' '), 3);
+            run.cpu_seconds = line.section(QLatin1Char(' '), 3, 3).toDouble();
+            run.summary = line.section(QLatin1Char(' '), 4);
             outcome.dpkg_runs.push_back(run);
         } else if (line.startsWith(QLatin1String("## "))) {
             heading = line.mid(3);
@@ -383,6 +409,7 @@ Outcome measure(const QString &contender, const QString &root)
     }
     outcome.seconds = numbers.value(0).toDouble();
     outcome.trigger_runs = numbers.value(1).toInt();
+    outcome.cpu_seconds = numbers.value(2).toDouble();
     return outcome;
 }
 
@@ -449,12 +476,17 @@ int main(int argc, char *argv[])
 
     std::vector<Outcome> outcomes[2];
     for (int run = 0; run < runs; ++run) {
-        for (int c = 0; c < 2; ++c) {
+        for (int turn = 0; turn < 2; ++turn) {
+            // Whatever the first run of a round leaves warm (the host's page cache) serves the
+            // second: each contender goes first as often as the other.
+            const int c = (turn + run) % 2;
             const Outcome outcome = measure(QString::fromLatin1(kContenders[c]), root.path());
             if (outcome.seconds < 0)
                 return 1;
-            std::printf("run %d: %s %.1f s, %d dpkg runs taking %.1f s, %d trigger runs\n", run + 1, kContenders[c], outcome.seconds,
-                        int(outcome.dpkg_runs.size()), outcome.dpkg_seconds(), outcome.trigger_runs);
+            std::printf("run %d: %s %.1f s, %d dpkg runs taking %.1f s, %d trigger runs; processor time %.2f s, %.2f s of it outside "
+                        "dpkg\n",
+                        run + 1, kContenders[c], outcome.seconds, int(outcome.dpkg_runs.size()), outcome.dpkg_seconds(),
+                        outcome.trigger_runs, outcome.cpu_seconds, outcome.cpu_seconds - outcome.dpkg_cpu_seconds());
             std::fflush(stdout);
             outcomes[c].push_back(outcome);
         }
@@ -480,8 +512,12 @@ int main(int argc, char *argv[])
         const double outside = median_of(c, [&pauses, c](const Outcome &outcome) {
             return outcome.seconds - pauses[c] - outcome.dpkg_seconds();
         });
-        std::printf("%s: %d dpkg runs taking %.2f s, %.2f s outside dpkg%s (medians); trigger runs: %d\n", kContenders[c],
-                    int(first.dpkg_runs.size()), in_dpkg, outside, c == 0 ? " less the pauses" : "", first.trigger_runs);
+        const double cpu_in_dpkg = median_of(c, [](const Outcome &outcome) { return outcome.dpkg_cpu_seconds(); });
+        const double cpu_outside = median_of(c, [](const Outcome &outcome) { return outcome.cpu_seconds - outcome.dpkg_cpu_seconds(); });
+        std::printf("%s: %d dpkg runs taking %.2f s (%.2f s of processor time), %.2f s outside dpkg%s (%.2f s of processor time) "
+                    "(medians); trigger runs: %d\n",
+                    kContenders[c], int(first.dpkg_runs.size()), in_dpkg, cpu_in_dpkg, outside, c == 0 ? " less the pauses" : "",
+                    cpu_outside, first.trigger_runs);
         for (int index = 0; index < int(first.dpkg_runs.size()); ++index) {
             const double run_seconds = median_of(c, [&first, index](const Outcome &outcome) {
                 return outcome.dpkg_runs.size() == first.dpkg_runs.size() ? outcome.dpkg_runs[index].seconds : first.dpkg_runs[index].seconds;

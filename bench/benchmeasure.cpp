@@ -40,6 +40,7 @@ ProcessMeasure run_measured(const QStringList &command, const QString &output)
     if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
         return measure;
     measure.seconds = timer.nsecsElapsed() / 1e9;
+    measure.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     measure.peak_mib = usage.ru_maxrss / 1024.0;
     measure.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return measure;

@@ -11,6 +11,7 @@ struct ProcessMeasure
 {
     bool ok = false; // exited with status 0
     double seconds = 0; // wall time
+    double cpu_seconds = 0; // user and system time of the program and the children it waited for
     double peak_mib = 0; // peak resident size
 };
 
