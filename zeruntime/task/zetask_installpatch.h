@@ -145,7 +145,8 @@ protected:
     // read, of the MD5 digest given. False with the texts set, naming it as shown, when it is
     // not; false after finishing with -254 when interrupted.
     bool check_package_file(const QString &path, const QString &shown, const QByteArray &md5, QString &error, QString &suggestion);
-    // A fresh system snapshot into target (the result check, the legacy flows).
+    // A fresh reading of the system's packages into target's package list, all the flows look
+    // at of a snapshot: dpkg's database alone (the result check, the legacy flows).
     bool acquire_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion);
     // The system as the flows before the package installation share it (probe, snapshot,
     // fitting, repackaging): taken once, and again after a script of the run may have changed
