@@ -254,14 +254,14 @@ std::vector<DpkgRun> read_dpkg_runs()
     return runs;
 }
 
-// Stands a wrapper in for dpkg that times each run and logs it with its arguments. The second
-// line of the shell's times holds what its children used: dpkg and all it ran, and the two
-// date calls (a millisecond).
+// Stands a wrapper in for dpkg that times each run and logs it with its arguments. It starts no
+// program besides dpkg, so that it adds next to nothing to either side: it reads bash's own
+// clock, and the second line of bash's times, what its children used (dpkg and all it ran).
 bool install_dpkg_wrapper()
 {
-    const QString script = QStringLiteral("#!/bin/sh\nstart=$(date +%s.%N)\n/usr/bin/dpkg \"$@\"\nstatus=$?\n"
-                                          "end=$(date +%s.%N)\ntimes > %1.$$\n"
-                                          "echo \"$start $end $(tail -n 1 %1.$$) $*\" >> %1\nrm -f %1.$$\nexit $status\n")
+    const QString script = QStringLiteral("#!/bin/bash\nstart=${EPOCHREALTIME/,/.}\n/usr/bin/dpkg \"$@\"\nstatus=$?\n"
+                                          "end=${EPOCHREALTIME/,/.}\ntimes > %1.$$\n{ read -r _; read -r user system; } < %1.$$\n"
+                                          "echo \"$start $end $user $system $*\" >> %1\nexit $status\n")
                                .arg(QString::fromLatin1(kDpkgRunLog));
     const QString path = QString::fromLatin1(kDpkgWrapperDirectory) + QStringLiteral("/dpkg");
     QFile::remove(QString::fromLatin1(kDpkgRunLog));
