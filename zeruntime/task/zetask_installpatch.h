@@ -181,6 +181,8 @@ protected:
     bool clean_up_predecessor(const ZeAnchorData &snapshot, bool merged_channels, QString &error, QString &suggestion);
     // /var/cache/zemo/cache/<patch uuid>: the unpacked patch.
     QString cache_directory() const;
+    // Removes the cache with everything in it; true when it is gone or was never there.
+    bool remove_cache_directory();
     // The patch cache when the patch carries its configuration there, else the patch root.
     QString script_working_directory() const;
     // Where this run's backup tree lives: the patch's default save path, or the custom

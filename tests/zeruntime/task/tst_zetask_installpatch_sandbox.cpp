@@ -208,6 +208,7 @@ private slots:
     void unpackFillsAFreshPrivateCache();
     void unpackFailures_data();
     void unpackFailures();
+    void undoOfUnpackRemovesTheCache_data();
     void undoOfUnpackRemovesTheCache();
 
     void initializationScriptIsRunAsStored_data();
@@ -540,13 +541,31 @@ void TestZeTaskInstallPatchSandbox::unpackFailures()
     QVERIFY(!QFileInfo::exists("/var/cache/zemo/hello.deb"));
 }
 
+void TestZeTaskInstallPatchSandbox::undoOfUnpackRemovesTheCache_data()
+{
+    QTest::addColumn<bool>("clean_up");
+    QTest::newRow("undo of the unpacking") << false;
+    QTest::newRow("clean-up") << true;
+}
+
 void TestZeTaskInstallPatchSandbox::undoOfUnpackRemovesTheCache()
 {
+    QFETCH(bool, clean_up);
     FlowRunner task(make_patch());
+    const FlowRunner::Body removal = clean_up ? FlowRunner::Body([](FlowRunner *self, QString &error, QString &suggestion) {
+        return self->clean_up_predecessor(ZeAnchorData(), false, error, suggestion);
+    })
+                                              : FlowRunner::Body(&FlowRunner::remove_unpacked_package_data);
     const QString cache = task.cache_directory();
-    QVERIFY(task.run_flow(&FlowRunner::remove_unpacked_package_data));
+    QVERIFY(task.run_flow(removal));
     QVERIFY(QDir().mkpath(cache + "/deep"));
-    QVERIFY(task.run_flow(&FlowRunner::remove_unpacked_package_data));
+    QVERIFY(QFile(cache + "/deep/package.deb").open(QIODevice::WriteOnly));
+    QVERIFY(QFile::link(cache + "/deep", cache + "/link"));
+    // The cache goes without a program started for it.
+    const QByteArray path = qgetenv("PATH");
+    const auto restore_path = qScopeGuard([&path] { qputenv("PATH", path); });
+    qputenv("PATH", QFile::encodeName(m_dir.filePath("no-programs")));
+    QVERIFY(task.run_flow(removal));
     QVERIFY(!QFileInfo::exists(cache));
     QVERIFY(QFileInfo::exists(ZeDefine::instance()->cache_dir()));
 }
