@@ -20,7 +20,8 @@
 // (from dpkg's log), each side's time and processor time outside dpkg (the processor time of
 // the contender and every program it ran, less that of the dpkg runs: it hardly depends on
 // what else the machine runs), where the installation's time went flow by flow (from its log,
-// less each flow's pause) and how much of it was its own work outside dpkg, and whether the package sets,
+// less each flow's pause) and how much of it was its own work outside dpkg, in time and in
+// processor time (sampled from the running program in the pause before each flow), and whether the package sets,
 // the packages' files, dpkg's verification, the debconf answers, the alternatives and the users
 // and groups came out the same. Run as root.
 
@@ -81,8 +82,10 @@ struct Outcome
     double cpu_seconds = 0;
     int trigger_runs = 0;
     std::vector<DpkgRun> dpkg_runs;
-    std::vector<double> flow_seconds; // zepilex's, less the pause; empty for apt
-    std::vector<double> flow_dpkg_seconds; // the part of each flow spent in dpkg runs
+    // zepilex's flows, one row each: its seconds less the pause, those of the dpkg runs begun in
+    // it, its processor time (the program's and that of all it ran) and that of those dpkg runs;
+    // empty for apt.
+    std::vector<std::vector<double>> flows;
     QMap<QString, QString> sections; // heading -> lines
 
     double dpkg_seconds() const
@@ -269,17 +272,32 @@ bool install_dpkg_wrapper()
         && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// Each flow of the newest installation log: the seconds it took, from its own line to the next
-// flow's (the last one's to the log's end), less the pause after it, and the seconds of the
-// dpkg runs that began in it; empty without a full log.
-void flow_seconds(const std::vector<DpkgRun> &runs, std::vector<double> &seconds, std::vector<double> &in_dpkg)
+// The processor time the samples show at the moment given: the last one taken before it.
+double cpu_at(const std::vector<std::pair<qint64, double>> &samples, qint64 msecs)
 {
+    double cpu = 0;
+    for (const auto &sample : samples) {
+        if (sample.first > msecs)
+            break;
+        cpu = sample.second;
+    }
+    return cpu;
+}
+
+// Each flow of the newest installation log, one row each: the seconds it took, from its own line
+// to the next flow's (the last one's to the log's end), less the pause after it; the seconds of
+// the dpkg runs that began in it; its processor time, from the program's samples (each taken in
+// the pause before a flow, when the program does nothing; the last flow's ends with the run's
+// total) and that of its dpkg runs. Empty without a full log.
+std::vector<std::vector<double>> flow_rows(const std::vector<DpkgRun> &runs, const ProcessMeasure &measure)
+{
+    std::vector<std::vector<double>> rows;
     const zemo::ZeDefine *define = zemo::ZeDefine::instance();
     const QDir logs(define->log_dir());
     const QStringList names = logs.entryList({ QStringLiteral("InstallPatch_*.log") }, QDir::Files, QDir::Name);
     QFile log(logs.filePath(names.value(names.size() - 1)));
     if (names.isEmpty() || !log.open(QIODevice::ReadOnly))
-        return;
+        return rows;
     static const QRegularExpression line(QStringLiteral("^(\\d{8} \\d\\d:\\d\\d:\\d\\d\\.\\d{3}) \\S+ \\S+% (.*)$"));
     std::vector<QDateTime> starts;
     QDateTime last;
@@ -292,22 +310,27 @@ void flow_seconds(const std::vector<DpkgRun> &runs, std::vector<double> &seconds
             starts.push_back(last);
     }
     if (int(starts.size()) < kFlows)
-        return;
+        return rows;
     for (int flow = 0; flow < kFlows; ++flow) {
         const QDateTime end = flow + 1 < kFlows ? starts[flow + 1] : last;
-        seconds.push_back(starts[flow].msecsTo(end) / 1000.0 - kFlowPause);
         double dpkg = 0;
+        double dpkg_cpu = 0;
         for (const DpkgRun &run : runs) {
-            if (run.start * 1000 >= starts[flow].toMSecsSinceEpoch() && run.start * 1000 < end.toMSecsSinceEpoch())
+            if (run.start * 1000 >= starts[flow].toMSecsSinceEpoch() && run.start * 1000 < end.toMSecsSinceEpoch()) {
                 dpkg += run.seconds;
+                dpkg_cpu += run.cpu_seconds;
+            }
         }
-        in_dpkg.push_back(dpkg);
+        const double cpu_end = flow + 1 < kFlows ? cpu_at(measure.cpu_samples, end.toMSecsSinceEpoch()) : measure.cpu_seconds;
+        const double cpu = cpu_end - cpu_at(measure.cpu_samples, starts[flow].toMSecsSinceEpoch());
+        rows.push_back({ starts[flow].msecsTo(end) / 1000.0 - kFlowPause, dpkg, cpu, dpkg_cpu });
     }
+    return rows;
 }
 
 // Inside the throwaway root: prepares the root for the contender, runs it, and prints its
-// seconds and trigger runs on one line, each flow's seconds and those of its dpkg runs on the
-// next two, a line for each dpkg run, then the fingerprint.
+// seconds, trigger runs and processor time on one line, a line for each flow (its seconds, those
+// of its dpkg runs, its processor time and theirs), a line for each dpkg run, then the fingerprint.
 int measure_inside(const QString &contender, const QString &root)
 {
     const QString output = QStringLiteral("/tmp/bench-apt-") + contender + QStringLiteral(".out");
@@ -340,7 +363,8 @@ int measure_inside(const QString &contender, const QString &root)
 
     const QString dpkg_log = QStringLiteral("/var/log/dpkg.log");
     const qint64 before = file_size(dpkg_log);
-    const ProcessMeasure run = run_measured(command, output);
+    const bool zepilex = contender == QLatin1String("zepilex");
+    const ProcessMeasure run = run_measured(command, output, zepilex);
     if (!run.ok) {
         QFile log(output);
         if (log.open(QIODevice::ReadOnly))
@@ -354,13 +378,10 @@ int measure_inside(const QString &contender, const QString &root)
         lines = log.readAll();
     std::printf("%.3f %d %.3f\n", run.seconds, int(lines.count(" trigproc ")), run.cpu_seconds);
     const std::vector<DpkgRun> runs = read_dpkg_runs();
-    std::vector<double> flows;
-    std::vector<double> flows_in_dpkg;
-    if (contender == QLatin1String("zepilex"))
-        flow_seconds(runs, flows, flows_in_dpkg);
-    for (const std::vector<double> &values : { flows, flows_in_dpkg }) {
-        for (const double seconds : values)
-            std::printf("%.3f ", seconds);
+    for (const std::vector<double> &row : zepilex ? flow_rows(runs, run) : std::vector<std::vector<double>>()) {
+        std::printf("flow");
+        for (const double value : row)
+            std::printf(" %.3f", value);
         std::printf("\n");
     }
     for (const DpkgRun &dpkg : runs)
@@ -388,13 +409,14 @@ Outcome measure(const QString &contender, const QString &root)
         return outcome;
     const QStringList lines = QString::fromUtf8(inside.readAllStandardOutput()).split(QLatin1Char('\n'));
     const QStringList numbers = lines.value(0).split(QLatin1Char(' '));
-    for (const QString &number : lines.value(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        outcome.flow_seconds.push_back(number.toDouble());
-    for (const QString &number : lines.value(2).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        outcome.flow_dpkg_seconds.push_back(number.toDouble());
     QString heading;
-    for (const QString &line : lines.mid(3)) {
-        if (heading.isEmpty() && line.startsWith(QLatin1String("run "))) {
+    for (const QString &line : lines.mid(1)) {
+        if (heading.isEmpty() && line.startsWith(QLatin1String("flow "))) {
+            std::vector<double> row;
+            for (const QString &number : line.mid(5).split(QLatin1Char(' ')))
+                row.push_back(number.toDouble());
+            outcome.flows.push_back(row);
+        } else if (heading.isEmpty() && line.startsWith(QLatin1String("run "))) {
             DpkgRun run;
             run.start = line.section(QLatin1Char(' '), 1, 1).toDouble();
             run.seconds = line.section(QLatin1Char(' '), 2, 2).toDouble();
@@ -526,24 +548,31 @@ int main(int argc, char *argv[])
         }
     }
 
-    if (!outcomes[0].front().flow_seconds.empty()) {
-        std::printf("where zepilex's time goes, less the pauses (medians):   all   in dpkg   own work\n");
-        double all_in_flows = 0;
-        double dpkg_in_flows = 0;
-        std::vector<double> all(kFlows);
-        std::vector<double> dpkg(kFlows);
+    if (!outcomes[0].front().flows.empty()) {
+        std::printf("where zepilex's time goes, less the pauses (medians):   all   in dpkg   own work | processor: all   in dpkg   own work\n");
+        // Column: 0 seconds, 1 in dpkg, 2 processor time, 3 of it in dpkg.
+        std::vector<std::vector<double>> rows(kFlows, std::vector<double>(4));
+        std::vector<double> in_flows(4);
         for (int flow = 0; flow < kFlows; ++flow) {
-            all[flow] = median_of(0, [flow](const Outcome &outcome) { return outcome.flow_seconds.at(flow); });
-            dpkg[flow] = median_of(0, [flow](const Outcome &outcome) { return outcome.flow_dpkg_seconds.at(flow); });
-            all_in_flows += all[flow];
-            dpkg_in_flows += dpkg[flow];
+            for (int column = 0; column < 4; ++column) {
+                rows[flow][column] = median_of(0, [flow, column](const Outcome &outcome) { return outcome.flows.at(flow).at(column); });
+                in_flows[column] += rows[flow][column];
+            }
         }
-        const double before = ours - kSpecifiedPauses - all_in_flows;
-        const double dpkg_before = median_of(0, [](const Outcome &outcome) { return outcome.dpkg_seconds(); }) - dpkg_in_flows;
-        std::printf("  %-52s %6.2f s %6.2f s %6.2f s\n", "before the flows (loading, checks)", before, dpkg_before, before - dpkg_before);
+        const std::vector<double> whole { ours - kSpecifiedPauses,
+                                          median_of(0, [](const Outcome &outcome) { return outcome.dpkg_seconds(); }),
+                                          median_of(0, [](const Outcome &outcome) { return outcome.cpu_seconds; }),
+                                          median_of(0, [](const Outcome &outcome) { return outcome.dpkg_cpu_seconds(); }) };
+        const auto print_row = [](const QString &name, const std::vector<double> &row) {
+            std::printf("  %-52s %6.2f s %6.2f s %6.2f s | %6.2f s %6.2f s %6.2f s\n", qPrintable(name), row[0], row[1], row[0] - row[1],
+                        row[2], row[3], row[2] - row[3]);
+        };
+        std::vector<double> before(4);
+        for (int column = 0; column < 4; ++column)
+            before[column] = whole[column] - in_flows[column];
+        print_row(QStringLiteral("before the flows (loading, checks)"), before);
         for (int flow = 0; flow < kFlows; ++flow)
-            std::printf("  %-52s %6.2f s %6.2f s %6.2f s\n", qPrintable(zemo::ZeDefine::instance()->install_flow_text(flow)), all[flow],
-                        dpkg[flow], all[flow] - dpkg[flow]);
+            print_row(zemo::ZeDefine::instance()->install_flow_text(flow), rows[flow]);
     }
     const Outcome first[2] = { outcomes[0].front(), outcomes[1].front() };
     for (auto it = first[1].sections.constBegin(); it != first[1].sections.constEnd(); ++it) {
