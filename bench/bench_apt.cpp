@@ -552,24 +552,28 @@ int main(int argc, char *argv[])
         std::printf("where zepilex's time goes, less the pauses (medians):   all   in dpkg   own work | processor: all   in dpkg   own work\n");
         // Column: 0 seconds, 1 in dpkg, 2 processor time, 3 of it in dpkg.
         std::vector<std::vector<double>> rows(kFlows, std::vector<double>(4));
-        std::vector<double> in_flows(4);
         for (int flow = 0; flow < kFlows; ++flow) {
-            for (int column = 0; column < 4; ++column) {
+            for (int column = 0; column < 4; ++column)
                 rows[flow][column] = median_of(0, [flow, column](const Outcome &outcome) { return outcome.flows.at(flow).at(column); });
-                in_flows[column] += rows[flow][column];
-            }
         }
-        const std::vector<double> whole { ours - kSpecifiedPauses,
-                                          median_of(0, [](const Outcome &outcome) { return outcome.dpkg_seconds(); }),
-                                          median_of(0, [](const Outcome &outcome) { return outcome.cpu_seconds; }),
-                                          median_of(0, [](const Outcome &outcome) { return outcome.dpkg_cpu_seconds(); }) };
+        // What each run spent before its flows, of its whole less all its flows, then the median.
+        const auto whole = [](const Outcome &outcome) {
+            return std::vector<double> { outcome.seconds - kSpecifiedPauses, outcome.dpkg_seconds(), outcome.cpu_seconds,
+                                         outcome.dpkg_cpu_seconds() };
+        };
+        std::vector<double> before(4);
+        for (int column = 0; column < 4; ++column) {
+            before[column] = median_of(0, [&whole, column](const Outcome &outcome) {
+                double rest = whole(outcome)[column];
+                for (const std::vector<double> &flow : outcome.flows)
+                    rest -= flow.at(column);
+                return rest;
+            });
+        }
         const auto print_row = [](const QString &name, const std::vector<double> &row) {
             std::printf("  %-52s %6.2f s %6.2f s %6.2f s | %6.2f s %6.2f s %6.2f s\n", qPrintable(name), row[0], row[1], row[0] - row[1],
                         row[2], row[3], row[2] - row[3]);
         };
-        std::vector<double> before(4);
-        for (int column = 0; column < 4; ++column)
-            before[column] = whole[column] - in_flows[column];
         print_row(QStringLiteral("before the flows (loading, checks)"), before);
         for (int flow = 0; flow < kFlows; ++flow)
             print_row(zemo::ZeDefine::instance()->install_flow_text(flow), rows[flow]);
