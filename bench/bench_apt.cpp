@@ -8,8 +8,8 @@
 // already holds .deb files is taken as it is) and built into one native patch without backup.
 // Each --answer is a debconf answer in debconf-set-selections' form: the patch gives it through
 // its owner package's answers, apt gets it from debconf-set-selections. Each measurement runs in
-// a fresh throwaway root of tests/sandbox.sh; the two contenders are alternated, R times each
-// (default 2):
+// a fresh throwaway root of tests/sandbox.sh; the two contenders take turns, R times each
+// (default 2), the one that went second in a round going first in the next:
 //   - `zepilex --nogui --install` on the patch, with the engine already deployed (a patch
 //     without packages is installed first, untimed, as on a machine that has run the
 //     installer before);
@@ -17,8 +17,11 @@
 // It prints both medians, the ratio less the installation's specified pauses (a second after
 // each of its sixteen flows and the console's five-second notice), the dpkg runs each side
 // made with their times (dpkg is run through a wrapper that times it) and the trigger runs
-// (from dpkg's log), where the installation's time went flow by flow (from its log, less each
-// flow's pause) and how much of it was its own work outside dpkg, and whether the package sets,
+// (from dpkg's log), each side's time and processor time outside dpkg (the processor time of
+// the contender and every program it ran, less that of the dpkg runs: it hardly depends on
+// what else the machine runs), where the installation's time went flow by flow (from its log,
+// less each flow's pause) and how much of it was its own work outside dpkg, in time and in
+// processor time (sampled from the running program in the pause before each flow), and whether the package sets,
 // the packages' files, dpkg's verification, the debconf answers, the alternatives and the users
 // and groups came out the same. Run as root.
 
@@ -60,7 +63,8 @@ echo "## users and groups"; getent passwd | cut -d: -f1,6,7 | sort; getent group
 )";
 
 // Where the wrapper that stands in for dpkg inside the throwaway root logs each run: its start
-// and end (seconds since the epoch) and its arguments, one run a line.
+// and end (seconds since the epoch), the user and system time of dpkg and the programs it ran
+// (as the shell's times prints them) and its arguments, one run a line.
 const char kDpkgWrapperDirectory[] = "/tmp/bench-apt-dpkg";
 const char kDpkgRunLog[] = "/tmp/bench-apt-dpkg.log";
 
@@ -68,16 +72,20 @@ struct DpkgRun
 {
     double start = 0;
     double seconds = 0;
+    double cpu_seconds = 0;
     QString summary;
 };
 
 struct Outcome
 {
     double seconds = -1;
+    double cpu_seconds = 0;
     int trigger_runs = 0;
     std::vector<DpkgRun> dpkg_runs;
-    std::vector<double> flow_seconds; // zepilex's, less the pause; empty for apt
-    std::vector<double> flow_dpkg_seconds; // the part of each flow spent in dpkg runs
+    // zepilex's flows, one row each: its seconds less the pause, those of the dpkg runs begun in
+    // it, its processor time (the program's and that of all it ran) and that of those dpkg runs;
+    // empty for apt.
+    std::vector<std::vector<double>> flows;
     QMap<QString, QString> sections; // heading -> lines
 
     double dpkg_seconds() const
@@ -85,6 +93,14 @@ struct Outcome
         double sum = 0;
         for (const DpkgRun &run : dpkg_runs)
             sum += run.seconds;
+        return sum;
+    }
+
+    double dpkg_cpu_seconds() const
+    {
+        double sum = 0;
+        for (const DpkgRun &run : dpkg_runs)
+            sum += run.cpu_seconds;
         return sum;
     }
 };
@@ -212,6 +228,14 @@ QString run_summary(const QStringList &arguments)
     return options.join(QLatin1Char(' '));
 }
 
+// Seconds from the shell's "1m2.500000s".
+double shell_seconds(const QString &text)
+{
+    static const QRegularExpression time(QStringLiteral("^(\\d+)m([\\d.]+)s$"));
+    const QRegularExpressionMatch match = time.match(text);
+    return match.hasMatch() ? match.captured(1).toDouble() * 60 + match.captured(2).toDouble() : 0;
+}
+
 // The runs the wrapper logged, in order.
 std::vector<DpkgRun> read_dpkg_runs()
 {
@@ -221,22 +245,26 @@ std::vector<DpkgRun> read_dpkg_runs()
         return runs;
     for (const QString &line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.size() < 2)
+        if (words.size() < 4)
             continue;
         DpkgRun run;
         run.start = words.at(0).toDouble();
         run.seconds = words.at(1).toDouble() - run.start;
-        run.summary = run_summary(words.mid(2));
+        run.cpu_seconds = shell_seconds(words.at(2)) + shell_seconds(words.at(3));
+        run.summary = run_summary(words.mid(4));
         runs.push_back(run);
     }
     return runs;
 }
 
-// Stands a wrapper in for dpkg that times each run and logs it with its arguments.
+// Stands a wrapper in for dpkg that times each run and logs it with its arguments. It starts no
+// program besides dpkg, so that it adds next to nothing to either side: it reads bash's own
+// clock, and the second line of bash's times, what its children used (dpkg and all it ran).
 bool install_dpkg_wrapper()
 {
-    const QString script = QStringLiteral("#!/bin/sh\nstart=$(date +%s.%N)\n/usr/bin/dpkg \"$@\"\nstatus=$?\n"
-                                          "echo \"$start $(date +%s.%N) $*\" >> %1\nexit $status\n")
+    const QString script = QStringLiteral("#!/bin/bash\nstart=${EPOCHREALTIME/,/.}\n/usr/bin/dpkg \"$@\"\nstatus=$?\n"
+                                          "end=${EPOCHREALTIME/,/.}\ntimes > %1.$$\n{ read -r _; read -r user system; } < %1.$$\n"
+                                          "echo \"$start $end $user $system $*\" >> %1\nexit $status\n")
                                .arg(QString::fromLatin1(kDpkgRunLog));
     const QString path = QString::fromLatin1(kDpkgWrapperDirectory) + QStringLiteral("/dpkg");
     QFile::remove(QString::fromLatin1(kDpkgRunLog));
@@ -244,17 +272,32 @@ bool install_dpkg_wrapper()
         && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// Each flow of the newest installation log: the seconds it took, from its own line to the next
-// flow's (the last one's to the log's end), less the pause after it, and the seconds of the
-// dpkg runs that began in it; empty without a full log.
-void flow_seconds(const std::vector<DpkgRun> &runs, std::vector<double> &seconds, std::vector<double> &in_dpkg)
+// The processor time the samples show at the moment given: the last one taken before it.
+double cpu_at(const std::vector<std::pair<qint64, double>> &samples, qint64 msecs)
 {
+    double cpu = 0;
+    for (const auto &sample : samples) {
+        if (sample.first > msecs)
+            break;
+        cpu = sample.second;
+    }
+    return cpu;
+}
+
+// Each flow of the newest installation log, one row each: the seconds it took, from its own line
+// to the next flow's (the last one's to the log's end), less the pause after it; the seconds of
+// the dpkg runs that began in it; its processor time, from the program's samples (each taken in
+// the pause before a flow, when the program does nothing; the last flow's ends with the run's
+// total) and that of its dpkg runs. Empty without a full log.
+std::vector<std::vector<double>> flow_rows(const std::vector<DpkgRun> &runs, const ProcessMeasure &measure)
+{
+    std::vector<std::vector<double>> rows;
     const zemo::ZeDefine *define = zemo::ZeDefine::instance();
     const QDir logs(define->log_dir());
     const QStringList names = logs.entryList({ QStringLiteral("InstallPatch_*.log") }, QDir::Files, QDir::Name);
     QFile log(logs.filePath(names.value(names.size() - 1)));
     if (names.isEmpty() || !log.open(QIODevice::ReadOnly))
-        return;
+        return rows;
     static const QRegularExpression line(QStringLiteral("^(\\d{8} \\d\\d:\\d\\d:\\d\\d\\.\\d{3}) \\S+ \\S+% (.*)$"));
     std::vector<QDateTime> starts;
     QDateTime last;
@@ -267,22 +310,27 @@ void flow_seconds(const std::vector<DpkgRun> &runs, std::vector<double> &seconds
             starts.push_back(last);
     }
     if (int(starts.size()) < kFlows)
-        return;
+        return rows;
     for (int flow = 0; flow < kFlows; ++flow) {
         const QDateTime end = flow + 1 < kFlows ? starts[flow + 1] : last;
-        seconds.push_back(starts[flow].msecsTo(end) / 1000.0 - kFlowPause);
         double dpkg = 0;
+        double dpkg_cpu = 0;
         for (const DpkgRun &run : runs) {
-            if (run.start * 1000 >= starts[flow].toMSecsSinceEpoch() && run.start * 1000 < end.toMSecsSinceEpoch())
+            if (run.start * 1000 >= starts[flow].toMSecsSinceEpoch() && run.start * 1000 < end.toMSecsSinceEpoch()) {
                 dpkg += run.seconds;
+                dpkg_cpu += run.cpu_seconds;
+            }
         }
-        in_dpkg.push_back(dpkg);
+        const double cpu_end = flow + 1 < kFlows ? cpu_at(measure.cpu_samples, end.toMSecsSinceEpoch()) : measure.cpu_seconds;
+        const double cpu = cpu_end - cpu_at(measure.cpu_samples, starts[flow].toMSecsSinceEpoch());
+        rows.push_back({ starts[flow].msecsTo(end) / 1000.0 - kFlowPause, dpkg, cpu, dpkg_cpu });
     }
+    return rows;
 }
 
 // Inside the throwaway root: prepares the root for the contender, runs it, and prints its
-// seconds and trigger runs on one line, each flow's seconds and those of its dpkg runs on the
-// next two, a line for each dpkg run, then the fingerprint.
+// seconds, trigger runs and processor time on one line, a line for each flow (its seconds, those
+// of its dpkg runs, its processor time and theirs), a line for each dpkg run, then the fingerprint.
 int measure_inside(const QString &contender, const QString &root)
 {
     const QString output = QStringLiteral("/tmp/bench-apt-") + contender + QStringLiteral(".out");
@@ -315,7 +363,8 @@ int measure_inside(const QString &contender, const QString &root)
 
     const QString dpkg_log = QStringLiteral("/var/log/dpkg.log");
     const qint64 before = file_size(dpkg_log);
-    const ProcessMeasure run = run_measured(command, output);
+    const bool zepilex = contender == QLatin1String("zepilex");
+    const ProcessMeasure run = run_measured(command, output, zepilex);
     if (!run.ok) {
         QFile log(output);
         if (log.open(QIODevice::ReadOnly))
@@ -327,19 +376,16 @@ int measure_inside(const QString &contender, const QString &root)
     QByteArray lines;
     if (log.open(QIODevice::ReadOnly) && log.seek(before))
         lines = log.readAll();
-    std::printf("%.3f %d\n", run.seconds, int(lines.count(" trigproc ")));
+    std::printf("%.3f %d %.3f\n", run.seconds, int(lines.count(" trigproc ")), run.cpu_seconds);
     const std::vector<DpkgRun> runs = read_dpkg_runs();
-    std::vector<double> flows;
-    std::vector<double> flows_in_dpkg;
-    if (contender == QLatin1String("zepilex"))
-        flow_seconds(runs, flows, flows_in_dpkg);
-    for (const std::vector<double> &values : { flows, flows_in_dpkg }) {
-        for (const double seconds : values)
-            std::printf("%.3f ", seconds);
+    for (const std::vector<double> &row : zepilex ? flow_rows(runs, run) : std::vector<std::vector<double>>()) {
+        std::printf("flow");
+        for (const double value : row)
+            std::printf(" %.3f", value);
         std::printf("\n");
     }
     for (const DpkgRun &dpkg : runs)
-        std::printf("run %.3f %.3f %s\n", dpkg.start, dpkg.seconds, qPrintable(dpkg.summary));
+        std::printf("run %.3f %.3f %.3f %s\n", dpkg.start, dpkg.seconds, dpkg.cpu_seconds, qPrintable(dpkg.summary));
 
     QFile names(root + QStringLiteral("/names"));
     if (!names.open(QIODevice::ReadOnly))
@@ -363,17 +409,19 @@ Outcome measure(const QString &contender, const QString &root)
         return outcome;
     const QStringList lines = QString::fromUtf8(inside.readAllStandardOutput()).split(QLatin1Char('\n'));
     const QStringList numbers = lines.value(0).split(QLatin1Char(' '));
-    for (const QString &number : lines.value(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        outcome.flow_seconds.push_back(number.toDouble());
-    for (const QString &number : lines.value(2).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        outcome.flow_dpkg_seconds.push_back(number.toDouble());
     QString heading;
-    for (const QString &line : lines.mid(3)) {
-        if (heading.isEmpty() && line.startsWith(QLatin1String("run "))) {
+    for (const QString &line : lines.mid(1)) {
+        if (heading.isEmpty() && line.startsWith(QLatin1String("flow "))) {
+            std::vector<double> row;
+            for (const QString &number : line.mid(5).split(QLatin1Char(' ')))
+                row.push_back(number.toDouble());
+            outcome.flows.push_back(row);
+        } else if (heading.isEmpty() && line.startsWith(QLatin1String("run "))) {
             DpkgRun run;
             run.start = line.section(QLatin1Char(' '), 1, 1).toDouble();
             run.seconds = line.section(QLatin1Char(' '), 2, 2).toDouble();
-            run.summary = line.section(QLatin1Char(' '), 3);
+            run.cpu_seconds = line.section(QLatin1Char(' '), 3, 3).toDouble();
+            run.summary = line.section(QLatin1Char(' '), 4);
             outcome.dpkg_runs.push_back(run);
         } else if (line.startsWith(QLatin1String("## "))) {
             heading = line.mid(3);
@@ -383,6 +431,7 @@ Outcome measure(const QString &contender, const QString &root)
     }
     outcome.seconds = numbers.value(0).toDouble();
     outcome.trigger_runs = numbers.value(1).toInt();
+    outcome.cpu_seconds = numbers.value(2).toDouble();
     return outcome;
 }
 
@@ -449,12 +498,17 @@ int main(int argc, char *argv[])
 
     std::vector<Outcome> outcomes[2];
     for (int run = 0; run < runs; ++run) {
-        for (int c = 0; c < 2; ++c) {
+        for (int turn = 0; turn < 2; ++turn) {
+            // Whatever the first run of a round leaves warm (the host's page cache) serves the
+            // second: each contender goes first as often as the other.
+            const int c = (turn + run) % 2;
             const Outcome outcome = measure(QString::fromLatin1(kContenders[c]), root.path());
             if (outcome.seconds < 0)
                 return 1;
-            std::printf("run %d: %s %.1f s, %d dpkg runs taking %.1f s, %d trigger runs\n", run + 1, kContenders[c], outcome.seconds,
-                        int(outcome.dpkg_runs.size()), outcome.dpkg_seconds(), outcome.trigger_runs);
+            std::printf("run %d: %s %.1f s, %d dpkg runs taking %.1f s, %d trigger runs; processor time %.2f s, %.2f s of it outside "
+                        "dpkg\n",
+                        run + 1, kContenders[c], outcome.seconds, int(outcome.dpkg_runs.size()), outcome.dpkg_seconds(),
+                        outcome.trigger_runs, outcome.cpu_seconds, outcome.cpu_seconds - outcome.dpkg_cpu_seconds());
             std::fflush(stdout);
             outcomes[c].push_back(outcome);
         }
@@ -480,8 +534,12 @@ int main(int argc, char *argv[])
         const double outside = median_of(c, [&pauses, c](const Outcome &outcome) {
             return outcome.seconds - pauses[c] - outcome.dpkg_seconds();
         });
-        std::printf("%s: %d dpkg runs taking %.2f s, %.2f s outside dpkg%s (medians); trigger runs: %d\n", kContenders[c],
-                    int(first.dpkg_runs.size()), in_dpkg, outside, c == 0 ? " less the pauses" : "", first.trigger_runs);
+        const double cpu_in_dpkg = median_of(c, [](const Outcome &outcome) { return outcome.dpkg_cpu_seconds(); });
+        const double cpu_outside = median_of(c, [](const Outcome &outcome) { return outcome.cpu_seconds - outcome.dpkg_cpu_seconds(); });
+        std::printf("%s: %d dpkg runs taking %.2f s (%.2f s of processor time), %.2f s outside dpkg%s (%.2f s of processor time) "
+                    "(medians); trigger runs: %d\n",
+                    kContenders[c], int(first.dpkg_runs.size()), in_dpkg, cpu_in_dpkg, outside, c == 0 ? " less the pauses" : "",
+                    cpu_outside, first.trigger_runs);
         for (int index = 0; index < int(first.dpkg_runs.size()); ++index) {
             const double run_seconds = median_of(c, [&first, index](const Outcome &outcome) {
                 return outcome.dpkg_runs.size() == first.dpkg_runs.size() ? outcome.dpkg_runs[index].seconds : first.dpkg_runs[index].seconds;
@@ -490,24 +548,35 @@ int main(int argc, char *argv[])
         }
     }
 
-    if (!outcomes[0].front().flow_seconds.empty()) {
-        std::printf("where zepilex's time goes, less the pauses (medians):   all   in dpkg   own work\n");
-        double all_in_flows = 0;
-        double dpkg_in_flows = 0;
-        std::vector<double> all(kFlows);
-        std::vector<double> dpkg(kFlows);
+    if (!outcomes[0].front().flows.empty()) {
+        std::printf("where zepilex's time goes, less the pauses (medians):   all   in dpkg   own work | processor: all   in dpkg   own work\n");
+        // Column: 0 seconds, 1 in dpkg, 2 processor time, 3 of it in dpkg.
+        std::vector<std::vector<double>> rows(kFlows, std::vector<double>(4));
         for (int flow = 0; flow < kFlows; ++flow) {
-            all[flow] = median_of(0, [flow](const Outcome &outcome) { return outcome.flow_seconds.at(flow); });
-            dpkg[flow] = median_of(0, [flow](const Outcome &outcome) { return outcome.flow_dpkg_seconds.at(flow); });
-            all_in_flows += all[flow];
-            dpkg_in_flows += dpkg[flow];
+            for (int column = 0; column < 4; ++column)
+                rows[flow][column] = median_of(0, [flow, column](const Outcome &outcome) { return outcome.flows.at(flow).at(column); });
         }
-        const double before = ours - kSpecifiedPauses - all_in_flows;
-        const double dpkg_before = median_of(0, [](const Outcome &outcome) { return outcome.dpkg_seconds(); }) - dpkg_in_flows;
-        std::printf("  %-52s %6.2f s %6.2f s %6.2f s\n", "before the flows (loading, checks)", before, dpkg_before, before - dpkg_before);
+        // What each run spent before its flows, of its whole less all its flows, then the median.
+        const auto whole = [](const Outcome &outcome) {
+            return std::vector<double> { outcome.seconds - kSpecifiedPauses, outcome.dpkg_seconds(), outcome.cpu_seconds,
+                                         outcome.dpkg_cpu_seconds() };
+        };
+        std::vector<double> before(4);
+        for (int column = 0; column < 4; ++column) {
+            before[column] = median_of(0, [&whole, column](const Outcome &outcome) {
+                double rest = whole(outcome)[column];
+                for (const std::vector<double> &flow : outcome.flows)
+                    rest -= flow.at(column);
+                return rest;
+            });
+        }
+        const auto print_row = [](const QString &name, const std::vector<double> &row) {
+            std::printf("  %-52s %6.2f s %6.2f s %6.2f s | %6.2f s %6.2f s %6.2f s\n", qPrintable(name), row[0], row[1], row[0] - row[1],
+                        row[2], row[3], row[2] - row[3]);
+        };
+        print_row(QStringLiteral("before the flows (loading, checks)"), before);
         for (int flow = 0; flow < kFlows; ++flow)
-            std::printf("  %-52s %6.2f s %6.2f s %6.2f s\n", qPrintable(zemo::ZeDefine::instance()->install_flow_text(flow)), all[flow],
-                        dpkg[flow], all[flow] - dpkg[flow]);
+            print_row(zemo::ZeDefine::instance()->install_flow_text(flow), rows[flow]);
     }
     const Outcome first[2] = { outcomes[0].front(), outcomes[1].front() };
     for (auto it = first[1].sections.constBegin(); it != first[1].sections.constEnd(); ++it) {

@@ -9,6 +9,7 @@
 #include "zedefine.h"
 #include "zehistory.h"
 #include "zepatch.h"
+#include "zerootdirectory.h"
 #include "zetaskreport.h"
 #include "zetaskrunners.h"
 #include "zeutility.h"
@@ -312,6 +313,19 @@ QString ZeTask_InstallPatch::cache_directory() const
 {
     const QUuid patch_uuid = d->patch ? d->patch->uuid() : QUuid();
     return ZeDefine::instance()->cache_dir() + QLatin1Char('/') + uuid_text(patch_uuid);
+}
+
+bool ZeTask_InstallPatch::remove_cache_directory()
+{
+    // Through the cache root held open, as root's alone: no program to start, no link followed,
+    // and nothing mounted below taken along. A cache root others may change goes by its path.
+    const QString cache_root = ZeDefine::instance()->cache_dir();
+    const ZeRootDirectory root(cache_root, cache_root);
+    if (root.is_open())
+        return root.remove_entry(QFileInfo(cache_directory()).fileName(), [this] { return is_interruption_requested(); });
+    if (root.is_missing())
+        return true;
+    return force_remove_path_interruptible(cache_directory(), this);
 }
 
 QString ZeTask_InstallPatch::script_working_directory() const

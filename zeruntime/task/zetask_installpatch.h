@@ -153,7 +153,8 @@ protected:
     // checked: a record that says otherwise than its package refuses the patch; the fitting
     // then takes what dpkg acts on from the packages.
     bool read_package_controls(QString &error, QString &suggestion);
-    // A fresh system snapshot into target (the result check, the legacy flows).
+    // A fresh reading of the system's packages into target's package list, all the flows look
+    // at of a snapshot: dpkg's database alone (the result check, the legacy flows).
     bool acquire_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion);
     // The system as the flows before the package installation share it (probe, snapshot,
     // fitting, repackaging): taken once, and again after a script of the run may have changed
@@ -189,6 +190,8 @@ protected:
     bool clean_up_predecessor(const ZeAnchorData &snapshot, bool merged_channels, QString &error, QString &suggestion);
     // /var/cache/zemo/cache/<patch uuid>: the unpacked patch.
     QString cache_directory() const;
+    // Removes the cache with everything in it; true when it is gone or was never there.
+    bool remove_cache_directory();
     // The patch cache when the patch carries its configuration there, else the patch root.
     QString script_working_directory() const;
     // Where this run's backup tree lives: the patch's default save path, or the custom

@@ -1,9 +1,9 @@
 #include "zetask_installpatch_p.h"
 
+#include "deb822/deb822.h"
 #include "zedefine.h"
 #include "zepatch.h"
 #include "zeutility.h"
-#include "task/zetask_makeanchor.h"
 #include "task/zetask_osbackup.h"
 
 #include <QDir>
@@ -231,17 +231,20 @@ bool ZeTask_InstallPatch::shared_anchor_is_current() const
 
 bool ZeTask_InstallPatch::acquire_system_anchor(ZeAnchorData &target, QString &error, QString &suggestion)
 {
+    // The flows look at nothing of a snapshot but its packages: dpkg's database is read alone,
+    // without the programs a full snapshot runs to probe the rest of the system.
     log(ZeMetaType::Info, tr("Acquiring System Information"));
-    QSharedPointer<ZeTask_MakeAnchor> anchor(new ZeTask_MakeAnchor);
-    const int code = run_child_task(anchor.data(), false);
+    ZeAnchorData anchor;
+    QString failure;
+    const bool read = Deb822::parse_status_file(ZeDefine::instance()->dpkg_status_path(), &anchor.package_list, &failure);
     if (finish_if_interrupted())
         return false;
-    if (code != 0) {
-        error = tr("Unable to Acquire System Information: ") + anchor->message();
-        suggestion = anchor->suggestion();
+    if (!read) {
+        error = tr("Unable to Acquire System Information: ") + failure;
+        suggestion = retry_suggestion();
         return false;
     }
-    target = anchor->anchor_data();
+    target = anchor;
     return true;
 }
 

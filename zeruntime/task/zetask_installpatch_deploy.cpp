@@ -242,7 +242,7 @@ bool ZeTask_InstallPatch::clean_up_predecessor(const ZeAnchorData &snapshot, boo
         force_remove_path_interruptible(predecessor_data_dir, this);
     if (finish_if_interrupted())
         return false;
-    force_remove_path_interruptible(cache_directory(), this);
+    remove_cache_directory();
     return !finish_if_interrupted();
 }
 

@@ -296,6 +296,19 @@ bool ZeTask_InstallPatch::fit_dependency_compatibility(QString &error, QString &
 
 int ZeTask_InstallPatch::run_fitting(ZeTask_Deb822DependencyFittingV2 &fitting)
 {
+    // The fitting judges the packages the flows share, read here when there is no reading yet
+    // or dpkg's status changed since. Where dpkg's database cannot be read, the fitting is left
+    // to take its snapshot itself, as it does on its own.
+    if (!shared_anchor_is_current()) {
+        ZeAnchorData anchor;
+        QString error;
+        QString suggestion;
+        if (!shared_system_anchor(anchor, error, suggestion)) {
+            if (finish_if_interrupted())
+                return terminated_code;
+            log(ZeMetaType::Error, error);
+        }
+    }
     const bool current = shared_anchor_is_current();
     if (current)
         fitting.set_system_anchor(d->shared_anchor);

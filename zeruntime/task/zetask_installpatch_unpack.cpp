@@ -26,7 +26,7 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
     const QString data_dir = root + define->mimedata_dir();
 
     if (QFileInfo::exists(cache) || QFileInfo(cache).isSymLink()) {
-        force_remove_path_interruptible(cache, this);
+        remove_cache_directory();
         if (finish_if_interrupted())
             return false;
         if (QFileInfo::exists(cache) || QFileInfo(cache).isSymLink()) {
@@ -212,9 +212,7 @@ bool ZeTask_InstallPatch::check_package_file(const QString &path, const QString 
 
 bool ZeTask_InstallPatch::remove_unpacked_package_data(QString &, QString &)
 {
-    const QString cache = cache_directory();
-    if (QFileInfo::exists(cache) || QFileInfo(cache).isSymLink())
-        force_remove_path_interruptible(cache, this);
+    remove_cache_directory();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "zedefine.h"
 #include "zehistory.h"
 #include "zepatch.h"
+#include "zetaskreport.h"
 #include "zeutility.h"
 
 #include <QScopeGuard>
@@ -133,7 +134,9 @@ public:
     using ZeTask_InstallPatch::execute_os_backup;
     using ZeTask_InstallPatch::execute_post_configuration_script;
     using ZeTask_InstallPatch::execute_pre_configuration_script;
+    using ZeTask_InstallPatch::fit_dependency_compatibility;
     using ZeTask_InstallPatch::generate_report;
+    using ZeTask_InstallPatch::probe_system_package_environment;
     using ZeTask_InstallPatch::remove_unpacked_package_data;
     using ZeTask_InstallPatch::restore_os_backup;
     using ZeTask_InstallPatch::unpack_package_data;
@@ -205,6 +208,7 @@ private slots:
     void unpackFillsAFreshPrivateCache();
     void unpackFailures_data();
     void unpackFailures();
+    void undoOfUnpackRemovesTheCache_data();
     void undoOfUnpackRemovesTheCache();
 
     void initializationScriptIsRunAsStored_data();
@@ -537,13 +541,31 @@ void TestZeTaskInstallPatchSandbox::unpackFailures()
     QVERIFY(!QFileInfo::exists("/var/cache/zemo/hello.deb"));
 }
 
+void TestZeTaskInstallPatchSandbox::undoOfUnpackRemovesTheCache_data()
+{
+    QTest::addColumn<bool>("clean_up");
+    QTest::newRow("undo of the unpacking") << false;
+    QTest::newRow("clean-up") << true;
+}
+
 void TestZeTaskInstallPatchSandbox::undoOfUnpackRemovesTheCache()
 {
+    QFETCH(bool, clean_up);
     FlowRunner task(make_patch());
+    const FlowRunner::Body removal = clean_up ? FlowRunner::Body([](FlowRunner *self, QString &error, QString &suggestion) {
+        return self->clean_up_predecessor(ZeAnchorData(), false, error, suggestion);
+    })
+                                              : FlowRunner::Body(&FlowRunner::remove_unpacked_package_data);
     const QString cache = task.cache_directory();
-    QVERIFY(task.run_flow(&FlowRunner::remove_unpacked_package_data));
+    QVERIFY(task.run_flow(removal));
     QVERIFY(QDir().mkpath(cache + "/deep"));
-    QVERIFY(task.run_flow(&FlowRunner::remove_unpacked_package_data));
+    QVERIFY(QFile(cache + "/deep/package.deb").open(QIODevice::WriteOnly));
+    QVERIFY(QFile::link(cache + "/deep", cache + "/link"));
+    // The cache goes without a program started for it.
+    const QByteArray path = qgetenv("PATH");
+    const auto restore_path = qScopeGuard([&path] { qputenv("PATH", path); });
+    qputenv("PATH", QFile::encodeName(m_dir.filePath("no-programs")));
+    QVERIFY(task.run_flow(removal));
     QVERIFY(!QFileInfo::exists(cache));
     QVERIFY(QFileInfo::exists(ZeDefine::instance()->cache_dir()));
 }
@@ -845,14 +867,29 @@ void TestZeTaskInstallPatchSandbox::failedBackupLeavesNothingBehind()
 
 void TestZeTaskInstallPatchSandbox::snapshotFillsThePackageList()
 {
-    FlowRunner task(make_patch());
+    // The flows look at nothing of the system but its packages: the result check, the probe and
+    // the fitting read them from dpkg's database without starting a program.
+    ZePatchBuilder builder;
+    QVERIFY(builder.add_package(m_hello));
+    builder.project().block_installation_on_unhealthy_environment = true;
+    const QSharedPointer<ZePatch> patch = build_patch(builder, "snapshot");
+    QVERIFY(patch);
+    const QByteArray path = qgetenv("PATH");
+    const auto restore_path = qScopeGuard([&path] { qputenv("PATH", path); });
+    qputenv("PATH", QFile::encodeName(m_dir.filePath("no-programs")));
+
+    FlowRunner task(patch);
     ZeAnchorData anchor;
-    QVERIFY(task.run_flow([&anchor](FlowRunner *self, QString &error, QString &suggestion) {
-        return self->acquire_system_anchor(anchor, error, suggestion);
-    }));
+    QVERIFY2(task.run_flow([&anchor](FlowRunner *self, QString &error, QString &suggestion) {
+        return self->acquire_system_anchor(anchor, error, suggestion) && self->probe_system_package_environment(error, suggestion)
+            && self->fit_dependency_compatibility(error, suggestion);
+    }), qPrintable(task.error));
     QVERIFY(texts_at(task, ZeMetaType::Info).contains("Acquiring System Information"));
     QVERIFY(std::any_of(anchor.package_list.cbegin(), anchor.package_list.cend(),
                         [](const ZePackageData &package) { return package.name == "dpkg" && package.valid; }));
+    QString report;
+    task.report()->to_markdown(report);
+    QVERIFY2(report.contains("| hello | hello | 1\\.0\\-1 | Install |"), qPrintable(report));
 }
 
 void TestZeTaskInstallPatchSandbox::historyRecordFollowsThePatch_data()
