@@ -2,14 +2,18 @@
 // files, in fresh throwaway roots.
 //
 //     bench_apt [--packages gdal-bin] [--debs DIR] [--runs R] [--answer "OWNER QUESTION TYPE VALUE"]...
+//               [--add-architecture ARCH] [--installed DIR]
 //
 // The packages named (comma-separated) and the dependencies this machine lacks are fetched once
 // with `apt-get download` into DIR (default: debs-NAMES beside this program; a directory that
 // already holds .deb files is taken as it is) and built into one native patch without backup.
 // Each --answer is a debconf answer in debconf-set-selections' form: the patch gives it through
-// its owner package's answers, apt gets it from debconf-set-selections. Each measurement runs in
-// a fresh throwaway root of tests/sandbox.sh; the two contenders take turns, R times each
-// (default 2), the one that went second in a round going first in the next:
+// its owner package's answers, apt gets it from debconf-set-selections. --add-architecture has
+// dpkg take packages of another architecture, and --installed installs the .deb files of DIR
+// with dpkg, in each root before the contender runs: the system a set arrives on (an older
+// instance for another architecture, say). Each measurement runs in a fresh throwaway root of
+// tests/sandbox.sh; the two contenders take turns, R times each (default 2), the one that went
+// second in a round going first in the next:
 //   - `zepilex --nogui --install` on the patch, with the engine already deployed (a patch
 //     without packages is installed first, untimed, as on a machine that has run the
 //     installer before);
@@ -201,6 +205,12 @@ bool write_text(const QString &path, const QString &text)
     return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
 }
 
+QByteArray read_file(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 qint64 file_size(const QString &path)
 {
     return QFileInfo(path).size();
@@ -328,12 +338,57 @@ std::vector<std::vector<double>> flow_rows(const std::vector<DpkgRun> &runs, con
     return rows;
 }
 
+// The first lines that one side has and the other lacks.
+QString difference(const QString &ours, const QString &theirs, const char *our_label = "zepilex only:", const char *their_label = "apt only:    ")
+{
+    const QStringList a = ours.split(QLatin1Char('\n'));
+    const QStringList b = theirs.split(QLatin1Char('\n'));
+    QStringList lines;
+    for (const QString &line : a) {
+        if (!b.contains(line) && lines.size() < 5)
+            lines << QStringLiteral("    %1 ").arg(QLatin1String(our_label)) + line;
+    }
+    for (const QString &line : b) {
+        if (!a.contains(line) && lines.size() < 10)
+            lines << QStringLiteral("    %1 ").arg(QLatin1String(their_label)) + line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Every package dpkg knows, with its version and state, and dpkg's unfinished work.
+QString package_states()
+{
+    return capture(QStringLiteral("bash"), { QStringLiteral("-c"),
+                                             QStringLiteral("dpkg-query -W -f='${binary:Package} ${Version} ${db:Status-Abbrev}\\n' | sort; dpkg --audit") });
+}
+
+// Inside the throwaway root: the system the set arrives on, as --add-architecture and
+// --installed asked.
+bool prepare_system(const QString &root)
+{
+    int status = 0;
+    for (const QString &architecture : QString::fromUtf8(read_file(root + QStringLiteral("/architectures"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        capture(QStringLiteral("dpkg"), { QStringLiteral("--add-architecture"), architecture }, QString(), &status);
+        if (status != 0)
+            return false;
+    }
+    const QStringList installed = deb_files(root + QStringLiteral("/installed"));
+    if (installed.isEmpty())
+        return true;
+    capture(QStringLiteral("dpkg"), QStringList{ QStringLiteral("-i"), QStringLiteral("--") } + installed, QString(), &status);
+    if (status != 0)
+        std::fprintf(stderr, "dpkg could not install the packages of --installed\n");
+    return status == 0;
+}
+
 // Inside the throwaway root: prepares the root for the contender, runs it, and prints its
 // seconds, trigger runs and processor time on one line, a line for each flow (its seconds, those
 // of its dpkg runs, its processor time and theirs), a line for each dpkg run, then the fingerprint.
 int measure_inside(const QString &contender, const QString &root)
 {
     const QString output = QStringLiteral("/tmp/bench-apt-") + contender + QStringLiteral(".out");
+    if (!prepare_system(root))
+        return 1;
     QStringList command;
     if (contender == QLatin1String("zepilex")) {
         const QStringList install { QStringLiteral(ZEPILEX_BINARY), QStringLiteral("--nogui"), QStringLiteral("--skip-env-check"),
@@ -364,12 +419,16 @@ int measure_inside(const QString &contender, const QString &root)
     const QString dpkg_log = QStringLiteral("/var/log/dpkg.log");
     const qint64 before = file_size(dpkg_log);
     const bool zepilex = contender == QLatin1String("zepilex");
+    const QString states_before = package_states();
     const ProcessMeasure run = run_measured(command, output, zepilex);
     if (!run.ok) {
         QFile log(output);
         if (log.open(QIODevice::ReadOnly))
             std::fprintf(stderr, "%s", log.readAll().right(6000).constData());
-        std::fprintf(stderr, "%s failed\n", qPrintable(contender));
+        // A refusal is to change nothing: say whether dpkg's records show a change.
+        const QString states_after = package_states();
+        std::fprintf(stderr, "%s failed; dpkg's packages are %s\n", qPrintable(contender),
+                     states_after == states_before ? "as before" : qPrintable(QStringLiteral("changed:\n") + difference(states_after, states_before, "after: ", "before:")));
         return 1;
     }
     QFile log(dpkg_log);
@@ -435,22 +494,6 @@ Outcome measure(const QString &contender, const QString &root)
     return outcome;
 }
 
-// The first lines that one side has and the other lacks.
-QString difference(const QString &ours, const QString &theirs)
-{
-    const QStringList a = ours.split(QLatin1Char('\n'));
-    const QStringList b = theirs.split(QLatin1Char('\n'));
-    QStringList lines;
-    for (const QString &line : a) {
-        if (!b.contains(line) && lines.size() < 5)
-            lines << QStringLiteral("    zepilex only: ") + line;
-    }
-    for (const QString &line : b) {
-        if (!a.contains(line) && lines.size() < 10)
-            lines << QStringLiteral("    apt only:     ") + line;
-    }
-    return lines.join(QLatin1Char('\n'));
-}
 
 }
 
@@ -468,7 +511,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption debs_option("debs", "Where the package files are fetched to, or taken from.", "DIR");
     const QCommandLineOption runs_option("runs", "Runs of each contender (default 2).", "R", "2");
     const QCommandLineOption answer_option("answer", "A debconf answer: \"OWNER QUESTION TYPE VALUE\" (repeatable).", "LINE");
-    parser.addOptions({ packages_option, debs_option, runs_option, answer_option });
+    const QCommandLineOption architecture_option("add-architecture", "An architecture dpkg takes besides its own (repeatable).", "ARCH");
+    const QCommandLineOption installed_option("installed", "Package files dpkg installs in each root before the contender.", "DIR");
+    parser.addOptions({ packages_option, debs_option, runs_option, answer_option, architecture_option, installed_option });
     parser.process(application);
     const int runs = parser.value(runs_option).toInt();
     const QStringList names = parser.value(packages_option).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -489,6 +534,9 @@ int main(int argc, char *argv[])
     if (!root.isValid() || !QFile::link(debs, root.filePath(QStringLiteral("debs")))
         || !write_text(root.filePath(QStringLiteral("names")), package_names.join(QLatin1Char('\n')) + QLatin1Char('\n'))
         || !write_text(root.filePath(QStringLiteral("selections")), answers.join(QLatin1Char('\n')) + QLatin1Char('\n'))
+        || !write_text(root.filePath(QStringLiteral("architectures")), parser.values(architecture_option).join(QLatin1Char('\n')))
+        || (parser.isSet(installed_option)
+            && !QFile::link(QDir(parser.value(installed_option)).absolutePath(), root.filePath(QStringLiteral("installed"))))
         || !build_patch(root.filePath(QStringLiteral("patch")), files, answers)
         || !build_patch(root.filePath(QStringLiteral("empty")), {}, {})) {
         std::fprintf(stderr, "cannot build the patch of %s\n", qPrintable(debs));
