@@ -68,6 +68,8 @@ QByteArray control_text(const ZePackageSetGenerator::Package &package, const QSt
                        QStringLiteral("Maintainer: Generated <generated@example.org>") };
     if (!package.multi_arch.isEmpty())
         lines << QStringLiteral("Multi-Arch: ") + package.multi_arch;
+    if (package.is_protected)
+        lines << QStringLiteral("Protected: yes");
     if (package.source != package.name)
         lines << QStringLiteral("Source: ") + package.source;
     const QList<QPair<QString, QStringList>> fields{ { QStringLiteral("Pre-Depends"), package.pre_depends },
@@ -138,8 +140,11 @@ bool build_deb(const QString &directory, const ZePackageSetGenerator::Package &p
     QProcess dpkg_deb;
     dpkg_deb.setProcessChannelMode(QProcess::MergedChannels);
     const QString file = QStringLiteral("%1/%2_%3_%4.deb").arg(directory, package.name, QString(version).replace(':', '%'), package.architecture);
-    dpkg_deb.start(QStringLiteral("dpkg-deb"), { QStringLiteral("--root-owner-group"), QStringLiteral("-Zgzip"), QStringLiteral("-z1"),
-                                                 QStringLiteral("--build"), QStringLiteral("--"), tree, file });
+    QStringList arguments{ QStringLiteral("--root-owner-group"), QStringLiteral("-Zgzip"), QStringLiteral("-z1") };
+    // dpkg-deb builds a control dpkg refuses to install only when told not to check it.
+    if (package.architecture == QLatin1String("all") && package.multi_arch == QLatin1String("same"))
+        arguments << QStringLiteral("--nocheck");
+    dpkg_deb.start(QStringLiteral("dpkg-deb"), arguments + QStringList{ QStringLiteral("--build"), QStringLiteral("--"), tree, file });
     dpkg_deb.waitForFinished(60000);
     QDir(tree).removeRecursively();
     if (dpkg_deb.exitStatus() != QProcess::NormalExit || dpkg_deb.exitCode() != 0) {
@@ -200,10 +205,13 @@ ZePackageSetGenerator::ZePackageSetGenerator(quint32 seed)
     : m_seed(seed)
     , m_random(seed)
     , m_more(seed ^ 0x9e3779b9u)
+    , m_shapes(seed ^ 0x85ebca6bu)
 {
     generate();
     m_engine = &m_more;
     generate_instances();
+    m_engine = &m_shapes;
+    generate_shapes();
 }
 
 QString ZePackageSetGenerator::Package::instance() const
@@ -647,6 +655,138 @@ void ZePackageSetGenerator::add_epoch_zero()
     if (user >= 0 && chance(50))
         m_packages[user].depends << QStringLiteral("%1 (>= 0:%2)").arg(package.name, plain);
     knob(QStringLiteral("version written with an epoch 0"));
+}
+
+// The shapes of real updates, from their own numbers after every other knob.
+void ZePackageSetGenerator::generate_shapes()
+{
+    if (chance(25))
+        add_any_dependant();
+    if (chance(25))
+        add_foreign_dependant();
+    if (chance(20))
+        add_instance_beside();
+    if (chance(20))
+        add_all_on_foreign_any();
+    if (chance(12))
+        add_protected_rename();
+    if (chance(8))
+        add_refused_control();
+}
+
+// The set upgrades zg-pl (Multi-Arch: allowed) from 1.0; an installed package depends on
+// "zg-pl:any", as packages depend on "perl:any".
+void ZePackageSetGenerator::add_any_dependant()
+{
+    Package allowed;
+    allowed.name = allowed.source = QStringLiteral("zg-pl");
+    allowed.version = QStringLiteral("2.0");
+    allowed.old_version = QStringLiteral("1.0");
+    allowed.architecture = native_architecture();
+    allowed.multi_arch = QStringLiteral("allowed");
+    m_packages << allowed;
+    Package user;
+    user.name = user.source = QStringLiteral("zg-pl-user");
+    user.version = user.old_version = QStringLiteral("1.0");
+    user.depends << (chance(50) ? QStringLiteral("zg-pl:any") : QStringLiteral("zg-pl:any (>= 1.0)"));
+    m_system << user;
+    knob(QStringLiteral("installed :any dependant of an allowed package the set upgrades"));
+}
+
+// The set upgrades zg-pf (native, Multi-Arch: foreign) from 1.0; an installed i386 package
+// depends on it by its plain name.
+void ZePackageSetGenerator::add_foreign_dependant()
+{
+    Package tool;
+    tool.name = tool.source = QStringLiteral("zg-pf");
+    tool.version = QStringLiteral("2.0");
+    tool.old_version = QStringLiteral("1.0");
+    tool.architecture = native_architecture();
+    tool.multi_arch = QStringLiteral("foreign");
+    m_packages << tool;
+    Package user;
+    user.name = user.source = QStringLiteral("zg-pf-user");
+    user.version = user.old_version = QStringLiteral("1.0");
+    user.architecture = foreign_architecture;
+    user.depends << (chance(50) ? QStringLiteral("zg-pf") : QStringLiteral("zg-pf (>= 1.0)"));
+    m_system << user;
+    knob(QStringLiteral("installed i386 dependant of a foreign package the set upgrades"));
+}
+
+// zg-mb (Multi-Arch: same) is installed for the native architecture; the set adds its i386
+// instance at the same version, and now and then a package of the set depends on that one.
+void ZePackageSetGenerator::add_instance_beside()
+{
+    Package base;
+    base.name = QStringLiteral("zg-mb");
+    base.source = QStringLiteral("zgs-mb");
+    base.version = base.old_version = QStringLiteral("1.0");
+    base.multi_arch = QStringLiteral("same");
+    base.architecture = native_architecture();
+    m_system << base;
+    Package added = base;
+    added.old_version.clear();
+    added.architecture = foreign_architecture;
+    m_packages << added;
+    const int user = plain_package();
+    if (user >= 0 && chance(40))
+        m_packages[user].depends << QStringLiteral("zg-mb:%1 (= 1.0)").arg(foreign_architecture);
+    knob(QStringLiteral("i386 instance added beside the installed one"));
+}
+
+// An architecture all package of the set depends on "zg-ia:any", an i386 Multi-Arch: allowed
+// package the set brings new or upgrades.
+void ZePackageSetGenerator::add_all_on_foreign_any()
+{
+    const int user = plain_package();
+    if (user < 0)
+        return;
+    Package interpreter;
+    interpreter.name = interpreter.source = QStringLiteral("zg-ia");
+    interpreter.version = QStringLiteral("2.0");
+    if (chance(50))
+        interpreter.old_version = QStringLiteral("1.0");
+    interpreter.architecture = foreign_architecture;
+    interpreter.multi_arch = QStringLiteral("allowed");
+    m_packages[user].depends << QStringLiteral("zg-ia:any");
+    m_packages << interpreter;
+    knob(QStringLiteral("all package depending on :any of an i386 allowed package"));
+}
+
+// zg-pr-old is installed and marked Protected; the set's zg-pr-new conflicts with it, replaces
+// it and provides its name. Nothing removes a protected package unasked: apt refuses the set.
+void ZePackageSetGenerator::add_protected_rename()
+{
+    Package old;
+    old.name = old.source = QStringLiteral("zg-pr-old");
+    old.version = old.old_version = QStringLiteral("1.0");
+    old.is_protected = true;
+    m_system << old;
+    Package renamed;
+    renamed.name = renamed.source = QStringLiteral("zg-pr-new");
+    renamed.version = QStringLiteral("2.0");
+    renamed.conflicts << old.name;
+    renamed.replaces << old.name;
+    renamed.provides << old.name;
+    m_packages << renamed;
+    knob(QStringLiteral("protected package renamed"));
+}
+
+// A package of the set whose control dpkg refuses to install: architecture all with
+// Multi-Arch: same, or a name provided with an architecture qualifier.
+void ZePackageSetGenerator::add_refused_control()
+{
+    Package odd;
+    odd.name = odd.source = QStringLiteral("zg-odd");
+    odd.version = QStringLiteral("2.0");
+    if (chance(50)) {
+        odd.multi_arch = QStringLiteral("same");
+        knob(QStringLiteral("architecture all package that is Multi-Arch: same"));
+    } else {
+        odd.provides << QStringLiteral("zgv-9:any");
+        knob(QStringLiteral("name provided with an architecture qualifier"));
+    }
+    m_packages << odd;
 }
 
 // Another package of the set (a version it meets, or now and then one nothing meets), a

@@ -24,7 +24,11 @@
 // "pkg:i386"; packages dpkg's status holds as not installed or with only their configuration
 // files left; virtual names an upgraded package stops providing; renames (Conflicts, Replaces
 // and Provides of an installed package); a package moving to another source; versions written
-// with an epoch 0.
+// with an epoch 0. From a third share, the shapes real updates take: an installed package
+// depending on "pkg:any" of a Multi-Arch: allowed package the set upgrades; an installed i386
+// package depending on a Multi-Arch: foreign one the set upgrades; an i386 instance added beside
+// the installed native one; a package of architecture all depending on "pkg:any" of an i386
+// allowed one; a renamed package marked Protected; a control dpkg refuses to install.
 //
 //     ZePackageSetGenerator set(seed);
 //     set.write_debs(directory);        // old/*.deb, system/*.deb, new/*.deb
@@ -60,6 +64,7 @@ public:
         QString architecture = QStringLiteral("all");
         QString multi_arch; // "same", "foreign", "allowed"; empty for none
         QStringList replaces;
+        bool is_protected = false; // Protected: yes
         // What the installed version provides and conflicts with, and its source when the set's
         // version moved to another one.
         QStringList old_provides;
@@ -120,6 +125,13 @@ private:
     void add_source_move();
     void add_rename();
     void add_epoch_zero();
+    void generate_shapes();
+    void add_any_dependant();
+    void add_foreign_dependant();
+    void add_instance_beside();
+    void add_all_on_foreign_any();
+    void add_protected_rename();
+    void add_refused_control();
     // A package of the set of architecture "all" and no Multi-Arch, other than the one given,
     // at random; -1 when there is none.
     int plain_package(int other_than = -1);
@@ -145,6 +157,7 @@ private:
     std::mt19937 m_random;
     // The numbers of the knobs added later, apart from those of the sets before them.
     std::mt19937 m_more;
+    std::mt19937 m_shapes;
     std::mt19937 *m_engine = &m_random;
     QList<Package> m_packages;
     QList<Package> m_system;

@@ -50,12 +50,12 @@ read_state() {
     return 0
 }
 dpkg --add-architecture i386
-for part in system old; do
-    debs=$(ls "$case_dir/$part"/*.deb 2>/dev/null)
-    if [ -n "$debs" ]; then
-        dpkg -i $debs > "$case_dir/$contender.setup" 2>&1 || { cat "$case_dir/$contender.setup"; exit 90; }
-    fi
-done
+# The system packages and the installed versions in one run: installed packages may depend on
+# the versions the set upgrades.
+debs=$(ls "$case_dir"/system/*.deb "$case_dir"/old/*.deb 2>/dev/null)
+if [ -n "$debs" ]; then
+    dpkg -i $debs > "$case_dir/$contender.setup" 2>&1 || { cat "$case_dir/$contender.setup"; exit 90; }
+fi
 # Packages dpkg's status holds without them being there: a first installation that dpkg took
 # back (its preinst fails), and a removed package left with its conffile, selected again.
 for deb in "$case_dir"/leftover/not-installed/*.deb; do
