@@ -264,6 +264,13 @@ bool refused_for_no_order(const Result &program)
            && program.output.contains(QStringLiteral("No order of unpacking and configuring meets the pre-dependencies and conflicts"));
 }
 
+// The program refuses before any change a package dpkg would refuse at unpack, where apt gets
+// as far as dpkg's refusal or a script failing before it.
+bool refused_as_dpkg_would(const Result &program)
+{
+    return program.status != 0 && !program.changed() && program.output.contains(QStringLiteral("dpkg would refuse to install it"));
+}
+
 QString verdict_when_both_installed(const Result &program, const Result &apt)
 {
     if (refused_for_no_order(program) && apt_removed_for_a_while(apt))
@@ -317,7 +324,7 @@ QString verdict_when_both_fail(const Result &program, const Result &apt, const Q
     const bool finished = program.output.contains(QStringLiteral("dpkg left work unfinished; finishing it once"));
     if (program.status == 0)
         return QStringLiteral("apt stopped at the failing script, the program installed the set");
-    if (failed_on_purpose(program).isEmpty() && refused_for_no_order(program))
+    if (failed_on_purpose(program).isEmpty() && (refused_for_no_order(program) || refused_as_dpkg_would(program)))
         return QString();
     if (failed_on_purpose(program) != failed_on_purpose(apt))
         return QStringLiteral("the program did not stop at the script apt stopped at");
