@@ -2,6 +2,7 @@
 #include "support/zefaketool.h"
 #include "support/zegoneinstaller.h"
 #include "support/zesandboxsystem.h"
+#include "task/zebackupseal.h"
 #include "task/zetask_osbackup_p.h"
 #include "zedefine.h"
 #include "zehistory.h"
@@ -190,7 +191,7 @@ void TestZePilexInterruptedSandbox::backupThatLostPartOfItsPackageStoreIsRefused
 {
     QTest::addColumn<QString>("damage");
     QTest::newRow("store removed") << QStringLiteral("rm -r -- \"$1/.zemo-package\"");
-    QTest::newRow("store emptied") << QStringLiteral("rm -- \"$1\"/.zemo-package/*");
+    QTest::newRow("store emptied") << QStringLiteral("rm -r -- \"$1\"/.zemo-package/*");
     QTest::newRow("package of the store removed") << QStringLiteral("rm -- \"$1\"/.zemo-package/*.deb");
 }
 
@@ -203,6 +204,9 @@ void TestZePilexInterruptedSandbox::backupThatLostPartOfItsPackageStoreIsRefused
     const QList<ZeInstallJournal::Entry> entries = ZeInstallJournal().entries();
     QCOMPARE(entries.size(), 1);
     const QString backup = entries.first().backup;
+    // A backup root sealed is refused as changed; the store's own check is what is left for
+    // one an earlier version made, which has no seal.
+    QVERIFY(zemo::ZeBackupSeal().remove(backup));
     int status = -1;
     const QByteArray damaged = command("sh", {"-c", damage, "damage", backup}, &status);
     QVERIFY2(status == 0, damaged.constData());
@@ -233,6 +237,7 @@ void TestZePilexInterruptedSandbox::restoreThatLeavesAPackageUnfinishedIsNoSucce
     QVERIFY(zemo::osbackup::read_manifest(backup, record) == zemo::osbackup::ManifestState::Valid);
     record.store = zemo::osbackup::PathStamp();
     QVERIFY(zemo::osbackup::write_manifest(backup, record));
+    QVERIFY(zemo::ZeBackupSeal().remove(backup));
     QVERIFY(QDir(backup + "/.zemo-package").removeRecursively());
 
     const Run restore = zesandbox::run_console({"--restore", patch_uuid});

@@ -64,7 +64,7 @@ bool ZeDpkgStates::read(ZeTask *task, QString *error)
     const int status = query.run(
         ZeDefine::instance()->dpkg_query_program(),
         {QStringLiteral("-W"),
-         QStringLiteral("-f=${binary:Package}\t${Version}\t${Architecture}\t${db:Status-Status}\t${db:Status-Eflag}\n")},
+         QStringLiteral("-f=${Package}\t${binary:Package}\t${Version}\t${Architecture}\t${db:Status-Status}\t${db:Status-Eflag}\n")},
         ZeTaskProcess::english_environment());
     if (status != 0) {
         if (error)
@@ -74,7 +74,7 @@ bool ZeDpkgStates::read(ZeTask *task, QString *error)
     for (const QString &line : QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char('\t'));
         if (fields.size() == 6)
-            m_states.insert(store_name_of(fields.at(0), fields.at(2)), {fields.at(2), fields.at(3), fields.at(4), fields.at(5), fields.at(1)});
+            m_states.insert(fields.at(0) + QLatin1Char(':') + fields.at(3), {fields.at(2), fields.at(3), fields.at(4), fields.at(5), fields.at(1)});
     }
     return true;
 }
