@@ -1,6 +1,7 @@
 #include "support/zeconsolefixture.h"
 #include "support/zefaketool.h"
 #include "support/zesandboxsystem.h"
+#include "task/zebackupseal.h"
 #include "zedefine.h"
 #include "zehistory.h"
 #include "zeinstalljournal.h"
@@ -40,12 +41,16 @@ QString told(const Run &run)
     return QStringLiteral("status %1\n--- err ---\n%2\n--- out, its end ---\n%3").arg(run.status).arg(run.err, run.out.right(2000));
 }
 
-bool installed_on_record()
+bool installed_on_record(QString *backup = nullptr)
 {
     zemo::ZeHistory history(ZeDefine::instance()->patchinfo_path());
     history.update();
     zemo::ZeHistoryUnitData unit;
-    return history.find_installed_patch(patch_uuid, unit);
+    if (!history.find_installed_patch(patch_uuid, unit))
+        return false;
+    if (backup)
+        *backup = unit.values.value(QStringLiteral("backupsavepath"));
+    return true;
 }
 
 }
@@ -242,6 +247,11 @@ void TestZePilexRestoreRoomSandbox::whatTheRestoreCannotDoWithoutIsFoundBeforeAn
     };
     for (const Cause &cause : causes) {
         if (cause.damage) {
+            // A sealed backup is refused as changed before its store is read: the store's own
+            // check is what is left for one an earlier version made, which has no seal.
+            QString backup;
+            QVERIFY(installed_on_record(&backup));
+            QVERIFY(zemo::ZeBackupSeal().remove(backup));
             QVERIFY(write_file(deb, damaged));
         } else {
             QVERIFY(QFile::rename(cause.program, cause.program + hidden_suffix));

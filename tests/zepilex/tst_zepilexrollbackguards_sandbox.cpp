@@ -5,6 +5,7 @@
 #include "support/zesandboxsystem.h"
 #include "support/zetestinstallation.h"
 #include "support/zewholeoutput.h"
+#include "task/zebackupseal.h"
 #include "task/zetask_loadpatch.h"
 #include "zehistory.h"
 #include "zepatch.h"
@@ -129,7 +130,10 @@ void TestZePilexRollbackGuardsSandbox::restoreRefusesARecordWidenedToEtc()
     ZE_VERIFY_OUTPUT(log.isEmpty(), log);
     const State installed = State::capture();
 
-    // The backup holds /etc/zrb-extra alone; a damaged or foreign record names all of /etc.
+    // The backup holds /etc/zrb-extra alone; a damaged or foreign record names all of /etc. A
+    // sealed backup is refused as changed before its record is read: this one is as an earlier
+    // version made it, without a seal.
+    QVERIFY(zemo::ZeBackupSeal().remove(backup_of(patch)));
     const QString manifest = QDir::cleanPath(backup_of(patch) + "/.zemo-manifest");
     QFile file(manifest);
     QVERIFY2(file.open(QIODevice::ReadWrite), qPrintable(manifest));
@@ -158,16 +162,19 @@ void TestZePilexRollbackGuardsSandbox::restoreWithoutARecordBringsBackWhatItHold
     const State before = State::capture();
     const QString log = install(patch);
     ZE_VERIFY_OUTPUT(log.isEmpty(), log);
-    // A backup made by an older version, which kept no record.
+    // A backup made by an older version, which kept no record and no seal.
+    QVERIFY(zemo::ZeBackupSeal().remove(backup_of(patch)));
     QVERIFY(QFile::remove(backup_of(patch) + "/.zemo-manifest"));
 
     const Run run = zesandbox::run_console({"--restore", zemo::uuid_text(patch->uuid())});
     QVERIFY2(run.status == 0, qPrintable(run.describe()));
     // Everything is back; only what the installation added where the backup held files stays,
-    // and the console says so.
+    // and the console says so. The maintainer's configuration file dpkg put beside the edited
+    // one stays too: the backup does not hold /etc.
     const State after = State::capture();
     State expected = before;
-    expected.files.insert("/root/zrb-extra/added-by-patch", after.files.value("/root/zrb-extra/added-by-patch"));
+    for (const QString &added : {QStringLiteral("/root/zrb-extra/added-by-patch"), QStringLiteral("/etc/zrb-old.conf.dpkg-dist")})
+        expected.files.insert(added, after.files.value(added));
     const QString trouble = expected.differences(after);
     const QByteArray settings = file_content("/root/zrb-extra/settings.conf");
     QVERIFY(QDir("/root/zrb-extra").removeRecursively());

@@ -59,6 +59,7 @@ void ZeRollbackEnding::measure(const QProcessEnvironment &dpkg_environment)
     m_stored.clear();
     m_unconfigured.clear();
     m_in_store.clear();
+    m_listed_added.clear();
     m_added.clear();
     m_changed.clear();
     Listing listing;
@@ -129,7 +130,8 @@ void ZeRollbackEnding::compare(const Listing &listing)
         const QString list = store.filePath(ZeDefine::instance()->new_package_list_name());
         // Each instance the list names: an earlier version's list names a package alone, which
         // stands for every instance of the name.
-        for (const QString &name : added_packages(list, nullptr, nullptr)) {
+        m_listed_added = added_packages(list, nullptr, nullptr);
+        for (const QString &name : qAsConst(m_listed_added)) {
             const QMap<QString, PackageState> &states = listing.states();
             for (auto it = states.cbegin(); it != states.cend(); ++it) {
                 if (!ZePackageStore::names_instance(name, it.key()))
@@ -178,7 +180,7 @@ void ZeRollbackEnding::compare(const Listing &listing)
     for (auto it = states.cbegin(); it != states.cend(); ++it) {
         if (it->presence() != Deb822::Presence::Unfinished)
             continue;
-        const bool stored = m_in_store.contains(it.key());
+        const bool stored = in_store(it.key());
         const PackageState *was = m_before_known && !stored ? m_before.find(it.key()) : nullptr;
         if (it->error_flag == QLatin1String("reinstreq"))
             m_faults << tr("%1 (%2, needs to be reinstalled)").arg(it->shown, ZeDpkgStates::status_text(it->status));
@@ -204,7 +206,7 @@ void ZeRollbackEnding::compare_with_before(const Listing &listing)
     names.removeDuplicates();
     const PackageState absent;
     for (const QString &name : qAsConst(names)) {
-        if (m_in_store.contains(name))
+        if (in_store(name))
             continue;
         const PackageState *now = listing.find(name);
         // Named with what dpkg left unfinished.
@@ -217,6 +219,14 @@ void ZeRollbackEnding::compare_with_before(const Listing &listing)
         m_strays << change_text(shown, now, was);
         note_way_out(shown, now, was);
     }
+}
+
+bool ZeRollbackEnding::in_store(const QString &instance) const
+{
+    // A package the way back removed is gone from dpkg's listing, not from the store's list.
+    return m_in_store.contains(instance)
+           || std::any_of(m_listed_added.cbegin(), m_listed_added.cend(),
+                          [&](const QString &name) { return ZePackageStore::names_instance(name, instance); });
 }
 
 QString ZeRollbackEnding::change_text(const QString &name, const PackageState *now, const PackageState *was)

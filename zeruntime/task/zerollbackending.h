@@ -83,6 +83,7 @@ private:
     static QString listed(const QStringList &faults);
     // Notes what a package not as before needs to be as before again.
     void note_way_out(const QString &name, const PackageState *now, const PackageState *was);
+    bool in_store(const QString &instance) const;
     QString reinstall_message(const QString &uuid) const;
     QStringList way_out(const QString &uuid, bool name_rollback) const;
 
@@ -100,6 +101,8 @@ private:
     QStringList m_unconfigured;
     // The packages the store speaks for: a rollback again puts them back.
     QSet<QString> m_in_store;
+    // The names the store's list of added packages gives, an instance or every one of a name.
+    QStringList m_listed_added;
     // What the packages not as before need: removing those that were not installed, the
     // earlier version of those that were (name and version).
     QStringList m_added;
