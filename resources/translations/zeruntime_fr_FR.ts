@@ -1435,8 +1435,8 @@
         <translation>Le système n’est pas tel qu’il était avant l’installation ; ces paquets ne le sont pas : %1.</translation>
     </message>
     <message>
-        <source>dpkg could not configure %1: a script of theirs fails, and the log tells why.</source>
-        <translation>dpkg n’a pas pu configurer %1 : un de leurs scripts échoue, et le journal dit pourquoi.</translation>
+        <source>dpkg could not configure %1: a package script fails, and the log tells why.</source>
+        <translation>dpkg n’a pas pu configurer %1 : un script de paquet échoue, et le journal dit pourquoi.</translation>
     </message>
     <message>
         <source>dpkg --configure -a does not finish a package left half installed: reinstall %1.</source>
@@ -1459,8 +1459,8 @@
         <translation>Réinstallez ces paquets dans les versions qu’ils avaient avant : %1.</translation>
     </message>
     <message>
-        <source>Once the cause is dealt with, let dpkg configure them: %1</source>
-        <translation>Une fois la cause réglée, laissez dpkg les configurer : %1</translation>
+        <source>Once the cause is dealt with, let dpkg configure what it could not: %1</source>
+        <translation>Une fois la cause réglée, laissez dpkg configurer ce qu’il n’a pas pu : %1</translation>
     </message>
     <message>
         <source>Then try the rollback again.</source>
@@ -1485,6 +1485,14 @@
     <message>
         <source>Roll the update back again: %1</source>
         <translation>Annulez de nouveau la mise à jour : %1</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <translation> ; </translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>

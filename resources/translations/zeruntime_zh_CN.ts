@@ -1434,8 +1434,8 @@
         <translation>系统未回到安装前的状态；这些软件包不同：%1。</translation>
     </message>
     <message>
-        <source>dpkg could not configure %1: a script of theirs fails, and the log tells why.</source>
-        <translation>dpkg 无法配置 %1：其脚本执行失败，原因见日志。</translation>
+        <source>dpkg could not configure %1: a package script fails, and the log tells why.</source>
+        <translation>dpkg 无法配置 %1：软件包脚本执行失败，原因见日志。</translation>
     </message>
     <message>
         <source>dpkg --configure -a does not finish a package left half installed: reinstall %1.</source>
@@ -1458,8 +1458,8 @@
         <translation>将这些软件包重新安装为之前的版本：%1。</translation>
     </message>
     <message>
-        <source>Once the cause is dealt with, let dpkg configure them: %1</source>
-        <translation>排除原因后，请让 dpkg 配置它们：%1</translation>
+        <source>Once the cause is dealt with, let dpkg configure what it could not: %1</source>
+        <translation>排除原因后，请让 dpkg 完成配置：%1</translation>
     </message>
     <message>
         <source>Then try the rollback again.</source>
@@ -1484,6 +1484,14 @@
     <message>
         <source>Roll the update back again: %1</source>
         <translation>请再次回滚此更新：%1</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <translation>；</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1%2</translation>
     </message>
 </context>
 <context>

@@ -25,11 +25,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 using zemo::ZeDefine;
@@ -53,6 +55,9 @@ namespace {
 const QString own_icon = QStringLiteral(":/zemo/resource/engine_zemo.png");
 const QString legacy_icon = QStringLiteral(":/zemo/resource/engine_zaredaver.png");
 const QString interrupted_icon = QStringLiteral(":/zemo/resource/icon_warning2.png");
+// The white sign stands out on the detail pane's grey only: the list's light rows take the coloured one.
+const QString interrupted_list_icon = QStringLiteral(":/zemo/resource/dialog-warning.svg");
+const int detail_pane_width = 320;
 
 const QString list_style = QStringLiteral(
     "QListWidget{color:rgb(0,0,0);background:rgba(0,0,0,20);border:none;}"
@@ -269,7 +274,7 @@ void Overview::setup_ui()
 
     detail_pane = new QWidget(installed_page);
     detail_pane->setObjectName(QStringLiteral("Overview__details"));
-    detail_pane->setFixedWidth(320);
+    detail_pane->setFixedWidth(detail_pane_width);
     detail_pane->installEventFilter(this);
     installed_layout->addWidget(detail_pane, 0, 0, 2, 1);
 
@@ -471,7 +476,7 @@ void Overview::update_installed_patches()
     for (const zemo::ZeInstallJournal::Entry &entry : interrupted) {
         const QString name = entry.record.values.value(QStringLiteral("name"));
         QListWidgetItem *item = make_entry(entry.record, tr("%1 (installation interrupted)").arg(name));
-        item->setIcon(QIcon(interrupted_icon));
+        item->setIcon(QIcon(interrupted_list_icon));
         item->setData(interrupted_installation_role, entry.id);
         item->setData(entry_key_role, interrupted_key(entry.id));
         installed_list->insertItem(0, item);
@@ -567,14 +572,25 @@ void Overview::show_details(QListWidgetItem *item)
     whatsnew_edit->viewport()->setCursor(interrupted ? Qt::IBeamCursor : Qt::ArrowCursor);
     const QString whatsnew = unit.values.value(QStringLiteral("whatsnew"));
     if (!interrupted) {
+        detail_pane->setFixedWidth(detail_pane_width);
         whatsnew_edit->setPlainText(whatsnew);
         return;
     }
+    const QString command = ZeDefine::instance()->restore_command(unit.values.value(QStringLiteral("uuid")));
     const QString note = tr("The installation of this update, started %1, was interrupted before it finished: the system may be "
                             "left half changed. Roll it back with \"Rollback this update\", or from the console: %2")
-                             .arg(unit.values.value(QStringLiteral("installdatetime")),
-                                  ZeDefine::instance()->restore_command(unit.values.value(QStringLiteral("uuid"))));
+                             .arg(unit.values.value(QStringLiteral("installdatetime")), command);
     whatsnew_edit->setHtml(CommandText::to_html(whatsnew.isEmpty() ? note : note + QStringLiteral("\n\n") + whatsnew));
+    detail_pane->setFixedWidth(std::max(detail_pane_width, pane_width_for(command)));
+}
+
+int Overview::pane_width_for(const QString &line) const
+{
+    // The line unbroken, beside the room a vertical scroll bar takes once the text is long.
+    const QMargins pane = detail_pane->layout()->contentsMargins();
+    const int margin = int(std::ceil(whatsnew_edit->document()->documentMargin())) + whatsnew_edit->frameWidth();
+    return whatsnew_edit->fontMetrics().horizontalAdvance(line) + 2 * margin
+           + whatsnew_edit->verticalScrollBar()->sizeHint().width() + pane.left() + pane.right();
 }
 
 void Overview::display_report()

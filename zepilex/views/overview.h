@@ -65,6 +65,8 @@ private:
     void setup_ui();
     void setup_connections();
     void show_details(QListWidgetItem *item);
+    // How wide the detail pane must be to show the line whole in the what's-new box.
+    int pane_width_for(const QString &line) const;
     // Reads both lists again; the line for each installed-patch entry that went, by its key.
     QHash<QString, QString> reread();
     // Why the entry of the record (and of the interrupted installation of that id) is no longer

@@ -93,7 +93,7 @@ void ZeRollbackEnding::measure(const QProcessEnvironment &dpkg_environment)
     }
     if (!as_before())
         m_task->log(ZeMetaType::Warning,
-                    tr("These packages are not as before the installation: %1").arg(faults().join(QStringLiteral("; "))));
+                    tr("These packages are not as before the installation: %1").arg(listed(faults())));
 }
 
 QStringList ZeRollbackEnding::faults() const
@@ -274,21 +274,30 @@ QString ZeRollbackEnding::message(const QString &uuid, bool name_rollback) const
     if (as_before())
         return QString();
     // What differs beyond a backup that has done its work is no fault of the way back.
-    const QString faults = this->faults().join(QStringLiteral("; "));
+    const QString faults = listed(this->faults());
     QStringList told{!m_store.isEmpty() && m_faults.isEmpty()
                          ? tr("These packages are not as they were before the installation, and the backup does not hold them: %1.")
                                .arg(faults)
                          : tr("The system is not as it was before the installation; these packages are not: %1.").arg(faults)};
     if (!m_unconfigured.isEmpty())
-        told << tr("dpkg could not configure %1: a script of theirs fails, and the log tells why.")
+        told << tr("dpkg could not configure %1: a package script fails, and the log tells why.")
                     .arg(m_unconfigured.join(QStringLiteral(", ")));
     if (!m_reinstall.isEmpty())
         told << reinstall_message(uuid);
-    // Each way out on a line of its own: a command ends its sentence.
-    QString text = told.join(QLatin1Char(' '));
+    // One sentence after another as the language writes them: Chinese puts no blank after its
+    // full stop. Each way out on a line of its own: a command ends its sentence.
+    QString text = told.first();
+    for (int i = 1; i < told.size(); ++i)
+        text = tr("%1 %2").arg(text, told.at(i));
     for (const QString &sentence : way_out(uuid, name_rollback && (m_reinstall.isEmpty() || uuid.isEmpty())))
         text += QLatin1Char('\n') + sentence;
     return text;
+}
+
+QString ZeRollbackEnding::listed(const QStringList &faults)
+{
+    // Each entry holds commas of its own; the separator is the language's.
+    return faults.join(tr("; "));
 }
 
 QString ZeRollbackEnding::reinstall_message(const QString &uuid) const
@@ -340,7 +349,7 @@ QStringList ZeRollbackEnding::way_out(const QString &uuid, bool name_rollback) c
     if (!earlier.isEmpty())
         sentences << tr("Reinstall these packages in the versions they had before: %1.").arg(earlier.join(QStringLiteral(", ")));
     if (!configured.isEmpty())
-        sentences << tr("Once the cause is dealt with, let dpkg configure them: %1")
+        sentences << tr("Once the cause is dealt with, let dpkg configure what it could not: %1")
                          .arg(dpkg + QStringLiteral(" --configure ") + configured.join(QLatin1Char(' ')));
     if (!again || !name_rollback)
         return sentences;

@@ -79,6 +79,8 @@ private:
     void compare_files(const QString &name, const QString &deb, const QString &version);
     // What the package is now against what it was, as "name (what it is, was what)".
     static QString change_text(const QString &name, const PackageState *now, const PackageState *was);
+    // The packages not as before, one after another in a sentence.
+    static QString listed(const QStringList &faults);
     // Notes what a package not as before needs to be as before again.
     void note_way_out(const QString &name, const PackageState *now, const PackageState *was);
     QString reinstall_message(const QString &uuid) const;

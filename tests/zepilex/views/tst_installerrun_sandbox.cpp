@@ -400,7 +400,7 @@ void TestInstallerRunSandbox::failedRunTellsWhatItsUndoLeft_data()
         << "The patch rollback fails to be installed because: The files were put back. The backup holds no software packages: "
            "the packages installed or changed by this update stay as they are."
         << QStringList { "zemo-wizard-broken (half-configured)", "dpkg could not configure zemo-wizard-broken",
-                         "Once the cause is dealt with, let dpkg configure them: dpkg --configure zemo-wizard-broken" }
+                         "Once the cause is dealt with, let dpkg configure what it could not: dpkg --configure zemo-wizard-broken" }
         << QStringList { "Close" };
 }
 

@@ -828,14 +828,16 @@ void TestOverviewSandbox::interruptedEntryDetailSaysHowToRollItBack()
     QCOMPARE(installed->currentRow(), 0);
     QVERIFY(!caption->isVisible() && !time->isVisible());
     QCOMPARE(icon->pixmap()->toImage(), shown(":/zemo/resource/icon_warning2.png"));
-    QCOMPARE(installed->item(0)->icon().pixmap(16).toImage(), QIcon(":/zemo/resource/icon_warning2.png").pixmap(16).toImage());
+    // The list's rows are light: the white sign of the pane would not show on them.
+    QCOMPARE(installed->item(0)->icon().pixmap(16).toImage(), QIcon(":/zemo/resource/dialog-warning.svg").pixmap(16).toImage());
     const QString note = whatsnew->toPlainText();
     QVERIFY2(note.contains("was interrupted before it finished") && note.contains("Rollback this update")
                  && note.contains("--nogui --restore " + beta_uuid) && note.contains("2026-02-01 00:00:00.000"),
              qPrintable(note));
-    // The command stands whole on a line of its own, to be selected and copied as it is typed.
+    // The command stands whole in view on a line of its own, to be selected and copied as it is typed.
     const QString command = zemo::ZeDefine::instance()->app_binary_path() + " --nogui --restore " + beta_uuid;
-    QCOMPARE(command_layout_fault(whatsnew->document(), command, -1), QString());
+    const qreal room = whatsnew->viewport()->width() - 2 * whatsnew->document()->documentMargin();
+    QCOMPARE(command_layout_fault(whatsnew->document(), command, room), QString());
     QVERIFY(whatsnew->textInteractionFlags() & Qt::TextSelectableByMouse);
     QTextCursor all(whatsnew->document());
     all.select(QTextCursor::Document);

@@ -14,6 +14,7 @@
 namespace {
 
 const QString package = QStringLiteral("zre-ending");
+const QString peer = QStringLiteral("zre-ending-peer");
 const QString uuid = QStringLiteral("7d0c52a4-1b61-4c3e-9f0a-2f3c8e5d6a71");
 const QString filter_config = QStringLiteral("/etc/dpkg/dpkg.cfg.d/zre-ending");
 const QString failing_marker = QStringLiteral("/var/tmp/zre-ending-fails");
@@ -71,7 +72,7 @@ void TestZeRollbackEndingSandbox::initTestCase()
 
 void TestZeRollbackEndingSandbox::cleanup()
 {
-    zesandbox::command("dpkg", {"--purge", "--force-remove-reinstreq", "--", package});
+    zesandbox::command("dpkg", {"--purge", "--force-remove-reinstreq", "--", package, peer});
     QFile::remove(filter_config);
     QFile::remove(failing_marker);
 }
@@ -135,7 +136,7 @@ void TestZeRollbackEndingSandbox::wayOutFitsWhatDpkgShows_data()
     QTest::newRow("added, its configuration files left as dpkg leaves them on removal") << "config-files" << "added" << uuid
                                                                                        << false << QString();
     // dpkg's finishing failed once already: it is no way out, a removal or a fix of the cause is.
-    const QString fails = ". dpkg could not configure zre-ending: a script of theirs fails, and the log tells why.\n";
+    const QString fails = ". dpkg could not configure zre-ending: a package script fails, and the log tells why.\n";
     QTest::newRow("its script fails, added without a backup")
         << "failing" << QString() << QString() << true
         << not_as_before + "zre-ending (half-configured 1.0, was not installed)" + fails
@@ -143,7 +144,7 @@ void TestZeRollbackEndingSandbox::wayOutFitsWhatDpkgShows_data()
     QTest::newRow("its script fails in a package that was there, without a backup")
         << "failing again" << QString() << QString() << true
         << not_as_before + "zre-ending (half-configured 1.0, was installed 1.0)" + fails
-               + "Once the cause is dealt with, let dpkg configure them: dpkg --configure zre-ending";
+               + "Once the cause is dealt with, let dpkg configure what it could not: dpkg --configure zre-ending";
     QTest::newRow("its script fails in a package the backup holds")
         << "failing again" << "package" << uuid << true << not_as_before + "zre-ending (half-configured)" + fails
                + "Once the cause is dealt with, roll the update back again: " + command;
@@ -262,21 +263,30 @@ void TestZeRollbackEndingSandbox::stateWordsInTheUsersLanguage_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("state");
-    QTest::newRow("French") << "fr_FR" << QString::fromUtf8("à moitié configuré");
-    QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("半配置");
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<QString>("sentences");
+    QTest::newRow("French") << "fr_FR" << QString::fromUtf8("à moitié configuré") << QString::fromUtf8(") ; zre-ending")
+                            << QString::fromUtf8(". dpkg n’a pas pu configurer");
+    QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("半配置") << QString::fromUtf8("）；zre-ending")
+                             << QString::fromUtf8("。dpkg 无法配置");
 }
 
-// dpkg's state words in the ending are the user's words, as the sentence around them is.
+// dpkg's state words in the ending are the user's words, as the sentence around them is, and
+// so are the marks between the packages it names and between its sentences.
 void TestZeRollbackEndingSandbox::stateWordsInTheUsersLanguage()
 {
     QFETCH(QString, locale);
     QFETCH(QString, state);
-    const QString deb = zefixture::build_deb(m_dir.filePath(QString::number(++m_runs)), package, {{"opt/zre-ending/file", "x\n"}},
-                                             {{"postinst", "#!/bin/sh\nexit 1\n"}});
-    QVERIFY(!deb.isEmpty());
-    int status = -1;
-    zesandbox::command("dpkg", {"--install", "--", deb}, &status);
-    QVERIFY(status != 0);
+    QFETCH(QString, between);
+    QFETCH(QString, sentences);
+    for (const QString &name : {package, peer}) {
+        const QString deb = zefixture::build_deb(m_dir.filePath(QString::number(++m_runs)), name, {{"opt/" + name + "/file", "x\n"}},
+                                                 {{"postinst", "#!/bin/sh\nexit 1\n"}});
+        QVERIFY(!deb.isEmpty());
+        int status = -1;
+        zesandbox::command("dpkg", {"--install", "--", deb}, &status);
+        QVERIFY(status != 0);
+    }
     QTranslator translator;
     QVERIFY(translator.load(":/zemo/resource/zeruntime_" + locale + ".qm"));
     QCoreApplication::installTranslator(&translator);
@@ -291,6 +301,7 @@ void TestZeRollbackEndingSandbox::stateWordsInTheUsersLanguage()
     task.start();
     QVERIFY(task.wait(120000));
     QVERIFY2(told.contains(state) && !told.contains("half-configured"), qPrintable(told));
+    QVERIFY2(told.contains(between) && told.contains(sentences), qPrintable(told));
 }
 
 QTEST_GUILESS_MAIN(TestZeRollbackEndingSandbox)
