@@ -240,6 +240,11 @@ void ZeTask_InstallPatch::note_packages_before()
 {
     // The ending names every package not as it was; without this reading it can name only what
     // dpkg left unfinished and what the backup's store speaks for.
+    // The check for dpkg's unfinished work has just read them.
+    if (d->packages_before_read) {
+        d->packages_before_read = false;
+        return;
+    }
     QString error;
     if (!d->packages_before.read(this, &error) && !is_interruption_requested())
         log(ZeMetaType::Warning, tr("dpkg's states before the installation could not be read: %1").arg(error));

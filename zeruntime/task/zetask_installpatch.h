@@ -201,6 +201,10 @@ protected:
     // backup_base(), or the custom image itself for a strategy other than the minimum one.
     QString backup_restore_path() const;
 
+    // Asks the installed engine its version: older is true when it is older than the running
+    // one or does not answer. False when the run was interrupted.
+    bool local_engine_is_older(const QString &engine, bool &older);
+
     // The engine pauses this long after each flow; subclasses may shorten it.
     void set_flow_pause(int msecs);
     int flow_pause() const;

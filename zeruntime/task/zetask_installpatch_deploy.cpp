@@ -79,34 +79,46 @@ bool replace_program(const QString &source, const QString &target)
 
 }
 
+bool ZeTask_InstallPatch::local_engine_is_older(const QString &engine, bool &older)
+{
+    ZeTaskProcess probe(this);
+    probe.set_log_output(false);
+    const int status = probe.run(engine, QStringList { QStringLiteral("--version") }, ZeTaskProcess::minimal_environment());
+    if (finish_if_interrupted())
+        return false;
+    older = true;
+    if (status == 0) {
+        const QString local_version = text_before_nul(probe.standard_output()).trimmed();
+        const QString running_version = ZeDefine::instance()->app_version();
+        log(ZeMetaType::Info, tr("Current Version: %1 | Local version: %2").arg(running_version, local_version));
+        older = Deb822Installer::compare_version(running_version, local_version) > 0;
+    } else {
+        log(ZeMetaType::Info, text_before_nul(probe.standard_error()));
+        log(ZeMetaType::Info, tr("Loss or corruption of the local engine."));
+    }
+    return true;
+}
+
 bool ZeTask_InstallPatch::deploy_engine_environment(QString &error, QString &suggestion)
 {
     const ZeDefine *define = ZeDefine::instance();
     const QString engine = define->app_binary_path();
     log(ZeMetaType::Info, tr("Checking the local engine version."));
 
-    ZeTaskProcess probe(this);
-    probe.set_log_output(false);
-    const int status = probe.run(engine, QStringList { QStringLiteral("--version") }, ZeTaskProcess::minimal_environment());
-    if (finish_if_interrupted())
+    const QString running = QCoreApplication::applicationFilePath();
+    // The running program may be the installed one itself: it is already in place, and its
+    // version is the running one's without starting it again.
+    const bool in_place = QFileInfo(running).canonicalFilePath() == QFileInfo(engine).canonicalFilePath();
+    bool update = false;
+    if (in_place) {
+        log(ZeMetaType::Info, tr("Current Version: %1 | Local version: %2").arg(define->app_version(), define->app_version()));
+    } else if (!local_engine_is_older(engine, update)) {
         return false;
-    bool update = true;
-    if (status == 0) {
-        const QString local_version = text_before_nul(probe.standard_output()).trimmed();
-        const QString running_version = define->app_version();
-        log(ZeMetaType::Info, tr("Current Version: %1 | Local version: %2").arg(running_version, local_version));
-        update = Deb822Installer::compare_version(running_version, local_version) > 0;
-    } else {
-        log(ZeMetaType::Info, text_before_nul(probe.standard_error()));
-        log(ZeMetaType::Info, tr("Loss or corruption of the local engine."));
     }
 
     if (update) {
         log(ZeMetaType::Info, tr("Updating local patch engine in progress..."));
-        const QString running = QCoreApplication::applicationFilePath();
-        // The running program may be the installed one itself: it is already in place.
-        const bool in_place = QFileInfo(running).canonicalFilePath() == QFileInfo(engine).canonicalFilePath();
-        if (!in_place && !replace_program(running, engine)) {
+        if (!replace_program(running, engine)) {
             error = tr("Unable to update local patch engine, files cannot be written: ") + engine;
             suggestion = tr("Please check file permissions or disk space and try installation again.");
             return false;

@@ -48,11 +48,13 @@ bool ZeTask_InstallPatch::refuse_malformed_names()
 bool ZeTask_InstallPatch::read_unfinished_packages(QStringList &unfinished, QString &error)
 {
     unfinished.clear();
-    ZeDpkgStates states;
-    if (!states.read(this, &error)) {
+    // Nothing has changed yet: this reading is also the one of the packages before.
+    d->packages_before_read = d->packages_before.read(this, &error);
+    if (!d->packages_before_read) {
         error = tr("dpkg's database could not be read: %1").arg(error);
         return false;
     }
+    const ZeDpkgStates &states = d->packages_before;
     for (auto it = states.states().cbegin(); it != states.states().cend(); ++it) {
         if (it->presence() != Deb822::Presence::Unfinished)
             continue;

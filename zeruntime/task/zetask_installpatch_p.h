@@ -93,6 +93,8 @@ public:
     // dpkg's states before the run's first change, which its ending is measured against; empty
     // when they could not be read.
     ZeDpkgStates packages_before;
+    // Whether they were read by this run's check for dpkg's unfinished work.
+    bool packages_before_read = false;
     // Whether the run may have changed the system: a controller script of the patch started, or
     // the package installation flow did.
     bool system_changed = false;
