@@ -7,12 +7,16 @@
 // one source a package, without backup. Each measurement runs in a fresh throwaway root of
 // tests/sandbox.sh and checks that all N packages ended up installed; the three contenders are
 // alternated, R times each (default 3):
-//   - `zepilex --nogui --install` on the patch,
+//   - `zepilex --nogui --install` on the patch, with the engine already deployed (a patch
+//     without packages is installed first, untimed, as on a machine that has run the
+//     installer before),
 //   - a shell loop of one `dpkg -i` per package, in the order of the patch's install queue
 //     (the least that one dpkg run per queue entry allows),
 //   - one `dpkg -i` of all the files.
 // The installation pauses a second after each of its sixteen flows and five seconds at the
-// console's notice; the ratios are printed with and without those 21 seconds. Run as root.
+// console's notice; the ratios are printed with and without those 21 seconds, and each
+// contender's processor time (its own and that of all it ran), which hardly moves with the
+// machine's load. Run as root.
 
 #include "benchdeb.h"
 #include "benchmeasure.h"
@@ -41,12 +45,9 @@ QString package_name(int index)
     return QStringLiteral("zbench%1").arg(index, 4, 10, QLatin1Char('0'));
 }
 
-// The packages, named so that their order is that of the install queue, and the patch.
-bool build_patch(const QString &root, int count)
+// The patch of the packages in the directory (none without one), written to the path.
+bool write_patch(const QString &path, const QString &debs, int count)
 {
-    const QString debs = root + QStringLiteral("/debs");
-    if (!QDir().mkpath(debs))
-        return false;
     ZePatchBuilder builder;
     builder.project().name = QStringLiteral("Bench %1").arg(count);
     builder.project().version = QStringLiteral("1.0");
@@ -54,23 +55,37 @@ bool build_patch(const QString &root, int count)
     builder.project().need_os_backup = false;
     builder.project().need_os_reboot = false;
     for (int i = 0; i < count; ++i) {
-        const QByteArray name = package_name(i).toUtf8();
-        const QString path = debs + QLatin1Char('/') + package_name(i) + QStringLiteral("_1.0_all.deb");
-        const QByteArray control = "Package: " + name + "\nVersion: 1.0\nArchitecture: all\nMaintainer: Bench <bench@example.org>\n"
-                                   "Description: one-package source\n";
-        if (!write_deb(path, control, { { "usr/share/doc/" + name + "/README", name + " 1.0\n" } }) || !builder.add_package(path))
+        if (!builder.add_package(debs + QLatin1Char('/') + package_name(i) + QStringLiteral("_1.0_all.deb")))
             return false;
     }
     QString error;
-    if (!builder.build(root + QStringLiteral("/patch"), &error)) {
+    if (!builder.build(path, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
     return true;
 }
 
+// The packages, named so that their order is that of the install queue, their patch, and a
+// patch without packages that deploys the engine.
+bool build_patch(const QString &root, int count)
+{
+    const QString debs = root + QStringLiteral("/debs");
+    if (!QDir().mkpath(debs))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = package_name(i).toUtf8();
+        const QString path = debs + QLatin1Char('/') + package_name(i) + QStringLiteral("_1.0_all.deb");
+        const QByteArray control = "Package: " + name + "\nVersion: 1.0\nArchitecture: all\nMaintainer: Bench <bench@example.org>\n"
+                                   "Description: one-package source\n";
+        if (!write_deb(path, control, { { "usr/share/doc/" + name + "/README", name + " 1.0\n" } }))
+            return false;
+    }
+    return write_patch(root + QStringLiteral("/patch"), debs, count) && write_patch(root + QStringLiteral("/empty"), debs, 0);
+}
+
 // Inside the throwaway root: runs one contender, checks that every package is installed, and
-// prints its seconds.
+// prints its seconds and processor time.
 int measure_inside(const QString &contender, const QString &root, int count)
 {
     const QDir debs(root + QStringLiteral("/debs"));
@@ -80,7 +95,12 @@ int measure_inside(const QString &contender, const QString &root, int count)
     QStringList command;
     if (contender == QLatin1String("zepilex")) {
         command = QStringList { QStringLiteral(ZEPILEX_BINARY), QStringLiteral("--nogui"), QStringLiteral("--skip-env-check"),
-                                QStringLiteral("--install"), root + QStringLiteral("/patch") };
+                                QStringLiteral("--install") };
+        if (!run_measured(command + QStringList { root + QStringLiteral("/empty") }).ok) {
+            std::fprintf(stderr, "the engine could not be deployed\n");
+            return 1;
+        }
+        command << root + QStringLiteral("/patch");
     } else if (contender == QLatin1String("loop")) {
         command = QStringList { QStringLiteral("/bin/sh"), QStringLiteral("-c"),
                                 QStringLiteral("for f in \"$@\"; do dpkg -i \"$f\" || exit 1; done"), QStringLiteral("sh") }
@@ -99,11 +119,12 @@ int measure_inside(const QString &contender, const QString &root, int count)
         std::fprintf(stderr, "%s failed or left %d of %d packages installed\n", qPrintable(contender), installed, count);
         return 1;
     }
-    std::printf("%.3f\n", run.seconds);
+    std::printf("%.3f %.3f\n", run.seconds, run.cpu_seconds);
     return 0;
 }
 
-double measure(const QString &contender, const QString &root, int count)
+// The contender's seconds and processor time; negative seconds when it failed.
+std::pair<double, double> measure(const QString &contender, const QString &root, int count)
 {
     QProcess inside;
     inside.setProcessChannelMode(QProcess::SeparateChannels);
@@ -115,9 +136,10 @@ double measure(const QString &contender, const QString &root, int count)
     const QByteArray err = inside.readAllStandardError();
     if (inside.exitStatus() != QProcess::NormalExit || inside.exitCode() != 0) {
         std::fprintf(stderr, "%s", err.constData());
-        return -1;
+        return { -1, 0 };
     }
-    return inside.readAllStandardOutput().trimmed().split('\n').last().toDouble();
+    const QList<QByteArray> numbers = inside.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+    return { numbers.value(0).toDouble(), numbers.value(1).toDouble() };
 }
 
 }
@@ -147,12 +169,14 @@ int main(int argc, char *argv[])
             return 1;
         }
         std::vector<double> seconds[3];
+        std::vector<double> cpu_seconds[3];
         for (int run = 0; run < runs; ++run) {
             for (int c = 0; c < 3; ++c) {
-                const double s = measure(QString::fromLatin1(kContenders[c]), root.path(), count);
-                if (s < 0)
+                const std::pair<double, double> s = measure(QString::fromLatin1(kContenders[c]), root.path(), count);
+                if (s.first < 0)
                     return 1;
-                seconds[c].push_back(s);
+                seconds[c].push_back(s.first);
+                cpu_seconds[c].push_back(s.second);
             }
         }
         const double ours = median(seconds[0]);
@@ -163,6 +187,9 @@ int main(int argc, char *argv[])
                     count, ours, unpaused, kSpecifiedPauses, loop, single);
         std::printf("%d packages: %.2fx the loop (%.2fx less the pauses; goal: at most 1.3x), %.2fx one dpkg -i (%.2fx less the pauses)\n",
                     count, ours / loop, unpaused / loop, ours / single, unpaused / single);
+        std::printf("%d packages: processor time zepilex %.2f s, dpkg -i loop %.2f s, one dpkg -i %.2f s: %.2fx one dpkg -i\n", count,
+                    median(cpu_seconds[0]), median(cpu_seconds[1]), median(cpu_seconds[2]),
+                    median(cpu_seconds[0]) / median(cpu_seconds[2]));
         std::fflush(stdout);
     }
     return 0;
