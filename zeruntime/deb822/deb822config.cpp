@@ -159,6 +159,7 @@ public:
     DebconfSession *last_speaker = nullptr;
     bool auto_answer = false;
     QHash<QString, QString> presets;
+    QStringList unpreset_auto_answers;
 };
 
 void Deb822ConfigThread::run()
@@ -390,6 +391,8 @@ void Deb822ConfigPrivate::on_go(DebconfSession &session, const QString &)
             const auto preset = presets.constFind(question);
             if (preset != presets.constEnd())
                 session.answers.insert(question, preset.value());
+            else if (!unpreset_auto_answers.contains(question))
+                unpreset_auto_answers << question;
         }
         lock.unlock();
         reply_next(&session);
@@ -593,6 +596,12 @@ void Deb822Config::set_preset_answers(const QHash<QString, QString> &answers)
 {
     QMutexLocker lock(&d->mutex);
     d->presets = answers;
+}
+
+QStringList Deb822Config::unpreset_auto_answers() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->unpreset_auto_answers;
 }
 
 void Deb822Config::set_answer(const QString &question, const QString &value)

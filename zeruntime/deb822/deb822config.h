@@ -33,6 +33,9 @@ public:
     void set_preset_answers(const QHash<QString, QString> &answers);
     void set_answer(const QString &question, const QString &value);
     QString answer(const QString &question) const;
+    // The questions answered automatically with no preset answer, each once in the order they
+    // came: debconf marks them seen, though nobody saw them.
+    QStringList unpreset_auto_answers() const;
 
 signals:
     // Emitted from the serving thread; receivers in other threads get them queued.

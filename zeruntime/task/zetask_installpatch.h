@@ -299,6 +299,13 @@ private:
     bool preseed_debconf_answers(const QString &base, QString &error, QString &suggestion);
     // The questions debconf marks as seen: false when its database could not be read.
     bool read_answered_questions(const QString &base, const QStringList &questions, QSet<QString> &answered);
+    // Gives debconf-communicate the commands, one a line, and its replies, one for each: false
+    // when it did not run or replied otherwise.
+    bool run_debconf_commands(const QString &base, const QStringList &commands, QStringList &replies);
+    // The questions answered for nobody to see are left unseen in debconf's database, as
+    // debconf's non-interactive front end leaves them, so that whoever configures the package
+    // later is asked them.
+    void leave_auto_answers_unseen(const QString &base);
     bool fill_batch_directory(const QString &batch, const ZeInstallStep &step, QStringList &files, QString &error,
                               QString &suggestion);
     bool run_dpkg_step(ZeTaskProcess &process, DpkgStep step, const ZeInstallStep &packages, const QStringList &operands,

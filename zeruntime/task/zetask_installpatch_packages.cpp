@@ -1,6 +1,7 @@
 #include "zetask_installpatch_p.h"
 
 #include "deb822/deb822.h"
+#include "deb822/deb822config.h"
 #include "deb822/deb822multiarch.h"
 #include "task/zecontrollerscript.h"
 #include "task/zeinstallplan.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -336,6 +338,7 @@ bool ZeTask_InstallPatch::execute_package_installation_process(QString &error, Q
     note_system_change();
     if (!preseed_debconf_answers(base, error, suggestion))
         return false;
+    const auto unseen = qScopeGuard([this, &base] { leave_auto_answers_unseen(base); });
 
     ZeTaskProcess process(this);
     process.set_working_directory(base);
@@ -454,24 +457,12 @@ bool ZeTask_InstallPatch::preseed_debconf_answers(const QString &base, QString &
 
 bool ZeTask_InstallPatch::read_answered_questions(const QString &base, const QStringList &questions, QSet<QString> &answered)
 {
-    const ZeDefine *define = ZeDefine::instance();
-    QByteArray commands;
+    QStringList commands;
     for (const QString &question : questions)
-        commands += QStringLiteral("FGET %1 seen\n").arg(question).toUtf8();
-    const QString path = base + define->debconf_queries_name();
-    if (!write_file_atomically(path, commands, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    ZeTaskProcess process(this);
-    process.set_log_output(false);
-    process.set_standard_input_file(path);
-    // debconf-communicate exits with the code of its last command: each reply is read instead,
+        commands << QStringLiteral("FGET %1 seen").arg(question);
     // "0 true" for a question seen, "0 false" or "10 ... doesn't exist" for one still open.
-    const int status = process.run(define->debconf_communicate_program(), QStringList(), ZeTaskProcess::english_environment());
-    QFile::remove(path);
-    if (status == ZeTaskProcess::not_started || status == ZeTaskProcess::crashed)
-        return false;
-    const QStringList replies = QString::fromUtf8(process.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (replies.size() != questions.size())
+    QStringList replies;
+    if (!run_debconf_commands(base, commands, replies))
         return false;
     for (int i = 0; i < replies.size(); ++i) {
         const QString &reply = replies.at(i);
@@ -481,6 +472,35 @@ bool ZeTask_InstallPatch::read_answered_questions(const QString &base, const QSt
             return false;
     }
     return true;
+}
+
+bool ZeTask_InstallPatch::run_debconf_commands(const QString &base, const QStringList &commands, QStringList &replies)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    const QString path = base + define->debconf_queries_name();
+    if (!write_file_atomically(path, (commands.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    ZeTaskProcess process(this);
+    process.set_log_output(false);
+    process.set_standard_input_file(path);
+    // debconf-communicate exits with the code of its last command: each reply is read instead.
+    const int status = process.run(define->debconf_communicate_program(), QStringList(), ZeTaskProcess::english_environment());
+    QFile::remove(path);
+    if (status == ZeTaskProcess::not_started || status == ZeTaskProcess::crashed)
+        return false;
+    replies = QString::fromUtf8(process.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return replies.size() == commands.size();
+}
+
+void ZeTask_InstallPatch::leave_auto_answers_unseen(const QString &base)
+{
+    QStringList commands;
+    for (const QString &question : d->debconf->unpreset_auto_answers())
+        commands << QStringLiteral("FSET %1 seen false").arg(question);
+    QStringList replies;
+    if (!commands.isEmpty() && !run_debconf_commands(base, commands, replies))
+        log(ZeMetaType::Warning, tr("debconf could not be told that nobody saw the questions answered for the packages."));
 }
 
 bool ZeTask_InstallPatch::fill_batch_directory(const QString &batch, const ZeInstallStep &step, QStringList &files,

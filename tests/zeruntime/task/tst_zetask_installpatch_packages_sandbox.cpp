@@ -288,16 +288,18 @@ void TestZeTaskInstallPatchPackagesSandbox::preDependencyOfTheSameSourceIsConfig
 void TestZeTaskInstallPatchPackagesSandbox::everyAnswerOfThePatchReachesItsQuestion()
 {
     // debconf shows a question to the front end only at or above its priority threshold (high):
-    // the low one must get the patch's answer all the same. The third question has no answer
-    // in the patch and keeps what a non-interactive installation gives it: its default, unseen.
+    // the low one must get the patch's answer all the same. The other two have no answer in
+    // the patch and keep what a non-interactive installation gives them, their default, unseen:
+    // the open one reaches the front end, which answers it for nobody to see.
     const QString templates = "Template: zt-asks/high\nType: string\nDefault: default-high\nDescription: high\n\n"
                               "Template: zt-asks/low\nType: string\nDefault: default-low\nDescription: low\n\n"
-                              "Template: zt-asks/other\nType: string\nDefault: default-other\nDescription: other\n";
+                              "Template: zt-asks/other\nType: string\nDefault: default-other\nDescription: other\n\n"
+                              "Template: zt-asks/open\nType: string\nDefault: default-open\nDescription: open\n";
     const QString config = "#!/bin/sh\n. /usr/share/debconf/confmodule\n"
                            "db_input high zt-asks/high || true\ndb_input low zt-asks/low || true\n"
-                           "db_input low zt-asks/other || true\ndb_go || true\n";
+                           "db_input low zt-asks/other || true\ndb_input high zt-asks/open || true\ndb_go || true\n";
     const QString postinst = "#!/bin/sh\nset -e\n. /usr/share/debconf/confmodule\nmkdir -p /var/lib/zt-asks\n"
-                             "for q in high low other; do db_get zt-asks/$q; echo \"$q=$RET\" >> /var/lib/zt-asks/got; done\n";
+                             "for q in high low other open; do db_get zt-asks/$q; echo \"$q=$RET\" >> /var/lib/zt-asks/got; done\n";
     const QString asks = make_deb("zt-asks", "1.0", {}, { { "templates", templates }, { "config", config }, { "postinst", postinst } });
     QVERIFY(!asks.isEmpty());
     const QSharedPointer<ZePatch> patch = build_and_load({ asks }, [](ZeProjectData &project) {
@@ -314,14 +316,16 @@ void TestZeTaskInstallPatchPackagesSandbox::everyAnswerOfThePatchReachesItsQuest
     QVERIFY2(task.code() == 0, qPrintable(log_texts(task).join('\n')));
     QFile got("/var/lib/zt-asks/got");
     QVERIFY(got.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(got.readAll()), QString("high=patch-high\nlow=the patch's low answer\nother=default-other\n"));
+    QCOMPARE(QString::fromUtf8(got.readAll()),
+             QString("high=patch-high\nlow=the patch's low answer\nother=default-other\nopen=default-open\n"));
     // debconf's own record: the patch's answers seen, as debconf-set-selections leaves them.
     QStringList shown;
     for (const QString &line : run("debconf-show", { "zt-asks" }).split('\n'))
         shown << line.trimmed();
-    QCOMPARE(shown.filter("zt-asks/").size(), 3);
+    QCOMPARE(shown.filter("zt-asks/").size(), 4);
     QVERIFY2(shown.contains("* zt-asks/low: the patch's low answer"), qPrintable(shown.join('\n')));
     QVERIFY2(shown.contains("zt-asks/other: default-other"), qPrintable(shown.join('\n')));
+    QVERIFY2(shown.contains("zt-asks/open: default-open"), qPrintable(shown.join('\n')));
 }
 
 void TestZeTaskInstallPatchPackagesSandbox::answersThatCannotBeStoredStopTheInstallation()
