@@ -241,6 +241,7 @@ void TestZePilexRestoreRoomSandbox::whatTheRestoreCannotDoWithoutIsFoundBeforeAn
     const QList<Cause> causes = {
         {"/usr/bin/sync", false, "The program sync that the restore runs cannot be found."},
         {"/usr/bin/dpkg-query", false, "The program dpkg-query that the restore runs cannot be found."},
+        {"/usr/bin/rsync", false, "The program rsync that the restore runs cannot be found."},
         // Not a backup that cannot be used: the backup is not at fault.
         {"/usr/bin/dpkg", false, "The program dpkg that the restore runs cannot be found."},
         {QString(), true, "The backup's package cannot be read: " + deb},
