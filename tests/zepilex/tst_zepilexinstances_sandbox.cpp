@@ -483,7 +483,7 @@ void TestZePilexInstancesSandbox::rollsBackEachInstance_data()
 {
     // The packages installed before and the patch's. dpkg keeps a Multi-Arch: same package once
     // per architecture: the backup's store keeps each instance the patch changes and each it
-    // adds, and the restore takes every one of them back.
+    // adds, and the restore takes every one of them back, whatever order dpkg meets them in.
     QTest::addColumn<QStringList>("installed");
     QTest::addColumn<QStringList>("patch");
     const QString same = QStringLiteral("%1 %2; Architecture: %3; Multi-Arch: same");
@@ -492,6 +492,11 @@ void TestZePilexInstancesSandbox::rollsBackEachInstance_data()
         << QStringList{ same.arg("zi-pair", "2.0", "amd64"), same.arg("zi-pair", "2.0", "i386") };
     QTest::newRow("an instance added beside the installed one")
         << QStringList{ same.arg("zi-added", "1.0", "amd64") } << QStringList{ same.arg("zi-added", "1.0", "i386") };
+    // dpkg puts the packages back in the order of their names: zi-conf-a 1.0 provides a name
+    // that zi-conf-b, until it is put back too, conflicts with.
+    QTest::newRow("a package put back before the one whose new version conflicts with it")
+        << QStringList{ "zi-conf-a 1.0; Provides: zi-conf-dropped", "zi-conf-b 1.0" }
+        << QStringList{ "zi-conf-a 2.0", "zi-conf-b 2.0; Conflicts: zi-conf-dropped" };
 }
 
 void TestZePilexInstancesSandbox::rollsBackEachInstance()

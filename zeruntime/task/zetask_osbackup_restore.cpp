@@ -788,21 +788,51 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
     return true;
 }
 
+namespace {
+
+// The archives of a dpkg run that dpkg names as not processed, as they were given.
+QStringList unprocessed_archives(const QByteArray &output, const QStringList &given)
+{
+    const QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'));
+    QStringList archives;
+    const int list = lines.indexOf(QStringLiteral("Errors were encountered while processing:"));
+    for (int i = list + 1; list >= 0 && i < lines.size() && lines.at(i).startsWith(QLatin1Char(' ')); ++i) {
+        if (given.contains(lines.at(i).trimmed()))
+            archives << lines.at(i).trimmed();
+    }
+    return archives;
+}
+
+}
+
+// dpkg puts the packages back in the order given and does not look ahead: a package whose
+// version in the store conflicts with one that comes back only later in the run is refused.
+// The packages dpkg could not unpack go again, as long as each run puts back some more.
 bool ZeTask_OsBackup::reinstall_packages(ZeTaskProcess &dpkg, const QStringList &packages, QString &message, QString &suggestion)
 {
-    QStringList arguments = {QStringLiteral("--install"),         QStringLiteral("--auto-deconfigure"),
-                             QStringLiteral("--no-debsig"),       QStringLiteral("--force-configure-any"),
-                             QStringLiteral("--force-hold"),      QStringLiteral("--force-bad-verify"),
-                             QStringLiteral("--force-confdef"),   QStringLiteral("--force-confold"),
-                             QStringLiteral("--force-confmiss"),  QStringLiteral("--force-confask"),
-                             QStringLiteral("--force-depends"),   QStringLiteral("--force-depends-version"),
-                             QStringLiteral("--")};
+    const QStringList options = {QStringLiteral("--install"),         QStringLiteral("--auto-deconfigure"),
+                                 QStringLiteral("--no-debsig"),       QStringLiteral("--force-configure-any"),
+                                 QStringLiteral("--force-hold"),      QStringLiteral("--force-bad-verify"),
+                                 QStringLiteral("--force-confdef"),   QStringLiteral("--force-confold"),
+                                 QStringLiteral("--force-confmiss"),  QStringLiteral("--force-confask"),
+                                 QStringLiteral("--force-depends"),   QStringLiteral("--force-depends-version"),
+                                 QStringLiteral("--")};
+    QStringList archives;
     for (const QString &package : packages)
-        arguments << QStringLiteral("./") + package;
-    const int status = dpkg.run(ZeDefine::instance()->dpkg_program(), arguments,
-                                ZeTaskProcess::dpkg_environment(d->debconf->socket_path()));
-    if (finish_if_interrupted())
-        return false;
+        archives << QStringLiteral("./") + package;
+    int status = 0;
+    forever {
+        status = dpkg.run(ZeDefine::instance()->dpkg_program(), options + archives,
+                          ZeTaskProcess::dpkg_environment(d->debconf->socket_path()));
+        if (finish_if_interrupted())
+            return false;
+        const QStringList refused = status > 0 ? unprocessed_archives(dpkg.standard_output() + dpkg.standard_error(), archives)
+                                               : QStringList();
+        if (refused.isEmpty() || refused.size() == archives.size())
+            break;
+        log(ZeMetaType::Info, tr("Reinstalling the packages dpkg could not put back before the others: %1").arg(refused.join(QStringLiteral(", "))));
+        archives = refused;
+    }
     if (status != 0) {
         message = dpkg_failure_text(dpkg.standard_output() + dpkg.standard_error(), &d->full_directory);
         if (status == ZeTaskProcess::not_started)
