@@ -4,12 +4,12 @@
 # with as many programs again when every core is loaded. Every other sandbox program took less
 # than two minutes there and keeps the default of ten.
 set(ZE_TEST_TIMEOUT_tst_zepilexcrash_sandbox 1200)                 # 202 s
-set(ZE_TEST_TIMEOUT_tst_zepilexlegacyrollback_sandbox 1500)         # 134 s, 456 s beside a build and three others
-set(ZE_TEST_TIMEOUT_tst_zepilexlegacystore_sandbox 900)             # 171 s beside ten others at -j 3
-set(ZE_TEST_TIMEOUT_tst_zepilexfullbackup_sandbox 900)             # 179 s
-set(ZE_TEST_TIMEOUT_tst_zepilexfullrollback_sandbox 900)           # 154 s
+set(ZE_TEST_TIMEOUT_tst_zepilexlegacyrollback_sandbox 2400)         # 134 s, 456 s beside a build and three others, 1113 s at a load of 21
+set(ZE_TEST_TIMEOUT_tst_zepilexlegacystore_sandbox 1500)            # 171 s beside ten others at -j 3, 498 s at a load of 20
+set(ZE_TEST_TIMEOUT_tst_zepilexfullbackup_sandbox 1500)            # 179 s, 377 s beside seven others; over 900 s at a load of 21
+set(ZE_TEST_TIMEOUT_tst_zepilexfullrollback_sandbox 1200)          # 154 s, 631 s at a load of 21
 set(ZE_TEST_TIMEOUT_tst_zetask_osbackup_sandbox 1200)              # 172 s, 315 s at a load of 19
-set(ZE_TEST_TIMEOUT_tst_zetask_installpatch_unpack_sandbox 900)    # 172 s
+set(ZE_TEST_TIMEOUT_tst_zetask_installpatch_unpack_sandbox 1500)   # 172 s, 524 s beside seven others; over 900 s at a load of 21
 set(ZE_TEST_TIMEOUT_tst_zepilexinstall_sandbox 900)                # 152 s
 set(ZE_TEST_TIMEOUT_tst_zetask_installpatch_packages_sandbox 900)  # 151 s
 set(ZE_TEST_TIMEOUT_tst_zepilexbackupsafety_sandbox 1200)          # 200 s beside a build
@@ -18,8 +18,10 @@ set(ZE_TEST_TIMEOUT_tst_zepilexrollbackending_sandbox 1200)        # 472 s besid
 set(ZE_TEST_TIMEOUT_tst_zepilexinstances_sandbox 1200)             # 233 s at a load of 23, 424 s beside two others
 set(ZE_TEST_TIMEOUT_tst_zepilexrollback_sandbox 1500)             # 510 s on two cores beside a build at a load of 30
 set(ZE_TEST_TIMEOUT_tst_zetask_installpatch_rollback_sandbox 1500) # 584 s on two cores beside a build at a load of 30
+set(ZE_TEST_TIMEOUT_tst_zepilexinterrupted_sandbox 1200)            # 279 s beside seven others, 499 s at a load of 21
+set(ZE_TEST_TIMEOUT_tst_installerrun_sandbox 1200)                  # 317 s beside seven others, 387 s at a load of 21
 # Not a sandbox program, but one that installs packages with dpkg for minutes beside the rest.
 set(ZE_TEST_TIMEOUT_tst_deb822installer 1200)                      # 321 s beside other tests at a load of 18
 # Not a sandbox program either: it installs every generated set twice, each time in a throwaway
 # root of its own, as many at once as there are cores.
-set(ZE_TEST_TIMEOUT_tst_zepilexmatchesapt 1800)                # 357 s
+set(ZE_TEST_TIMEOUT_tst_zepilexmatchesapt 2400)                # 357 s, 1139 s at a load of 21
