@@ -67,8 +67,10 @@ bool ZeDpkgStates::read(ZeTask *task, QString *error)
          QStringLiteral("-f=${Package}\t${binary:Package}\t${Version}\t${Architecture}\t${db:Status-Status}\t${db:Status-Eflag}\n")},
         ZeTaskProcess::english_environment());
     if (status != 0) {
+        // A dpkg-query that could not start says nothing itself: the start's failure tells why.
+        const QString told = QString::fromUtf8(query.standard_error()).trimmed();
         if (error)
-            *error = QString::fromUtf8(query.standard_error()).trimmed();
+            *error = told.isEmpty() ? query.error_text() : told;
         return false;
     }
     for (const QString &line : QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
