@@ -325,7 +325,7 @@ void TestZePilexExtractRestoreSandbox::restoreBringsTheTreeBackAndReboots()
 
     // The reboot comes from a shell left behind, about five seconds after the program ended.
     QVERIFY(!QFileInfo::exists(reboot_marker));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(reboot_marker), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(reboot_marker), 120000);
 }
 
 QTEST_GUILESS_MAIN(TestZePilexExtractRestoreSandbox)

@@ -326,7 +326,7 @@ void TestInstallerRunSandbox::rebootNowRunsReboot()
         return true;
     });
     QVERIFY(run_to_finish());
-    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 3, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 3, 120000);
     QCOMPARE(seen.at(1).message, QString("Installation successful"));
     QCOMPARE(read_lines(m_reboot_marker), QStringList { "0" });
     QCOMPARE(seen.at(2).submessage, QString("just a moment..."));

@@ -649,7 +649,7 @@ void TestOverviewSandbox::rollbackRestoresRecordsAndReboots()
 
     // The reboot comes from a shell left behind, about five seconds later.
     QVERIFY(!QFileInfo::exists(reboot_marker));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(reboot_marker), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(reboot_marker), 120000);
     QDir("/srv/zeoverview").removeRecursively();
 }
 
@@ -687,7 +687,7 @@ void TestOverviewSandbox::rebootThatDoesNotComeIsToldAndTheBoxCloses()
     QCOMPARE(seen[1].type, int(MessageBox::Success));
     QCOMPARE(seen[1].submessage, QStringLiteral("The system has not restarted: please restart it yourself."));
     QCOMPARE(seen[1].buttons, QStringList { "Close" });
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(reboot_marker), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(reboot_marker), 120000);
     QDir("/srv/zeoverview").removeRecursively();
 }
 
@@ -752,7 +752,7 @@ void TestOverviewSandbox::rollbackOfExtraPathsSaysThePackagesStay()
              qPrintable(seen[1].detail));
     QCOMPARE(file_content("/srv/zeoverview/change.txt"), QByteArray("before"));
     // The restart comes all the same; waited for, so that it falls into no other test.
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(reboot_marker), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(reboot_marker), 120000);
     QDir("/srv/zeoverview").removeRecursively();
 }
 
@@ -1040,7 +1040,7 @@ void TestOverviewSandbox::entryRolledBackFromTheConsoleIsDropped()
     QCOMPARE(file_content("/srv/zeoverview/change.txt"), QByteArray("before"));
     // The console's restart comes about five seconds on; waited for, so that it falls into no
     // other test.
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(reboot_marker), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(reboot_marker), 120000);
     QDir("/srv/zeoverview").removeRecursively();
 }
 

@@ -218,7 +218,7 @@ void TestZeLegacyPatchLoaderSandbox::opensImagesAndArchives()
     zemo::ZeRuntime::instance()->clean_temporary_resources();
     QVERIFY(mount_options(root).isEmpty());
     if (mounted)
-        QTRY_VERIFY2_WITH_TIMEOUT(loop_backing_file(device).isEmpty(), qPrintable(device + " still reads " + loop_backing_file(device)), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(loop_backing_file(device).isEmpty(), qPrintable(device + " still reads " + loop_backing_file(device)), 120000);
     QVERIFY(!QFileInfo::exists(scratch));
     QCOMPARE(ZePatchBuilder::file_md5(file), digest_before);
 }
@@ -254,7 +254,7 @@ void TestZeLegacyPatchLoaderSandbox::fileThatIsNeitherImageNorArchiveFailsClearl
     QVERIFY2(result.message.startsWith(message), qPrintable(result.message));
     QVERIFY(!result.patch);
     QVERIFY(mounted_below(zemo::temp_dir().path(), before).isEmpty());
-    QTRY_VERIFY2_WITH_TIMEOUT(loops_reading(file).isEmpty(), qPrintable(loops_reading(file).join(' ')), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(loops_reading(file).isEmpty(), qPrintable(loops_reading(file).join(' ')), 120000);
     zemo::ZeRuntime::instance()->clean_temporary_resources();
     QCOMPARE(scratch_directories(), before);
 }

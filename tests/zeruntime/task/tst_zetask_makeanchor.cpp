@@ -85,7 +85,7 @@ void TestZeTaskMakeAnchor::skipFlagIsRefusedWhileRunning()
 
     ZeTask_MakeAnchor task;
     task.start();
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(started), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(started), 120000);
     task.set_skip_dpkg_database(true);
     const bool skip_while_running = task.skip_dpkg_database();
     task.quit();

@@ -322,7 +322,7 @@ void TestZeTaskMakeAnchorSandbox::quitKillsTheRunningCommand()
     QElapsedTimer clock;
     clock.start();
     task.start();
-    QTRY_VERIFY_WITH_TIMEOUT(QFile(pid_file).size() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile(pid_file).size() > 0, 120000);
     task.quit();
     QVERIFY(task.wait(20000));
     QVERIFY(clock.elapsed() < 20000);

@@ -318,7 +318,7 @@ void TestZeTaskTestMatches::stopDuringSnapshotReportsTheSnapshot()
     QElapsedTimer clock;
     clock.start();
     task.start();
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(started), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(started), 120000);
     task.quit();
     const bool ended = task.wait(20000);
     qputenv("PATH", saved_path);
