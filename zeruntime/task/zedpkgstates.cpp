@@ -3,10 +3,13 @@
 #include "deb822/deb822installer.h"
 #include "zedefine.h"
 #include "zepackagestore.h"
-#include "zetask.h"
-#include "zetaskprocess.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonValue>
+
+#include <algorithm>
 
 namespace zemo {
 
@@ -25,6 +28,72 @@ const char *const status_words[] = {
     QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "triggers-pending"),
     QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "installed"),
 };
+
+// The value of each field dpkg's states are made of, from a record of its database; the lines
+// that continue a field's value are not needed.
+struct Fields
+{
+    QByteArray package, status, version, architecture, multi_arch;
+
+    QByteArray *take(const QByteArray &name)
+    {
+        static const char *const names[] = { "package", "status", "version", "architecture", "multi-arch" };
+        QByteArray *const values[] = { &package, &status, &version, &architecture, &multi_arch };
+        for (int i = 0; i < 5; ++i) {
+            if (qstricmp(name.constData(), names[i]) == 0)
+                return values[i];
+        }
+        return nullptr;
+    }
+};
+
+// The name dpkg-query's ${binary:Package} shows: qualified with the architecture for a
+// Multi-Arch: same instance and for one of an architecture other than the native one and "all".
+QString shown_name(const Fields &fields)
+{
+    const QString name = QString::fromUtf8(fields.package);
+    const QString architecture = QString::fromUtf8(fields.architecture);
+    if (architecture.isEmpty())
+        return name;
+    const bool qualified = fields.multi_arch == "same"
+                           || (architecture != QLatin1String("all") && architecture != Deb822::native_architecture());
+    return qualified ? name + QLatin1Char(':') + architecture : name;
+}
+
+// The records of a file of dpkg's database into records, each over any earlier one of the same
+// instance.
+void read_records(const QByteArray &text, QMap<QString, ZeDpkgStates::State> &records)
+{
+    Fields fields;
+    const auto close = [&records, &fields] {
+        if (!fields.package.isEmpty()) {
+            const QList<QByteArray> words = fields.status.simplified().split(' ');
+            ZeDpkgStates::State state;
+            state.version = QString::fromUtf8(fields.version);
+            state.architecture = QString::fromUtf8(fields.architecture);
+            state.selection = QString::fromUtf8(words.value(0));
+            state.error_flag = QString::fromUtf8(words.value(1));
+            state.status = QString::fromUtf8(words.value(2));
+            state.shown = shown_name(fields);
+            records.insert(QString::fromUtf8(fields.package) + QLatin1Char(':') + state.architecture, state);
+        }
+        fields = Fields();
+    };
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.trimmed().isEmpty()) {
+            close();
+            continue;
+        }
+        if (line.startsWith(' ') || line.startsWith('\t'))
+            continue;
+        const int colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        if (QByteArray *value = fields.take(line.left(colon).trimmed()))
+            *value = line.mid(colon + 1).trimmed();
+    }
+    close();
+}
 
 // The store name of an instance an earlier record keeps by the name dpkg showed.
 QString store_name_of(const QString &name, const QString &architecture)
@@ -56,27 +125,41 @@ bool ZeDpkgStates::State::is_like(const State &other) const
            && status == other.status && error_flag == other.error_flag;
 }
 
-bool ZeDpkgStates::read(ZeTask *task, QString *error)
+bool ZeDpkgStates::read(QString *error)
+{
+    return read_database(QFileInfo(ZeDefine::instance()->dpkg_status_path()).path(), error);
+}
+
+bool ZeDpkgStates::read_database(const QString &directory, QString *error)
 {
     m_states.clear();
-    ZeTaskProcess query(task);
-    query.set_log_output(false);
-    const int status = query.run(
-        ZeDefine::instance()->dpkg_query_program(),
-        {QStringLiteral("-W"),
-         QStringLiteral("-f=${Package}\t${binary:Package}\t${Version}\t${Architecture}\t${db:Status-Status}\t${db:Status-Eflag}\n")},
-        ZeTaskProcess::english_environment());
-    if (status != 0) {
-        // A dpkg-query that could not start says nothing itself: the start's failure tells why.
-        const QString told = QString::fromUtf8(query.standard_error()).trimmed();
-        if (error)
-            *error = told.isEmpty() ? query.error_text() : told;
-        return false;
+    // dpkg folds its journal into the status file now and then; until it does, each numbered
+    // file of updates/ holds whole records that stand over the status file's, in name order.
+    QStringList files{ directory + QStringLiteral("/status") };
+    const QDir updates(directory + QStringLiteral("/updates"));
+    for (const QString &name : updates.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.isDigit(); }))
+            files << updates.filePath(name);
     }
-    for (const QString &line : QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() == 6)
-            m_states.insert(fields.at(0) + QLatin1Char(':') + fields.at(3), {fields.at(2), fields.at(3), fields.at(4), fields.at(5), fields.at(1)});
+    QMap<QString, State> records;
+    for (const QString &path : qAsConst(files)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = tr("%1 cannot be read: %2").arg(path, file.errorString());
+            return false;
+        }
+        const QByteArray text = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            if (error)
+                *error = tr("%1 cannot be read: %2").arg(path, file.errorString());
+            return false;
+        }
+        read_records(text, records);
+    }
+    for (auto it = records.begin(); it != records.end(); ++it) {
+        if (it->status != QLatin1String("not-installed"))
+            m_states.insert(it.key(), it.value());
     }
     return true;
 }
@@ -122,7 +205,7 @@ ZeDpkgStates ZeDpkgStates::from_json(const QJsonObject &object)
         const QStringList fields = it.value().toString().split(QLatin1Char(' '));
         if ((fields.size() == 4 || fields.size() == 5) && !it.key().isEmpty())
             states.insert(store_name_of(it.key(), fields.at(1)),
-                          {fields.at(0), fields.at(1), fields.at(2), fields.at(3), fields.value(4, it.key())});
+                          {fields.at(0), fields.at(1), fields.at(2), fields.at(3), fields.value(4, it.key()), QString()});
     }
     return states;
 }

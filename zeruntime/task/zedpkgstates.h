@@ -11,19 +11,17 @@
 
 namespace zemo {
 
-class ZeTask;
-
-// dpkg's state of every package instance it knows, as dpkg-query shows it, by the instance's
+// dpkg's state of every package instance it knows, as `dpkg-query -W` shows it, by the instance's
 // store name ("name:arch", ZePackageStore::store_name), which stays the same when a package
 // becomes Multi-Arch: same and dpkg starts to show it qualified. Read before a change and again
 // after it, the two readings tell which packages the change left otherwise; kept in the record
 // of an unfinished installation, the reading before outlives a killed installer.
 //
 //     ZeDpkgStates before;
-//     if (!before.read(task, &error)) ...
+//     if (!before.read(&error)) ...
 //     ... the change ...
 //     ZeDpkgStates after;
-//     after.read(task, &error);
+//     after.read(&error);
 //     const ZeDpkgStates::State *was = before.find(name);   // null: dpkg did not know it
 class ZeDpkgStates
 {
@@ -40,6 +38,8 @@ public:
         // The name dpkg shows the instance by: "name", or "name:arch" where the name alone does
         // not tell the instance.
         QString shown;
+        // What is asked of the package: "install", "hold", "deinstall", "purge" or "unknown".
+        QString selection;
 
         Deb822::Presence presence() const;
         // Half installed, or marked for reinstallation: only the package's archive finishes it.
@@ -49,9 +49,13 @@ public:
         bool is_like(const State &other) const;
     };
 
-    // False, with dpkg-query's words in error, when dpkg's database cannot be read; the task's
-    // interruption stops the reading too. A failed reading leaves the states empty.
-    bool read(ZeTask *task, QString *error);
+    // Read from dpkg's database itself, as dpkg-query reads it: the status file with the updates
+    // dpkg journaled after it (a dpkg killed half-way leaves its latest changes there), packages
+    // dpkg holds as not installed left out. False, with the cause in error, when the database
+    // cannot be read; a failed reading leaves the states empty.
+    bool read(QString *error);
+    // The same from the database in that directory.
+    bool read_database(const QString &directory, QString *error);
 
     bool is_empty() const { return m_states.isEmpty(); }
     const QMap<QString, State> &states() const { return m_states; }

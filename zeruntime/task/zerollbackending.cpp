@@ -99,7 +99,7 @@ QStringList ZeRollbackEnding::faults() const
 bool ZeRollbackEnding::read_states(Listing &listing)
 {
     QString error;
-    if (listing.read(m_task, &error))
+    if (listing.read(&error))
         return true;
     m_faults << tr("dpkg's database could not be read: %1").arg(error);
     return false;

@@ -246,7 +246,7 @@ void ZeTask_InstallPatch::note_packages_before()
         return;
     }
     QString error;
-    if (!d->packages_before.read(this, &error) && !is_interruption_requested())
+    if (!d->packages_before.read(&error) && !is_interruption_requested())
         log(ZeMetaType::Warning, tr("dpkg's states before the installation could not be read: %1").arg(error));
 }
 

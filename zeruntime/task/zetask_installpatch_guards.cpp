@@ -49,7 +49,7 @@ bool ZeTask_InstallPatch::read_unfinished_packages(QStringList &unfinished, QStr
 {
     unfinished.clear();
     // Nothing has changed yet: this reading is also the one of the packages before.
-    d->packages_before_read = d->packages_before.read(this, &error);
+    d->packages_before_read = d->packages_before.read(&error);
     if (!d->packages_before_read) {
         error = tr("dpkg's database could not be read: %1").arg(error);
         return false;

@@ -4,6 +4,7 @@
 #include "deb822/deb822config.h"
 #include "deb822/deb822multiarch.h"
 #include "task/zecontrollerscript.h"
+#include "task/zedpkgstates.h"
 #include "task/zeinstallplan.h"
 #include "task/zetask_deb822dependencyfittingv2.h"
 #include "task/zetaskprocess.h"
@@ -585,28 +586,23 @@ void ZeTask_InstallPatch::deselect_removed_packages(const QList<ZePackageData> &
     // would bring it back. apt removes such a package itself, which deselects it; so does dpkg's
     // removal of what is left of it.
     const ZeDefine *define = ZeDefine::instance();
-    ZeTaskProcess query(this);
-    query.set_log_output(false);
-    const int status = query.run(define->dpkg_query_program(),
-                                 { QStringLiteral("-W"), QStringLiteral("-f=${binary:Package}\t${Package}\t${Architecture}\t${Status}\n") },
-                                 ZeTaskProcess::english_environment());
-    if (finish_if_interrupted())
-        return;
-    if (status != 0) {
-        log(ZeMetaType::Warning, tr("dpkg's states after the unpacking could not be read: %1")
-                                     .arg(QString::fromUtf8(query.standard_error()).trimmed() + query.error_text()));
+    ZeDpkgStates states;
+    QString error;
+    if (!states.read(&error)) {
+        log(ZeMetaType::Warning, tr("dpkg's states after the unpacking could not be read: %1").arg(error));
         return;
     }
     QStringList removed;
-    for (const QString &line : QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() != 4 || fields.at(3) != QLatin1String("install ok config-files"))
+    for (auto it = states.states().cbegin(); it != states.states().cend(); ++it) {
+        if (it->selection != QLatin1String("install") || it->error_flag != QLatin1String("ok")
+            || it->status != QLatin1String("config-files"))
             continue;
-        const ZeMetaType::ArchType arch = define->arch_type_from_string(fields.at(2));
+        const QString name = it.key().section(QLatin1Char(':'), 0, 0);
+        const ZeMetaType::ArchType arch = define->arch_type_from_string(it->architecture);
         if (std::any_of(before.cbegin(), before.cend(), [&](const ZePackageData &package) {
-                return package.valid && package.name == fields.at(1) && package.arch == arch;
+                return package.valid && package.name == name && package.arch == arch;
             }))
-            removed << fields.at(0);
+            removed << it->shown;
     }
     if (removed.isEmpty() || !wait_for_dpkg_unlock(this))
         return;

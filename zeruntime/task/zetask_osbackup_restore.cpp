@@ -594,7 +594,7 @@ void ZeTask_OsBackup::note_ending_reference()
     if (!d->ending_reference.is_empty())
         return;
     QString error;
-    if (!d->ending_reference.read(this, &error) && !is_interruption_requested())
+    if (!d->ending_reference.read(&error) && !is_interruption_requested())
         log(ZeMetaType::Warning, tr("dpkg's states before the restore could not be read: %1").arg(error));
 }
 

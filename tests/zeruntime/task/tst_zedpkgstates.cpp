@@ -1,5 +1,8 @@
 #include "task/zedpkgstates.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -8,23 +11,86 @@ class TestZeDpkgStates : public QObject
     Q_OBJECT
 
 private slots:
-    void dpkgQueryThatCannotStartIsNamedAsTheCause();
+    void readsTheDatabaseAsDpkgQueryShowsIt();
+    void databaseThatCannotBeReadIsNamedAsTheCause();
 };
 
-// dpkg-query gone (a system half restored, a damaged installation): the reading fails with
-// the cause, never with an empty text that ends a message "could not be read: ."
-void TestZeDpkgStates::dpkgQueryThatCannotStartIsNamedAsTheCause()
+namespace {
+
+bool write_file(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+QByteArray record(const char *package, const char *status, const char *architecture, const char *version,
+                  const char *more = "")
+{
+    return QByteArray("Package: ") + package + "\nStatus: " + status + "\nPriority: optional\nArchitecture: " + architecture
+           + "\n" + more + "Version: " + version + "\nDescription: a package\n a second line: not a field\n .\n";
+}
+
+}
+
+// The states come from dpkg's files, journal included, exactly as dpkg-query lists them: a
+// killed dpkg leaves its latest changes in updates/, and the ending after it must see them.
+void TestZeDpkgStates::readsTheDatabaseAsDpkgQueryShowsIt()
+{
+    QTemporaryDir database;
+    QVERIFY(database.isValid());
+    QVERIFY(QDir(database.path()).mkpath(QStringLiteral("updates")));
+    QProcess arch;
+    arch.start(QStringLiteral("dpkg"), { QStringLiteral("--print-architecture") });
+    QVERIFY(arch.waitForFinished(-1));
+    const QByteArray own = arch.readAllStandardOutput().trimmed();
+    QVERIFY(!own.isEmpty());
+    const QByteArray foreign = own == "i386" ? "armhf" : "i386";
+    const QByteArray status = record("zs-same", "install ok installed", own, "1.0", "Multi-Arch: same\n") + "\n"
+                              + record("zs-foreign", "install ok installed", foreign, "1:2.0-1") + "\n"
+                              + record("zs-all", "hold ok installed", "all", "3.0") + "\n"
+                              + record("zs-conf", "install ok config-files", own, "1.0") + "\n"
+                              + record("zs-gone", "purge ok not-installed", own, "1.0") + "\n"
+                              + record("zs-broken", "install reinstreq half-configured", own, "1.0") + "\n"
+                              + record("zs-journal", "install ok installed", own, "1.0") + "\n";
+    QVERIFY(write_file(database.filePath(QStringLiteral("status")), status));
+    QVERIFY(write_file(database.filePath(QStringLiteral("updates/0000")),
+                       record("zs-journal", "install ok unpacked", own, "2.0") + "\n"
+                           + record("zs-new", "install reinstreq half-installed", own, "1.0")));
+    QVERIFY(write_file(database.filePath(QStringLiteral("updates/0001")), record("zs-journal", "install ok half-configured", own, "2.0")));
+    QVERIFY(write_file(database.filePath(QStringLiteral("updates/tmp.i")), "Package: zs-torn\nStatus: install ok inst"));
+
+    QProcess query;
+    query.start(QStringLiteral("dpkg-query"),
+                { QStringLiteral("--admindir=") + database.path(), QStringLiteral("-W"),
+                  QStringLiteral("-f=${Package}:${Architecture} ${binary:Package} ${Version} ${db:Status-Want} "
+                                 "${db:Status-Eflag} ${db:Status-Status}\n") });
+    QVERIFY(query.waitForFinished(-1));
+    QVERIFY2(query.exitCode() == 0, query.readAllStandardError().constData());
+    QStringList expected = QString::fromUtf8(query.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    expected.sort();
+
+    zemo::ZeDpkgStates states;
+    QString error;
+    QVERIFY2(states.read_database(database.path(), &error), qPrintable(error));
+    QStringList read;
+    for (auto it = states.states().cbegin(); it != states.states().cend(); ++it)
+        read << QStringList{ it.key(), it->shown, it->version, it->selection, it->error_flag, it->status }.join(QLatin1Char(' '));
+    read.sort();
+    QCOMPARE(read, expected);
+    QCOMPARE(read.size(), 7);
+}
+
+// A database gone or unreadable (a system half restored): the reading fails with the cause,
+// never with an empty text that ends a message "could not be read: ."
+void TestZeDpkgStates::databaseThatCannotBeReadIsNamedAsTheCause()
 {
     QTemporaryDir empty;
     QVERIFY(empty.isValid());
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", empty.path().toUtf8());
     zemo::ZeDpkgStates states;
+    states.insert(QStringLiteral("x:amd64"), {});
     QString error;
-    const bool read = states.read(nullptr, &error);
-    qputenv("PATH", path);
-    QVERIFY(!read);
-    QVERIFY2(!error.trimmed().isEmpty(), "the reading failed without a cause");
+    QVERIFY(!states.read_database(empty.path(), &error));
+    QVERIFY2(error.contains(QStringLiteral("status")), qPrintable(error));
     QVERIFY(states.is_empty());
 }
 

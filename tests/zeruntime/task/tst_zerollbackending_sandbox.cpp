@@ -181,7 +181,7 @@ void TestZeRollbackEndingSandbox::wayOutFitsWhatDpkgShows()
     QVERIFY(!deb.isEmpty());
     zemo::ZeDpkgStates states;
     QString error;
-    QVERIFY2(states.read(nullptr, &error), qPrintable(error));
+    QVERIFY2(states.read(&error), qPrintable(error));
     int status = -1;
     const QByteArray output = zesandbox::command("dpkg", {"--install", "--", deb}, &status);
     QVERIFY2((status == 0) == (left != "half-installed" && left != "failing"), output.constData());
@@ -190,7 +190,7 @@ void TestZeRollbackEndingSandbox::wayOutFitsWhatDpkgShows()
         QVERIFY2(status == 0, removed.constData());
     }
     if (left == "failing again") {
-        QVERIFY2(states.read(nullptr, &error), qPrintable(error));
+        QVERIFY2(states.read(&error), qPrintable(error));
         QVERIFY(zesandbox::write_file(failing_marker, ""));
         const QByteArray unpacked = zesandbox::command("dpkg", {"--unpack", "--", deb}, &status);
         QVERIFY2(status == 0, unpacked.constData());
