@@ -139,19 +139,17 @@ QStringList configure_operands(const ZeInstallStep &step)
     return names;
 }
 
-// The instances of each line of dpkg-query's "name<TAB>architecture<TAB>version<TAB>state" that
-// dpkg's work got as far as the state, with the version as dpkg recorded it.
-QList<ZePackageData> packages_in_state(const QString &listing, Deb822::State state)
+// The instances dpkg's work got as far as the state, with the version as dpkg recorded it.
+QList<ZePackageData> packages_in_state(const ZeDpkgStates &states, Deb822::State state)
 {
     QList<ZePackageData> packages;
-    for (const QString &line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() != 4 || !Deb822::has_reached(fields.at(3), state))
+    for (auto it = states.states().cbegin(); it != states.states().cend(); ++it) {
+        if (!Deb822::has_reached(it->status, state))
             continue;
         ZePackageData package;
-        package.name = fields.at(0);
-        package.arch = ZeDefine::instance()->arch_type_from_string(fields.at(1));
-        package.version = fields.at(2);
+        package.name = it.key().section(QLatin1Char(':'), 0, 0);
+        package.arch = ZeDefine::instance()->arch_type_from_string(it->architecture);
+        package.version = it->version;
         packages << package;
     }
     return packages;
@@ -647,22 +645,12 @@ void ZeTask_InstallPatch::report_failed_packages(DpkgStep step, const ZeInstallS
     const QSet<QString> failed_scripts = packages_with_failed_scripts(dpkg_output);
     QStringList script_causes;
     QStringList other_causes;
-    QStringList names;
-    for (const auto &item : packages.items)
-        names << item.second.name;
-    names.removeDuplicates();
-    ZeTaskProcess query(this);
-    query.set_log_output(false);
-    const QStringList arguments{ QStringLiteral("-W"),
-                                 QStringLiteral("-f=${Package}\t${Architecture}\t${Version}\t${db:Status-Status}\n"),
-                                 QStringLiteral("--") };
-    const int status = query.run(ZeDefine::instance()->dpkg_query_program(), arguments + names, ZeTaskProcess::english_environment());
-    // Without dpkg's answer nothing can be said about any package.
-    if (status == ZeTaskProcess::not_started || status == ZeTaskProcess::crashed)
+    // Without dpkg's states nothing can be said about any package.
+    ZeDpkgStates states;
+    if (!states.read(nullptr))
         return;
-    const QList<ZePackageData> reached = packages_in_state(QString::fromUtf8(query.standard_output()),
-                                                           step == DpkgStep::Unpack ? Deb822::State::Unpacked
-                                                                                    : Deb822::State::TriggersAwaited);
+    const QList<ZePackageData> reached =
+        packages_in_state(states, step == DpkgStep::Unpack ? Deb822::State::Unpacked : Deb822::State::TriggersAwaited);
 
     QList<QStringList> rows;
     for (const auto &item : packages.items) {
