@@ -411,6 +411,8 @@ int measure_inside(const QString &contender, const QString &root)
                                 QStringLiteral("-o"), QStringLiteral("Dir::Bin::dpkg=%1/dpkg").arg(QString::fromLatin1(kDpkgWrapperDirectory)) }
             + deb_files(root + QStringLiteral("/debs"));
     }
+    // Read before the wrapper logs anything: only the contender's own dpkg runs are counted.
+    const QString states_before = package_states();
     if (!install_dpkg_wrapper()) {
         std::fprintf(stderr, "the dpkg wrapper could not be written\n");
         return 1;
@@ -419,7 +421,6 @@ int measure_inside(const QString &contender, const QString &root)
     const QString dpkg_log = QStringLiteral("/var/log/dpkg.log");
     const qint64 before = file_size(dpkg_log);
     const bool zepilex = contender == QLatin1String("zepilex");
-    const QString states_before = package_states();
     const ProcessMeasure run = run_measured(command, output, zepilex);
     if (!run.ok) {
         QFile log(output);
