@@ -79,8 +79,15 @@ void read_records(const QByteArray &text, QMap<QString, ZeDpkgStates::State> &re
         }
         fields = Fields();
     };
-    for (const QByteArray &line : text.split('\n')) {
-        if (line.trimmed().isEmpty()) {
+    // Most lines continue a field (descriptions, lists of configuration files): they are
+    // passed over without being copied.
+    for (int start = 0; start < text.size();) {
+        int end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        const QByteArray line = QByteArray::fromRawData(text.constData() + start, end - start);
+        start = end + 1;
+        if (std::all_of(line.cbegin(), line.cend(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; })) {
             close();
             continue;
         }
