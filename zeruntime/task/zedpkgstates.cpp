@@ -3,6 +3,7 @@
 #include "deb822/deb822installer.h"
 #include "zedefine.h"
 #include "zepackagestore.h"
+#include "zetaskprocess.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,6 +141,10 @@ bool ZeDpkgStates::read(QString *error)
 bool ZeDpkgStates::read_database(const QString &directory, QString *error)
 {
     m_states.clear();
+    // Triggers activated outside a dpkg run wait in triggers/Unincorp until dpkg takes them
+    // in; dpkg-query shows the packages they make pending, which the files alone do not say.
+    if (QFileInfo(directory + QStringLiteral("/triggers/Unincorp")).size() > 0)
+        return read_with_dpkg_query(directory, error);
     // dpkg folds its journal into the status file now and then; until it does, each numbered
     // file of updates/ holds whole records that stand over the status file's, in name order.
     QStringList files{ directory + QStringLiteral("/status") };
@@ -167,6 +172,31 @@ bool ZeDpkgStates::read_database(const QString &directory, QString *error)
     for (auto it = records.begin(); it != records.end(); ++it) {
         if (it->status != QLatin1String("not-installed"))
             m_states.insert(it.key(), it.value());
+    }
+    return true;
+}
+
+bool ZeDpkgStates::read_with_dpkg_query(const QString &directory, QString *error)
+{
+    ZeTaskProcess query(nullptr);
+    query.set_log_output(false);
+    const int status = query.run(ZeDefine::instance()->dpkg_query_program(),
+                                 { QStringLiteral("--admindir=") + directory, QStringLiteral("-W"),
+                                   QStringLiteral("-f=${Package}\t${binary:Package}\t${Version}\t${Architecture}\t${db:Status-Status}\t"
+                                                  "${db:Status-Eflag}\t${db:Status-Want}\n") },
+                                 ZeTaskProcess::english_environment());
+    if (status != 0) {
+        // A dpkg-query that could not start says nothing itself: the start's failure tells why.
+        const QString told = QString::fromUtf8(query.standard_error()).trimmed();
+        if (error)
+            *error = told.isEmpty() ? query.error_text() : told;
+        return false;
+    }
+    for (const QString &line : QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() == 7)
+            m_states.insert(fields.at(0) + QLatin1Char(':') + fields.at(3),
+                            { fields.at(2), fields.at(3), fields.at(4), fields.at(5), fields.at(1), fields.at(6) });
     }
     return true;
 }

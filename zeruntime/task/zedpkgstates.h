@@ -51,7 +51,8 @@ public:
 
     // Read from dpkg's database itself, as dpkg-query reads it: the status file with the updates
     // dpkg journaled after it (a dpkg killed half-way leaves its latest changes there), packages
-    // dpkg holds as not installed left out. False, with the cause in error, when the database
+    // dpkg holds as not installed left out; by dpkg-query itself while triggers wait for dpkg
+    // to take them in. False, with the cause in error, when the database
     // cannot be read; a failed reading leaves the states empty.
     bool read(QString *error);
     // The same from the database in that directory.
@@ -81,6 +82,8 @@ public:
     static QString state_text(const State &state, bool with_architecture = false);
 
 private:
+    bool read_with_dpkg_query(const QString &directory, QString *error);
+
     QMap<QString, State> m_states;
 };
 

@@ -26,7 +26,7 @@ bool write_file(const QString &path, const QByteArray &text)
 QByteArray record(const char *package, const char *status, const char *architecture, const char *version,
                   const char *more = "")
 {
-    return QByteArray("Package: ") + package + "\nStatus: " + status + "\nPriority: optional\nArchitecture: " + architecture
+    return QByteArray("Package: ") + package + "\nStatus: " + status + "\nPriority: optional\nMaintainer: Tests <tests@example.org>\nArchitecture: " + architecture
            + "\n" + more + "Version: " + version + "\nDescription: a package\n a second line: not a field\n .\n";
 }
 
@@ -59,25 +59,40 @@ void TestZeDpkgStates::readsTheDatabaseAsDpkgQueryShowsIt()
     QVERIFY(write_file(database.filePath(QStringLiteral("updates/0001")), record("zs-journal", "install ok half-configured", own, "2.0")));
     QVERIFY(write_file(database.filePath(QStringLiteral("updates/tmp.i")), "Package: zs-torn\nStatus: install ok inst"));
 
-    QProcess query;
-    query.start(QStringLiteral("dpkg-query"),
-                { QStringLiteral("--admindir=") + database.path(), QStringLiteral("-W"),
-                  QStringLiteral("-f=${Package}:${Architecture} ${binary:Package} ${Version} ${db:Status-Want} "
-                                 "${db:Status-Eflag} ${db:Status-Status}\n") });
-    QVERIFY(query.waitForFinished(-1));
-    QVERIFY2(query.exitCode() == 0, query.readAllStandardError().constData());
-    QStringList expected = QString::fromUtf8(query.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    expected.sort();
+    const auto compare = [&database](const QString &case_name) {
+        QProcess query;
+        query.start(QStringLiteral("dpkg-query"),
+                    { QStringLiteral("--admindir=") + database.path(), QStringLiteral("-W"),
+                      QStringLiteral("-f=${Package}:${Architecture} ${binary:Package} ${Version} ${db:Status-Want} "
+                                     "${db:Status-Eflag} ${db:Status-Status}\n") });
+        query.waitForFinished(-1);
+        QStringList expected = QString::fromUtf8(query.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        expected.sort();
+        zemo::ZeDpkgStates states;
+        QString error;
+        const bool read = states.read_database(database.path(), &error);
+        QStringList lines;
+        for (auto it = states.states().cbegin(); it != states.states().cend(); ++it)
+            lines << QStringList{ it.key(), it->shown, it->version, it->selection, it->error_flag, it->status }.join(QLatin1Char(' '));
+        lines.sort();
+        if (query.exitCode() != 0 || !read || lines != expected || expected.size() != 7)
+            return QStringLiteral("%1: dpkg-query (%2):\n%3\nread (%4):\n%5")
+                .arg(case_name, QString::fromUtf8(query.readAllStandardError()), expected.join(QLatin1Char('\n')), error,
+                     lines.join(QLatin1Char('\n')));
+        return QString();
+    };
+    QString differs = compare(QStringLiteral("journal"));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 
+    // A trigger activated outside dpkg's runs makes its watcher pending before dpkg runs again.
+    QVERIFY(QDir(database.path()).mkpath(QStringLiteral("triggers")));
+    QVERIFY(write_file(database.filePath(QStringLiteral("triggers/zs-trigger")), "zs-all\n"));
+    QVERIFY(write_file(database.filePath(QStringLiteral("triggers/Unincorp")), "zs-trigger -\n"));
+    differs = compare(QStringLiteral("pending trigger"));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
     zemo::ZeDpkgStates states;
-    QString error;
-    QVERIFY2(states.read_database(database.path(), &error), qPrintable(error));
-    QStringList read;
-    for (auto it = states.states().cbegin(); it != states.states().cend(); ++it)
-        read << QStringList{ it.key(), it->shown, it->version, it->selection, it->error_flag, it->status }.join(QLatin1Char(' '));
-    read.sort();
-    QCOMPARE(read, expected);
-    QCOMPARE(read.size(), 7);
+    QVERIFY(states.read_database(database.path(), nullptr));
+    QCOMPARE(states.states().value(QStringLiteral("zs-all:all")).status, QStringLiteral("triggers-pending"));
 }
 
 // A database gone or unreadable (a system half restored): the reading fails with the cause,
