@@ -91,13 +91,13 @@ if [ -n "$restore" ]; then
         rm -f -- "$reboot" && printf '#!/bin/sh\necho rebooted >> %s\n' "$case_dir/rebooted" > "$reboot" && chmod 0755 -- "$reboot" || exit 92
     done
 fi
-if [ "$restore" = backup ]; then
+if [ -n "$restore" ]; then
     # The backup's disk: a small local ext4 disk, as lsblk describes it.
-    disk=/media/zg-backup image=/root/zg-backup.ext4
+    disk=/backup image=/root/zg-backup.ext4
     mkdir -p "$disk" "$case_dir/tools"
     truncate -s 64M "$image" && chmod 0600 "$image" && mkfs.ext4 -q -F "$image" && mount -o loop -- "$image" "$disk" || exit 93
     trap 'umount -- "$disk"' EXIT
-    mkdir -m 0700 "$disk/snapshots" || exit 93
+    mkdir -m 0700 "$disk/zemo-snapshots" || exit 93
     device=$(findmnt -n -o SOURCE -- "$disk")
     printf '{"blockdevices": [\n {"label":null, "type":"loop", "fstype":"ext4", "path":"%s", "mountpoint":"%s", "uuid":"0000-fake", "ro":false, "rm":false, "hotplug":false}\n]}\n' \
         "$device" "$disk" > "$case_dir/tools/lsblk.json"
@@ -231,7 +231,7 @@ bool build_patch(const ZePackageSetGenerator &set, const QString &directory, QSt
         builder.project().rollback_support = true;
         builder.project().generate_patchinfo_content = true;
         builder.project().backup_config.strategy = zemo::ZeMetaType::BS_Minimum;
-        builder.project().backup_config.default_savepath = QStringLiteral("/media/zg-backup/snapshots/");
+        builder.project().backup_config.default_savepath = QStringLiteral("/backup/zemo-snapshots/");
         if (!write_text(directory + QStringLiteral("/uuid"), zemo::uuid_text(builder.project().uuid)))
             return false;
     }
@@ -255,8 +255,9 @@ bool build_patch(const ZePackageSetGenerator &set, const QString &directory, QSt
     return builder.build(directory + QStringLiteral("/patch"), error);
 }
 
-// The set as a legacy patch: a declaration beside one module holding the set's packages. A
-// legacy module answers no question.
+// The set as a legacy patch: a declaration beside one module holding the set's packages, each
+// file named NAME_VERSION_ARCHITECTURE.deb with the version as it stands, epoch included, as
+// legacy modules name them. A legacy module answers no question.
 bool build_legacy_patch(const ZePackageSetGenerator &set, const QString &directory, QString *error)
 {
     const QString module = directory + QStringLiteral("/legacy/core/");
@@ -266,7 +267,12 @@ bool build_legacy_patch(const ZePackageSetGenerator &set, const QString &directo
         return false;
     }
     for (const QString &deb : QDir(source).entryList({ QStringLiteral("*.deb") }, QDir::Files, QDir::Name)) {
-        if (!QFile::copy(source + deb, module + deb)) {
+        QProcess show;
+        show.start(QStringLiteral("dpkg-deb"), { QStringLiteral("--show"), QStringLiteral("--showformat=${Package}_${Version}_${Architecture}.deb"),
+                                                 QStringLiteral("--"), source + deb });
+        const bool shown = show.waitForFinished(60000) && show.exitStatus() == QProcess::NormalExit && show.exitCode() == 0;
+        const QString name = QString::fromUtf8(show.readAllStandardOutput()).trimmed();
+        if (!shown || name.isEmpty() || !QFile::copy(source + deb, module + name)) {
             *error = QStringLiteral("cannot copy ") + deb;
             return false;
         }
