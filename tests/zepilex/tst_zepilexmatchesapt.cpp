@@ -486,8 +486,10 @@ QString disagreement(const Result &program, const Result &apt, const QString &fa
 // triggers, and no trigger handler ran more often than under apt), both stop at a script that
 // fails on purpose (leaving its package alike and nothing half done that apt did not), or both
 // refuse with nothing changed. apt is not let remove packages, but for a package the set renames
-// (conflicts with and replaces by name), which dpkg removes under the program too. A failing
-// set prints its seed, its packages and both results;
+// (conflicts with and replaces by name), which dpkg removes under the program too. Where the
+// set is one to take back, the program's installation is then restored, which must leave every
+// package, dpkg's records and the conffiles as before. A failing set prints its seed, its
+// packages and both results;
 // each run prints how many sets carried each of the generator's knobs.
 class TestZePilexMatchesApt : public QObject
 {
