@@ -138,10 +138,10 @@ read_state "$@" > "$case_dir/$contender.after"
 if [ -n "$restore" ] && [ "$(cat "$case_dir/$contender.status")" = 0 ]; then
     uuid=$(sed -n 's/^Uuid: //p' "$case_dir/$contender.output" | head -n 1)
     [ -s "$case_dir/uuid" ] && uuid=$(cat "$case_dir/uuid")
-    "$program" --nogui --restore "$uuid" > "$case_dir/restore.output" 2>&1
-    echo $? > "$case_dir/restore.status"
+    "$program" --nogui --restore "$uuid" > "$case_dir/$contender.restore-output" 2>&1
+    echo $? > "$case_dir/$contender.restore-status"
     # It reboots five seconds after it is done.
-    if grep -q reboot "$case_dir/restore.output"; then
+    if grep -q reboot "$case_dir/$contender.restore-output"; then
         for attempt in $(seq 600); do [ -e "$case_dir/rebooted" ] && break; sleep 0.1; done
     fi
     read_state "$@" > "$case_dir/$contender.restored"
@@ -579,10 +579,10 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
             result.before = read_text(prefix + QStringLiteral(".before"));
             result.after = read_text(prefix + QStringLiteral(".after"));
             result.output = read_text(prefix + QStringLiteral(".output"));
-            if (QFile::exists(item.directory + QStringLiteral("/restore.status"))) {
+            if (QFile::exists(prefix + QStringLiteral(".restore-status"))) {
                 result.restored = read_text(prefix + QStringLiteral(".restored"));
-                result.restore_status = read_text(item.directory + QStringLiteral("/restore.status")).trimmed().toInt();
-                result.restore_output = read_text(item.directory + QStringLiteral("/restore.output"));
+                result.restore_status = read_text(prefix + QStringLiteral(".restore-status")).trimmed().toInt();
+                result.restore_output = read_text(prefix + QStringLiteral(".restore-output"));
             }
             running.removeAt(i--);
         }
