@@ -353,9 +353,16 @@ bool refused_as_dpkg_would(const Result &program)
     return program.status != 0 && !program.changed() && program.output.contains(QStringLiteral("dpkg would refuse to install it"));
 }
 
+// dpkg installs a package that provides a name with an architecture qualifier, which it takes
+// for no name a dependency can ask for: the program refuses it before any change.
+bool refused_qualified_provides(const Result &program)
+{
+    return refused_as_dpkg_would(program) && program.output.contains(QStringLiteral("dpkg would refuse to install it: it provides \""));
+}
+
 QString verdict_when_both_installed(const Result &program, const Result &apt)
 {
-    if (refused_for_no_order(program) && apt_removed_for_a_while(apt))
+    if ((refused_for_no_order(program) && apt_removed_for_a_while(apt)) || refused_qualified_provides(program))
         return QString();
     if (program.status != 0)
         return QStringLiteral("apt installed the set, the program did not");
@@ -457,8 +464,13 @@ QString verdict_on_the_way_back(const Result &program)
 
 // The verdict on a set: empty when the program did what apt did (or, where apt could not order
 // the set, installed cleanly or changed nothing).
-QString disagreement(const Result &program, const Result &apt, const QString &failing)
+QString disagreement(const Result &program, const Result &apt, const QString &failing, bool legacy)
 {
+    // A legacy module goes to dpkg in one forced run, and its failure is rolled back by its
+    // packages alone: what the packages' scripts changed stays, as the rollback says.
+    if (legacy && program.status != 0 && apt.status != 0 && program.clean()
+        && versions_and_states(program.before) == versions_and_states(program.after))
+        return QString();
     if (apt.status == 0)
         return verdict_when_both_installed(program, apt);
     if (!failed_on_purpose(apt).isEmpty())
@@ -595,7 +607,8 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
     for (const auto &item : qAsConst(cases)) {
         const Result &program = item->results[0];
         const Result &apt = item->results[1];
-        QString verdict = disagreement(program, apt, item->set->failing_package());
+        QString verdict = disagreement(program, apt, item->set->failing_package(),
+                                       item->set->restore() == ZePackageSetGenerator::Restore::Legacy);
         if (verdict.isEmpty())
             verdict = verdict_on_the_way_back(program);
         if (program.restore_status >= 0)
