@@ -623,7 +623,11 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
         const bool apt_went_on = apt.status == 0 || !failed_on_purpose(apt).isEmpty();
         const QString outcome = apt_went_on && refused_for_no_order(program)
                        ? QStringLiteral("apt installed (removing a package for a while) or stopped at the failing script, the program refused a set no order fits")
+                   : apt.status == 0 && refused_qualified_provides(program)
+                       ? QStringLiteral("apt installed, the program refused a name provided with an architecture")
                    : apt.status == 0                       ? QStringLiteral("both installed")
+                   : item->set->restore() == ZePackageSetGenerator::Restore::Legacy && program.status != 0
+                       ? QStringLiteral("apt failed, the legacy module's failure was rolled back")
                    : !failed_on_purpose(apt).isEmpty()
                        ? (section(program.after, QStringLiteral("packages")) == section(apt.after, QStringLiteral("packages"))
                               ? QStringLiteral("both stopped at the failing script, leaving the same states")
