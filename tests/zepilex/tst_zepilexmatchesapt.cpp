@@ -255,9 +255,29 @@ bool build_patch(const ZePackageSetGenerator &set, const QString &directory, QSt
     return builder.build(directory + QStringLiteral("/patch"), error);
 }
 
+// The file name a legacy module gives a package: NAME_VERSION_ARCHITECTURE.deb, each field as
+// the package's control writes it (dpkg-deb's own fields would drop an epoch 0); empty when the
+// control cannot be read.
+QString legacy_file_name(const QString &deb)
+{
+    QProcess info;
+    info.start(QStringLiteral("dpkg-deb"), { QStringLiteral("--info"), QStringLiteral("--"), deb, QStringLiteral("control") });
+    if (!info.waitForFinished(60000) || info.exitStatus() != QProcess::NormalExit || info.exitCode() != 0)
+        return QString();
+    const QString control = QString::fromUtf8(info.readAllStandardOutput());
+    QStringList fields;
+    for (const char *name : { "Package", "Version", "Architecture" }) {
+        const QRegularExpression field(QStringLiteral("^%1:[ \\t]*(\\S+)[ \\t]*$").arg(QLatin1String(name)), QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = field.match(control);
+        if (!match.hasMatch())
+            return QString();
+        fields << match.captured(1);
+    }
+    return fields.join(QLatin1Char('_')) + QStringLiteral(".deb");
+}
+
 // The set as a legacy patch: a declaration beside one module holding the set's packages, each
-// file named NAME_VERSION_ARCHITECTURE.deb with the version as it stands, epoch included, as
-// legacy modules name them. A legacy module answers no question.
+// file named as legacy modules name them. A legacy module answers no question.
 bool build_legacy_patch(const ZePackageSetGenerator &set, const QString &directory, QString *error)
 {
     const QString module = directory + QStringLiteral("/legacy/core/");
@@ -267,12 +287,8 @@ bool build_legacy_patch(const ZePackageSetGenerator &set, const QString &directo
         return false;
     }
     for (const QString &deb : QDir(source).entryList({ QStringLiteral("*.deb") }, QDir::Files, QDir::Name)) {
-        QProcess show;
-        show.start(QStringLiteral("dpkg-deb"), { QStringLiteral("--show"), QStringLiteral("--showformat=${Package}_${Version}_${Architecture}.deb"),
-                                                 QStringLiteral("--"), source + deb });
-        const bool shown = show.waitForFinished(60000) && show.exitStatus() == QProcess::NormalExit && show.exitCode() == 0;
-        const QString name = QString::fromUtf8(show.readAllStandardOutput()).trimmed();
-        if (!shown || name.isEmpty() || !QFile::copy(source + deb, module + name)) {
+        const QString name = legacy_file_name(source + deb);
+        if (name.isEmpty() || !QFile::copy(source + deb, module + name)) {
             *error = QStringLiteral("cannot copy ") + deb;
             return false;
         }
@@ -462,14 +478,21 @@ QString verdict_on_the_way_back(const Result &program)
     return QString();
 }
 
+// A legacy module goes to dpkg in one run, its files in name order and its dependencies
+// forced, not in an order apt would take: a package needing another of the module configured
+// first fails that run. The run failed and was rolled back by the module's packages, leaving
+// each as before (what the packages' scripts changed stays, as the rollback says).
+bool legacy_run_rolled_back(const Result &program)
+{
+    return program.status != 0 && program.output.contains(QStringLiteral("An error occurred in the dpkg program.")) && program.clean()
+           && versions_and_states(program.before) == versions_and_states(program.after);
+}
+
 // The verdict on a set: empty when the program did what apt did (or, where apt could not order
 // the set, installed cleanly or changed nothing).
 QString disagreement(const Result &program, const Result &apt, const QString &failing, bool legacy)
 {
-    // A legacy module goes to dpkg in one forced run, and its failure is rolled back by its
-    // packages alone: what the packages' scripts changed stays, as the rollback says.
-    if (legacy && program.status != 0 && apt.status != 0 && program.clean()
-        && versions_and_states(program.before) == versions_and_states(program.after))
+    if (legacy && legacy_run_rolled_back(program))
         return QString();
     if (apt.status == 0)
         return verdict_when_both_installed(program, apt);
@@ -623,11 +646,12 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
         const bool apt_went_on = apt.status == 0 || !failed_on_purpose(apt).isEmpty();
         const QString outcome = apt_went_on && refused_for_no_order(program)
                        ? QStringLiteral("apt installed (removing a package for a while) or stopped at the failing script, the program refused a set no order fits")
+                   : item->set->restore() == ZePackageSetGenerator::Restore::Legacy && legacy_run_rolled_back(program)
+                       ? (apt.status == 0 ? QStringLiteral("apt installed, the legacy module's one dpkg run failed and was rolled back")
+                                          : QStringLiteral("apt failed, the legacy module's one dpkg run failed and was rolled back"))
                    : apt.status == 0 && refused_qualified_provides(program)
                        ? QStringLiteral("apt installed, the program refused a name provided with an architecture")
                    : apt.status == 0                       ? QStringLiteral("both installed")
-                   : item->set->restore() == ZePackageSetGenerator::Restore::Legacy && program.status != 0
-                       ? QStringLiteral("apt failed, the legacy module's failure was rolled back")
                    : !failed_on_purpose(apt).isEmpty()
                        ? (section(program.after, QStringLiteral("packages")) == section(apt.after, QStringLiteral("packages"))
                               ? QStringLiteral("both stopped at the failing script, leaving the same states")
