@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include <unistd.h>
@@ -452,6 +453,17 @@ QString verdict_when_both_fail(const Result &program, const Result &apt, const Q
     return QString();
 }
 
+// The conffiles of a reading but the maintainer's versions dpkg put beside those the
+// administrator changed (".dpkg-dist"): a minimum backup does not hold their directory, and
+// taking the installation back leaves them there, as the README says.
+QString conffiles_but_maintainers_versions(const QString &reading)
+{
+    QStringList lines = section(reading, QStringLiteral("conffiles")).split(QLatin1Char('\n'));
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString &line) { return line.section(QLatin1Char(':'), 0, 0).endsWith(QLatin1String(".dpkg-dist")); }),
+                lines.end());
+    return lines.join(QLatin1Char('\n'));
+}
+
 // The verdict on taking an installation back: empty when it was not (the installation did not
 // end installed) or when it left every package, dpkg's records and the conffiles as before.
 QString verdict_on_the_way_back(const Result &program)
@@ -473,7 +485,7 @@ QString verdict_on_the_way_back(const Result &program)
     }
     if (!section(program.restored, QStringLiteral("audit")).trimmed().isEmpty())
         return QStringLiteral("dpkg --audit is not empty after taking the installation back");
-    if (section(program.before, QStringLiteral("conffiles")) != section(program.restored, QStringLiteral("conffiles")))
+    if (conffiles_but_maintainers_versions(program.before) != conffiles_but_maintainers_versions(program.restored))
         return QStringLiteral("taken back, the conffiles differ from before");
     return QString();
 }
@@ -488,11 +500,21 @@ bool legacy_run_rolled_back(const Result &program)
            && versions_and_states(program.before) == versions_and_states(program.after);
 }
 
+// Both stopped at the script that fails on purpose, and the program, its patch carrying a
+// backup, rolled its installation back from it: every package is as before.
+bool rolled_back_from_the_backup(const Result &program, const Result &apt)
+{
+    return program.status != 0 && !failed_on_purpose(apt).isEmpty() && !failed_on_purpose(program).isEmpty() && program.clean()
+           && versions_and_states(program.before) == versions_and_states(program.after);
+}
+
 // The verdict on a set: empty when the program did what apt did (or, where apt could not order
 // the set, installed cleanly or changed nothing).
-QString disagreement(const Result &program, const Result &apt, const QString &failing, bool legacy)
+QString disagreement(const Result &program, const Result &apt, const QString &failing, ZePackageSetGenerator::Restore restore)
 {
-    if (legacy && legacy_run_rolled_back(program))
+    if (restore == ZePackageSetGenerator::Restore::Legacy && legacy_run_rolled_back(program))
+        return QString();
+    if (restore == ZePackageSetGenerator::Restore::Backup && rolled_back_from_the_backup(program, apt))
         return QString();
     if (apt.status == 0)
         return verdict_when_both_installed(program, apt);
@@ -630,8 +652,7 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
     for (const auto &item : qAsConst(cases)) {
         const Result &program = item->results[0];
         const Result &apt = item->results[1];
-        QString verdict = disagreement(program, apt, item->set->failing_package(),
-                                       item->set->restore() == ZePackageSetGenerator::Restore::Legacy);
+        QString verdict = disagreement(program, apt, item->set->failing_package(), item->set->restore());
         if (verdict.isEmpty())
             verdict = verdict_on_the_way_back(program);
         if (program.restore_status >= 0)
@@ -649,6 +670,8 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
                    : item->set->restore() == ZePackageSetGenerator::Restore::Legacy && legacy_run_rolled_back(program)
                        ? (apt.status == 0 ? QStringLiteral("apt installed, the legacy module's one dpkg run failed and was rolled back")
                                           : QStringLiteral("apt failed, the legacy module's one dpkg run failed and was rolled back"))
+                   : item->set->restore() == ZePackageSetGenerator::Restore::Backup && rolled_back_from_the_backup(program, apt)
+                       ? QStringLiteral("both stopped at the failing script, the program's installation rolled back from its backup")
                    : apt.status == 0 && refused_qualified_provides(program)
                        ? QStringLiteral("apt installed, the program refused a name provided with an architecture")
                    : apt.status == 0                       ? QStringLiteral("both installed")
