@@ -672,6 +672,10 @@ void ZePackageSetGenerator::generate_shapes()
         add_protected_rename();
     if (chance(8))
         add_refused_control();
+    if (chance(20))
+        add_restored_pair();
+    if (chance(8))
+        add_foreign_without_architecture();
 }
 
 // The set upgrades zg-pl (Multi-Arch: allowed) from 1.0; an installed package depends on
@@ -787,6 +791,44 @@ void ZePackageSetGenerator::add_refused_control()
         knob(QStringLiteral("name provided with an architecture qualifier"));
     }
     m_packages << odd;
+}
+
+// zg-mr (Multi-Arch: same) is installed for both architectures at 1.0 and the set upgrades
+// both instances; the installation is then taken back, which must leave each instance as it was.
+void ZePackageSetGenerator::add_restored_pair()
+{
+    Package pair;
+    pair.name = QStringLiteral("zg-mr");
+    pair.source = QStringLiteral("zgs-mr");
+    pair.version = QStringLiteral("2.0");
+    pair.old_version = QStringLiteral("1.0");
+    pair.multi_arch = QStringLiteral("same");
+    for (const QString &architecture : { native_architecture(), foreign_architecture }) {
+        pair.architecture = architecture;
+        m_packages << pair;
+    }
+    m_restore = chance(50) ? Restore::Backup : Restore::Legacy;
+    knob(m_restore == Restore::Backup ? QStringLiteral("Multi-Arch: same pair upgraded and restored")
+                                      : QStringLiteral("Multi-Arch: same pair upgraded and restored through a legacy module"));
+}
+
+// dpkg has no foreign architecture, and the set brings zg-na for it. Only where nothing of the
+// foreign architecture was installed before, which dpkg could not have done.
+void ZePackageSetGenerator::add_foreign_without_architecture()
+{
+    for (const QList<Package> *list : { &m_packages, &m_system }) {
+        for (const Package &package : *list) {
+            if (package.architecture == foreign_architecture && (list == &m_system || !package.old_version.isEmpty()))
+                return;
+        }
+    }
+    Package stray;
+    stray.name = stray.source = QStringLiteral("zg-na");
+    stray.version = QStringLiteral("1.0");
+    stray.architecture = foreign_architecture;
+    m_packages << stray;
+    m_foreign_architecture_added = false;
+    knob(QStringLiteral("i386 package while dpkg has no i386 architecture"));
 }
 
 // Another package of the set (a version it meets, or now and then one nothing meets), a

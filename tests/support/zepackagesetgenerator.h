@@ -28,7 +28,10 @@
 // depending on "pkg:any" of a Multi-Arch: allowed package the set upgrades; an installed i386
 // package depending on a Multi-Arch: foreign one the set upgrades; an i386 instance added beside
 // the installed native one; a package of architecture all depending on "pkg:any" of an i386
-// allowed one; a renamed package marked Protected; a control dpkg refuses to install.
+// allowed one; a renamed package marked Protected; a control dpkg refuses to install; a
+// Multi-Arch: same pair the set upgrades that the installation's way back then restores (the
+// set then comes as a patch with a backup, or as a legacy module); an i386 package while dpkg
+// has no i386 architecture.
 //
 //     ZePackageSetGenerator set(seed);
 //     set.write_debs(directory);        // old/*.deb, system/*.deb, new/*.deb
@@ -94,6 +97,12 @@ public:
     QString open_question_selections() const;
     // The conffiles the administrator changed, one path a line.
     QString admin_conffiles() const;
+    // How the set arrives when its installation is to be taken back again: as a patch whose way
+    // back is the backup of the packages it changes, or as a legacy module.
+    enum class Restore { None, Backup, Legacy };
+    Restore restore() const { return m_restore; }
+    // Whether dpkg knows the foreign architecture before the set arrives.
+    bool foreign_architecture_added() const { return m_foreign_architecture_added; }
     // What the seed chose beyond the plain set, one name a knob.
     const QStringList &knobs() const { return m_knobs; }
     // The package whose script fails on purpose; empty when none does.
@@ -132,6 +141,8 @@ private:
     void add_all_on_foreign_any();
     void add_protected_rename();
     void add_refused_control();
+    void add_restored_pair();
+    void add_foreign_without_architecture();
     // A package of the set of architecture "all" and no Multi-Arch, other than the one given,
     // at random; -1 when there is none.
     int plain_package(int other_than = -1);
@@ -162,6 +173,8 @@ private:
     QList<Package> m_packages;
     QList<Package> m_system;
     QStringList m_knobs;
+    Restore m_restore = Restore::None;
+    bool m_foreign_architecture_added = true;
 };
 
 #endif // ZEPACKAGESETGENERATOR_H

@@ -81,6 +81,8 @@ private slots:
     void storeHoldsTheStateBeforeTheRun();
     void storeKeepsEachInstance_data();
     void storeKeepsEachInstance();
+    void instancesLeftAtOtherVersionsAreRefused_data();
+    void instancesLeftAtOtherVersionsAreRefused();
     void killWhileTheStoreIsWrittenHasAWayOut_data();
     void killWhileTheStoreIsWrittenHasAWayOut();
     void killBeforeTheStoreIsCompleteBlocksNothing();
@@ -200,6 +202,43 @@ void TestZePilexLegacyStoreSandbox::storeKeepsEachInstance()
     const Run restore = zesandbox::run_console({"--restore", printed_uuid(install.output())});
     QVERIFY2(restore.status == 0 && restore.output().contains(restored), qPrintable(restore.describe()));
     QCOMPARE(zesandbox::package_instances(), before);
+    QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
+}
+
+void TestZePilexLegacyStoreSandbox::instancesLeftAtOtherVersionsAreRefused_data()
+{
+    // The patch's package files, "module name version architecture"; zls-skew 1.0 is installed
+    // for both architectures.
+    QTest::addColumn<QStringList>("module_files");
+    QTest::newRow("one instance upgraded alone") << QStringList{"core zls-skew 2.0 amd64"};
+    QTest::newRow("each instance upgraded by a module of its own") << QStringList{"a zls-skew 2.0 amd64", "b zls-skew 2.0 i386"};
+}
+
+// dpkg configures no instance of a Multi-Arch: same package while another stays at another
+// version: a module's run that would leave them so is refused before anything changes.
+void TestZePilexLegacyStoreSandbox::instancesLeftAtOtherVersionsAreRefused()
+{
+    QFETCH(QStringList, module_files);
+    const QString tree_root = m_dir.filePath(QTest::currentDataTag());
+    ZeLegacyPatchTree tree(tree_root);
+    const QStringList debs{ZePatchBuilder::make_deb(tree_root + "-installed", "zls-skew", "1.0", "amd64", {"Multi-Arch: same"}),
+                           ZePatchBuilder::make_deb(tree_root + "-installed", "zls-skew", "1.0", "i386", {"Multi-Arch: same"})};
+    int status = -1;
+    const QByteArray output = command("dpkg", QStringList{"--install", "--"} + debs, &status);
+    QVERIFY2(status == 0, output.constData());
+    for (const QString &line : qAsConst(module_files)) {
+        const QStringList fields = line.split(' ');
+        QVERIFY(!tree.add_package(fields.at(0), fields.at(1), fields.at(2), fields.at(3), {"Multi-Arch: same"}).isEmpty());
+    }
+    QVERIFY(tree.write("update.pprom", "Legacy skew fixture\n1.0\nUpgrades one instance of a pair at a time."));
+    const State before = State::capture();
+
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", tree.path("update.pprom")});
+    QVERIFY2(install.status != 0 && install.output().contains("Multi-Arch: same instances must be at one version")
+                 && install.output().contains("Nothing was changed"),
+             qPrintable(install.describe()));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + install.output()));
     QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
 }
 

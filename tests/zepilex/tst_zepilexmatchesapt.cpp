@@ -1,6 +1,7 @@
 #include "support/zepackagesetgenerator.h"
 #include "support/zepatchbuilder.h"
 #include "zedefine.h"
+#include "zeutility.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include <unistd.h>
@@ -49,7 +51,7 @@ read_state() {
     echo "## failed"; for file in /var/lib/zg-fail/*; do [ -e "$file" ] && echo "${file##*/} $(cat "$file")"; done
     return 0
 }
-dpkg --add-architecture i386
+[ -e "$case_dir/no-foreign-architecture" ] || dpkg --add-architecture i386
 # The system packages and the installed versions in one run: installed packages may depend on
 # the versions the set upgrades.
 debs=$(ls "$case_dir"/system/*.deb "$case_dir"/old/*.deb 2>/dev/null)
@@ -80,10 +82,33 @@ if [ "$contender" = apt ]; then
     done < "$case_dir/patch.selections"
     [ -s "$case_dir/open.selections" ] && debconf-set-selections "$case_dir/open.selections"
 fi
+restore=
+[ "$contender" = zepilex ] && [ -s "$case_dir/restore" ] && restore=$(cat "$case_dir/restore")
+patch=$case_dir/patch
+[ "$restore" = legacy ] && patch=$case_dir/legacy/update.pprom
+if [ -n "$restore" ]; then
+    # The way back ends by rebooting the system: here it only leaves a note.
+    for reboot in $(type -ap reboot); do
+        rm -f -- "$reboot" && printf '#!/bin/sh\necho rebooted >> %s\n' "$case_dir/rebooted" > "$reboot" && chmod 0755 -- "$reboot" || exit 92
+    done
+fi
+if [ -n "$restore" ]; then
+    # The backup's disk: a small local ext4 disk, as lsblk describes it.
+    disk=/backup image=/root/zg-backup.ext4
+    mkdir -p "$disk" "$case_dir/tools"
+    truncate -s 64M "$image" && chmod 0600 "$image" && mkfs.ext4 -q -F "$image" && mount -o loop -- "$image" "$disk" || exit 93
+    trap 'umount -- "$disk"' EXIT
+    mkdir -m 0700 "$disk/zemo-snapshots" || exit 93
+    device=$(findmnt -n -o SOURCE -- "$disk")
+    printf '{"blockdevices": [\n {"label":null, "type":"loop", "fstype":"ext4", "path":"%s", "mountpoint":"%s", "uuid":"0000-fake", "ro":false, "rm":false, "hotplug":false}\n]}\n' \
+        "$device" "$disk" > "$case_dir/tools/lsblk.json"
+    printf '#!/bin/sh\ncat %s\n' "$case_dir/tools/lsblk.json" > "$case_dir/tools/lsblk" && chmod 0755 "$case_dir/tools/lsblk"
+    export PATH="$case_dir/tools:$PATH"
+fi
 read_state "$@" > "$case_dir/$contender.before"
 case $contender in
 zepilex)
-    "$program" --nogui --skip-env-check --install "$case_dir/patch" > "$case_dir/$contender.output" 2>&1
+    "$program" --nogui --skip-env-check --install "$patch" > "$case_dir/$contender.output" 2>&1
     echo $? > "$case_dir/$contender.status" ;;
 apt)
     # dpkg handles conffiles as the program has it do: the administrator's changes are kept,
@@ -110,6 +135,18 @@ apt)
     echo $status > "$case_dir/$contender.status" ;;
 esac
 read_state "$@" > "$case_dir/$contender.after"
+# The installation taken back: each package as it was before.
+if [ -n "$restore" ] && [ "$(cat "$case_dir/$contender.status")" = 0 ]; then
+    uuid=$(sed -n 's/^Uuid: //p' "$case_dir/$contender.output" | head -n 1)
+    [ -s "$case_dir/uuid" ] && uuid=$(cat "$case_dir/uuid")
+    "$program" --nogui --restore "$uuid" > "$case_dir/$contender.restore-output" 2>&1
+    echo $? > "$case_dir/$contender.restore-status"
+    # It reboots five seconds after it is done.
+    if grep -q reboot "$case_dir/$contender.restore-output"; then
+        for attempt in $(seq 600); do [ -e "$case_dir/rebooted" ] && break; sleep 0.1; done
+    fi
+    read_state "$@" > "$case_dir/$contender.restored"
+fi
 )SCRIPT";
 
 QString read_text(const QString &path)
@@ -143,6 +180,11 @@ struct Result
     QString before;
     QString after;
     QString output;
+    // The reading after the installation was taken back, and the restore's own status and
+    // output; empty where it was not.
+    QString restored;
+    int restore_status = -1;
+    QString restore_output;
 
     bool changed() const
     {
@@ -154,9 +196,16 @@ struct Result
     bool clean() const { return section(after, QStringLiteral("audit")).trimmed().isEmpty(); }
     QString text() const
     {
-        return QStringLiteral("exit %1\n-- before\n%2-- after\n%3-- output (last 40 lines)\n%4\n")
-            .arg(status)
-            .arg(before, after, output.split(QLatin1Char('\n')).mid(qMax(0, output.count(QLatin1Char('\n')) - 40)).join('\n'));
+        QString text = QStringLiteral("exit %1\n-- before\n%2-- after\n%3-- output (last 40 lines)\n%4\n")
+                           .arg(status)
+                           .arg(before, after, last_lines(output));
+        if (restore_status >= 0)
+            text += QStringLiteral("-- taken back: exit %1\n%2-- its output (last 40 lines)\n%3\n").arg(restore_status).arg(restored, last_lines(restore_output));
+        return text;
+    }
+    static QString last_lines(const QString &text)
+    {
+        return text.split(QLatin1Char('\n')).mid(qMax(0, text.count(QLatin1Char('\n')) - 40)).join('\n');
     }
 };
 
@@ -178,6 +227,15 @@ bool build_patch(const ZePackageSetGenerator &set, const QString &directory, QSt
     builder.project().need_os_reboot = false;
     builder.project().install_mode = zemo::ZeMetaType::IM_OverwriteInstallation;
     builder.project().install_as_many_packages_as_possible = false;
+    if (set.restore() == ZePackageSetGenerator::Restore::Backup) {
+        builder.project().need_os_backup = true;
+        builder.project().rollback_support = true;
+        builder.project().generate_patchinfo_content = true;
+        builder.project().backup_config.strategy = zemo::ZeMetaType::BS_Minimum;
+        builder.project().backup_config.default_savepath = QStringLiteral("/backup/zemo-snapshots/");
+        if (!write_text(directory + QStringLiteral("/uuid"), zemo::uuid_text(builder.project().uuid)))
+            return false;
+    }
     const QStringList debs = QDir(directory + QStringLiteral("/new")).entryList({ QStringLiteral("*.deb") }, QDir::Files, QDir::Name);
     for (const QString &deb : debs) {
         if (!builder.add_package(directory + QStringLiteral("/new/") + deb, error))
@@ -196,6 +254,47 @@ bool build_patch(const ZePackageSetGenerator &set, const QString &directory, QSt
         }
     }
     return builder.build(directory + QStringLiteral("/patch"), error);
+}
+
+// The file name a legacy module gives a package: NAME_VERSION_ARCHITECTURE.deb, each field as
+// the package's control writes it (dpkg-deb's own fields would drop an epoch 0); empty when the
+// control cannot be read.
+QString legacy_file_name(const QString &deb)
+{
+    QProcess info;
+    info.start(QStringLiteral("dpkg-deb"), { QStringLiteral("--info"), QStringLiteral("--"), deb, QStringLiteral("control") });
+    if (!info.waitForFinished(60000) || info.exitStatus() != QProcess::NormalExit || info.exitCode() != 0)
+        return QString();
+    const QString control = QString::fromUtf8(info.readAllStandardOutput());
+    QStringList fields;
+    for (const char *name : { "Package", "Version", "Architecture" }) {
+        const QRegularExpression field(QStringLiteral("^%1:[ \\t]*(\\S+)[ \\t]*$").arg(QLatin1String(name)), QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = field.match(control);
+        if (!match.hasMatch())
+            return QString();
+        fields << match.captured(1);
+    }
+    return fields.join(QLatin1Char('_')) + QStringLiteral(".deb");
+}
+
+// The set as a legacy patch: a declaration beside one module holding the set's packages, each
+// file named as legacy modules name them. A legacy module answers no question.
+bool build_legacy_patch(const ZePackageSetGenerator &set, const QString &directory, QString *error)
+{
+    const QString module = directory + QStringLiteral("/legacy/core/");
+    const QString source = directory + QStringLiteral("/new/");
+    if (!QDir().mkpath(module)) {
+        *error = QStringLiteral("cannot create ") + module;
+        return false;
+    }
+    for (const QString &deb : QDir(source).entryList({ QStringLiteral("*.deb") }, QDir::Files, QDir::Name)) {
+        const QString name = legacy_file_name(source + deb);
+        if (name.isEmpty() || !QFile::copy(source + deb, module + name)) {
+            *error = QStringLiteral("cannot copy ") + deb;
+            return false;
+        }
+    }
+    return write_text(directory + QStringLiteral("/legacy/update.pprom"), QStringLiteral("Generated set %1\n1.0\nA generated set.").arg(set.seed()));
 }
 
 // apt's resolver found no way to install the set (or only one removing a package): it changed
@@ -271,9 +370,16 @@ bool refused_as_dpkg_would(const Result &program)
     return program.status != 0 && !program.changed() && program.output.contains(QStringLiteral("dpkg would refuse to install it"));
 }
 
+// dpkg installs a package that provides a name with an architecture qualifier, which it takes
+// for no name a dependency can ask for: the program refuses it before any change.
+bool refused_qualified_provides(const Result &program)
+{
+    return refused_as_dpkg_would(program) && program.output.contains(QStringLiteral("dpkg would refuse to install it: it provides \""));
+}
+
 QString verdict_when_both_installed(const Result &program, const Result &apt)
 {
-    if (refused_for_no_order(program) && apt_removed_for_a_while(apt))
+    if ((refused_for_no_order(program) && apt_removed_for_a_while(apt)) || refused_qualified_provides(program))
         return QString();
     if (program.status != 0)
         return QStringLiteral("apt installed the set, the program did not");
@@ -347,10 +453,69 @@ QString verdict_when_both_fail(const Result &program, const Result &apt, const Q
     return QString();
 }
 
+// The conffiles of a reading but the maintainer's versions dpkg put beside those the
+// administrator changed (".dpkg-dist"): a minimum backup does not hold their directory, and
+// taking the installation back leaves them there, as the README says.
+QString conffiles_but_maintainers_versions(const QString &reading)
+{
+    QStringList lines = section(reading, QStringLiteral("conffiles")).split(QLatin1Char('\n'));
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString &line) { return line.section(QLatin1Char(':'), 0, 0).endsWith(QLatin1String(".dpkg-dist")); }),
+                lines.end());
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The verdict on taking an installation back: empty when it was not (the installation did not
+// end installed) or when it left every package, dpkg's records and the conffiles as before.
+QString verdict_on_the_way_back(const Result &program)
+{
+    if (program.restore_status < 0)
+        return QString();
+    if (program.restore_status != 0)
+        return QStringLiteral("taking the installation back failed (exit %1)").arg(program.restore_status);
+    const QMap<QString, QString> before = versions_and_states(program.before);
+    const QMap<QString, QString> restored = versions_and_states(program.restored);
+    QStringList changed;
+    for (const QString &name : QSet<QString>(before.keyBegin(), before.keyEnd()) + QSet<QString>(restored.keyBegin(), restored.keyEnd())) {
+        if (before.value(name) != restored.value(name))
+            changed << QStringLiteral("%1 was \"%2\", is \"%3\"").arg(name, before.value(name), restored.value(name));
+    }
+    if (!changed.isEmpty()) {
+        changed.sort();
+        return QStringLiteral("taken back, not as before: ") + changed.join(QStringLiteral("; "));
+    }
+    if (!section(program.restored, QStringLiteral("audit")).trimmed().isEmpty())
+        return QStringLiteral("dpkg --audit is not empty after taking the installation back");
+    if (conffiles_but_maintainers_versions(program.before) != conffiles_but_maintainers_versions(program.restored))
+        return QStringLiteral("taken back, the conffiles differ from before");
+    return QString();
+}
+
+// A legacy module goes to dpkg in one run, its files in name order and its dependencies
+// forced, not in an order apt would take: a package needing another of the module configured
+// first fails that run. The run failed and was rolled back by the module's packages, leaving
+// each as before (what the packages' scripts changed stays, as the rollback says).
+bool legacy_run_rolled_back(const Result &program)
+{
+    return program.status != 0 && program.output.contains(QStringLiteral("An error occurred in the dpkg program.")) && program.clean()
+           && versions_and_states(program.before) == versions_and_states(program.after);
+}
+
+// Both stopped at the script that fails on purpose, and the program, its patch carrying a
+// backup, rolled its installation back from it: every package is as before.
+bool rolled_back_from_the_backup(const Result &program, const Result &apt)
+{
+    return program.status != 0 && !failed_on_purpose(apt).isEmpty() && !failed_on_purpose(program).isEmpty() && program.clean()
+           && versions_and_states(program.before) == versions_and_states(program.after);
+}
+
 // The verdict on a set: empty when the program did what apt did (or, where apt could not order
 // the set, installed cleanly or changed nothing).
-QString disagreement(const Result &program, const Result &apt, const QString &failing)
+QString disagreement(const Result &program, const Result &apt, const QString &failing, ZePackageSetGenerator::Restore restore)
 {
+    if (restore == ZePackageSetGenerator::Restore::Legacy && legacy_run_rolled_back(program))
+        return QString();
+    if (restore == ZePackageSetGenerator::Restore::Backup && rolled_back_from_the_backup(program, apt))
+        return QString();
     if (apt.status == 0)
         return verdict_when_both_installed(program, apt);
     if (!failed_on_purpose(apt).isEmpty())
@@ -378,8 +543,10 @@ QString disagreement(const Result &program, const Result &apt, const QString &fa
 // triggers, and no trigger handler ran more often than under apt), both stop at a script that
 // fails on purpose (leaving its package alike and nothing half done that apt did not), or both
 // refuse with nothing changed. apt is not let remove packages, but for a package the set renames
-// (conflicts with and replaces by name), which dpkg removes under the program too. A failing
-// set prints its seed, its packages and both results;
+// (conflicts with and replaces by name), which dpkg removes under the program too. Where the
+// set is one to take back, the program's installation is then restored, which must leave every
+// package, dpkg's records and the conffiles as before. A failing set prints its seed, its
+// packages and both results;
 // each run prints how many sets carried each of the generator's knobs.
 class TestZePilexMatchesApt : public QObject
 {
@@ -421,9 +588,14 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
         QString error;
         QVERIFY2(item->set->write_debs(item->directory, &error), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(error)));
         QVERIFY2(build_patch(*item->set, item->directory, &error), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(error)));
+        const bool legacy = item->set->restore() == ZePackageSetGenerator::Restore::Legacy;
+        QVERIFY2(!legacy || build_legacy_patch(*item->set, item->directory, &error), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(error)));
+        QVERIFY(write_text(item->directory + QStringLiteral("/restore"), QStringList{ QString(), QStringLiteral("backup"), QStringLiteral("legacy") }.at(int(item->set->restore()))));
+        if (!item->set->foreign_architecture_added())
+            QVERIFY(write_text(item->directory + QStringLiteral("/no-foreign-architecture"), QString()));
         QVERIFY(write_text(item->directory + QStringLiteral("/run.sh"), QString::fromUtf8(run_script)));
         QVERIFY(write_text(item->directory + QStringLiteral("/admin.selections"), item->set->admin_selections()));
-        QVERIFY(write_text(item->directory + QStringLiteral("/patch.selections"), item->set->open_question_selections()));
+        QVERIFY(write_text(item->directory + QStringLiteral("/patch.selections"), legacy ? QString() : item->set->open_question_selections()));
         QVERIFY(write_text(item->directory + QStringLiteral("/admin.conffiles"), item->set->admin_conffiles()));
         QVERIFY(write_text(item->directory + QStringLiteral("/renamed.list"), item->set->renamed().join(QLatin1Char('\n'))));
         cases << item;
@@ -464,6 +636,11 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
             result.before = read_text(prefix + QStringLiteral(".before"));
             result.after = read_text(prefix + QStringLiteral(".after"));
             result.output = read_text(prefix + QStringLiteral(".output"));
+            if (QFile::exists(prefix + QStringLiteral(".restore-status"))) {
+                result.restored = read_text(prefix + QStringLiteral(".restored"));
+                result.restore_status = read_text(prefix + QStringLiteral(".restore-status")).trimmed().toInt();
+                result.restore_output = read_text(prefix + QStringLiteral(".restore-output"));
+            }
             running.removeAt(i--);
         }
     }
@@ -471,10 +648,15 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
     QMap<QString, int> outcomes;
     QMap<QString, int> installed_with;
     QStringList disagreeing;
+    int taken_back = 0;
     for (const auto &item : qAsConst(cases)) {
         const Result &program = item->results[0];
         const Result &apt = item->results[1];
-        const QString verdict = disagreement(program, apt, item->set->failing_package());
+        QString verdict = disagreement(program, apt, item->set->failing_package(), item->set->restore());
+        if (verdict.isEmpty())
+            verdict = verdict_on_the_way_back(program);
+        if (program.restore_status >= 0)
+            ++taken_back;
         if (!verdict.isEmpty()) {
             disagreeing << QString::number(item->set->seed());
             qWarning("%s", qPrintable(QStringLiteral("seed %1: %2 (kept in %3)\n%4== the program\n%5== apt\n%6")
@@ -485,6 +667,13 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
         const bool apt_went_on = apt.status == 0 || !failed_on_purpose(apt).isEmpty();
         const QString outcome = apt_went_on && refused_for_no_order(program)
                        ? QStringLiteral("apt installed (removing a package for a while) or stopped at the failing script, the program refused a set no order fits")
+                   : item->set->restore() == ZePackageSetGenerator::Restore::Legacy && legacy_run_rolled_back(program)
+                       ? (apt.status == 0 ? QStringLiteral("apt installed, the legacy module's one dpkg run failed and was rolled back")
+                                          : QStringLiteral("apt failed, the legacy module's one dpkg run failed and was rolled back"))
+                   : item->set->restore() == ZePackageSetGenerator::Restore::Backup && rolled_back_from_the_backup(program, apt)
+                       ? QStringLiteral("both stopped at the failing script, the program's installation rolled back from its backup")
+                   : apt.status == 0 && refused_qualified_provides(program)
+                       ? QStringLiteral("apt installed, the program refused a name provided with an architecture")
                    : apt.status == 0                       ? QStringLiteral("both installed")
                    : !failed_on_purpose(apt).isEmpty()
                        ? (section(program.after, QStringLiteral("packages")) == section(apt.after, QStringLiteral("packages"))
@@ -510,7 +699,7 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
     QStringList carried;
     for (auto it = knobs.cbegin(); it != knobs.cend(); ++it)
         carried << QStringLiteral("%1: %2 (%3 installed by apt)").arg(it.key()).arg(it.value()).arg(installed_with.value(it.key()));
-    qInfo("sets carrying each knob: %s", qPrintable(carried.join(QStringLiteral(", "))));
+    qInfo("sets carrying each knob: %s; installations taken back: %d", qPrintable(carried.join(QStringLiteral(", "))), taken_back);
     // The sets that disagree stay, with their packages, patch and outputs, for a closer look.
     // The outcomes of the sets that agree, also when some do not.
     QStringList summary;

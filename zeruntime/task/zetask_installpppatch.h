@@ -65,6 +65,10 @@ private:
     // Checks a module's directory and package files and notes its packages, and its package
     // files once each was found the file the loading read.
     bool read_module(const QString &name, QString &error, QString &suggestion);
+    // Refuses, before anything changes, modules whose dpkg runs would leave the instances of a
+    // Multi-Arch: same package at different versions, which dpkg configures none of: each
+    // module's run must bring the instances it does not hold to its own version too.
+    bool refuse_instances_at_other_versions(const QStringList &modules, QString &error, QString &suggestion) const;
     QString module_directory(const QString &name) const;
     // One module of the package flow: its scripts and its package files.
     bool install_module(const QString &name, QString &error, QString &suggestion);

@@ -1,5 +1,7 @@
 #include "zetask_installpppatch_p.h"
 
+#include "deb822/deb822installer.h"
+#include "deb822/deb822multiarch.h"
 #include "task/zecontrollerscript.h"
 #include "task/zetask_osbackup.h"
 #include "task/zetaskprocess.h"
@@ -54,6 +56,8 @@ bool ZeTask_InstallPPPatch::execute_package_installation_process(QString &error,
         if (finish_if_interrupted() || !read_module(module, error, suggestion))
             return false;
     }
+    if (!refuse_instances_at_other_versions(modules, error, suggestion))
+        return false;
 
     // Without a way back there is no store: nothing of this run goes to the backup location.
     const bool keeps_way_back = d->patch->need_os_backup() && backup_enabled();
@@ -146,6 +150,37 @@ bool ZeTask_InstallPPPatch::read_module(const QString &name, QString &error, QSt
             return false;
     }
     d->module_files.insert(name, files);
+    return true;
+}
+
+bool ZeTask_InstallPPPatch::refuse_instances_at_other_versions(const QStringList &modules, QString &error,
+                                                               QString &suggestion) const
+{
+    // The version of each instance, "name:arch", as the runs before the module leave it.
+    QMap<QString, ZePackageData> instances;
+    for (const ZePackageData &package : qAsConst(d->snapshot.package_list)) {
+        if (package.valid)
+            instances.insert(Deb822MultiArch::instance_name(package), package);
+    }
+    for (const QString &module : modules) {
+        const QSet<ZePackageData> packages = d->module_packages.value(module);
+        for (const ZePackageData &package : packages)
+            instances.insert(Deb822MultiArch::instance_name(package), package);
+        for (const ZePackageData &package : packages) {
+            if (package.multi_arch != QLatin1String("same"))
+                continue;
+            for (const ZePackageData &other : qAsConst(instances)) {
+                if (other.name != package.name || Deb822Installer::compare_version(other.version, package.version) == 0)
+                    continue;
+                error = tr("dpkg would refuse to configure %1 %2: Multi-Arch: same instances must be at one version, "
+                           "and %3 stays at %4.")
+                            .arg(Deb822MultiArch::instance_name(package), package.version, Deb822MultiArch::instance_name(other),
+                                 other.version);
+                suggestion = tr("Please install a patch that brings every installed instance of the package to the same version.");
+                return false;
+            }
+        }
+    }
     return true;
 }
 
