@@ -206,12 +206,20 @@ ZePackageSetGenerator::ZePackageSetGenerator(quint32 seed)
     , m_random(seed)
     , m_more(seed ^ 0x9e3779b9u)
     , m_shapes(seed ^ 0x85ebca6bu)
+    , m_way_back(seed ^ 0xc2b2ae35u)
 {
+    m_engine = &m_way_back;
+    m_taken_back = chance(50);
+    m_engine = &m_random;
     generate();
     m_engine = &m_more;
     generate_instances();
     m_engine = &m_shapes;
     generate_shapes();
+    if (m_taken_back && m_restore == Restore::None) {
+        m_restore = Restore::Backup;
+        knob(QStringLiteral("installation with a backup taken back"));
+    }
 }
 
 QString ZePackageSetGenerator::Package::instance() const
@@ -668,13 +676,14 @@ void ZePackageSetGenerator::generate_shapes()
         add_instance_beside();
     if (chance(20))
         add_all_on_foreign_any();
-    if (chance(12))
+    // A set to be taken back leaves out the shapes dpkg refuses whatever else the set holds.
+    if (chance(12) && !m_taken_back)
         add_protected_rename();
-    if (chance(8))
+    if (chance(8) && !m_taken_back)
         add_refused_control();
     if (chance(20))
         add_restored_pair();
-    if (chance(8))
+    if (chance(8) && !m_taken_back)
         add_foreign_without_architecture();
 }
 

@@ -31,7 +31,9 @@
 // allowed one; a renamed package marked Protected; a control dpkg refuses to install; a
 // Multi-Arch: same pair the set upgrades that the installation's way back then restores (the
 // set then comes as a patch with a backup, or as a legacy module); an i386 package while dpkg
-// has no i386 architecture.
+// has no i386 architecture. From a fourth share, whether the set is one to take back: it then
+// comes as a patch with a backup (unless a knob chose a legacy module), whose installation is
+// taken back or rolled back at a failing script, and leaves out the shapes dpkg always refuses.
 //
 //     ZePackageSetGenerator set(seed);
 //     set.write_debs(directory);        // old/*.deb, system/*.deb, new/*.deb
@@ -169,6 +171,10 @@ private:
     // The numbers of the knobs added later, apart from those of the sets before them.
     std::mt19937 m_more;
     std::mt19937 m_shapes;
+    std::mt19937 m_way_back;
+    // Half the sets are to be taken back: those no knob takes back come as a patch with a
+    // backup all the same.
+    bool m_taken_back = false;
     std::mt19937 *m_engine = &m_random;
     QList<Package> m_packages;
     QList<Package> m_system;

@@ -49,6 +49,21 @@ read_state() {
     for file in /etc/zg-conf/*; do [ -e "$file" ] && echo "${file##*/}: $(tr '\n' ' ' < "$file")"; done
     echo "## triggers"; for file in /var/lib/zg-triggers/*; do [ -e "$file" ] && echo "${file##*/} $(wc -l < "$file")"; done
     echo "## failed"; for file in /var/lib/zg-fail/*; do [ -e "$file" ] && echo "${file##*/} $(cat "$file")"; done
+    # dpkg's records of each instance it holds as more than not installed, the control files
+    # it keeps of them, and the files they own, each regular one by its digest.
+    instances=$(dpkg-query -W -f='${binary:Package} ${db:Status-Status}\n' "$@" 2>/dev/null | awk '$2 != "not-installed" { print $1 }' | sort)
+    echo "## records"; for instance in $instances; do dpkg-query -s "$instance"; echo; done
+    echo "## info"
+    for instance in $instances; do
+        for file in /var/lib/dpkg/info/"$instance".* /var/lib/dpkg/info/"${instance%%:*}".*; do
+            [ -f "$file" ] && [ "${file%.list}" = "$file" ] && md5sum -- "$file"
+        done
+    done | sort -u
+    echo "## owned"
+    for instance in $instances; do dpkg-query -L "$instance" 2>/dev/null | sed "s|^|$instance |"; done | sort -u |
+        while read -r instance path; do
+            if [ -f "$path" ] && [ ! -L "$path" ]; then echo "$instance $path $(md5sum < "$path" | cut -c1-32)"; else echo "$instance $path $([ -e "$path" ] && echo there || echo missing)"; fi
+        done
     return 0
 }
 [ -e "$case_dir/no-foreign-architecture" ] || dpkg --add-architecture i386
@@ -139,9 +154,10 @@ read_state "$@" > "$case_dir/$contender.after"
 if [ -n "$restore" ] && [ "$(cat "$case_dir/$contender.status")" = 0 ]; then
     uuid=$(sed -n 's/^Uuid: //p' "$case_dir/$contender.output" | head -n 1)
     [ -s "$case_dir/uuid" ] && uuid=$(cat "$case_dir/uuid")
-    "$program" --nogui --restore "$uuid" > "$case_dir/$contender.restore-output" 2>&1
+    # Its reboot waits five seconds first: here it need not.
+    mkdir -p "$case_dir/no-wait" && printf '#!/bin/sh\nexit 0\n' > "$case_dir/no-wait/sleep" && chmod 0755 "$case_dir/no-wait/sleep" || exit 94
+    PATH="$case_dir/no-wait:$PATH" "$program" --nogui --restore "$uuid" > "$case_dir/$contender.restore-output" 2>&1
     echo $? > "$case_dir/$contender.restore-status"
-    # It reboots five seconds after it is done.
     if grep -q reboot "$case_dir/$contender.restore-output"; then
         for attempt in $(seq 600); do [ -e "$case_dir/rebooted" ] && break; sleep 0.1; done
     fi
@@ -464,6 +480,25 @@ QString conffiles_but_maintainers_versions(const QString &reading)
     return lines.join(QLatin1Char('\n'));
 }
 
+// The lines one text has and the other lacks, for a failure message; empty when they agree.
+QString first_difference(const QString &before, const QString &after)
+{
+    if (before == after)
+        return QString();
+    const QStringList was = before.split(QLatin1Char('\n'));
+    const QStringList is = after.split(QLatin1Char('\n'));
+    QStringList lines;
+    for (const QString &line : was) {
+        if (!is.contains(line))
+            lines << QStringLiteral("- ") + line;
+    }
+    for (const QString &line : is) {
+        if (!was.contains(line))
+            lines << QStringLiteral("+ ") + line;
+    }
+    return lines.isEmpty() ? QStringLiteral("the same lines in another order") : lines.mid(0, 12).join(QStringLiteral(" | "));
+}
+
 // The verdict on taking an installation back: empty when it was not (the installation did not
 // end installed) or when it left every package, dpkg's records and the conffiles as before.
 QString verdict_on_the_way_back(const Result &program)
@@ -487,6 +522,11 @@ QString verdict_on_the_way_back(const Result &program)
         return QStringLiteral("dpkg --audit is not empty after taking the installation back");
     if (conffiles_but_maintainers_versions(program.before) != conffiles_but_maintainers_versions(program.restored))
         return QStringLiteral("taken back, the conffiles differ from before");
+    for (const QString &name : { QStringLiteral("records"), QStringLiteral("info"), QStringLiteral("owned") }) {
+        const QString difference = first_difference(section(program.before, name), section(program.restored, name));
+        if (!difference.isEmpty())
+            return QStringLiteral("taken back, dpkg's %1 differ from before: %2").arg(name, difference);
+    }
     return QString();
 }
 
@@ -647,16 +687,25 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
 
     QMap<QString, int> outcomes;
     QMap<QString, int> installed_with;
+    QMap<QString, int> taken_back_with;
     QStringList disagreeing;
-    int taken_back = 0;
+    // The ways back the run went: a backup's restore, a legacy module's restore, and a backup's
+    // rollback at a failing script.
+    int taken_back[3] = {};
     for (const auto &item : qAsConst(cases)) {
         const Result &program = item->results[0];
         const Result &apt = item->results[1];
         QString verdict = disagreement(program, apt, item->set->failing_package(), item->set->restore());
         if (verdict.isEmpty())
             verdict = verdict_on_the_way_back(program);
+        const bool went_back = program.restore_status >= 0
+                               || (item->set->restore() == ZePackageSetGenerator::Restore::Backup && rolled_back_from_the_backup(program, apt));
         if (program.restore_status >= 0)
-            ++taken_back;
+            ++taken_back[item->set->restore() == ZePackageSetGenerator::Restore::Legacy ? 1 : 0];
+        else if (went_back)
+            ++taken_back[2];
+        for (const QString &knob : item->set->knobs())
+            taken_back_with[knob] += went_back ? 1 : 0;
         if (!verdict.isEmpty()) {
             disagreeing << QString::number(item->set->seed());
             qWarning("%s", qPrintable(QStringLiteral("seed %1: %2 (kept in %3)\n%4== the program\n%5== apt\n%6")
@@ -698,8 +747,14 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
     }
     QStringList carried;
     for (auto it = knobs.cbegin(); it != knobs.cend(); ++it)
-        carried << QStringLiteral("%1: %2 (%3 installed by apt)").arg(it.key()).arg(it.value()).arg(installed_with.value(it.key()));
-    qInfo("sets carrying each knob: %s; installations taken back: %d", qPrintable(carried.join(QStringLiteral(", "))), taken_back);
+        carried << QStringLiteral("%1: %2 (%3 installed by apt, %4 taken back)")
+                       .arg(it.key())
+                       .arg(it.value())
+                       .arg(installed_with.value(it.key()))
+                       .arg(taken_back_with.value(it.key()));
+    qInfo("sets carrying each knob: %s; installations taken back: %d from a backup, %d through a legacy module, %d rolled back "
+          "from a backup at a failing script",
+          qPrintable(carried.join(QStringLiteral(", "))), taken_back[0], taken_back[1], taken_back[2]);
     // The sets that disagree stay, with their packages, patch and outputs, for a closer look.
     // The outcomes of the sets that agree, also when some do not.
     QStringList summary;
