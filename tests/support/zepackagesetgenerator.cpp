@@ -316,7 +316,8 @@ void ZePackageSetGenerator::generate()
     }
 
     // The knobs come after the plain set, each from its own share of the seed's numbers.
-    if (chance(40))
+    // A set to be taken back leaves out the Breaks chains, which no order of dpkg's fits.
+    if (chance(40) && !m_taken_back)
         add_breaks_chain();
     if (chance(25))
         add_provided_pre_dependency();

@@ -33,7 +33,8 @@
 // set then comes as a patch with a backup, or as a legacy module); an i386 package while dpkg
 // has no i386 architecture. From a fourth share, whether the set is one to take back: it then
 // comes as a patch with a backup (unless a knob chose a legacy module), whose installation is
-// taken back or rolled back at a failing script, and leaves out the shapes dpkg always refuses.
+// taken back or rolled back at a failing script, and leaves out the Breaks chains and the shapes
+// dpkg always refuses.
 //
 //     ZePackageSetGenerator set(seed);
 //     set.write_debs(directory);        // old/*.deb, system/*.deb, new/*.deb
