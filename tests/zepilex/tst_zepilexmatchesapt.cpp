@@ -499,35 +499,44 @@ QString first_difference(const QString &before, const QString &after)
     return lines.isEmpty() ? QStringLiteral("the same lines in another order") : lines.mid(0, 12).join(QStringLiteral(" | "));
 }
 
+// How a reading after a way back differs from the reading before the installation: empty when
+// every package's version, state and selection, dpkg's records and control files, the files the
+// packages own and the conffiles are as they were, and dpkg has no unfinished work.
+QString not_as_before(const QString &before, const QString &now)
+{
+    const QMap<QString, QString> was = versions_and_states(before);
+    const QMap<QString, QString> is = versions_and_states(now);
+    QStringList changed;
+    for (const QString &name : QSet<QString>(was.keyBegin(), was.keyEnd()) + QSet<QString>(is.keyBegin(), is.keyEnd())) {
+        if (was.value(name) != is.value(name))
+            changed << QStringLiteral("%1 was \"%2\", is \"%3\"").arg(name, was.value(name), is.value(name));
+    }
+    if (!changed.isEmpty()) {
+        changed.sort();
+        return QStringLiteral("not as before: ") + changed.join(QStringLiteral("; "));
+    }
+    if (!section(now, QStringLiteral("audit")).trimmed().isEmpty())
+        return QStringLiteral("dpkg --audit is not empty");
+    if (conffiles_but_maintainers_versions(before) != conffiles_but_maintainers_versions(now))
+        return QStringLiteral("the conffiles differ from before");
+    for (const QString &name : { QStringLiteral("records"), QStringLiteral("info"), QStringLiteral("owned") }) {
+        const QString difference = first_difference(section(before, name), section(now, name));
+        if (!difference.isEmpty())
+            return QStringLiteral("dpkg's %1 differ from before: %2").arg(name, difference);
+    }
+    return QString();
+}
+
 // The verdict on taking an installation back: empty when it was not (the installation did not
-// end installed) or when it left every package, dpkg's records and the conffiles as before.
+// end installed) or when it left the system as before.
 QString verdict_on_the_way_back(const Result &program)
 {
     if (program.restore_status < 0)
         return QString();
     if (program.restore_status != 0)
         return QStringLiteral("taking the installation back failed (exit %1)").arg(program.restore_status);
-    const QMap<QString, QString> before = versions_and_states(program.before);
-    const QMap<QString, QString> restored = versions_and_states(program.restored);
-    QStringList changed;
-    for (const QString &name : QSet<QString>(before.keyBegin(), before.keyEnd()) + QSet<QString>(restored.keyBegin(), restored.keyEnd())) {
-        if (before.value(name) != restored.value(name))
-            changed << QStringLiteral("%1 was \"%2\", is \"%3\"").arg(name, before.value(name), restored.value(name));
-    }
-    if (!changed.isEmpty()) {
-        changed.sort();
-        return QStringLiteral("taken back, not as before: ") + changed.join(QStringLiteral("; "));
-    }
-    if (!section(program.restored, QStringLiteral("audit")).trimmed().isEmpty())
-        return QStringLiteral("dpkg --audit is not empty after taking the installation back");
-    if (conffiles_but_maintainers_versions(program.before) != conffiles_but_maintainers_versions(program.restored))
-        return QStringLiteral("taken back, the conffiles differ from before");
-    for (const QString &name : { QStringLiteral("records"), QStringLiteral("info"), QStringLiteral("owned") }) {
-        const QString difference = first_difference(section(program.before, name), section(program.restored, name));
-        if (!difference.isEmpty())
-            return QStringLiteral("taken back, dpkg's %1 differ from before: %2").arg(name, difference);
-    }
-    return QString();
+    const QString difference = not_as_before(program.before, program.restored);
+    return difference.isEmpty() ? QString() : QStringLiteral("taken back, ") + difference;
 }
 
 // A legacy module goes to dpkg in one run, its files in name order and its dependencies
@@ -554,8 +563,10 @@ QString disagreement(const Result &program, const Result &apt, const QString &fa
 {
     if (restore == ZePackageSetGenerator::Restore::Legacy && legacy_run_rolled_back(program))
         return QString();
-    if (restore == ZePackageSetGenerator::Restore::Backup && rolled_back_from_the_backup(program, apt))
-        return QString();
+    if (restore == ZePackageSetGenerator::Restore::Backup && rolled_back_from_the_backup(program, apt)) {
+        const QString difference = not_as_before(program.before, program.after);
+        return difference.isEmpty() ? QString() : QStringLiteral("rolled back from the backup at the failing script, ") + difference;
+    }
     if (apt.status == 0)
         return verdict_when_both_installed(program, apt);
     if (!failed_on_purpose(apt).isEmpty())
