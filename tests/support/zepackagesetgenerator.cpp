@@ -86,10 +86,12 @@ QByteArray control_text(const ZePackageSetGenerator::Package &package, const QSt
     return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
 
+const QString default_answer = QStringLiteral("stock");
+
 QByteArray templates_text(const QString &name)
 {
-    return QStringLiteral("Template: %1\nType: string\nDefault: stock\nDescription: What should %2 be called?\n")
-        .arg(ZePackageSetGenerator::question_name(name), name)
+    return QStringLiteral("Template: %1\nType: string\nDefault: %3\nDescription: What should %2 be called?\n")
+        .arg(ZePackageSetGenerator::question_name(name), name, default_answer)
         .toUtf8();
 }
 
@@ -1151,7 +1153,8 @@ QString ZePackageSetGenerator::open_question_selections() const
     QString lines;
     for (const Package &package : m_packages) {
         if (package.question)
-            lines += QStringLiteral("%1 %2 string %3\n").arg(package.name, question_name(package.name), patch_answer(package.name));
+            lines += QStringLiteral("%1 %2 string %3\n")
+                         .arg(package.name, question_name(package.name), m_restore == Restore::Legacy ? default_answer : patch_answer(package.name));
     }
     return lines;
 }

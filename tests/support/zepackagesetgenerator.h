@@ -95,7 +95,8 @@ public:
     // leftover/not-installed/ and leftover/config-files/ below directory.
     bool write_debs(const QString &directory, QString *error) const;
     // debconf-set-selections lines: the administrator's answers given before the set arrives,
-    // and the set's own answers to the questions nobody answered yet.
+    // and the set's own answers to the questions nobody answered yet (a legacy module carries
+    // none: its front end answers each question with the default, and marks it seen).
     QString admin_selections() const;
     QString open_question_selections() const;
     // The conffiles the administrator changed, one path a line.

@@ -646,7 +646,7 @@ void TestZePilexMatchesApt::installsGeneratedSetsAsAptDoes()
             QVERIFY(write_text(item->directory + QStringLiteral("/no-foreign-architecture"), QString()));
         QVERIFY(write_text(item->directory + QStringLiteral("/run.sh"), QString::fromUtf8(run_script)));
         QVERIFY(write_text(item->directory + QStringLiteral("/admin.selections"), item->set->admin_selections()));
-        QVERIFY(write_text(item->directory + QStringLiteral("/patch.selections"), legacy ? QString() : item->set->open_question_selections()));
+        QVERIFY(write_text(item->directory + QStringLiteral("/patch.selections"), item->set->open_question_selections()));
         QVERIFY(write_text(item->directory + QStringLiteral("/admin.conffiles"), item->set->admin_conffiles()));
         QVERIFY(write_text(item->directory + QStringLiteral("/renamed.list"), item->set->renamed().join(QLatin1Char('\n'))));
         cases << item;
