@@ -1,5 +1,6 @@
 #include "zearchiveextractor.h"
 
+#include "zearchivereader.h"
 #include "zehelddirectory.h"
 #include "zeregularfile.h"
 #include "zeutility.h"
@@ -26,7 +27,6 @@ namespace zemo {
 
 namespace {
 
-using Reader = std::unique_ptr<archive, decltype(&archive_read_free)>;
 using Writer = std::unique_ptr<archive, decltype(&archive_write_free)>;
 
 constexpr size_t read_block_size = 1 << 20;
@@ -99,6 +99,45 @@ bool link_stays_inside(const QStringList &link_components, const QString &target
     return true;
 }
 
+// Any format libarchive reads, through libarchive.
+class LibArchiveReader : public ZeArchiveReader
+{
+public:
+    LibArchiveReader()
+        : m_reader(archive_read_new(), archive_read_free)
+    {
+    }
+    // Every format but mtree: a manifest's entries are read from the named paths of this
+    // system, which would copy the machine's own files into the target.
+    bool open(int descriptor, const QString &password)
+    {
+        if (!m_reader)
+            return false;
+        for (auto support : { archive_read_support_format_7zip, archive_read_support_format_ar, archive_read_support_format_cab,
+                              archive_read_support_format_cpio, archive_read_support_format_empty, archive_read_support_format_iso9660,
+                              archive_read_support_format_lha, archive_read_support_format_rar, archive_read_support_format_rar5,
+                              archive_read_support_format_tar, archive_read_support_format_warc, archive_read_support_format_xar,
+                              archive_read_support_format_zip })
+            support(m_reader.get());
+        archive_read_support_filter_all(m_reader.get());
+        if (!password.isEmpty())
+            archive_read_add_passphrase(m_reader.get(), password.toUtf8().constData());
+        return archive_read_open_fd(m_reader.get(), descriptor, read_block_size) == ARCHIVE_OK;
+    }
+    int next_header(archive_entry **entry) override { return archive_read_next_header(m_reader.get(), entry); }
+    int read_data_block(const void **block, size_t *size, la_int64_t *offset) override
+    {
+        return archive_read_data_block(m_reader.get(), block, size, offset);
+    }
+    QString error_string() const override
+    {
+        return m_reader ? QString::fromLocal8Bit(archive_error_string(m_reader.get())) : QStringLiteral("Out of memory.");
+    }
+
+private:
+    std::unique_ptr<archive, decltype(&archive_read_free)> m_reader;
+};
+
 }
 
 struct ZeArchiveExtractor::Private
@@ -124,8 +163,8 @@ struct ZeArchiveExtractor::Private
     // Reads the opened archive into the staging directory in the target.
     int unpack_file(QFile &archive_file, int target, int staging);
     // Unpacks into the staging directory, by names relative to it.
-    int unpack_into(int staging, archive *reader);
-    int unpack(archive *reader, archive *writer);
+    int unpack_into(int staging, ZeArchiveReader *reader);
+    int unpack(ZeArchiveReader *reader, archive *writer);
     // Counts what is about to be written, and what a member announces it will write on top;
     // a run past the budget fails with TooLarge.
     int charge(qint64 bytes, qint64 new_members, qint64 announced = 0);
@@ -234,30 +273,16 @@ int ZeArchiveExtractor::Private::open_target(ZeHeldDirectory &target)
 
 int ZeArchiveExtractor::Private::unpack_file(QFile &archive_file, int target, int staging)
 {
-    Reader reader(archive_read_new(), archive_read_free);
-    if (!reader)
-        return fail(WriteFailed, tr("Out of memory."));
-    // Every format but mtree: a manifest's entries are read from the named paths of this
-    // system, which would copy the machine's own files into the target.
-    for (auto support : { archive_read_support_format_7zip, archive_read_support_format_ar, archive_read_support_format_cab,
-                          archive_read_support_format_cpio, archive_read_support_format_empty, archive_read_support_format_iso9660,
-                          archive_read_support_format_lha, archive_read_support_format_rar, archive_read_support_format_rar5,
-                          archive_read_support_format_tar, archive_read_support_format_warc, archive_read_support_format_xar,
-                          archive_read_support_format_zip })
-        support(reader.get());
-    archive_read_support_filter_all(reader.get());
-    if (!password.isEmpty())
-        archive_read_add_passphrase(reader.get(), password.toUtf8().constData());
-    if (archive_read_open_fd(reader.get(), archive_file.handle(), read_block_size) != ARCHIVE_OK)
-        return fail(ArchiveUnreadable, tr("Unable to open the archive %1: %2")
-                                           .arg(archive_name, QString::fromLocal8Bit(archive_error_string(reader.get()))));
+    LibArchiveReader reader;
+    if (!reader.open(archive_file.handle(), password))
+        return fail(ArchiveUnreadable, tr("Unable to open the archive %1: %2").arg(archive_name, reader.error_string()));
     budget = ExpansionBudget::of(target, archive_file.size());
     written = 0;
     members = 0;
-    return unpack_into(staging, reader.get());
+    return unpack_into(staging, &reader);
 }
 
-int ZeArchiveExtractor::Private::unpack_into(int staging, archive *reader)
+int ZeArchiveExtractor::Private::unpack_into(int staging, ZeArchiveReader *reader)
 {
     constexpr int not_run = -1;
     int code = not_run;
@@ -282,12 +307,12 @@ int ZeArchiveExtractor::Private::unpack_into(int staging, archive *reader)
     return code == not_run ? fail(WriteFailed, tr("Unable to enter the staging directory in %1").arg(output_dir)) : code;
 }
 
-int ZeArchiveExtractor::Private::unpack(archive *reader, archive *writer)
+int ZeArchiveExtractor::Private::unpack(ZeArchiveReader *reader, archive *writer)
 {
     archive_entry *entry = nullptr;
     int status = ARCHIVE_OK;
     QStringList components;
-    while ((status = archive_read_next_header(reader, &entry)) == ARCHIVE_OK || status == ARCHIVE_WARN) {
+    while ((status = reader->next_header(&entry)) == ARCHIVE_OK || status == ARCHIVE_WARN) {
         if (cancelled)
             return fail(Cancelled, tr("The extraction was cancelled."));
         const QString name = QFile::decodeName(archive_entry_pathname(entry));
@@ -327,7 +352,7 @@ int ZeArchiveExtractor::Private::unpack(archive *reader, archive *writer)
         const void *block = nullptr;
         size_t size = 0;
         la_int64_t offset = 0;
-        while ((status = archive_read_data_block(reader, &block, &size, &offset)) == ARCHIVE_OK || status == ARCHIVE_WARN) {
+        while ((status = reader->read_data_block(&block, &size, &offset)) == ARCHIVE_OK || status == ARCHIVE_WARN) {
             if (cancelled)
                 return fail(Cancelled, tr("The extraction was cancelled."));
             if (in_clear && size > 0)
@@ -338,12 +363,12 @@ int ZeArchiveExtractor::Private::unpack(archive *reader, archive *writer)
                 return fail(WriteFailed, tr("Unable to write %1: %2").arg(name, QString::fromLocal8Bit(archive_error_string(writer))));
         }
         if (status != ARCHIVE_EOF)
-            return fail(ArchiveDamaged, tr("Unable to read %1 from the archive: %2").arg(name, QString::fromLocal8Bit(archive_error_string(reader))));
+            return fail(ArchiveDamaged, tr("Unable to read %1 from the archive: %2").arg(name, reader->error_string()));
         if (archive_write_finish_entry(writer) < ARCHIVE_WARN)
             return fail(WriteFailed, tr("Unable to write %1: %2").arg(name, QString::fromLocal8Bit(archive_error_string(writer))));
     }
     if (status != ARCHIVE_EOF)
-        return fail(ArchiveDamaged, tr("Unable to read the archive %1: %2").arg(archive_name, QString::fromLocal8Bit(archive_error_string(reader))));
+        return fail(ArchiveDamaged, tr("Unable to read the archive %1: %2").arg(archive_name, reader->error_string()));
     if (archive_write_close(writer) != ARCHIVE_OK)
         return fail(WriteFailed, tr("Unable to finish writing: %1").arg(QString::fromLocal8Bit(archive_error_string(writer))));
     return NoError;
