@@ -1,6 +1,6 @@
 #include "zearchiveextractor.h"
 
-#include "zearchivereader.h"
+#include "zeaeszipreader.h"
 #include "zehelddirectory.h"
 #include "zeregularfile.h"
 #include "zeutility.h"
@@ -273,13 +273,19 @@ int ZeArchiveExtractor::Private::open_target(ZeHeldDirectory &target)
 
 int ZeArchiveExtractor::Private::unpack_file(QFile &archive_file, int target, int staging)
 {
-    LibArchiveReader reader;
-    if (!reader.open(archive_file.handle(), password))
-        return fail(ArchiveUnreadable, tr("Unable to open the archive %1: %2").arg(archive_name, reader.error_string()));
+    // The archives of patches are read by a reader of their own, many times faster than
+    // libarchive, which reads all others.
+    std::unique_ptr<ZeArchiveReader> reader = ZeAesZipReader::open(archive_file.handle(), archive_file.size(), password.toUtf8());
+    if (!reader) {
+        auto any_format = std::make_unique<LibArchiveReader>();
+        if (!any_format->open(archive_file.handle(), password))
+            return fail(ArchiveUnreadable, tr("Unable to open the archive %1: %2").arg(archive_name, any_format->error_string()));
+        reader = std::move(any_format);
+    }
     budget = ExpansionBudget::of(target, archive_file.size());
     written = 0;
     members = 0;
-    return unpack_into(staging, &reader);
+    return unpack_into(staging, reader.get());
 }
 
 int ZeArchiveExtractor::Private::unpack_into(int staging, ZeArchiveReader *reader)

@@ -5,7 +5,9 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using zemo::ZeArchiveExtractor;
 
@@ -20,6 +22,7 @@ struct Member
     QString symlink;
     QString hardlink;
     int perm = 0644;
+    qint64 mtime = 0;  // the writer's own time when 0
 };
 
 Member file(const QString &path, const QByteArray &data, int perm = 0644)
@@ -73,6 +76,8 @@ bool write_members(archive *writer, bool ok, const QString &path, const QList<Me
             archive_entry_set_nlink(entry, members.size());
         }
         archive_entry_set_size(entry, member.data.size());
+        if (member.mtime)
+            archive_entry_set_mtime(entry, member.mtime, 0);
         ok = ok && archive_write_header(writer, entry) == ARCHIVE_OK;
         if (!member.data.isEmpty())
             ok = ok && archive_write_data(writer, member.data.constData(), size_t(member.data.size())) == member.data.size();
@@ -127,6 +132,124 @@ QStringList tree(const QString &directory)
     return entries;
 }
 
+// Each entry of the tree with all that two readers of one archive must agree on.
+QStringList snapshot(const QString &directory)
+{
+    QStringList lines;
+    for (const QString &path : tree(directory)) {
+        const QString full = directory + '/' + path;
+        struct stat status;
+        if (lstat(QFile::encodeName(full).constData(), &status) != 0)
+            return { "cannot stat " + path };
+        QString line = QString("%1 mode %2 time %3").arg(path).arg(status.st_mode, 0, 8).arg(qint64(status.st_mtime));
+        if (S_ISLNK(status.st_mode)) {
+            char target[4096];
+            const ssize_t length = readlink(QFile::encodeName(full).constData(), target, sizeof target);
+            line += " -> " + QFile::decodeName(QByteArray(target, int(qMax<ssize_t>(length, 0))));
+        }
+        if (S_ISREG(status.st_mode))
+            line += QString(" size %1 md5 %2").arg(status.st_size).arg(QString(QCryptographicHash::hash(read_file(full), QCryptographicHash::Md5).toHex()));
+        lines.append(line);
+    }
+    return lines;
+}
+
+// What libarchive itself makes of the archive, with the extractor's own options: the
+// reference for any other reader.
+QString libarchive_extract(const QString &path, const QString &password, const QString &into)
+{
+    std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), archive_read_free);
+    std::unique_ptr<archive, decltype(&archive_write_free)> writer(archive_write_disk_new(), archive_write_free);
+    archive_read_support_format_zip(reader.get());
+    archive_read_add_passphrase(reader.get(), password.toUtf8().constData());
+    archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS
+                                                     | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+    if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), 1 << 16) != ARCHIVE_OK)
+        return archive_error_string(reader.get());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(into);
+    QString failure;
+    archive_entry *entry = nullptr;
+    int status = ARCHIVE_OK;
+    while (failure.isEmpty() && (status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
+        if (archive_write_header(writer.get(), entry) != ARCHIVE_OK)
+            failure = archive_error_string(writer.get());
+        const void *block = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        while (failure.isEmpty() && (status = archive_read_data_block(reader.get(), &block, &size, &offset)) == ARCHIVE_OK)
+            if (archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK)
+                failure = archive_error_string(writer.get());
+        if (failure.isEmpty() && status != ARCHIVE_EOF)
+            failure = archive_error_string(reader.get());
+        if (failure.isEmpty() && archive_write_finish_entry(writer.get()) != ARCHIVE_OK)
+            failure = archive_error_string(writer.get());
+    }
+    if (failure.isEmpty() && status != ARCHIVE_EOF)
+        failure = archive_error_string(reader.get());
+    if (failure.isEmpty() && archive_write_close(writer.get()) != ARCHIVE_OK)
+        failure = archive_error_string(writer.get());
+    QDir::setCurrent(previous);
+    return failure;
+}
+
+// The members of an encrypted patch-like archive drawn from the seed: files of every size
+// class (empty, about one AES block, past the reader's chunk of a MiB), random or
+// compressible, in directories, and links between them, each with its own mode and time.
+QList<Member> random_members(QRandomGenerator &random)
+{
+    QList<Member> members;
+    const QStringList places { "", "d/", "d/e/", "f/" };
+    for (const QString &place : places.mid(1)) {
+        Member directory = node(place, AE_IFDIR);
+        directory.perm = QList<int> { 0755, 0700, 0750 }.at(random.bounded(3));
+        members.append(directory);
+    }
+    QStringList files;
+    const int count = random.bounded(1, 9);
+    for (int index = 0; index < count; ++index) {
+        const QString place = places.at(random.bounded(places.size()));
+        const QString name = place + QString::number(index);
+        if (!files.isEmpty() && random.bounded(5) == 0) {
+            members.append(soft_link(name, QString("../").repeated(place.count('/')) + files.at(random.bounded(files.size()))));
+            continue;
+        }
+        const int kind = random.bounded(12);
+        const int size = kind < 5 ? QList<int> { 0, 1, 15, 16, 17 }.at(kind)
+                         : kind < 8 ? random.bounded(1, 5000)
+                         : kind < 11 ? random.bounded(5000, 300000)
+                                     : (1 << 20) + random.bounded(1, 400000);
+        QByteArray data;
+        if (random.bounded(2)) {
+            data.resize((size + 3) & ~3);
+            random.fillRange(reinterpret_cast<quint32 *>(data.data()), data.size() / 4);
+        } else {
+            while (data.size() < size)
+                data += "line " + QByteArray::number(random.bounded(100)) + " of some configuration\n";
+        }
+        data.truncate(size);
+        members.append(file(name, data, QList<int> { 0644, 0600, 0755, 0444 }.at(random.bounded(4))));
+        files.append(name);
+    }
+    for (Member &member : members)
+        member.mtime = 1000000000 + random.bounded(700000000);
+    return members;
+}
+
+// Reads the little-endian number of the given width at the offset, adds to it and writes
+// it back; a size left 0 for the descriptor after the data stays 0.
+void add_to_field(QByteArray &bytes, int offset, int width, qint64 amount)
+{
+    quint64 value = 0;
+    for (int at = width - 1; at >= 0; --at)
+        value = value << 8 | quint8(bytes.at(offset + at));
+    if (value == 0)
+        return;
+    value += quint64(amount);
+    for (int at = 0; at < width; ++at, value >>= 8)
+        bytes[offset + at] = char(value & 0xff);
+}
+
 }
 
 Q_DECLARE_METATYPE(QList<Member>)
@@ -148,6 +271,10 @@ private slots:
     void membersInTheClearAreRefusedWithAPassword_data();
     void membersInTheClearAreRefusedWithAPassword();
     void expansionPastASaneRatioIsRefused();
+    void encryptedZipsUnpackAsLibarchiveUnpacksThem_data();
+    void encryptedZipsUnpackAsLibarchiveUnpacksThem();
+    void damagedEncryptedZipsLeaveNothing_data();
+    void damagedEncryptedZipsLeaveNothing();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -376,6 +503,113 @@ void TestZeArchiveExtractor::expansionPastASaneRatioIsRefused()
     extractor.set_archive(archive, m_target);
     QCOMPARE(extractor.extract(), int(ZeArchiveExtractor::TooLarge));
     QVERIFY2(extractor.error_text().contains("times its size"), qPrintable(extractor.error_text()));
+    QCOMPARE(tree(m_dir->filePath("parent")), QStringList({ "target" }));
+}
+
+void TestZeArchiveExtractor::encryptedZipsUnpackAsLibarchiveUnpacksThem_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 40; ++seed)
+        QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+}
+
+// Whichever reader the extractor picks for them, the archives of patches unpack to the same
+// tree as libarchive gives: contents, modes, times and links.
+void TestZeArchiveExtractor::encryptedZipsUnpackAsLibarchiveUnpacksThem()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    const char *options = QList<const char *> { "zip:encryption=aes256,zip:compression=store", "zip:encryption=aes256,zip:compression=deflate",
+                                                "zip:encryption=aes128,zip:compression=store", "zip:encryption=aes128,zip:compression=deflate" }
+                              .at(random.bounded(4));
+    const QList<Member> members = random_members(random);
+    const QString password = "pass word " + QString::number(seed);
+    const QString archive = m_dir->filePath("random.zedata");
+    QVERIFY(write_archive(archive, members, options, password));
+    const QString reference = m_dir->filePath("reference");
+    QVERIFY(QDir().mkpath(reference));
+    const QString failure = libarchive_extract(archive, password, reference);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    ZeArchiveExtractor extractor;
+    extractor.set_archive(archive, m_target);
+    extractor.set_password(password);
+    QVERIFY2(extractor.extract() == ZeArchiveExtractor::NoError, qPrintable(extractor.error_text()));
+    QCOMPARE(snapshot(m_target), snapshot(reference));
+}
+
+void TestZeArchiveExtractor::damagedEncryptedZipsLeaveNothing_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("compression");
+    QTest::addColumn<int>("code");
+    const int damaged = ZeArchiveExtractor::ArchiveDamaged;
+    QTest::newRow("wrong password") << "password" << "store" << damaged;
+    QTest::newRow("byte flipped in the data") << "data" << "store" << damaged;
+    QTest::newRow("byte flipped in the deflated data") << "data" << "deflate" << damaged;
+    QTest::newRow("byte flipped in the authentication code") << "code" << "store" << damaged;
+    QTest::newRow("byte flipped in the salt") << "salt" << "store" << damaged;
+    QTest::newRow("stored in the clear by its local header") << "method" << "store" << damaged;
+    QTest::newRow("truncated") << "truncated" << "store" << damaged;
+    QTest::newRow("announces a byte more than it holds") << "longer" << "store" << damaged;
+    QTest::newRow("announces a byte less than it holds") << "shorter" << "store" << damaged;
+    QTest::newRow("deflates to a byte more than announced") << "shorter" << "deflate" << damaged;
+    QTest::newRow("deflates to a byte less than announced") << "longer" << "deflate" << damaged;
+    QTest::newRow("two members sharing their bytes") << "shared" << "store" << damaged;
+    QTest::newRow("name climbing out") << "climbing" << "store" << int(ZeArchiveExtractor::UnsafeMember);
+}
+
+// A damaged archive of a patch fails with the code libarchive's reading gives, and the member
+// read before the damage stays nowhere.
+void TestZeArchiveExtractor::damagedEncryptedZipsLeaveNothing()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, compression);
+    QFETCH(int, code);
+    QRandomGenerator random(7);
+    QByteArray data(100000, Qt::Uninitialized);
+    random.fillRange(reinterpret_cast<quint32 *>(data.data()), data.size() / 4);
+    if (compression == "deflate")
+        data = data.left(1000).repeated(100);
+    const QString victim = damage == "climbing" ? "../hello_1.0_all.deb" : damage == "shared" ? "first_1.0_all.deb" : "hello_1.0_all.deb";
+    const QString password = "pass word";
+    const QString archive = m_dir->filePath("damaged.zedata");
+    const QByteArray options = "zip:encryption=aes256,zip:compression=" + compression.toLatin1();
+    QVERIFY(write_archive(archive, { file("first_1.0_all.deb", data), file(victim, data) }, options.constData(), password));
+    QFile out(archive);
+    QVERIFY(out.open(QIODevice::ReadWrite));
+    QByteArray bytes = out.readAll();
+    // The damaged member's local header, data, descriptor and central header.
+    const int local = bytes.indexOf("PK\x03\x04", 1);
+    const int data_start = local + 30 + int(quint8(bytes[local + 26]) | quint8(bytes[local + 27]) << 8)
+                           + int(quint8(bytes[local + 28]) | quint8(bytes[local + 29]) << 8);
+    const int central = bytes.indexOf("PK\x01\x02", bytes.indexOf("PK\x01\x02") + 1);
+    QVERIFY(local > 0 && central > 0);
+    const int compressed = int(quint8(bytes[central + 20]) | quint8(bytes[central + 21]) << 8 | quint8(bytes[central + 22]) << 16);
+    if (damage == "data")
+        bytes[data_start + 18 + compressed / 2] = char(bytes[data_start + 18 + compressed / 2] ^ 0x20);
+    else if (damage == "code")
+        bytes[data_start + compressed - 3] = char(bytes[data_start + compressed - 3] ^ 0x01);
+    else if (damage == "salt")
+        bytes[data_start + 3] = char(bytes[data_start + 3] ^ 0x01);
+    else if (damage == "method")
+        bytes[local + 8] = 0;
+    else if (damage == "truncated")
+        bytes.truncate(data_start + compressed / 2);
+    for (const int offset : { local + 22, central + 24, data_start + compressed + 12 })
+        if (damage == "longer" || damage == "shorter")
+            add_to_field(bytes, offset, 4, damage == "longer" ? 1 : -1);
+    if (damage == "shared")
+        add_to_field(bytes, central + 42, 4, -local);
+    QVERIFY(out.resize(0) && out.write(bytes) == bytes.size());
+    out.close();
+
+    ZeArchiveExtractor extractor;
+    extractor.set_archive(archive, m_target);
+    extractor.set_password(damage == "password" ? "wrong" : password);
+    const int result = extractor.extract();
+    QVERIFY2(result == code, qPrintable(QString("code %1: %2").arg(result).arg(extractor.error_text())));
+    QVERIFY2(!extractor.error_text().contains("pass word"), qPrintable(extractor.error_text()));
     QCOMPARE(tree(m_dir->filePath("parent")), QStringList({ "target" }));
 }
 

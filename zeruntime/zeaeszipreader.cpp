@@ -1,0 +1,720 @@
+#include "zeaeszipreader.h"
+
+#include <QCoreApplication>
+#include <QVector>
+
+#include <openssl/core_names.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/params.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace zemo {
+
+namespace {
+
+constexpr quint32 local_signature = 0x04034b50;
+constexpr quint32 central_signature = 0x02014b50;
+constexpr quint32 end_signature = 0x06054b50;
+constexpr quint32 end64_locator_signature = 0x07064b50;
+constexpr quint32 end64_signature = 0x06064b50;
+constexpr int local_header_size = 30;
+constexpr int central_header_size = 46;
+constexpr int end_size = 22;
+constexpr int end64_locator_size = 20;
+constexpr int end64_size = 56;
+constexpr int max_comment = 0xffff;
+constexpr quint16 aes_method = 99;
+constexpr quint16 stored_method = 0;
+constexpr quint16 deflate_method = 8;
+constexpr quint16 zip64_extra = 0x0001;
+constexpr quint16 aes_extra = 0x9901;
+constexpr quint16 timestamp_extra = 0x5455;
+constexpr quint16 encrypted_flag = 0x0001;
+constexpr quint16 descriptor_flag = 0x0008;
+constexpr quint8 unix_system = 3;
+// WinZip's scheme: PBKDF2 with HMAC-SHA1 and 1000 rounds gives the key, the key of the
+// authentication code and a two-byte verifier; the code is HMAC-SHA1 of the encrypted data
+// cut to ten bytes.
+constexpr int key_rounds = 1000;
+constexpr int verifier_size = 2;
+constexpr int code_size = 10;
+constexpr int aes_block = 16;
+constexpr size_t chunk_size = 1 << 20;  // a multiple of the AES block
+// A link's target is read whole before its header is given.
+constexpr quint64 max_link_size = 4096;
+
+quint16 u16(const uchar *p)
+{
+    return quint16(p[0] | p[1] << 8);
+}
+
+quint32 u32(const uchar *p)
+{
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+quint64 u64(const uchar *p)
+{
+    return quint64(u32(p)) | quint64(u32(p + 4)) << 32;
+}
+
+QString text(const char *source)
+{
+    return QCoreApplication::translate("ZeAesZipReader", source);
+}
+
+// What the AES extra field of a member says.
+struct AesField
+{
+    quint16 version = 0;   // 1 for AE-1, 2 for AE-2
+    quint8 strength = 0;   // 1, 2, 3 for 128, 192, 256 bits
+    quint16 method = 0;    // the compression under the encryption
+    bool present = false;
+
+    bool operator==(const AesField &other) const
+    {
+        return version == other.version && strength == other.strength && method == other.method && present == other.present;
+    }
+    int key_size() const { return 8 * (strength + 1); }
+    int salt_size() const { return 4 * (strength + 1); }
+    bool valid() const
+    {
+        return present && (version == 1 || version == 2) && strength >= 1 && strength <= 3
+               && (method == stored_method || method == deflate_method);
+    }
+};
+
+// The extra fields of a header, each as its identifier and bytes; false when they overrun
+// the room the header gives them.
+bool walk_extra(const uchar *extra, int size, const std::function<void(quint16, const uchar *, int)> &visit)
+{
+    int at = 0;
+    while (at + 4 <= size) {
+        const quint16 id = u16(extra + at);
+        const int length = u16(extra + at + 2);
+        if (at + 4 + length > size)
+            return false;
+        visit(id, extra + at + 4, length);
+        at += 4 + length;
+    }
+    return at == size || size - at < 4;
+}
+
+AesField aes_field_of(const uchar *extra, int size, bool &sound)
+{
+    AesField field;
+    sound = walk_extra(extra, size, [&field](quint16 id, const uchar *data, int length) {
+        if (id != aes_extra || length != 7 || data[2] != 'A' || data[3] != 'E')
+            return;
+        field.present = true;
+        field.version = u16(data);
+        field.strength = data[4];
+        field.method = u16(data + 5);
+    });
+    return field;
+}
+
+// The 64-bit values of a zip64 field that stand for the 32-bit ones set to all ones, in
+// their order; false when the field lacks one.
+bool widen(const uchar *extra, int size, quint64 *uncompressed, quint64 *compressed, quint64 *offset)
+{
+    bool found = false;
+    bool complete = true;
+    const bool sound = walk_extra(extra, size, [&](quint16 id, const uchar *data, int length) {
+        if (id != zip64_extra || found)
+            return;
+        found = true;
+        int at = 0;
+        for (quint64 *value : { uncompressed, compressed, offset }) {
+            if (!value || *value != 0xffffffffu)
+                continue;
+            if (at + 8 > length) {
+                complete = false;
+                return;
+            }
+            *value = u64(data + at);
+            at += 8;
+        }
+    });
+    if (!sound)
+        return false;
+    for (const quint64 *value : { uncompressed, compressed, offset })
+        if (value && *value == 0xffffffffu && !found)
+            return false;
+    return complete;
+}
+
+// A member as the central directory and its local header give it.
+struct Member
+{
+    QByteArray name;
+    quint16 flags = 0;
+    quint16 method = 0;
+    quint16 dos_time = 0;
+    quint16 dos_date = 0;
+    quint32 crc = 0;
+    quint64 compressed = 0;
+    quint64 uncompressed = 0;
+    quint64 local_offset = 0;
+    quint8 system = 0;
+    quint32 external = 0;
+    AesField aes;
+    // From the local header.
+    quint64 data_offset = 0;
+    bool has_mtime = false;
+    bool has_atime = false;
+    qint64 mtime = 0;
+    qint64 atime = 0;
+    QString damage;  // why the member cannot be read, found before it is reached
+
+    bool encrypted() const { return method == aes_method; }
+    mode_t mode() const
+    {
+        const mode_t unix_mode = system == unix_system ? mode_t(external >> 16) : 0;
+        if (name.endsWith('/'))
+            return S_IFDIR | (unix_mode ? unix_mode & 07777 : 0775);
+        if (unix_mode & S_IFMT)
+            return unix_mode;
+        return S_IFREG | (unix_mode ? unix_mode & 07777 : (external & 1) ? 0444 : 0664);
+    }
+};
+
+// The DOS date and time of a header, read as local time.
+qint64 dos_time_of(quint16 date, quint16 time)
+{
+    struct tm parts = {};
+    parts.tm_year = ((date >> 9) & 0x7f) + 80;
+    parts.tm_mon = ((date >> 5) & 0x0f) - 1;
+    parts.tm_mday = date & 0x1f;
+    parts.tm_hour = (time >> 11) & 0x1f;
+    parts.tm_min = (time >> 5) & 0x3f;
+    parts.tm_sec = (time << 1) & 0x3e;
+    parts.tm_isdst = -1;
+    return qint64(mktime(&parts));
+}
+
+}
+
+struct ZeAesZipReader::Private
+{
+    int descriptor = -1;
+    qint64 size = 0;
+    QByteArray password;
+    QVector<Member> members;
+    int next = 0;
+    QString error;
+    archive_entry *entry = nullptr;
+
+    // The member being read.
+    const Member *member = nullptr;
+    bool keyed = false;
+    bool inflating = false;
+    bool done = false;
+    quint64 cipher_at = 0;      // the next encrypted byte to read
+    quint64 cipher_end = 0;     // where the authentication code begins
+    quint64 block_index = 0;    // of the counter
+    quint64 produced = 0;
+    quint32 crc = 0;
+    QByteArray key;
+    EVP_CIPHER_CTX *cipher = nullptr;
+    EVP_MAC_CTX *mac = nullptr;
+    z_stream stream = {};
+    bool stream_open = false;
+    QByteArray plain;          // decrypted bytes of the last chunk read
+    QByteArray counters;
+    QByteArray output;         // inflated bytes given out
+    QByteArray link;
+
+    ~Private()
+    {
+        end_member();
+        if (entry)
+            archive_entry_free(entry);
+    }
+
+    int fail(const QString &why)
+    {
+        error = why;
+        return ARCHIVE_FATAL;
+    }
+    bool read_at(quint64 offset, void *into, size_t length) const;
+    bool load_directory();
+    bool load_central(const QByteArray &directory, quint64 count);
+    void check_locals();
+    bool claims_all();
+    void end_member();
+    int begin_member();
+    int next_chunk();
+    int next_block(const void **block, size_t *length);
+    int finish_member();
+    int read_link();
+};
+
+ZeAesZipReader::ZeAesZipReader()
+    : d(new Private)
+{
+}
+
+ZeAesZipReader::~ZeAesZipReader() = default;
+
+std::unique_ptr<ZeAesZipReader> ZeAesZipReader::open(int descriptor, qint64 size, const QByteArray &password)
+{
+    if (password.isEmpty() || size < end_size)
+        return nullptr;
+    std::unique_ptr<ZeAesZipReader> reader(new ZeAesZipReader);
+    reader->d->descriptor = descriptor;
+    reader->d->size = size;
+    reader->d->password = password;
+    if (!reader->d->load_directory() || !reader->d->claims_all())
+        return nullptr;
+    reader->d->check_locals();
+    reader->d->entry = archive_entry_new();
+    if (!reader->d->entry)
+        return nullptr;
+    return reader;
+}
+
+bool ZeAesZipReader::Private::read_at(quint64 offset, void *into, size_t length) const
+{
+    if (offset > quint64(size) || length > quint64(size) - offset)
+        return false;
+    auto *at = static_cast<char *>(into);
+    while (length > 0) {
+        const ssize_t got = ::pread(descriptor, at, length, off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        at += got;
+        offset += quint64(got);
+        length -= size_t(got);
+    }
+    return true;
+}
+
+// The end record is the last thing in the file: its comment reaches exactly to the end.
+bool ZeAesZipReader::Private::load_directory()
+{
+    const qint64 tail_size = qMin<qint64>(size, end_size + max_comment);
+    QByteArray tail(int(tail_size), Qt::Uninitialized);
+    if (!read_at(quint64(size - tail_size), tail.data(), size_t(tail_size)))
+        return false;
+    const auto *bytes = reinterpret_cast<const uchar *>(tail.constData());
+    int end = -1;
+    for (int at = int(tail_size) - end_size; at >= 0; --at) {
+        if (u32(bytes + at) == end_signature && at + end_size + u16(bytes + at + 20) == tail_size) {
+            end = at;
+            break;
+        }
+    }
+    if (end < 0)
+        return false;
+    const uchar *record = bytes + end;
+    const quint64 end_offset = quint64(size - tail_size + end);
+    quint64 count = u16(record + 10);
+    quint64 directory_size = u32(record + 12);
+    quint64 directory_offset = u32(record + 16);
+    quint64 directory_limit = end_offset;
+    // One disk only; zip64 may mark the numbers as held in its own record.
+    for (int field : { 4, 6 })
+        if (u16(record + field) != 0 && u16(record + field) != 0xffff)
+            return false;
+    if (u16(record + 8) != count)
+        return false;
+    if (count == 0xffff || directory_size == 0xffffffffu || directory_offset == 0xffffffffu) {
+        uchar locator[end64_locator_size];
+        uchar record64[end64_size];
+        if (end_offset < end64_locator_size || !read_at(end_offset - end64_locator_size, locator, sizeof locator)
+            || u32(locator) != end64_locator_signature || u32(locator + 4) != 0 || u32(locator + 16) != 1)
+            return false;
+        const quint64 record64_offset = u64(locator + 8);
+        if (record64_offset > end_offset - end64_locator_size || end_offset - end64_locator_size - record64_offset < end64_size
+            || !read_at(record64_offset, record64, sizeof record64) || u32(record64) != end64_signature
+            || u32(record64 + 16) != 0 || u32(record64 + 20) != 0 || u64(record64 + 24) != u64(record64 + 32))
+            return false;
+        count = u64(record64 + 32);
+        directory_size = u64(record64 + 40);
+        directory_offset = u64(record64 + 48);
+        directory_limit = record64_offset;
+    }
+    if (directory_offset > directory_limit || directory_size != directory_limit - directory_offset
+        || count > directory_size / central_header_size || directory_size > quint64(INT_MAX))
+        return false;
+    QByteArray directory(int(directory_size), Qt::Uninitialized);
+    if (!read_at(directory_offset, directory.data(), size_t(directory_size)))
+        return false;
+    if (!load_central(directory, count))
+        return false;
+    for (const Member &member : qAsConst(members))
+        if (member.local_offset > directory_offset || directory_offset - member.local_offset < local_header_size)
+            return false;
+    return true;
+}
+
+bool ZeAesZipReader::Private::load_central(const QByteArray &directory, quint64 count)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(directory.constData());
+    const int limit = directory.size();
+    int at = 0;
+    members.reserve(int(count));
+    for (quint64 index = 0; index < count; ++index) {
+        if (limit - at < central_header_size || u32(bytes + at) != central_signature)
+            return false;
+        const uchar *header = bytes + at;
+        const int name_size = u16(header + 28);
+        const int extra_size = u16(header + 30);
+        const int comment_size = u16(header + 32);
+        if (limit - at - central_header_size < name_size + extra_size + comment_size || u16(header + 34) != 0)
+            return false;
+        Member member;
+        member.system = quint8(u16(header + 4) >> 8);
+        member.flags = u16(header + 8);
+        member.method = u16(header + 10);
+        member.dos_time = u16(header + 12);
+        member.dos_date = u16(header + 14);
+        member.crc = u32(header + 16);
+        member.compressed = u32(header + 20);
+        member.uncompressed = u32(header + 24);
+        member.external = u32(header + 38);
+        member.local_offset = u32(header + 42);
+        member.name = QByteArray(reinterpret_cast<const char *>(header + central_header_size), name_size);
+        const uchar *extra = header + central_header_size + name_size;
+        bool sound = false;
+        member.aes = aes_field_of(extra, extra_size, sound);
+        if (!sound || !widen(extra, extra_size, &member.uncompressed, &member.compressed, &member.local_offset))
+            return false;
+        members.append(member);
+        at += central_header_size + name_size + extra_size + comment_size;
+    }
+    return at == limit;
+}
+
+// Ours when some member is encrypted with AES and no member holds bytes any other way. An
+// empty file may be in the clear, stored or as the two bytes of an empty deflate stream
+// (too few to hold anything), which it is never read for.
+bool ZeAesZipReader::Private::claims_all()
+{
+    bool any = false;
+    for (const Member &member : qAsConst(members)) {
+        if (member.encrypted()) {
+            if (!member.aes.valid() || !(member.flags & encrypted_flag))
+                return false;
+            any = true;
+        } else if (member.uncompressed != 0 || member.compressed > (member.method == deflate_method ? 2u : 0u)) {
+            return false;
+        }
+    }
+    return any;
+}
+
+// Each local header must say what the central directory says, and no two members may share
+// a byte: an archive whose members overlap expands without bound from a few bytes.
+void ZeAesZipReader::Private::check_locals()
+{
+    struct Span
+    {
+        quint64 begin;
+        quint64 end;
+        int index;
+    };
+    QVector<Span> spans;
+    for (int index = 0; index < members.size(); ++index) {
+        Member &member = members[index];
+        uchar header[local_header_size];
+        if (!read_at(member.local_offset, header, sizeof header) || u32(header) != local_signature) {
+            member.damage = text("its local header is missing.");
+            continue;
+        }
+        const int name_size = u16(header + 26);
+        const int extra_size = u16(header + 28);
+        QByteArray tail(name_size + extra_size, Qt::Uninitialized);
+        if (!read_at(member.local_offset + local_header_size, tail.data(), size_t(tail.size()))) {
+            member.damage = text("its local header is truncated.");
+            continue;
+        }
+        const auto *extra = reinterpret_cast<const uchar *>(tail.constData()) + name_size;
+        quint64 compressed = u32(header + 18);
+        quint64 uncompressed = u32(header + 22);
+        bool sound = false;
+        const AesField aes = aes_field_of(extra, extra_size, sound);
+        // Sizes that follow the data in a descriptor may be left 0 here.
+        const bool described = u16(header + 6) & descriptor_flag;
+        sound = sound && widen(extra, extra_size, &uncompressed, &compressed, nullptr);
+        const auto agrees = [described](quint64 local, quint64 central) { return local == central || (described && local == 0); };
+        if (!sound || tail.left(name_size) != member.name || u16(header + 8) != member.method || !(aes == member.aes)
+            || (u16(header + 6) & encrypted_flag) != (member.flags & encrypted_flag) || !agrees(compressed, member.compressed)
+            || !agrees(uncompressed, member.uncompressed)) {
+            member.damage = text("its local header differs from the central directory.");
+            continue;
+        }
+        walk_extra(extra, extra_size, [&member](quint16 id, const uchar *data, int length) {
+            if (id != timestamp_extra || length < 1)
+                return;
+            int at = 1;
+            if ((data[0] & 1) && at + 4 <= length) {
+                member.has_mtime = true;
+                member.mtime = qint32(u32(data + at));
+                at += 4;
+            }
+            if ((data[0] & 2) && at + 4 <= length) {
+                member.has_atime = true;
+                member.atime = qint32(u32(data + at));
+            }
+        });
+        member.data_offset = member.local_offset + local_header_size + quint64(name_size) + quint64(extra_size);
+        if (member.data_offset > quint64(size) || member.compressed > quint64(size) - member.data_offset) {
+            member.damage = text("its data reach past the end of the archive.");
+            continue;
+        }
+        spans.append({ member.local_offset, member.data_offset + member.compressed, index });
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) { return a.begin < b.begin; });
+    for (int at = 1; at < spans.size(); ++at) {
+        if (spans[at].begin < spans[at - 1].end) {
+            members[spans[at].index].damage = text("it shares its bytes with another member.");
+            members[spans[at - 1].index].damage = members[spans[at].index].damage;
+        }
+    }
+}
+
+void ZeAesZipReader::Private::end_member()
+{
+    EVP_CIPHER_CTX_free(cipher);
+    cipher = nullptr;
+    EVP_MAC_CTX_free(mac);
+    mac = nullptr;
+    if (stream_open)
+        inflateEnd(&stream);
+    stream_open = false;
+    OPENSSL_cleanse(key.data(), size_t(key.size()));
+    key.clear();
+    member = nullptr;
+    produced = 0;
+    keyed = false;
+    done = false;
+}
+
+int ZeAesZipReader::next_header(archive_entry **entry)
+{
+    d->end_member();
+    if (d->next >= d->members.size())
+        return ARCHIVE_EOF;
+    const Member &member = d->members.at(d->next++);
+    if (!member.damage.isEmpty())
+        return d->fail(QString::fromLocal8Bit(member.name) + QLatin1String(": ") + member.damage);
+    d->member = &member;
+    archive_entry_clear(d->entry);
+    archive_entry_copy_pathname(d->entry, member.name.constData());
+    const mode_t mode = member.mode();
+    archive_entry_set_mode(d->entry, mode);
+    archive_entry_set_mtime(d->entry, member.has_mtime ? member.mtime : dos_time_of(member.dos_date, member.dos_time), 0);
+    if (member.has_atime)
+        archive_entry_set_atime(d->entry, member.atime, 0);
+    archive_entry_set_is_data_encrypted(d->entry, member.encrypted());
+    if (S_ISLNK(mode)) {
+        if (const int refused = d->read_link())
+            return refused;
+        archive_entry_set_size(d->entry, 0);
+        archive_entry_copy_symlink(d->entry, d->link.constData());
+        d->done = true;
+    } else if (S_ISDIR(mode)) {
+        archive_entry_set_size(d->entry, 0);
+        d->done = true;
+    } else {
+        archive_entry_set_size(d->entry, la_int64_t(member.uncompressed));
+        d->done = !member.encrypted();
+    }
+    *entry = d->entry;
+    return ARCHIVE_OK;
+}
+
+int ZeAesZipReader::Private::read_link()
+{
+    if (member->uncompressed > max_link_size)
+        return fail(QString::fromLocal8Bit(member->name) + QLatin1String(": ") + text("the link's target is too long."));
+    link.clear();
+    if (member->compressed == 0 && member->uncompressed == 0)
+        return ARCHIVE_OK;
+    int status = ARCHIVE_OK;
+    const void *block = nullptr;
+    size_t length = 0;
+    while ((status = next_block(&block, &length)) == ARCHIVE_OK)
+        link.append(static_cast<const char *>(block), int(length));
+    if (status != ARCHIVE_EOF)
+        return status;
+    if (link.isEmpty() || link.contains('\0'))
+        return fail(QString::fromLocal8Bit(member->name) + QLatin1String(": ") + text("the link has no target."));
+    return ARCHIVE_OK;
+}
+
+int ZeAesZipReader::read_data_block(const void **block, size_t *size, la_int64_t *offset)
+{
+    *block = nullptr;
+    *size = 0;
+    *offset = la_int64_t(d->produced);
+    if (!d->member || d->done)
+        return ARCHIVE_EOF;
+    const int status = d->next_block(block, size);
+    *offset = la_int64_t(d->produced - *size);
+    return status;
+}
+
+QString ZeAesZipReader::error_string() const
+{
+    return d->error;
+}
+
+// Derives the keys from the salt and checks the verifier; the code is computed over the
+// encrypted bytes as they are read.
+int ZeAesZipReader::Private::begin_member()
+{
+    keyed = true;
+    produced = 0;
+    block_index = 0;
+    crc = crc32(0, nullptr, 0);
+    const int salt_size = member->aes.salt_size();
+    const int key_size = member->aes.key_size();
+    if (member->compressed < quint64(salt_size + verifier_size + code_size))
+        return fail(text("the member is too short to be encrypted."));
+    QByteArray header(salt_size + verifier_size, Qt::Uninitialized);
+    if (!read_at(member->data_offset, header.data(), size_t(header.size())))
+        return fail(text("the archive is truncated."));
+    key.resize(2 * key_size + verifier_size);
+    if (PKCS5_PBKDF2_HMAC(password.constData(), password.size(), reinterpret_cast<const uchar *>(header.constData()), salt_size,
+                          key_rounds, EVP_sha1(), key.size(), reinterpret_cast<uchar *>(key.data()))
+        != 1)
+        return fail(text("the key cannot be derived."));
+    if (CRYPTO_memcmp(key.constData() + 2 * key_size, header.constData() + salt_size, verifier_size) != 0)
+        return fail(text("the password is incorrect."));
+    const EVP_CIPHER *ecb = key_size == 16 ? EVP_aes_128_ecb() : key_size == 24 ? EVP_aes_192_ecb() : EVP_aes_256_ecb();
+    cipher = EVP_CIPHER_CTX_new();
+    EVP_MAC *hmac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    mac = hmac ? EVP_MAC_CTX_new(hmac) : nullptr;
+    EVP_MAC_free(hmac);
+    char digest[] = "SHA1";
+    const OSSL_PARAM parameters[] = { OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0), OSSL_PARAM_construct_end() };
+    if (!cipher || !mac || EVP_EncryptInit_ex(cipher, ecb, nullptr, reinterpret_cast<const uchar *>(key.constData()), nullptr) != 1
+        || EVP_CIPHER_CTX_set_padding(cipher, 0) != 1
+        || EVP_MAC_init(mac, reinterpret_cast<const uchar *>(key.constData()) + key_size, size_t(key_size), parameters) != 1)
+        return fail(text("the decryption cannot be set up."));
+    cipher_at = member->data_offset + quint64(salt_size + verifier_size);
+    cipher_end = member->data_offset + member->compressed - code_size;
+    inflating = member->aes.method == deflate_method;
+    if (inflating) {
+        stream = {};
+        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+            return fail(text("the decompression cannot be set up."));
+        stream_open = true;
+        stream.avail_in = 0;
+    }
+    plain.clear();
+    return ARCHIVE_OK;
+}
+
+// Reads, authenticates and decrypts the next chunk into plain: AES in counter mode with a
+// little-endian counter from 1, its key stream made by encrypting the counters in one go.
+int ZeAesZipReader::Private::next_chunk()
+{
+    const size_t length = size_t(qMin<quint64>(chunk_size, cipher_end - cipher_at));
+    plain.resize(int(length));
+    if (!read_at(cipher_at, plain.data(), length))
+        return fail(text("the archive is truncated."));
+    auto *bytes = reinterpret_cast<uchar *>(plain.data());
+    if (EVP_MAC_update(mac, bytes, length) != 1)
+        return fail(text("the authentication code cannot be computed."));
+    const size_t blocks = (length + aes_block - 1) / aes_block;
+    counters.resize(int(blocks * aes_block));
+    auto *counter = reinterpret_cast<uchar *>(counters.data());
+    std::fill(counter, counter + counters.size(), 0);
+    for (size_t index = 0; index < blocks; ++index) {
+        quint64 value = ++block_index;
+        for (int at = 0; at < 8; ++at, value >>= 8)
+            counter[index * aes_block + size_t(at)] = uchar(value);
+    }
+    int streamed = 0;
+    if (EVP_EncryptUpdate(cipher, counter, &streamed, counter, counters.size()) != 1 || streamed != counters.size())
+        return fail(text("the data cannot be decrypted."));
+    for (size_t at = 0; at < length; ++at)
+        bytes[at] ^= counter[at];
+    cipher_at += length;
+    return ARCHIVE_OK;
+}
+
+int ZeAesZipReader::Private::next_block(const void **block, size_t *length)
+{
+    *block = nullptr;
+    *length = 0;
+    if (!keyed) {
+        if (const int refused = begin_member())
+            return refused;
+    }
+    while (true) {
+        if (!inflating) {
+            if (cipher_at == cipher_end)
+                return finish_member();
+            if (const int refused = next_chunk())
+                return refused;
+            *block = plain.constData();
+            *length = size_t(plain.size());
+        } else {
+            if (stream.avail_in == 0 && cipher_at < cipher_end) {
+                if (const int refused = next_chunk())
+                    return refused;
+                stream.next_in = reinterpret_cast<Bytef *>(plain.data());
+                stream.avail_in = uInt(plain.size());
+            }
+            output.resize(int(chunk_size));
+            stream.next_out = reinterpret_cast<Bytef *>(output.data());
+            stream.avail_out = uInt(output.size());
+            const int status = inflate(&stream, Z_NO_FLUSH);
+            *length = size_t(output.size()) - stream.avail_out;
+            *block = output.constData();
+            if (status == Z_STREAM_END) {
+                if (stream.avail_in != 0 || cipher_at != cipher_end)
+                    return fail(text("the member holds more data than it announces."));
+                inflating = false;
+            } else if (status != Z_OK && !(status == Z_BUF_ERROR && *length > 0)) {
+                return fail(text("the compressed data are damaged."));
+            } else if (*length == 0 && stream.avail_in == 0 && cipher_at == cipher_end) {
+                return fail(text("the compressed data end early."));
+            }
+            if (*length == 0)
+                continue;
+        }
+        produced += *length;
+        if (produced > member->uncompressed)
+            return fail(text("the member holds more data than it announces."));
+        if (member->aes.version == 1)
+            crc = crc32_z(crc, static_cast<const Bytef *>(*block), *length);
+        return ARCHIVE_OK;
+    }
+}
+
+// The member counts only once its code, its size and AE-1's checksum are found right.
+int ZeAesZipReader::Private::finish_member()
+{
+    uchar code[code_size];
+    uchar computed[EVP_MAX_MD_SIZE];
+    size_t computed_size = 0;
+    if (!read_at(cipher_end, code, sizeof code))
+        return fail(text("the archive is truncated."));
+    if (EVP_MAC_final(mac, computed, &computed_size, sizeof computed) != 1 || computed_size < code_size
+        || CRYPTO_memcmp(code, computed, code_size) != 0)
+        return fail(text("the authentication code does not match: the data are damaged."));
+    if (produced != member->uncompressed)
+        return fail(text("the member holds fewer data than it announces."));
+    if (member->aes.version == 1 && crc != member->crc)
+        return fail(text("the checksum does not match: the data are damaged."));
+    done = true;
+    return ARCHIVE_EOF;
+}
+
+}
