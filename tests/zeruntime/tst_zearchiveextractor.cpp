@@ -555,6 +555,7 @@ void TestZeArchiveExtractor::damagedEncryptedZipsLeaveNothing_data()
     QTest::newRow("announces a byte less than it holds") << "shorter" << "store" << damaged;
     QTest::newRow("deflates to a byte more than announced") << "shorter" << "deflate" << damaged;
     QTest::newRow("deflates to a byte less than announced") << "longer" << "deflate" << damaged;
+    QTest::newRow("local header announcing another size") << "local size" << "store" << damaged;
     QTest::newRow("two members sharing their bytes") << "shared" << "store" << damaged;
     QTest::newRow("name climbing out") << "climbing" << "store" << int(ZeArchiveExtractor::UnsafeMember);
 }
@@ -599,6 +600,8 @@ void TestZeArchiveExtractor::damagedEncryptedZipsLeaveNothing()
     for (const int offset : { local + 22, central + 24, data_start + compressed + 12 })
         if (damage == "longer" || damage == "shorter")
             add_to_field(bytes, offset, 4, damage == "longer" ? 1 : -1);
+    if (damage == "local size")
+        add_to_field(bytes, local + 22, 4, 1);
     if (damage == "shared")
         add_to_field(bytes, central + 42, 4, -local);
     QVERIFY(out.resize(0) && out.write(bytes) == bytes.size());
