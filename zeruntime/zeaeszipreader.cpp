@@ -1,6 +1,7 @@
 #include "zeaeszipreader.h"
 
 #include <QCoreApplication>
+#include <QtEndian>
 #include <QVector>
 
 #include <openssl/core_names.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <sys/stat.h>
@@ -633,16 +635,21 @@ int ZeAesZipReader::Private::next_chunk()
     const size_t blocks = (length + aes_block - 1) / aes_block;
     counters.resize(int(blocks * aes_block));
     auto *counter = reinterpret_cast<uchar *>(counters.data());
-    std::fill(counter, counter + counters.size(), 0);
     for (size_t index = 0; index < blocks; ++index) {
-        quint64 value = ++block_index;
-        for (int at = 0; at < 8; ++at, value >>= 8)
-            counter[index * aes_block + size_t(at)] = uchar(value);
+        qToLittleEndian<quint64>(++block_index, counter + index * aes_block);
+        qToLittleEndian<quint64>(0, counter + index * aes_block + 8);
     }
     int streamed = 0;
     if (EVP_EncryptUpdate(cipher, counter, &streamed, counter, counters.size()) != 1 || streamed != counters.size())
         return fail(text("the data cannot be decrypted."));
-    for (size_t at = 0; at < length; ++at)
+    size_t at = 0;
+    for (quint64 word = 0, key_word = 0; at + sizeof word <= length; at += sizeof word) {
+        std::memcpy(&word, bytes + at, sizeof word);
+        std::memcpy(&key_word, counter + at, sizeof key_word);
+        word ^= key_word;
+        std::memcpy(bytes + at, &word, sizeof word);
+    }
+    for (; at < length; ++at)
         bytes[at] ^= counter[at];
     cipher_at += length;
     return ARCHIVE_OK;
