@@ -257,6 +257,8 @@ struct ZeAesZipReader::Private
     int next_chunk();
     int next_block(const void **block, size_t *length);
     int finish_member();
+    bool code_matches();
+    int refuse(const QString &why);
     int read_link();
 };
 
@@ -686,19 +688,19 @@ int ZeAesZipReader::Private::next_block(const void **block, size_t *length)
             *block = output.constData();
             if (status == Z_STREAM_END) {
                 if (stream.avail_in != 0 || cipher_at != cipher_end)
-                    return fail(text("the member holds more data than it announces."));
+                    return refuse(text("the member holds more data than it announces."));
                 inflating = false;
             } else if (status != Z_OK && !(status == Z_BUF_ERROR && *length > 0)) {
-                return fail(text("the compressed data are damaged."));
+                return refuse(text("the compressed data are damaged."));
             } else if (*length == 0 && stream.avail_in == 0 && cipher_at == cipher_end) {
-                return fail(text("the compressed data end early."));
+                return refuse(text("the compressed data end early."));
             }
             if (*length == 0)
                 continue;
         }
         produced += *length;
         if (produced > member->uncompressed)
-            return fail(text("the member holds more data than it announces."));
+            return refuse(text("the member holds more data than it announces."));
         if (member->aes.version == 1)
             crc = crc32_z(crc, static_cast<const Bytef *>(*block), *length);
         return ARCHIVE_OK;
@@ -708,13 +710,7 @@ int ZeAesZipReader::Private::next_block(const void **block, size_t *length)
 // The member counts only once its code, its size and AE-1's checksum are found right.
 int ZeAesZipReader::Private::finish_member()
 {
-    uchar code[code_size];
-    uchar computed[EVP_MAX_MD_SIZE];
-    size_t computed_size = 0;
-    if (!read_at(cipher_end, code, sizeof code))
-        return fail(text("the archive is truncated."));
-    if (EVP_MAC_final(mac, computed, &computed_size, sizeof computed) != 1 || computed_size < code_size
-        || CRYPTO_memcmp(code, computed, code_size) != 0)
+    if (!code_matches())
         return fail(text("the authentication code does not match: the data are damaged."));
     if (produced != member->uncompressed)
         return fail(text("the member holds fewer data than it announces."));
@@ -722,6 +718,29 @@ int ZeAesZipReader::Private::finish_member()
         return fail(text("the checksum does not match: the data are damaged."));
     done = true;
     return ARCHIVE_EOF;
+}
+
+bool ZeAesZipReader::Private::code_matches()
+{
+    uchar code[code_size];
+    uchar computed[EVP_MAX_MD_SIZE];
+    size_t computed_size = 0;
+    return read_at(cipher_end, code, sizeof code) && EVP_MAC_final(mac, computed, &computed_size, sizeof computed) == 1
+           && computed_size >= code_size && CRYPTO_memcmp(code, computed, code_size) == 0;
+}
+
+// Flipped bits garble the compressed data long before the member's end: what looks wrong
+// there is put down to damage when the code over the rest does not match.
+int ZeAesZipReader::Private::refuse(const QString &why)
+{
+    while (cipher_at < cipher_end) {
+        const size_t length = size_t(qMin<quint64>(chunk_size, cipher_end - cipher_at));
+        plain.resize(int(length));
+        if (!read_at(cipher_at, plain.data(), length) || EVP_MAC_update(mac, reinterpret_cast<const uchar *>(plain.constData()), length) != 1)
+            return fail(why);
+        cipher_at += length;
+    }
+    return fail(code_matches() ? why : text("the authentication code does not match: the data are damaged."));
 }
 
 }

@@ -543,21 +543,23 @@ void TestZeArchiveExtractor::damagedEncryptedZipsLeaveNothing_data()
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("compression");
     QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
     const int damaged = ZeArchiveExtractor::ArchiveDamaged;
-    QTest::newRow("wrong password") << "password" << "store" << damaged;
-    QTest::newRow("byte flipped in the data") << "data" << "store" << damaged;
-    QTest::newRow("byte flipped in the deflated data") << "data" << "deflate" << damaged;
-    QTest::newRow("byte flipped in the authentication code") << "code" << "store" << damaged;
-    QTest::newRow("byte flipped in the salt") << "salt" << "store" << damaged;
-    QTest::newRow("stored in the clear by its local header") << "method" << "store" << damaged;
-    QTest::newRow("truncated") << "truncated" << "store" << damaged;
-    QTest::newRow("announces a byte more than it holds") << "longer" << "store" << damaged;
-    QTest::newRow("announces a byte less than it holds") << "shorter" << "store" << damaged;
-    QTest::newRow("deflates to a byte more than announced") << "shorter" << "deflate" << damaged;
-    QTest::newRow("deflates to a byte less than announced") << "longer" << "deflate" << damaged;
-    QTest::newRow("local header announcing another size") << "local size" << "store" << damaged;
-    QTest::newRow("two members sharing their bytes") << "shared" << "store" << damaged;
-    QTest::newRow("name climbing out") << "climbing" << "store" << int(ZeArchiveExtractor::UnsafeMember);
+    const QString wrong_code = "authentication code does not match";
+    QTest::newRow("wrong password") << "password" << "store" << damaged << "password is incorrect";
+    QTest::newRow("byte flipped in the data") << "data" << "store" << damaged << wrong_code;
+    QTest::newRow("byte flipped in the deflated data") << "data" << "deflate" << damaged << wrong_code;
+    QTest::newRow("byte flipped in the authentication code") << "code" << "store" << damaged << wrong_code;
+    QTest::newRow("byte flipped in the salt") << "salt" << "store" << damaged << "password is incorrect";
+    QTest::newRow("stored in the clear by its local header") << "method" << "store" << damaged << "local header differs";
+    QTest::newRow("truncated") << "truncated" << "store" << damaged << "hello_1.0_all.deb";
+    QTest::newRow("announces a byte more than it holds") << "longer" << "store" << damaged << "fewer data than it announces";
+    QTest::newRow("announces a byte less than it holds") << "shorter" << "store" << damaged << "more data than it announces";
+    QTest::newRow("deflates to a byte more than announced") << "shorter" << "deflate" << damaged << "more data than it announces";
+    QTest::newRow("deflates to a byte less than announced") << "longer" << "deflate" << damaged << "fewer data than it announces";
+    QTest::newRow("local header announcing another size") << "local size" << "store" << damaged << "local header differs";
+    QTest::newRow("two members sharing their bytes") << "shared" << "store" << damaged << "shares its bytes";
+    QTest::newRow("name climbing out") << "climbing" << "store" << int(ZeArchiveExtractor::UnsafeMember) << "points outside";
 }
 
 // A damaged archive of a patch fails with the code libarchive's reading gives, and the member
@@ -567,6 +569,7 @@ void TestZeArchiveExtractor::damagedEncryptedZipsLeaveNothing()
     QFETCH(QString, damage);
     QFETCH(QString, compression);
     QFETCH(int, code);
+    QFETCH(QString, reason);
     QRandomGenerator random(7);
     QByteArray data(100000, Qt::Uninitialized);
     random.fillRange(reinterpret_cast<quint32 *>(data.data()), data.size() / 4);
@@ -611,7 +614,7 @@ void TestZeArchiveExtractor::damagedEncryptedZipsLeaveNothing()
     extractor.set_archive(archive, m_target);
     extractor.set_password(damage == "password" ? "wrong" : password);
     const int result = extractor.extract();
-    QVERIFY2(result == code, qPrintable(QString("code %1: %2").arg(result).arg(extractor.error_text())));
+    QVERIFY2(result == code && extractor.error_text().contains(reason), qPrintable(QString("code %1: %2").arg(result).arg(extractor.error_text())));
     QVERIFY2(!extractor.error_text().contains("pass word"), qPrintable(extractor.error_text()));
     QCOMPARE(tree(m_dir->filePath("parent")), QStringList({ "target" }));
 }
