@@ -211,6 +211,7 @@ struct ZeAesZipReader::Private
     qint64 size = 0;
     QByteArray password;
     QVector<Member> members;
+    quint64 directory_start = 0;  // where the members' data must end
     int next = 0;
     QString error;
     archive_entry *entry = nullptr;
@@ -357,6 +358,7 @@ bool ZeAesZipReader::Private::load_directory()
         return false;
     if (!load_central(directory, count))
         return false;
+    directory_start = directory_offset;
     for (const Member &member : qAsConst(members))
         if (member.local_offset > directory_offset || directory_offset - member.local_offset < local_header_size)
             return false;
@@ -474,8 +476,8 @@ void ZeAesZipReader::Private::check_locals()
             }
         });
         member.data_offset = member.local_offset + local_header_size + quint64(name_size) + quint64(extra_size);
-        if (member.data_offset > quint64(size) || member.compressed > quint64(size) - member.data_offset) {
-            member.damage = text("its data reach past the end of the archive.");
+        if (member.data_offset > directory_start || member.compressed > directory_start - member.data_offset) {
+            member.damage = text("its data reach into the central directory or past the end of the archive.");
             continue;
         }
         spans.append({ member.local_offset, member.data_offset + member.compressed, index });

@@ -558,6 +558,7 @@ void TestZeArchiveExtractor::damagedEncryptedZipsLeaveNothing_data()
     QTest::newRow("deflates to a byte more than announced") << "shorter" << "deflate" << damaged << "more data than it announces";
     QTest::newRow("deflates to a byte less than announced") << "longer" << "deflate" << damaged << "fewer data than it announces";
     QTest::newRow("local header announcing another size") << "local size" << "store" << damaged << "local header differs";
+    QTest::newRow("data reaching into the central directory") << "into directory" << "store" << damaged << "central directory";
     QTest::newRow("two members sharing their bytes") << "shared" << "store" << damaged << "shares its bytes";
     QTest::newRow("name climbing out") << "climbing" << "store" << int(ZeArchiveExtractor::UnsafeMember) << "points outside";
 }
@@ -605,6 +606,10 @@ void TestZeArchiveExtractor::damagedEncryptedZipsLeaveNothing()
             add_to_field(bytes, offset, 4, damage == "longer" ? 1 : -1);
     if (damage == "local size")
         add_to_field(bytes, local + 22, 4, 1);
+    if (damage == "into directory") {
+        add_to_field(bytes, local + 18, 4, 40);
+        add_to_field(bytes, central + 20, 4, 40);
+    }
     if (damage == "shared")
         add_to_field(bytes, central + 42, 4, -local);
     QVERIFY(out.resize(0) && out.write(bytes) == bytes.size());
