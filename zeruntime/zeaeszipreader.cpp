@@ -334,11 +334,16 @@ bool ZeAesZipReader::Private::load_directory()
             return false;
     if (u16(record + 8) != count)
         return false;
-    if (count == 0xffff || directory_size == 0xffffffffu || directory_offset == 0xffffffffu) {
-        uchar locator[end64_locator_size];
+    // A zip64 end record, when its locator precedes the end record, holds the numbers in full
+    // (some writers add it whether or not they are needed).
+    uchar locator[end64_locator_size];
+    const bool zip64 = end_offset >= end64_locator_size && read_at(end_offset - end64_locator_size, locator, sizeof locator)
+                       && u32(locator) == end64_locator_signature;
+    if (!zip64 && (count == 0xffff || directory_size == 0xffffffffu || directory_offset == 0xffffffffu))
+        return false;
+    if (zip64) {
         uchar record64[end64_size];
-        if (end_offset < end64_locator_size || !read_at(end_offset - end64_locator_size, locator, sizeof locator)
-            || u32(locator) != end64_locator_signature || u32(locator + 4) != 0 || u32(locator + 16) != 1)
+        if (u32(locator + 4) != 0 || u32(locator + 16) != 1)
             return false;
         const quint64 record64_offset = u64(locator + 8);
         if (record64_offset > end_offset - end64_locator_size || end_offset - end64_locator_size - record64_offset < end64_size
@@ -405,16 +410,20 @@ bool ZeAesZipReader::Private::load_central(const QByteArray &directory, quint64 
 
 // Ours when some member is encrypted with AES and no member holds bytes any other way. An
 // empty file may be in the clear, stored or as the two bytes of an empty deflate stream
-// (too few to hold anything), which it is never read for.
+// (too few to hold anything), which it is never read for; a link may be stored in the clear,
+// as libarchive writes them: it carries no data, only a target the extractor checks.
 bool ZeAesZipReader::Private::claims_all()
 {
     bool any = false;
     for (const Member &member : qAsConst(members)) {
+        const bool empty = member.uncompressed == 0 && member.compressed <= (member.method == deflate_method ? 2u : 0u);
+        const bool stored_link = S_ISLNK(member.mode()) && member.method == stored_method
+                                 && member.compressed == member.uncompressed && member.uncompressed <= max_link_size;
         if (member.encrypted()) {
             if (!member.aes.valid() || !(member.flags & encrypted_flag))
                 return false;
             any = true;
-        } else if (member.uncompressed != 0 || member.compressed > (member.method == deflate_method ? 2u : 0u)) {
+        } else if (!empty && !stored_link) {
             return false;
         }
     }
@@ -547,16 +556,24 @@ int ZeAesZipReader::Private::read_link()
     if (member->uncompressed > max_link_size)
         return fail(QString::fromLocal8Bit(member->name) + QLatin1String(": ") + text("the link's target is too long."));
     link.clear();
-    if (member->compressed == 0 && member->uncompressed == 0)
+    if (member->uncompressed == 0)
         return ARCHIVE_OK;
-    int status = ARCHIVE_OK;
-    const void *block = nullptr;
-    size_t length = 0;
-    while ((status = next_block(&block, &length)) == ARCHIVE_OK)
-        link.append(static_cast<const char *>(block), int(length));
-    if (status != ARCHIVE_EOF)
-        return status;
-    if (link.isEmpty() || link.contains('\0'))
+    if (!member->encrypted()) {
+        link.resize(int(member->uncompressed));
+        if (!read_at(member->data_offset, link.data(), size_t(link.size())))
+            return fail(QString::fromLocal8Bit(member->name) + QLatin1String(": ") + text("the archive is truncated."));
+        if (crc32_z(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(link.constData()), size_t(link.size())) != member->crc)
+            return fail(QString::fromLocal8Bit(member->name) + QLatin1String(": ") + text("the checksum does not match: the data are damaged."));
+    } else {
+        int status = ARCHIVE_OK;
+        const void *block = nullptr;
+        size_t length = 0;
+        while ((status = next_block(&block, &length)) == ARCHIVE_OK)
+            link.append(static_cast<const char *>(block), int(length));
+        if (status != ARCHIVE_EOF)
+            return status;
+    }
+    if (link.contains('\0'))
         return fail(QString::fromLocal8Bit(member->name) + QLatin1String(": ") + text("the link has no target."));
     return ARCHIVE_OK;
 }

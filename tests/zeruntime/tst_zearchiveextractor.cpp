@@ -1,4 +1,5 @@
 #include "support/zepatchbuilder.h"
+#include "zeaeszipreader.h"
 #include "zearchiveextractor.h"
 
 #include <QtTest>
@@ -513,24 +514,29 @@ void TestZeArchiveExtractor::encryptedZipsUnpackAsLibarchiveUnpacksThem_data()
         QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
 }
 
-// Whichever reader the extractor picks for them, the archives of patches unpack to the same
-// tree as libarchive gives: contents, modes, times and links.
+// Whichever reader the extractor picks for them, the archives of patches (AES-128 or -256,
+// stored or deflated, with zip64 records or without) unpack to the same tree as libarchive
+// gives: contents, modes, times and links.
 void TestZeArchiveExtractor::encryptedZipsUnpackAsLibarchiveUnpacksThem()
 {
     QFETCH(quint32, seed);
     QRandomGenerator random(seed);
-    const char *options = QList<const char *> { "zip:encryption=aes256,zip:compression=store", "zip:encryption=aes256,zip:compression=deflate",
-                                                "zip:encryption=aes128,zip:compression=store", "zip:encryption=aes128,zip:compression=deflate" }
-                              .at(random.bounded(4));
+    QByteArray options = random.bounded(2) ? "zip:encryption=aes256" : "zip:encryption=aes128";
+    options += random.bounded(2) ? ",zip:compression=store" : ",zip:compression=deflate";
+    if (random.bounded(3) == 0)
+        options += ",zip:zip64";
     const QList<Member> members = random_members(random);
     const QString password = "pass word " + QString::number(seed);
     const QString archive = m_dir->filePath("random.zedata");
-    QVERIFY(write_archive(archive, members, options, password));
+    QVERIFY(write_archive(archive, members, options.constData(), password));
     const QString reference = m_dir->filePath("reference");
     QVERIFY(QDir().mkpath(reference));
     const QString failure = libarchive_extract(archive, password, reference);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
+    QFile opened(archive);
+    QVERIFY(opened.open(QIODevice::ReadOnly));
+    QVERIFY2(zemo::ZeAesZipReader::open(opened.handle(), opened.size(), password.toUtf8()), "left to libarchive");
     ZeArchiveExtractor extractor;
     extractor.set_archive(archive, m_target);
     extractor.set_password(password);
