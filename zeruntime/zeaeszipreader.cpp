@@ -189,6 +189,12 @@ struct Member
     }
 };
 
+// A fault of a member found before its data are read, named after it.
+QString about(const Member &member, const QString &why)
+{
+    return QString::fromLocal8Bit(member.name) + QLatin1String(": ") + why;
+}
+
 // The DOS date and time of a header, read as local time.
 qint64 dos_time_of(quint16 date, quint16 time)
 {
@@ -524,7 +530,7 @@ int ZeAesZipReader::next_header(archive_entry **entry)
         return ARCHIVE_EOF;
     const Member &member = d->members.at(d->next++);
     if (!member.damage.isEmpty())
-        return d->fail(QString::fromLocal8Bit(member.name) + QLatin1String(": ") + member.damage);
+        return d->fail(about(member, member.damage));
     d->member = &member;
     archive_entry_clear(d->entry);
     archive_entry_copy_pathname(d->entry, member.name.constData());
@@ -554,16 +560,16 @@ int ZeAesZipReader::next_header(archive_entry **entry)
 int ZeAesZipReader::Private::read_link()
 {
     if (member->uncompressed > max_link_size)
-        return fail(QString::fromLocal8Bit(member->name) + QLatin1String(": ") + text("the link's target is too long."));
+        return fail(about(*member, text("the link's target is too long.")));
     link.clear();
     if (member->uncompressed == 0)
         return ARCHIVE_OK;
     if (!member->encrypted()) {
         link.resize(int(member->uncompressed));
         if (!read_at(member->data_offset, link.data(), size_t(link.size())))
-            return fail(QString::fromLocal8Bit(member->name) + QLatin1String(": ") + text("the archive is truncated."));
+            return fail(about(*member, text("the archive is truncated.")));
         if (crc32_z(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(link.constData()), size_t(link.size())) != member->crc)
-            return fail(QString::fromLocal8Bit(member->name) + QLatin1String(": ") + text("the checksum does not match: the data are damaged."));
+            return fail(about(*member, text("the checksum does not match: the data are damaged.")));
     } else {
         int status = ARCHIVE_OK;
         const void *block = nullptr;
@@ -574,7 +580,7 @@ int ZeAesZipReader::Private::read_link()
             return status;
     }
     if (link.contains('\0'))
-        return fail(QString::fromLocal8Bit(member->name) + QLatin1String(": ") + text("the link has no target."));
+        return fail(about(*member, text("the link's target holds a zero byte.")));
     return ARCHIVE_OK;
 }
 
@@ -707,7 +713,7 @@ int ZeAesZipReader::Private::next_block(const void **block, size_t *length)
             *block = output.constData();
             if (status == Z_STREAM_END) {
                 if (stream.avail_in != 0 || cipher_at != cipher_end)
-                    return refuse(text("the member holds more data than it announces."));
+                    return refuse(text("data follow the end of the compressed data."));
                 inflating = false;
             } else if (status != Z_OK && !(status == Z_BUF_ERROR && *length > 0)) {
                 return refuse(text("the compressed data are damaged."));

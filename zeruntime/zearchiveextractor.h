@@ -7,8 +7,9 @@
 
 namespace zemo {
 
-// Unpacks an archive (any format libarchive reads, password-protected zip included) into a
-// directory, waiting for it in the calling thread. Nothing lands outside the directory: absolute
+// Unpacks an archive (any format libarchive reads, password-protected zip included; the
+// AES-encrypted zips of patches through ZeAesZipReader) into a directory, waiting for it in
+// the calling thread. Nothing lands outside the directory: absolute
 // member paths, ".." components, links leading out of the tree, device nodes, fifos and sockets
 // are refused, and set-id bits are dropped. Members are first unpacked into a private staging
 // directory inside the target and moved into place only once the whole archive has been
