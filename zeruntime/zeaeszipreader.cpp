@@ -95,7 +95,7 @@ struct AesField
 };
 
 // The extra fields of a header, each as its identifier and bytes; false when they overrun
-// the room the header gives them.
+// the room the header gives them. Fewer than four bytes left at the end are padding.
 bool walk_extra(const uchar *extra, int size, const std::function<void(quint16, const uchar *, int)> &visit)
 {
     int at = 0;
@@ -107,7 +107,7 @@ bool walk_extra(const uchar *extra, int size, const std::function<void(quint16, 
         visit(id, extra + at + 4, length);
         at += 4 + length;
     }
-    return at == size || size - at < 4;
+    return true;
 }
 
 AesField aes_field_of(const uchar *extra, int size, bool &sound)
