@@ -1,3 +1,6 @@
+// The key derivation runs SHA-1's block function itself; OpenSSL keeps that under its
+// older interface.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include "zeaeszipreader.h"
 
 #include <QCoreApplication>
@@ -8,6 +11,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/params.h>
+#include <openssl/sha.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -66,6 +70,68 @@ quint32 u32(const uchar *p)
 quint64 u64(const uchar *p)
 {
     return quint64(u32(p)) | quint64(u32(p + 4)) << 32;
+}
+
+// HMAC-SHA1 of a 20-byte message, from the hash states left after the key's inner and
+// outer pads: one block each, where OpenSSL's general PBKDF2 sets the HMAC up again each
+// round and takes twice as long. `block` holds the message and the padding of 84 bytes.
+void hmac_round(const SHA_CTX &inner, const SHA_CTX &outer, uchar block[SHA_CBLOCK])
+{
+    for (const SHA_CTX *pad : { &inner, &outer }) {
+        SHA_CTX state = *pad;
+        SHA1_Transform(&state, block);
+        for (const SHA_LONG word : { state.h0, state.h1, state.h2, state.h3, state.h4 }) {
+            qToBigEndian(quint32(word), block);
+            block += 4;
+        }
+        block -= SHA_DIGEST_LENGTH;
+    }
+}
+
+// PBKDF2 with HMAC-SHA1, as RFC 8018 gives it.
+void derive_key(const QByteArray &password, const uchar *salt, int salt_size, int rounds, uchar *out, int size)
+{
+    uchar key[SHA_CBLOCK] = {};
+    if (password.size() > SHA_CBLOCK)
+        SHA1(reinterpret_cast<const uchar *>(password.constData()), size_t(password.size()), key);
+    else
+        std::memcpy(key, password.constData(), size_t(password.size()));
+    SHA_CTX pads[2];
+    for (const uchar fill : { uchar(0x36), uchar(0x5c) }) {
+        uchar pad[SHA_CBLOCK];
+        for (int at = 0; at < SHA_CBLOCK; ++at)
+            pad[at] = key[at] ^ fill;
+        SHA_CTX &state = pads[fill == 0x5c];
+        SHA1_Init(&state);
+        SHA1_Update(&state, pad, sizeof pad);
+    }
+    uchar block[SHA_CBLOCK] = {};
+    block[SHA_DIGEST_LENGTH] = 0x80;
+    qToBigEndian(quint16(8 * (SHA_CBLOCK + SHA_DIGEST_LENGTH)), block + SHA_CBLOCK - 2);
+    for (quint32 index = 1; size > 0; ++index) {
+        uchar count[4];
+        qToBigEndian(index, count);
+        SHA_CTX first = pads[0];
+        SHA1_Update(&first, salt, size_t(salt_size));
+        SHA1_Update(&first, count, sizeof count);
+        SHA1_Final(block, &first);
+        SHA_CTX outer = pads[1];
+        SHA1_Update(&outer, block, SHA_DIGEST_LENGTH);
+        SHA1_Final(block, &outer);
+        uchar sum[SHA_DIGEST_LENGTH];
+        std::memcpy(sum, block, sizeof sum);
+        for (int round = 1; round < rounds; ++round) {
+            hmac_round(pads[0], pads[1], block);
+            for (int at = 0; at < SHA_DIGEST_LENGTH; ++at)
+                sum[at] ^= block[at];
+        }
+        const int taken = std::min(size, SHA_DIGEST_LENGTH);
+        std::memcpy(out, sum, size_t(taken));
+        out += taken;
+        size -= taken;
+    }
+    OPENSSL_cleanse(key, sizeof key);
+    OPENSSL_cleanse(pads, sizeof pads);
 }
 
 QString text(const char *source)
@@ -617,10 +683,8 @@ int ZeAesZipReader::Private::begin_member()
     if (!read_at(member->data_offset, header.data(), size_t(header.size())))
         return fail(text("the archive is truncated."));
     key.resize(2 * key_size + verifier_size);
-    if (PKCS5_PBKDF2_HMAC(password.constData(), password.size(), reinterpret_cast<const uchar *>(header.constData()), salt_size,
-                          key_rounds, EVP_sha1(), key.size(), reinterpret_cast<uchar *>(key.data()))
-        != 1)
-        return fail(text("the key cannot be derived."));
+    derive_key(password, reinterpret_cast<const uchar *>(header.constData()), salt_size, key_rounds,
+               reinterpret_cast<uchar *>(key.data()), key.size());
     if (CRYPTO_memcmp(key.constData() + 2 * key_size, header.constData() + salt_size, verifier_size) != 0)
         return fail(text("the password is incorrect."));
     const EVP_CIPHER *ecb = key_size == 16 ? EVP_aes_128_ecb() : key_size == 24 ? EVP_aes_192_ecb() : EVP_aes_256_ecb();

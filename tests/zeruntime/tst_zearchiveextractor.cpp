@@ -526,7 +526,8 @@ void TestZeArchiveExtractor::encryptedZipsUnpackAsLibarchiveUnpacksThem()
     if (random.bounded(3) == 0)
         options += ",zip:zip64";
     const QList<Member> members = random_members(random);
-    const QString password = "pass word " + QString::number(seed);
+    // Some passwords are longer than SHA-1's block, which the key derivation hashes first.
+    const QString password = QString("pass wörd ").repeated(1 + int(random.bounded(10))) + QString::number(seed);
     const QString archive = m_dir->filePath("random.zedata");
     QVERIFY(write_archive(archive, members, options.constData(), password));
     const QString reference = m_dir->filePath("reference");
