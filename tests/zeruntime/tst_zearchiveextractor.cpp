@@ -7,8 +7,11 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <memory>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 using zemo::ZeArchiveExtractor;
 
@@ -237,6 +240,131 @@ QList<Member> random_members(QRandomGenerator &random)
     return members;
 }
 
+// What WinZip's AES variants a zip writer can choose; libarchive's writes only AE-1 with
+// 128 or 256 bits.
+struct AesVariant
+{
+    int version;   // 1: AE-1, the checksum kept; 2: AE-2, the checksum 0
+    int strength;  // 1, 2, 3: 128, 192, 256 bits
+    bool deflate;
+};
+
+void put16(QByteArray &bytes, int value)
+{
+    bytes += char(value & 0xff);
+    bytes += char(value >> 8 & 0xff);
+}
+
+void put32(QByteArray &bytes, quint32 value)
+{
+    put16(bytes, int(value & 0xffff));
+    put16(bytes, int(value >> 16));
+}
+
+// The data of one member as the variant encrypts it: salt, verifier, AES in counter mode
+// (little-endian, from 1) over the data, and the first ten bytes of HMAC-SHA1 over that.
+QByteArray aes_encrypt(const QByteArray &plain, const QByteArray &password, int strength, QRandomGenerator &random)
+{
+    const int key_size = 8 * (strength + 1);
+    QByteArray salt(4 * (strength + 1), '\0');
+    for (char &byte : salt)
+        byte = char(random.bounded(256));
+    QByteArray keys(2 * key_size + 2, '\0');
+    PKCS5_PBKDF2_HMAC(password.constData(), password.size(), reinterpret_cast<const uchar *>(salt.constData()), salt.size(), 1000,
+                      EVP_sha1(), keys.size(), reinterpret_cast<uchar *>(keys.data()));
+    const EVP_CIPHER *ecb = strength == 1 ? EVP_aes_128_ecb() : strength == 2 ? EVP_aes_192_ecb() : EVP_aes_256_ecb();
+    EVP_CIPHER_CTX *cipher = EVP_CIPHER_CTX_new();
+    EVP_EncryptInit_ex(cipher, ecb, nullptr, reinterpret_cast<const uchar *>(keys.constData()), nullptr);
+    EVP_CIPHER_CTX_set_padding(cipher, 0);
+    QByteArray encrypted = plain;
+    for (int at = 0; at < encrypted.size(); at += 16) {
+        uchar counter[16] = {};
+        qToLittleEndian(quint64(at / 16 + 1), counter);
+        uchar stream[16];
+        int length = 0;
+        EVP_EncryptUpdate(cipher, stream, &length, counter, sizeof counter);
+        for (int index = at; index < qMin(at + 16, encrypted.size()); ++index)
+            encrypted[index] = char(encrypted.at(index) ^ stream[index - at]);
+    }
+    EVP_CIPHER_CTX_free(cipher);
+    uchar code[EVP_MAX_MD_SIZE];
+    unsigned int code_size = 0;
+    HMAC(EVP_sha1(), keys.constData() + key_size, key_size, reinterpret_cast<const uchar *>(encrypted.constData()),
+         size_t(encrypted.size()), code, &code_size);
+    return salt + keys.mid(2 * key_size) + encrypted + QByteArray(reinterpret_cast<const char *>(code), 10);
+}
+
+// A zip of regular files in the variant, written here byte by byte as the format gives it,
+// with the extended timestamp libarchive's writer adds.
+QByteArray aes_zip(const QList<Member> &members, const QByteArray &password, const AesVariant &variant, QRandomGenerator &random)
+{
+    QByteArray zip;
+    QByteArray directory;
+    for (const Member &member : members) {
+        QByteArray packed = member.data;
+        if (variant.deflate) {
+            z_stream stream {};
+            deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+            packed.resize(int(deflateBound(&stream, uLong(member.data.size()))));
+            stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(member.data.constData()));
+            stream.avail_in = uInt(member.data.size());
+            stream.next_out = reinterpret_cast<Bytef *>(packed.data());
+            stream.avail_out = uInt(packed.size());
+            deflate(&stream, Z_FINISH);
+            packed.resize(int(stream.total_out));
+            deflateEnd(&stream);
+        }
+        const QByteArray data = aes_encrypt(packed, password, variant.strength, random);
+        const QByteArray name = QFile::encodeName(member.path);
+        const quint32 crc = variant.version == 1 ? quint32(crc32_z(0, reinterpret_cast<const Bytef *>(member.data.constData()),
+                                                                     size_t(member.data.size())))
+                                                 : 0;
+        QByteArray extra;
+        put16(extra, 0x9901);
+        put16(extra, 7);
+        put16(extra, variant.version);
+        extra += "AE";
+        extra += char(variant.strength);
+        put16(extra, variant.deflate ? 8 : 0);
+        put16(extra, 0x5455);
+        put16(extra, 5);
+        extra += char(1);
+        put32(extra, quint32(member.mtime));
+        QByteArray common;  // from the version needed to the extra field's length
+        put16(common, 51);
+        put16(common, 1);
+        put16(common, 99);
+        put32(common, 0x00210000);  // 1 January 1980, the DOS time the timestamp overrides
+        put32(common, crc);
+        put32(common, quint32(data.size()));
+        put32(common, quint32(member.data.size()));
+        put16(common, name.size());
+        put16(common, extra.size());
+        const quint32 offset = quint32(zip.size());
+        put32(zip, 0x04034b50);
+        zip += common + name + extra + data;
+        put32(directory, 0x02014b50);
+        put16(directory, 3 << 8 | 63);
+        directory += common;
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put32(directory, quint32(S_IFREG | member.perm) << 16);
+        put32(directory, offset);
+        directory += name + extra;
+    }
+    const quint32 directory_offset = quint32(zip.size());
+    zip += directory;
+    put32(zip, 0x06054b50);
+    put32(zip, 0);
+    put16(zip, members.size());
+    put16(zip, members.size());
+    put32(zip, quint32(directory.size()));
+    put32(zip, directory_offset);
+    put16(zip, 0);
+    return zip;
+}
+
 // Reads the little-endian number of the given width at the offset, adds to it and writes
 // it back; a size left 0 for the descriptor after the data stays 0.
 void add_to_field(QByteArray &bytes, int offset, int width, qint64 amount)
@@ -274,6 +402,8 @@ private slots:
     void expansionPastASaneRatioIsRefused();
     void encryptedZipsUnpackAsLibarchiveUnpacksThem_data();
     void encryptedZipsUnpackAsLibarchiveUnpacksThem();
+    void otherAesVariantsUnpackAsLibarchiveUnpacksThem_data();
+    void otherAesVariantsUnpackAsLibarchiveUnpacksThem();
     void damagedEncryptedZipsLeaveNothing_data();
     void damagedEncryptedZipsLeaveNothing();
 
@@ -541,6 +671,56 @@ void TestZeArchiveExtractor::encryptedZipsUnpackAsLibarchiveUnpacksThem()
     ZeArchiveExtractor extractor;
     extractor.set_archive(archive, m_target);
     extractor.set_password(password);
+    QVERIFY2(extractor.extract() == ZeArchiveExtractor::NoError, qPrintable(extractor.error_text()));
+    QCOMPARE(snapshot(m_target), snapshot(reference));
+}
+
+void TestZeArchiveExtractor::otherAesVariantsUnpackAsLibarchiveUnpacksThem_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("strength");
+    QTest::addColumn<bool>("deflate");
+    QTest::newRow("AE-1, 192 bits, stored") << 1 << 2 << false;
+    QTest::newRow("AE-1, 192 bits, deflated") << 1 << 2 << true;
+    QTest::newRow("AE-2, 128 bits, stored") << 2 << 1 << false;
+    QTest::newRow("AE-2, 192 bits, deflated") << 2 << 2 << true;
+    QTest::newRow("AE-2, 256 bits, deflated") << 2 << 3 << true;
+}
+
+// Zips from other writers may use the AES variants libarchive's writer never makes: 192-bit
+// keys, and AE-2, whose members carry no checksum, only the authentication code.
+void TestZeArchiveExtractor::otherAesVariantsUnpackAsLibarchiveUnpacksThem()
+{
+    QFETCH(int, version);
+    QFETCH(int, strength);
+    QFETCH(bool, deflate);
+    QRandomGenerator random(quint32(version * 10 + strength + (deflate ? 100 : 0)));
+    QList<Member> members;
+    for (const int size : { 0, 17, 70000, (1 << 20) + 5 }) {
+        QByteArray data(size, '\0');
+        for (int at = 0; at < size; ++at)
+            data[at] = random.bounded(2) ? char(random.bounded(256)) : 'a';
+        members.append(file(QString::number(size), data, size % 2 ? 0600 : 0755));
+        members.last().mtime = 1000000000 + random.bounded(700000000);
+    }
+    const QByteArray password = "pass wörd";
+    const QString archive = m_dir->filePath("variant.zedata");
+    QFile written(archive);
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.write(aes_zip(members, password, { version, strength, deflate }, random));
+    written.close();
+    const QString reference = m_dir->filePath("reference");
+    QVERIFY(QDir().mkpath(reference));
+    const QString failure = libarchive_extract(archive, QString::fromUtf8(password), reference);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(tree(reference).size(), members.size());
+
+    QFile opened(archive);
+    QVERIFY(opened.open(QIODevice::ReadOnly));
+    QVERIFY2(zemo::ZeAesZipReader::open(opened.handle(), opened.size(), password), "left to libarchive");
+    ZeArchiveExtractor extractor;
+    extractor.set_archive(archive, m_target);
+    extractor.set_password(QString::fromUtf8(password));
     QVERIFY2(extractor.extract() == ZeArchiveExtractor::NoError, qPrintable(extractor.error_text()));
     QCOMPARE(snapshot(m_target), snapshot(reference));
 }
