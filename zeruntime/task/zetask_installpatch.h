@@ -145,10 +145,18 @@ protected:
     // After dpkg unpacked packages: the ones installed before (among before) that it removed
     // for them, their configuration files left, deselected as apt leaves them.
     void deselect_removed_packages(const QList<ZePackageData> &before);
-    // dpkg installs whatever file it is given: the file at path must be the one the loading
-    // read, of the MD5 digest given. False with the texts set, naming it as shown, when it is
-    // not; false after finishing with -254 when interrupted.
-    bool check_package_file(const QString &path, const QString &shown, const QByteArray &md5, QString &error, QString &suggestion);
+    // A package file to check: where it lies, how the messages name it, and the MD5 digest
+    // of the file the loading read.
+    struct PackageFile
+    {
+        QString path;
+        QString shown;
+        QByteArray md5;
+    };
+    // dpkg installs whatever file it is given: each file must be the one the loading read.
+    // They are hashed side by side; false with the texts set, naming the first of them in
+    // order that is not; false after finishing with -254 when interrupted.
+    bool check_package_files(const QList<PackageFile> &files, QString &error, QString &suggestion);
     // Reads the control data of every package file the cache holds, once its digest was
     // checked: a record that says otherwise than its package refuses the patch; the fitting
     // then takes what dpkg acts on from the packages.

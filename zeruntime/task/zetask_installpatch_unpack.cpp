@@ -4,6 +4,7 @@
 #include "deb822/deb822recordcheck.h"
 #include "zearchiveextractor.h"
 #include "zedefine.h"
+#include "zeparallel.h"
 #include "zepatch.h"
 #include "zepatcharchive.h"
 #include "zeprivatedirectory.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <vector>
 
 namespace zemo {
 
@@ -153,13 +156,11 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
     }
     // dpkg installs whatever file it is given: each one must be the package its record
     // describes, checked once everything is unpacked, so that no later archive replaced it.
-    const QList<ZePackageData> packages = d->patch->packages(false, false);
-    for (const ZePackageData &package : packages) {
-        if (finish_if_interrupted()
-            || !check_package_file(cache + QLatin1Char('/') + package.filename, package.filename,
-                                   QByteArray::fromHex(package.md5sum.toLatin1()), error, suggestion))
-            return false;
-    }
+    QList<PackageFile> files;
+    for (const ZePackageData &package : d->patch->packages(false, false))
+        files.append({ cache + QLatin1Char('/') + package.filename, package.filename, QByteArray::fromHex(package.md5sum.toLatin1()) });
+    if (!check_package_files(files, error, suggestion))
+        return false;
     return read_package_controls(error, suggestion);
 }
 
@@ -192,20 +193,25 @@ bool ZeTask_InstallPatch::read_package_controls(QString &error, QString &suggest
     return true;
 }
 
-bool ZeTask_InstallPatch::check_package_file(const QString &path, const QString &shown, const QByteArray &md5, QString &error,
-                                             QString &suggestion)
+bool ZeTask_InstallPatch::check_package_files(const QList<PackageFile> &files, QString &error, QString &suggestion)
 {
-    QFile file;
-    QByteArray digest;
-    const bool matches = ZeRegularFile::open(file, path, ZeRegularFile::RefuseLinks) == ZeRegularFile::Opened
-                         && ZeRegularFile::md5(file, digest, [this] { return is_interruption_requested(); }) && !md5.isEmpty()
-                         && digest == md5;
+    std::vector<QByteArray> digests(size_t(files.size()));
+    ZeParallel::for_each_index(files.size(), [&](int index) {
+        QFile file;
+        QByteArray digest;
+        if (ZeRegularFile::open(file, files.at(index).path, ZeRegularFile::RefuseLinks) == ZeRegularFile::Opened
+            && ZeRegularFile::md5(file, digest, [this] { return is_interruption_requested(); }))
+            digests[size_t(index)] = digest;
+    });
     if (finish_if_interrupted())
         return false;
-    if (!matches) {
-        error = tr("The package file does not match its record: ") + shown;
-        suggestion = tr("Please check the integrity of the patch file and try reinstalling it.");
-        return false;
+    for (int index = 0; index < files.size(); ++index) {
+        const QByteArray &digest = digests[size_t(index)];
+        if (digest.isEmpty() || digest != files.at(index).md5) {
+            error = tr("The package file does not match its record: ") + files.at(index).shown;
+            suggestion = tr("Please check the integrity of the patch file and try reinstalling it.");
+            return false;
+        }
     }
     return true;
 }

@@ -144,11 +144,13 @@ bool ZeTask_InstallPPPatch::read_module(const QString &name, QString &error, QSt
     // Every package file goes to dpkg, parsed by the loading or not: each must be as it read it.
     const QStringList files = tree_files(directory, package_pattern);
     const QMap<QString, ZePatchData::VerifiedArchive> &read = d->patch->data().verified_archives;
+    QList<PackageFile> checked;
     for (const QString &file : files) {
         const QString member = name + QLatin1Char('/') + QFileInfo(file).fileName();
-        if (finish_if_interrupted() || !check_package_file(file, member, read.value(member).md5, error, suggestion))
-            return false;
+        checked.append({ file, member, read.value(member).md5 });
     }
+    if (!check_package_files(checked, error, suggestion))
+        return false;
     d->module_files.insert(name, files);
     return true;
 }
