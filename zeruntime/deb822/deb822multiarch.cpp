@@ -35,8 +35,12 @@ ZeMetaType::ArchType Deb822MultiArch::native_architecture()
 
 QString Deb822MultiArch::instance_name(const ZePackageData &package)
 {
-    const QString arch = ZeDefine::instance()->arch_type_name(package.arch);
-    return arch.isEmpty() ? package.name : package.name + QLatin1Char(':') + arch;
+    return instance_name(package.name, ZeDefine::instance()->arch_type_name(package.arch));
+}
+
+QString Deb822MultiArch::instance_name(const QString &name, const QString &architecture)
+{
+    return architecture.isEmpty() ? name : name + QLatin1Char(':') + architecture;
 }
 
 bool Deb822MultiArch::takes_place_of(const ZePackageData &incoming, const ZePackageData &installed)

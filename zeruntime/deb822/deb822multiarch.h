@@ -28,6 +28,8 @@ public:
     // The package as dpkg names an installed instance: "name:arch", or the bare name for an
     // architecture the definitions have no name for.
     static QString instance_name(const ZePackageData &package);
+    // The same from the name and the architecture as dpkg's records write them.
+    static QString instance_name(const QString &name, const QString &architecture);
     // Whether the incoming package, once unpacked, stands where the installed one stood: the
     // same name, and the same architecture unless either of them is not Multi-Arch: same
     // (dpkg then cross-grades).

@@ -1,6 +1,7 @@
 #include "deb822/deb822records.h"
 
 #include "deb822/deb822.h"
+#include "deb822/deb822multiarch.h"
 #include "zeutility.h"
 
 #include <QDir>
@@ -249,7 +250,7 @@ bool Deb822Records::read(const QString &database, const QStringList &names, QLis
     for (const Stanza &stanza : split_stanzas(status)) {
         Deb822Record record;
         if (!read_stanza(stanza.text, record) || !is_installed(stanza.text)
-            || !(names.contains(record.name) || names.contains(record.name + QLatin1Char(':') + record.architecture)))
+            || !(names.contains(record.name) || names.contains(Deb822MultiArch::instance_name(record.name, record.architecture))))
             continue;
         if (!read_control_files(control_files.value(record.instance()), record, error))
             return false;
@@ -325,8 +326,8 @@ Deb822Records::Outcome Deb822Records::put_back(const QString &database, const QL
         Deb822Record present;
         read_stanza(stanzas.at(index).text, present);
         if (is_unfinished(stanzas.at(index).text))
-            *names << present.name + QLatin1Char(':') + present.architecture;
-        by_instance.insert(present.name + QLatin1Char(':') + present.architecture, index);
+            *names << Deb822MultiArch::instance_name(present.name, present.architecture);
+        by_instance.insert(Deb822MultiArch::instance_name(present.name, present.architecture), index);
     }
     if (!names->isEmpty())
         return Outcome::Unfinished;
@@ -335,7 +336,7 @@ Deb822Records::Outcome Deb822Records::put_back(const QString &database, const QL
     const QHash<QString, QMap<QString, QString>> control_files = control_files_in(info);
     QMap<int, QByteArray> replaced;
     for (const Deb822Record &record : records) {
-        const int index = by_instance.value(record.name + QLatin1Char(':') + record.architecture, -1);
+        const int index = by_instance.value(Deb822MultiArch::instance_name(record.name, record.architecture), -1);
         const QByteArray present = index < 0 ? QByteArray() : stanzas.at(index).text;
         if (index < 0 || field_value(present, "Version") != record.version || !is_installed(present)) {
             *names << record.instance();

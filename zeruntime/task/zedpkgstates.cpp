@@ -1,6 +1,7 @@
 #include "zedpkgstates.h"
 
 #include "deb822/deb822installer.h"
+#include "deb822/deb822multiarch.h"
 #include "zedefine.h"
 #include "zepackagestore.h"
 #include "zetaskprocess.h"
@@ -76,7 +77,7 @@ void read_records(const QByteArray &text, QMap<QString, ZeDpkgStates::State> &re
             state.error_flag = QString::fromUtf8(words.value(1));
             state.status = QString::fromUtf8(words.value(2));
             state.shown = shown_name(fields);
-            records.insert(QString::fromUtf8(fields.package) + QLatin1Char(':') + state.architecture, state);
+            records.insert(Deb822MultiArch::instance_name(QString::fromUtf8(fields.package), state.architecture), state);
         }
         fields = Fields();
     };
@@ -106,7 +107,7 @@ void read_records(const QByteArray &text, QMap<QString, ZeDpkgStates::State> &re
 // The store name of an instance an earlier record keeps by the name dpkg showed.
 QString store_name_of(const QString &name, const QString &architecture)
 {
-    return name.contains(QLatin1Char(':')) ? name : name + QLatin1Char(':') + architecture;
+    return name.contains(QLatin1Char(':')) ? name : Deb822MultiArch::instance_name(name, architecture);
 }
 
 }
@@ -195,7 +196,7 @@ bool ZeDpkgStates::read_with_dpkg_query(const QString &directory, QString *error
     for (const QString &line : QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char('\t'));
         if (fields.size() == 7)
-            m_states.insert(fields.at(0) + QLatin1Char(':') + fields.at(3),
+            m_states.insert(Deb822MultiArch::instance_name(fields.at(0), fields.at(3)),
                             { fields.at(2), fields.at(3), fields.at(4), fields.at(5), fields.at(1), fields.at(6) });
     }
     return true;
