@@ -318,26 +318,37 @@ void TestZePilexInterruptedSandbox::laterPatchIsRolledBackFirst()
     QCOMPARE(entries_of(ZeInstallJournal().directory()).size(), 1);
 }
 
-// The first installation holds the guard while it waits for the disk's description; the second,
-// started meanwhile, is refused before it changes anything.
+// The first installation holds the guard while it is held in its backup probe, the dry run of
+// rsync, before it changes anything; the second, started meanwhile, is refused before it changes
+// anything either.
 void TestZePilexInterruptedSandbox::secondConsoleInstallIsRefused()
 {
-    QFile hold(m_fixture->disk().hold_file());
-    QVERIFY(hold.open(QIODevice::WriteOnly));
-    hold.close();
+    const QString tools = m_dir.filePath("held-tools");
+    const QString hold = m_dir.filePath("rsync.hold");
+    const QString reached = m_dir.filePath("rsync.reached");
+    QFile::remove(reached);
+    QVERIFY(write_file(hold, "") && QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "rsync",
+                             QStringLiteral("touch '%1'\nwhile [ -e '%2' ]; do sleep 0.05; done\nexec /usr/bin/rsync \"$@\"")
+                                 .arg(reached, hold))
+                 .isEmpty());
     QProcess first;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", tools + ':' + environment.value("PATH"));
+    first.setProcessEnvironment(environment);
     first.setProcessChannelMode(QProcess::MergedChannels);
     first.start(QStringLiteral(ZEPILEX_BINARY), {"--nogui", "--skip-env-check", "--install", m_patch});
-    QByteArray first_output;
-    while (!first_output.contains("Checking for free space in backup directory.") && first.waitForReadyRead(60000))
-        first_output += first.readAll();
-    QVERIFY2(first_output.contains("Checking for free space in backup directory."), first_output.constData());
+    QDeadlineTimer deadline(120000);
+    while (!QFile::exists(reached) && first.state() != QProcess::NotRunning && !deadline.hasExpired())
+        first.waitForReadyRead(50);
+    QByteArray first_output = first.readAll();
+    QVERIFY2(QFile::exists(reached), first_output.constData());
 
     const State before = State::capture();
     // Refused at once; one that waited for the first would wait as long as the hold.
     const Run second = zesandbox::run_console({"--skip-env-check", "--install", m_patch}, {}, 60000);
     const State after_second = State::capture();
-    QFile::remove(m_fixture->disk().hold_file());
+    QFile::remove(hold);
     QVERIFY(first.waitForFinished(300000));
     first_output += first.readAll();
 
