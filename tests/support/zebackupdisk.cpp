@@ -39,6 +39,11 @@ ZeBackupDisk::~ZeBackupDisk()
         QFile::remove(m_image);
 }
 
+QString ZeBackupDisk::hold_file() const
+{
+    return QDir(m_work).filePath("lsblk.hold");
+}
+
 QString ZeBackupDisk::set_up()
 {
     const QString image = m_image;
@@ -51,7 +56,7 @@ QString ZeBackupDisk::set_up()
     if (!mounted.isEmpty())
         return mounted;
     const QString answer = QDir(m_work).filePath("lsblk.json");
-    if (write_fake_tool(tools, "lsblk", "cat '" + answer + "'").isEmpty())
+    if (write_fake_tool(tools, "lsblk", "while [ -e '" + hold_file() + "' ]; do sleep 0.05; done\ncat '" + answer + "'").isEmpty())
         return "cannot write the fake lsblk";
     if (!describe(false, false))
         return "cannot write " + answer;

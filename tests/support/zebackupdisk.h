@@ -5,7 +5,8 @@
 
 // A local disk that the backup accepts, for tests in the throwaway root: a small ext4 image
 // mounted at the mount point and described by a fake lsblk, which set_up() puts first on PATH.
-// The description can be changed (a read-only or hot-pluggable disk). Loop devices outlive the sandbox's mount
+// The description can be changed (a read-only or hot-pluggable disk), and lsblk keeps whoever
+// asks waiting while the hold file exists. Loop devices outlive the sandbox's mount
 // namespace, so the image is unmounted when the disk goes. The image is root's alone, as a
 // backup disk must be.
 //
@@ -32,6 +33,7 @@ public:
     QString mount();
 
     QString mount_point() const { return m_mount_point; }
+    QString hold_file() const;
 
 private:
     QString m_mount_point;
