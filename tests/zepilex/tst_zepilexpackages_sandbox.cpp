@@ -61,6 +61,7 @@ private slots:
     void refusesARecordThatSaysOtherwiseThanItsPackage_data();
     void refusesARecordThatSaysOtherwiseThanItsPackage();
     void refusesToBuildOnUnfinishedDpkgWork();
+    void namesOnlyTheInstanceACutCrossgradeLeft();
     void restoreNamesPackagesLeftWithUnmetDependencies();
 
 private:
@@ -401,6 +402,34 @@ void TestZePilexPackagesSandbox::refusesToBuildOnUnfinishedDpkgWork()
     QCOMPARE(status, 0);
     const zesandbox::Run again = install(patch);
     ZE_VERIFY_OUTPUT(again.status == 0, again.output());
+}
+
+void TestZePilexPackagesSandbox::namesOnlyTheInstanceACutCrossgradeLeft()
+{
+    // dpkg is killed while it configures the i386 build of a package that was installed for amd64:
+    // its journal holds the i386 instance in the amd64 one's place, not beside it.
+    int status = -1;
+    zesandbox::command("dpkg", { "--add-architecture", "i386" }, &status);
+    QCOMPARE(status, 0);
+    const QByteArray killer = "#!/bin/sh\n[ \"$1\" = configure ] && kill -KILL $PPID\nexit 0\n";
+    zesandbox::command("dpkg", { "-i", deb("zpk-cross", "1.0", { "Architecture: amd64" }) }, &status);
+    QCOMPARE(status, 0);
+    zesandbox::command("dpkg", { "-i", deb("zpk-cross", "1.0", { "Architecture: i386" }, { { "postinst", killer } }) }, &status);
+    QVERIFY(status != 0);
+    QVERIFY2(!QDir("/var/lib/dpkg/updates").entryList({ "[0-9][0-9][0-9][0-9]" }, QDir::Files).isEmpty(), "dpkg left no journal");
+    const QString patch = build_patch("crossgrade", { deb("zpk-beside", "1.0") });
+    QVERIFY(!patch.isEmpty());
+
+    const zesandbox::AuditedState before;
+    const zesandbox::Run run = install(patch);
+    ZE_VERIFY_OUTPUT(run.status != 0 && run.output().contains("zpk-cross:i386 (half-configured)"), run.output());
+    ZE_VERIFY_OUTPUT(!run.output().contains(QRegularExpression("zpk-cross(:amd64)? \\(")), run.output());
+    QCOMPARE(before.changes(), QString());
+
+    zesandbox::command("dpkg", { "--purge", "zpk-cross:i386" }, &status);
+    QCOMPARE(status, 0);
+    zesandbox::command("dpkg", { "--remove-architecture", "i386" }, &status);
+    QCOMPARE(status, 0);
 }
 
 void TestZePilexPackagesSandbox::restoreNamesPackagesLeftWithUnmetDependencies()

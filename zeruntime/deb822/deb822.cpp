@@ -1,5 +1,6 @@
 #include "deb822/deb822.h"
 
+#include "deb822/deb822database.h"
 #include "deb822/deb822feature.h"
 #include "task/zeprivatedirectory.h"
 #include "task/zetaskprocess.h"
@@ -62,19 +63,6 @@ void set_error(QString *error, const QString &message)
 {
     if (error)
         *error = message;
-}
-
-// Large enough that reading costs few calls, small enough to stay in the cache.
-constexpr int kStatusBlockSize = 64 * 1024;
-
-// The decoder drops a byte order mark at the start of what it decodes; of the status file's
-// stanzas only the one at the very start of the file loses it.
-QString stanza_text(const char *bytes, int size, bool atFileStart)
-{
-    QString text = QString::fromUtf8(bytes, size);
-    if (!atFileStart && size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0)
-        text.prepend(QChar(0xFEFF));
-    return text;
 }
 
 QString text_up_to_nul(const QByteArray &bytes)
@@ -261,14 +249,18 @@ const StatusFieldName kStatusFields[] = {
     {QLatin1String("Installed-Size"), StatusField::InstalledSize},
 };
 
-StatusField status_field(QStringView name, ZeMetaType::Deb822DependencyType *kind)
+// dpkg takes a field's name in any case.
+StatusField status_field(const QByteArray &name, ZeMetaType::Deb822DependencyType *kind)
 {
+    const auto is = [&name](QLatin1String known) {
+        return name.size() == known.size() && qstrnicmp(name.constData(), known.data(), uint(known.size())) == 0;
+    };
     for (const StatusFieldName &f : kStatusFields) {
-        if (name == f.name)
+        if (is(f.name))
             return f.field;
     }
     for (const RelationField &f : kRelationFields) {
-        if (name == f.name) {
+        if (is(f.name)) {
             *kind = f.kind;
             return StatusField::Relation;
         }
@@ -348,62 +340,40 @@ private:
     QSet<QSet<ZeMetaType::Deb822FeatureTag>> m_tags;
 };
 
-// Reads one stanza of the status file into *package; false when dpkg counts the package as
-// not present (the rest of the stanza is then not read).
-bool read_status_stanza(QStringView stanza, ZePackageData *package, SharedStatusValues &shared)
+// The first line of a description, then its continuation lines as written, a line of a lone
+// full stop standing for a line break.
+QString status_description(const QByteArray &value)
 {
+    const QList<QByteArray> lines = value.split('\n');
+    QString description = QString::fromUtf8(lines.first());
+    for (int i = 1; i < lines.size(); ++i)
+        description += lines.at(i) == " ." ? QStringLiteral("\n") : QString::fromUtf8(lines.at(i));
+    return description;
+}
+
+// Reads one package of dpkg's database into *package; false when dpkg counts it as not present.
+bool read_status_entry(const Deb822Entry &entry, ZePackageData *package, SharedStatusValues &shared)
+{
+    const int state = Deb822::status_state(QStringList{entry.want, entry.error_flag, entry.status}.join(QLatin1Char(' ')));
+    if (state == 0)
+        return false;
+    package->valid = state == 1;
     const ZeDefine *define = ZeDefine::instance();
-    bool inDescription = false;
-    qsizetype start = 0;
-    while (start <= stanza.size()) {
-        qsizetype end = start;
-        while (end < stanza.size() && stanza[end] != QLatin1Char('\n'))
-            ++end;
-        const QStringView line = stanza.mid(start, end - start);
-        start = end + 1;
-
-        // deb822 continuation lines start with a blank or a tab; any other line is a field
-        // line and ends the description, whether or not its name looks like a usual one
-        // (X-Python3-Version) and whether or not a value follows (Conffiles:).
-        const bool continuation = line.isEmpty() || line[0] == QLatin1Char(' ') || line[0] == QLatin1Char('\t');
-        if (!continuation)
-            inDescription = false;
-
-        const qsizetype colon = continuation ? -1 : line.indexOf(QLatin1Char(':'));
+    entry.for_each_field([&](const QByteArray &name, const QByteArray &bytes) {
         ZeMetaType::Deb822DependencyType kind = ZeMetaType::DDT_General;
-        const StatusField field = colon < 0 ? StatusField::Other : status_field(line.left(colon), &kind);
-        if (field == StatusField::Other) {
-            if (inDescription) {
-                if (line == QLatin1String(" ."))
-                    package->description += QLatin1Char('\n');
-                else
-                    package->description += line;
-            }
-            continue;
-        }
-
-        const QString value = line.mid(colon + 1).trimmed().toString();
+        const StatusField field = status_field(name, &kind);
+        if (field == StatusField::Other || field == StatusField::Status)
+            return;
+        const QString value = field == StatusField::Description ? status_description(bytes) : QString::fromUtf8(bytes);
         switch (field) {
         case StatusField::Package:
-            package->name = value;
-            break;
-        case StatusField::Status:
-            switch (Deb822::status_state(value.toLower())) {
-            case 0:
-                return false;
-            case 1:
-                package->valid = true;
-                break;
-            default:
-                package->valid = false;
-                break;
-            }
+            package->name = entry.name;
             break;
         case StatusField::Source:
             package->source = first_word(value.isEmpty() ? package->name : value);
             break;
         case StatusField::Version:
-            package->version = shared.text(value);
+            package->version = shared.text(entry.version);
             break;
         case StatusField::Architecture:
             package->arch = define->arch_type_from_string(value);
@@ -431,8 +401,7 @@ bool read_status_stanza(QStringView stanza, ZePackageData *package, SharedStatus
             break;
         case StatusField::Description:
             package->description = value;
-            package->description_short = value;
-            inDescription = true;
+            package->description_short = QString::fromUtf8(bytes.contains('\n') ? bytes.left(bytes.indexOf('\n')) : bytes);
             break;
         case StatusField::InstalledSize:
             package->size_installed = installed_size(value);
@@ -440,12 +409,11 @@ bool read_status_stanza(QStringView stanza, ZePackageData *package, SharedStatus
         case StatusField::Relation:
             (*package).*DependencyFieldTable[kind] = shared.relations(value);
             break;
+        case StatusField::Status:
         case StatusField::Other:
             break;
         }
-    }
-    // Appending the continuation lines left room to grow that a kept record does not need.
-    package->description.squeeze();
+    });
     return true;
 }
 
@@ -827,9 +795,10 @@ bool Deb822::parse_status_file(const QString &path, QList<ZePackageData> *packag
         set_error(error, tr("File not found."));
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        set_error(error, tr("File cannot be opened."));
+    QList<Deb822Entry> entries;
+    QString refusal;
+    if (!Deb822Database::read(path, &entries, &refusal)) {
+        set_error(error, refusal);
         return false;
     }
 
@@ -837,55 +806,19 @@ bool Deb822::parse_status_file(const QString &path, QList<ZePackageData> *packag
     const QString skipName = QString::fromLatin1(qgetenv("DPKG_MAINTSCRIPT_PACKAGE").constData());
     QList<ZePackageData> result;
     SharedStatusValues shared;
-    const auto read_stanza = [&](const QString &stanza) {
-        if (stanza.isEmpty())
-            return;
+    for (const Deb822Entry &entry : qAsConst(entries)) {
         ZePackageData package = new_record();
-        if (!read_status_stanza(stanza, &package, shared))
-            return;
+        if (!read_status_entry(entry, &package, shared))
+            continue;
         if (package.source.isEmpty())
             package.source = package.name;
         Deb822Feature::instance()->detect_features(package);
         // The package whose maintainer script runs this program is being changed right now.
         if (skipSet && package.name == skipName)
-            return;
+            continue;
         package.tags = shared.tags(package.tags);
         result.append(package);
-    };
-
-    // The file is read a block at a time and each stanza decoded on its own, so that a large
-    // status file never stands in memory whole, let alone as UTF-16 text. UTF-8 never uses the
-    // bytes of the separator inside a character, so a stanza decodes as it would within the
-    // whole text.
-    const QByteArray separator("\n\n");
-    QByteArray pending; // what follows the last stanza read
-    bool atFileStart = true; // whether pending begins the file
-    QByteArray block(kStatusBlockSize, Qt::Uninitialized);
-    for (bool more = true; more;) {
-        const qint64 read = file.read(block.data(), block.size());
-        // A file cut short by a read error would leave packages out of the system's picture.
-        if (read < 0) {
-            set_error(error, tr("File cannot be read."));
-            return false;
-        }
-        qint64 kept = read;
-        // The text ends at the first NUL byte.
-        if (const void *nul = std::memchr(block.constData(), '\0', size_t(kept))) {
-            kept = static_cast<const char *>(nul) - block.constData();
-            more = false;
-        }
-        more = more && read > 0;
-        pending.append(block.constData(), int(kept));
-        int start = 0;
-        for (int end; (end = pending.indexOf(separator, start)) >= 0; start = end + separator.size())
-            read_stanza(stanza_text(pending.constData() + start, end - start, atFileStart && start == 0));
-        if (start > 0) {
-            pending.remove(0, start);
-            atFileStart = false;
-        }
     }
-    file.close();
-    read_stanza(stanza_text(pending.constData(), pending.size(), atFileStart));
     *packages = result;
     return true;
 }

@@ -49,7 +49,9 @@ class Deb822 : public QObject
 public:
     Deb822() = delete;
 
-    // Every package dpkg still counts as present, in file order; *packages is replaced.
+    // Every package dpkg still counts as present, in the order dpkg first met them; *packages is
+    // replaced. path is dpkg's status file, read with the journal beside it as dpkg reads it
+    // (Deb822Database); a database dpkg refuses is refused with its reason.
     static bool parse_status_file(const QString &path, QList<ZePackageData> *packages, QString *error = nullptr);
     // The system's own architecture, as libapt-pkg takes it from dpkg ("amd64").
     static QString native_architecture();

@@ -1,6 +1,7 @@
 #include "deb822/deb822records.h"
 
 #include "deb822/deb822.h"
+#include "deb822/deb822database.h"
 #include "deb822/deb822multiarch.h"
 #include "zeutility.h"
 
@@ -28,89 +29,18 @@ const QString updates_name = QStringLiteral("updates");
 // What dpkg writes of the files a package holds: it follows the package installed, not a record.
 const QString file_list_name = QStringLiteral("list");
 
-// One stanza of a status file, where it lies in the file's bytes.
-struct Stanza
-{
-    int offset = 0;
-    QByteArray text;
-};
-
-QList<Stanza> split_stanzas(const QByteArray &data)
-{
-    QList<Stanza> stanzas;
-    Stanza current;
-    int position = 0;
-    while (position < data.size()) {
-        int end = data.indexOf('\n', position);
-        if (end < 0)
-            end = data.size();
-        const QByteArray line = data.mid(position, end - position);
-        if (line.trimmed().isEmpty()) {
-            if (!current.text.isEmpty())
-                stanzas << current;
-            current = Stanza();
-        } else {
-            if (current.text.isEmpty())
-                current.offset = position;
-            else
-                current.text += '\n';
-            current.text += line;
-        }
-        position = end + 1;
-    }
-    if (!current.text.isEmpty())
-        stanzas << current;
-    return stanzas;
-}
-
-// The field's whole first line ("Status: install ok installed"), empty when the stanza has none.
-QByteArray field_line(const QByteArray &stanza, const QByteArray &field)
-{
-    const QByteArray prefix = field.toLower() + ':';
-    for (const QByteArray &line : stanza.split('\n')) {
-        if (line.toLower().startsWith(prefix))
-            return line;
-    }
-    return QByteArray();
-}
-
-QString field_value(const QByteArray &stanza, const QByteArray &field)
-{
-    const QByteArray line = field_line(stanza, field);
-    return line.isEmpty() ? QString() : QString::fromUtf8(line.mid(field.size() + 1)).trimmed();
-}
-
-// What a record needs of a stanza; false when the stanza lacks it.
-bool read_stanza(const QByteArray &stanza, Deb822Record &record)
+// A record of a package as dpkg's database holds it; false when it cannot be one of the records
+// kept (a name or architecture that names no control files).
+bool read_entry(const Deb822Entry &entry, Deb822Record &record)
 {
     record = Deb822Record();
-    record.name = field_value(stanza, "Package");
-    record.architecture = field_value(stanza, "Architecture");
-    record.version = field_value(stanza, "Version");
-    record.multi_arch_same = field_value(stanza, "Multi-Arch") == QLatin1String("same");
-    record.stanza = stanza;
-    const QStringList status = field_value(stanza, "Status").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    record.name = entry.name;
+    record.architecture = entry.architecture;
+    record.version = entry.version;
+    record.multi_arch_same = entry.multi_arch_same;
+    record.stanza = entry.stanza;
     static const QRegularExpression architecture(QStringLiteral("^[a-z0-9][a-z0-9-]*$"));
-    return Deb822::is_package_name(record.name) && architecture.match(record.architecture).hasMatch() && !record.version.isEmpty()
-           && status.size() == 3;
-}
-
-// dpkg's words for the package's state: its error flag and its status.
-QStringList status_words(const QByteArray &stanza)
-{
-    return field_value(stanza, "Status").split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1);
-}
-
-bool is_installed(const QByteArray &stanza)
-{
-    const QStringList words = status_words(stanza);
-    return words.size() == 2 && Deb822::presence(words.at(1), words.at(0)) == Deb822::Presence::Installed;
-}
-
-bool is_unfinished(const QByteArray &stanza)
-{
-    const QStringList words = status_words(stanza);
-    return words.size() != 2 || Deb822::presence(words.at(1), words.at(0)) == Deb822::Presence::Unfinished;
+    return Deb822::is_package_name(record.name) && architecture.match(record.architecture).hasMatch() && !record.version.isEmpty();
 }
 
 // A control file's part of its name after the package's.
@@ -171,15 +101,6 @@ bool write_file(const QString &path, const QByteArray &data, QFileDevice::Permis
 QString system_error(const QString &path)
 {
     return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-}
-
-// Whether dpkg has written updates to its status that it has not merged into the status file
-// yet: its journal, files named by numbers.
-bool has_pending_updates(const QString &database)
-{
-    static const QRegularExpression journal_entry(QStringLiteral("^[0-9]+$"));
-    const QStringList entries = QDir(QDir(database).filePath(updates_name)).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    return std::any_of(entries.cbegin(), entries.cend(), [](const QString &name) { return journal_entry.match(name).hasMatch(); });
 }
 
 // The package's control files as the record holds them, written where they differ; those the
@@ -243,13 +164,13 @@ QString Deb822Record::instance() const
 bool Deb822Records::read(const QString &database, const QStringList &names, QList<Deb822Record> *records, QString *error)
 {
     records->clear();
-    QByteArray status;
-    if (!read_file(QDir(database).filePath(status_name), status, error))
+    QList<Deb822Entry> entries;
+    if (!Deb822Database::read(QDir(database).filePath(status_name), &entries, error))
         return false;
     const QHash<QString, QMap<QString, QString>> control_files = control_files_in(QDir(database).filePath(info_name));
-    for (const Stanza &stanza : split_stanzas(status)) {
+    for (const Deb822Entry &entry : qAsConst(entries)) {
         Deb822Record record;
-        if (!read_stanza(stanza.text, record) || !is_installed(stanza.text)
+        if (!read_entry(entry, record) || entry.presence() != Deb822::Presence::Installed
             || !(names.contains(record.name) || names.contains(Deb822MultiArch::instance_name(record.name, record.architecture))))
             continue;
         if (!read_control_files(control_files.value(record.instance()), record, error))
@@ -284,14 +205,15 @@ bool Deb822Records::load(const QString &directory, QList<Deb822Record> *records,
     records->clear();
     if (!QFileInfo::exists(directory))
         return true;
-    QByteArray status;
-    if (!read_file(QDir(directory).filePath(status_name), status, error))
+    const QString status = QDir(directory).filePath(status_name);
+    QList<Deb822Entry> entries;
+    if (!Deb822Database::read(status, &entries, error))
         return false;
     QHash<QString, QMap<QString, QString>> control_files = control_files_in(QDir(directory).filePath(info_name));
-    for (const Stanza &stanza : split_stanzas(status)) {
+    for (const Deb822Entry &entry : qAsConst(entries)) {
         Deb822Record record;
-        if (!read_stanza(stanza.text, record)) {
-            *error = QStringLiteral("%1: not a package's record: %2").arg(directory, QString::fromUtf8(stanza.text.left(200)));
+        if (!read_entry(entry, record) || entry.presence() != Deb822::Presence::Installed) {
+            *error = QStringLiteral("%1: not a package's record: %2").arg(directory, QString::fromUtf8(entry.stanza.left(200)));
             return false;
         }
         if (!read_control_files(control_files.take(record.instance()), record, error))
@@ -315,17 +237,17 @@ Deb822Records::Outcome Deb822Records::put_back(const QString &database, const QL
                                                QString *error)
 {
     names->clear();
-    if (has_pending_updates(database))
+    const QString status_path = QDir(database).filePath(status_name);
+    if (Deb822Database::has_journal(status_path))
         return Outcome::Unfinished;
+    QList<Deb822Entry> entries;
     QByteArray status;
-    if (!read_file(QDir(database).filePath(status_name), status, error))
+    if (!Deb822Database::read(status_path, &entries, error) || !read_file(status_path, status, error))
         return Outcome::Failed;
-    const QList<Stanza> stanzas = split_stanzas(status);
     QHash<QString, int> by_instance;
-    for (int index = 0; index < stanzas.size(); ++index) {
-        Deb822Record present;
-        read_stanza(stanzas.at(index).text, present);
-        if (is_unfinished(stanzas.at(index).text))
+    for (int index = 0; index < entries.size(); ++index) {
+        const Deb822Entry &present = entries.at(index);
+        if (present.presence() == Deb822::Presence::Unfinished)
             *names << Deb822MultiArch::instance_name(present.name, present.architecture);
         by_instance.insert(Deb822MultiArch::instance_name(present.name, present.architecture), index);
     }
@@ -334,26 +256,25 @@ Deb822Records::Outcome Deb822Records::put_back(const QString &database, const QL
 
     const QString info = QDir(database).filePath(info_name);
     const QHash<QString, QMap<QString, QString>> control_files = control_files_in(info);
-    QMap<int, QByteArray> replaced;
+    // By where each stanza lies in the status file: its length there and what replaces it.
+    QMap<int, QPair<int, QByteArray>> replaced;
     for (const Deb822Record &record : records) {
         const int index = by_instance.value(Deb822MultiArch::instance_name(record.name, record.architecture), -1);
-        const QByteArray present = index < 0 ? QByteArray() : stanzas.at(index).text;
-        if (index < 0 || field_value(present, "Version") != record.version || !is_installed(present)) {
+        if (index < 0 || entries.at(index).version != record.version || entries.at(index).presence() != Deb822::Presence::Installed) {
             *names << record.instance();
             continue;
         }
         if (!put_back_control_files(info, record, control_files.value(record.instance()), error))
             return Outcome::Failed;
-        if (record.stanza != present)
-            replaced.insert(index, record.stanza);
+        if (record.stanza != entries.at(index).stanza)
+            replaced.insert(entries.at(index).offset, {entries.at(index).stanza.size(), record.stanza});
     }
     if (replaced.isEmpty())
         return Outcome::PutBack;
     // From the end, so that the offsets before stay true.
     for (auto it = replaced.cend(); it != replaced.cbegin();) {
         --it;
-        const Stanza &stanza = stanzas.at(it.key());
-        status.replace(stanza.offset, stanza.text.size(), it.value());
+        status.replace(it.key(), it.value().first, it.value().second);
     }
     return replace_status(database, status, error) ? Outcome::PutBack : Outcome::Failed;
 }

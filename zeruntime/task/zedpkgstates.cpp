@@ -1,17 +1,15 @@
 #include "zedpkgstates.h"
 
+#include "deb822/deb822database.h"
 #include "deb822/deb822installer.h"
 #include "deb822/deb822multiarch.h"
 #include "zedefine.h"
 #include "zepackagestore.h"
 #include "zetaskprocess.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonValue>
 
-#include <algorithm>
 
 namespace zemo {
 
@@ -31,77 +29,15 @@ const char *const status_words[] = {
     QT_TRANSLATE_NOOP("zemo::ZeDpkgStates", "installed"),
 };
 
-// The value of each field dpkg's states are made of, from a record of its database; the lines
-// that continue a field's value are not needed.
-struct Fields
-{
-    QByteArray package, status, version, architecture, multi_arch;
-
-    QByteArray *take(const QByteArray &name)
-    {
-        static const char *const names[] = { "package", "status", "version", "architecture", "multi-arch" };
-        QByteArray *const values[] = { &package, &status, &version, &architecture, &multi_arch };
-        for (int i = 0; i < 5; ++i) {
-            if (qstricmp(name.constData(), names[i]) == 0)
-                return values[i];
-        }
-        return nullptr;
-    }
-};
-
 // The name dpkg-query's ${binary:Package} shows: qualified with the architecture for a
 // Multi-Arch: same instance and for one of an architecture other than the native one and "all".
-QString shown_name(const Fields &fields)
+QString shown_name(const Deb822Entry &entry)
 {
-    const QString name = QString::fromUtf8(fields.package);
-    const QString architecture = QString::fromUtf8(fields.architecture);
-    if (architecture.isEmpty())
-        return name;
-    const bool qualified = fields.multi_arch == "same"
-                           || (architecture != QLatin1String("all") && architecture != Deb822::native_architecture());
-    return qualified ? name + QLatin1Char(':') + architecture : name;
-}
-
-// The records of a file of dpkg's database into records, each over any earlier one of the same
-// instance.
-void read_records(const QByteArray &text, QMap<QString, ZeDpkgStates::State> &records)
-{
-    Fields fields;
-    const auto close = [&records, &fields] {
-        if (!fields.package.isEmpty()) {
-            const QList<QByteArray> words = fields.status.simplified().split(' ');
-            ZeDpkgStates::State state;
-            state.version = QString::fromUtf8(fields.version);
-            state.architecture = QString::fromUtf8(fields.architecture);
-            state.selection = QString::fromUtf8(words.value(0));
-            state.error_flag = QString::fromUtf8(words.value(1));
-            state.status = QString::fromUtf8(words.value(2));
-            state.shown = shown_name(fields);
-            records.insert(Deb822MultiArch::instance_name(QString::fromUtf8(fields.package), state.architecture), state);
-        }
-        fields = Fields();
-    };
-    // Most lines continue a field (descriptions, lists of configuration files): they are
-    // passed over without being copied.
-    for (int start = 0; start < text.size();) {
-        int end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        const QByteArray line = QByteArray::fromRawData(text.constData() + start, end - start);
-        start = end + 1;
-        if (std::all_of(line.cbegin(), line.cend(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; })) {
-            close();
-            continue;
-        }
-        if (line.startsWith(' ') || line.startsWith('\t'))
-            continue;
-        const int colon = line.indexOf(':');
-        if (colon < 0)
-            continue;
-        if (QByteArray *value = fields.take(line.left(colon).trimmed()))
-            *value = line.mid(colon + 1).trimmed();
-    }
-    close();
+    if (entry.architecture.isEmpty())
+        return entry.name;
+    const bool qualified = entry.multi_arch_same
+                           || (entry.architecture != QLatin1String("all") && entry.architecture != Deb822::native_architecture());
+    return qualified ? entry.name + QLatin1Char(':') + entry.architecture : entry.name;
 }
 
 // The store name of an instance an earlier record keeps by the name dpkg showed.
@@ -146,34 +82,12 @@ bool ZeDpkgStates::read_database(const QString &directory, QString *error)
     // in; dpkg-query shows the packages they make pending, which the files alone do not say.
     if (QFileInfo(directory + QStringLiteral("/triggers/Unincorp")).size() > 0)
         return read_with_dpkg_query(directory, error);
-    // dpkg folds its journal into the status file now and then; until it does, each numbered
-    // file of updates/ holds whole records that stand over the status file's, in name order.
-    QStringList files{ directory + QStringLiteral("/status") };
-    const QDir updates(directory + QStringLiteral("/updates"));
-    for (const QString &name : updates.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        if (std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.isDigit(); }))
-            files << updates.filePath(name);
-    }
-    QMap<QString, State> records;
-    for (const QString &path : qAsConst(files)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            if (error)
-                *error = tr("%1 cannot be read: %2").arg(path, file.errorString());
-            return false;
-        }
-        const QByteArray text = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            if (error)
-                *error = tr("%1 cannot be read: %2").arg(path, file.errorString());
-            return false;
-        }
-        read_records(text, records);
-    }
-    for (auto it = records.begin(); it != records.end(); ++it) {
-        if (it->status != QLatin1String("not-installed"))
-            m_states.insert(it.key(), it.value());
-    }
+    QList<Deb822Entry> entries;
+    if (!Deb822Database::read(directory + QStringLiteral("/status"), &entries, error))
+        return false;
+    for (const Deb822Entry &entry : qAsConst(entries))
+        m_states.insert(Deb822MultiArch::instance_name(entry.name, entry.architecture),
+                        { entry.version, entry.architecture, entry.status, entry.error_flag, shown_name(entry), entry.want });
     return true;
 }
 
