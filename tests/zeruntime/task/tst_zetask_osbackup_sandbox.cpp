@@ -459,6 +459,7 @@ void TestZeTaskOsBackupSandbox::deviceThatNeverAnswersTheProbeIsLeftOut()
     QVERIFY2(mount.is_mounted(), qPrintable(mount.error()));
     const QString tools = m_work.filePath("hung-tools");
     const QString path = QString::fromLocal8Bit(qgetenv("PATH"));
+    QVERIFY(QDir().mkpath(tools));
     QVERIFY(!write_fake_tool(tools, "blkid",
                              QStringLiteral("for a in \"$@\"; do last=$a; done\n"
                                             "[ \"$last\" = %1 ] && exec stat -- %2/anything\n"
@@ -469,6 +470,8 @@ void TestZeTaskOsBackupSandbox::deviceThatNeverAnswersTheProbeIsLeftOut()
     int status = 0;
     zesandbox::standard_output("umount", {backup_mount}, &status);
     QCOMPARE(status, 0);
+    // One device carries the partition: a loop device an earlier test attached goes.
+    detach_loops_over(m_backup_image);
     m_backup_device = QString::fromLocal8Bit(zesandbox::standard_output("losetup", {"-f", "--show", m_backup_image})).trimmed();
     QVERIFY(write_file("/etc/fstab", QStringLiteral("UUID=%1 /backup ext4 defaults 0 2\n").arg(uuid).toUtf8()));
 
