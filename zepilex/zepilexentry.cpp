@@ -1,6 +1,7 @@
 #include "zepilexentry.h"
 
 #include "zedefine.h"
+#include "zefolderrights.h"
 #include "zepilex_nogui.h"
 #include "zepilexcommandline.h"
 #include "zepilexgui.h"
@@ -192,8 +193,12 @@ void cleanup_selfgz_dir()
         return;
     // The launcher may have run as a user before root's start: the directory is then the
     // user's, and what lies in it the user's doing.
-    if (!selfgz.remove_with_rights_of(selfgz.descriptor()))
-        print_err(QObject::tr("Warning: %1 was kept in part: not all of it could be removed with the rights of its owner.").arg(directory));
+    if (selfgz.remove_with_rights_of(selfgz.descriptor()))
+        return;
+    print_err(QObject::tr("Warning: %1 was kept in part: not all of it could be removed with the rights of its owner.").arg(directory));
+    const QString left_behind = ZeFolderRights::left_behind();
+    if (!left_behind.isEmpty())
+        print_err(QObject::tr("Warning: process %1 waits on a file system that does not answer and was left behind.").arg(left_behind));
 }
 
 int process_exit_status(int result)

@@ -144,7 +144,8 @@ bool GVFSServer::start()
     probe.setStandardOutputFile(QProcess::nullDevice());
     probe.setStandardErrorFile(QProcess::nullDevice());
     probe.start(define->gio_program(), { QStringLiteral("list"), QStringLiteral("computer:///") });
-    if (!probe.waitForFinished(-1) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
+    // gio reads every mount, a user's FUSE mount that never answers too.
+    if (!zemo::finish_within(probe, define->device_probe_wait_msecs()) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
         abandon_start();
         return false;
     }
@@ -177,6 +178,6 @@ void GVFSServer::end_processes()
             continue;
         process->terminate();
         zemo::signal_process(static_cast<int>(process->processId()), SIGKILL);
-        process->waitForFinished(-1);
+        process->waitForFinished(zemo::ZeDefine::instance()->kill_wait_msecs());
     }
 }

@@ -1,5 +1,8 @@
 #include "partition.h"
 
+#include "zedefine.h"
+#include "zeutility.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -121,7 +124,9 @@ QList<Partition> Partition::load_block_devices()
 {
     QProcess lsblk;
     lsblk.start(lsblk_program, { QStringLiteral("-o"), lsblk_columns, QStringLiteral("-Jbnp") });
-    if (!lsblk.waitForFinished(-1) || lsblk.exitStatus() != QProcess::NormalExit || lsblk.exitCode() != 0)
+    // lsblk asks every mounted file system its size: one that a user serves (ntfs-3g on their
+    // stick, stopped) may never answer.
+    if (!zemo::finish_within(lsblk, zemo::ZeDefine::instance()->device_probe_wait_msecs()) || lsblk.exitStatus() != QProcess::NormalExit || lsblk.exitCode() != 0)
         return {};
     QList<Partition> devices = parse_block_devices(lsblk.readAllStandardOutput().trimmed());
     // lsblk takes the file-system type from udev's records, which a device can lack (a loop

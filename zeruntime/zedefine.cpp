@@ -128,12 +128,16 @@ QString ZeDefine::file_time_format() const { return d->file_time_format; }
 QString ZeDefine::log_time_format() const { return d->log_time_format; }
 int ZeDefine::reboot_wait_msecs() const { return d->reboot_wait_msecs; }
 int ZeDefine::user_rights_wait_msecs() const { return d->user_rights_wait_msecs; }
+int ZeDefine::kill_wait_msecs() const { return d->kill_wait_msecs; }
+int ZeDefine::device_probe_wait_msecs() const { return d->device_probe_wait_msecs; }
+int ZeDefine::unattended_wait_msecs() const { return d->unattended_wait_msecs; }
 qint64 ZeDefine::config_copy_limit_bytes() const { return d->config_copy_limit_bytes; }
 QString ZeDefine::run_mark_attribute() const { return d->run_mark_attribute; }
 QString ZeDefine::os_info_path() const { return d->os_info_path; }
 QString ZeDefine::os_build_path() const { return d->os_build_path; }
 QString ZeDefine::proc_version_path() const { return d->proc_version_path; }
 QString ZeDefine::proc_cmdline_path() const { return d->proc_cmdline_path; }
+QString ZeDefine::proc_partitions_path() const { return d->proc_partitions_path; }
 QString ZeDefine::dpkg_status_path() const { return d->dpkg_status_path; }
 QString ZeDefine::os_release_path() const { return d->os_release_path; }
 QString ZeDefine::security_module_status_path() const { return d->security_module_status_path; }

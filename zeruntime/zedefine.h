@@ -148,6 +148,16 @@ public:
     // removal in their folder) before it ends it as held up. ZEPILEX_TEST_USER_RIGHTS_WAIT_MSECS
     // may shorten it.
     int user_rights_wait_msecs() const;
+    // How long root waits for a child process it killed to end; one that has not ended by then
+    // cannot be ended (it waits in the kernel on a file system that does not answer) and is left
+    // behind. ZEPILEX_TEST_KILL_WAIT_MSECS may shorten it.
+    int kill_wait_msecs() const;
+    // How long root waits for one device to answer a probe of its labels before it goes on
+    // without it. ZEPILEX_TEST_DEVICE_PROBE_WAIT_MSECS may shorten it.
+    int device_probe_wait_msecs() const;
+    // How long root waits for a child process that no task's interruption may end before it
+    // kills it. ZEPILEX_TEST_UNATTENDED_WAIT_MSECS may shorten it.
+    int unattended_wait_msecs() const;
     // The most that an extraction copies of a patch's configuration folder, in bytes.
     // ZEPILEX_TEST_CONFIG_COPY_LIMIT_BYTES may lower it.
     qint64 config_copy_limit_bytes() const;
@@ -160,6 +170,8 @@ public:
     QString os_build_path() const;
     QString proc_version_path() const;
     QString proc_cmdline_path() const;
+    // The kernel's list of block devices, the one blkid probes.
+    QString proc_partitions_path() const;
     QString dpkg_status_path() const;
     QString os_release_path() const;
     QString security_module_status_path() const;

@@ -134,6 +134,15 @@ ZeDefineData::ZeDefineData(QObject *parent)
     reboot_wait_msecs = int(lowered_by_test(60000, "ZEPILEX_TEST_REBOOT_WAIT_MSECS"));
     // A copy or a removal in a user's folder that takes this long is held up by that user.
     user_rights_wait_msecs = int(lowered_by_test(10 * 60 * 1000, "ZEPILEX_TEST_USER_RIGHTS_WAIT_MSECS"));
+    // A killed process ends at once unless it waits in the kernel on something that never
+    // answers (a user's FUSE server that read the request): SIGKILL cannot end that wait.
+    kill_wait_msecs = int(lowered_by_test(10000, "ZEPILEX_TEST_KILL_WAIT_MSECS"));
+    // Reading a label takes a disk a moment; a loop device over a file on a user's FUSE mount
+    // may never give it.
+    device_probe_wait_msecs = int(lowered_by_test(60000, "ZEPILEX_TEST_DEVICE_PROBE_WAIT_MSECS"));
+    // The short queries and mounts run outside a task (dpkg-query, uname, umount, a package's
+    // control member) take seconds.
+    unattended_wait_msecs = int(lowered_by_test(10 * 60 * 1000, "ZEPILEX_TEST_UNATTENDED_WAIT_MSECS"));
     // A configuration folder holds scripts and settings, far less than this.
     config_copy_limit_bytes = lowered_by_test(qint64(1) << 30, "ZEPILEX_TEST_CONFIG_COPY_LIMIT_BYTES");
     // Only root may set an attribute of the trusted namespace.
@@ -144,6 +153,7 @@ ZeDefineData::ZeDefineData(QObject *parent)
     os_build_path = QStringLiteral("/etc/dravi-build");
     proc_version_path = QStringLiteral("/proc/version");
     proc_cmdline_path = QStringLiteral("/proc/cmdline");
+    proc_partitions_path = QStringLiteral("/proc/partitions");
     dpkg_status_path = QStringLiteral("/var/lib/dpkg/status");
     os_release_path = QStringLiteral("/etc/os-release");
     security_module_status_path = QStringLiteral("/sys/kernel/security/drsec/fpro");

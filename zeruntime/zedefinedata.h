@@ -115,6 +115,12 @@ public:
     int reboot_wait_msecs = 0;
     // How long root waits for work done with a user's rights
     int user_rights_wait_msecs = 0;
+    // How long root waits for a killed child process to end before it leaves it behind
+    int kill_wait_msecs = 0;
+    // How long root waits for one device to answer a probe
+    int device_probe_wait_msecs = 0;
+    // How long root waits for a child process that no task may interrupt
+    int unattended_wait_msecs = 0;
     // The most a patch's configuration folder may hold for an extraction to copy it
     qint64 config_copy_limit_bytes = 0;
     // The extended attribute by which root marks a directory a run of its fills
@@ -125,6 +131,7 @@ public:
     QString os_build_path;
     QString proc_version_path;
     QString proc_cmdline_path;
+    QString proc_partitions_path;
     QString dpkg_status_path;
     QString os_release_path;
     QString security_module_status_path;

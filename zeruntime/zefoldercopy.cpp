@@ -2,6 +2,7 @@
 
 #include "zefolderrights.h"
 #include "zehelddirectory.h"
+#include "zesamemount.h"
 #include "zeutility.h"
 
 #include <QByteArrayList>
@@ -23,8 +24,8 @@ namespace zemo {
 namespace {
 
 // A pipe or a device opened for reading must not wait for a writer or act on the device.
-constexpr int read_flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-constexpr int folder_flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int read_flags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
+constexpr int folder_flags = O_RDONLY | O_DIRECTORY;
 constexpr int write_flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
 // Root's alone while the output is made; the output's own mode is given afterwards.
 constexpr mode_t private_mode = 0700;
@@ -63,7 +64,7 @@ public:
             return with_rights_of(parent, -1, [this, parent, &name] { return opened(parent, name, -1); });
         if (::mkdirat(destination, name.constData(), private_mode) != 0)
             return ZeFolderCopy::Failed;
-        const int to = ::openat(destination, name.constData(), folder_flags);
+        const int to = ZeSameMount::open_entry(destination, name.constData(), folder_flags);
         if (to < 0)
             return ZeFolderCopy::Failed;
         const int result = with_rights_of(parent, to, [this, parent, &name, to] { return opened(parent, name, to); });
@@ -86,12 +87,14 @@ private:
         const int result = rights.run(work);
         if (result == ZeFolderRights::Stalled)
             return ZeFolderCopy::Stalled;
+        if (result == ZeFolderRights::LeftBehind)
+            return ZeFolderCopy::LeftBehind;
         return result < 0 ? ZeFolderCopy::Failed : result;
     }
 
     int opened(int parent, const QByteArray &name, int to)
     {
-        const int from = ::openat(parent, name.constData(), folder_flags);
+        const int from = ZeSameMount::open_entry(parent, name.constData(), folder_flags);
         if (from < 0)
             return ZeFolderCopy::PartlyCopied;
         const int result = entries(from, to);
@@ -113,8 +116,9 @@ private:
 
     int entry(int folder, const QByteArray &name, int destination)
     {
+        // A mount point stays out, unasked: what is mounted there is no part of the folder.
         struct stat status {};
-        if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        if (!ZeSameMount::status_of(folder, name.constData(), status))
             return ZeFolderCopy::PartlyCopied;
         if (S_ISDIR(status.st_mode))
             return this->folder(folder, name, destination);
@@ -129,7 +133,7 @@ private:
 
     int file(int folder, const char *name, int destination)
     {
-        const int from = ::openat(folder, name, read_flags);
+        const int from = ZeSameMount::open_entry(folder, name, read_flags);
         struct stat status {};
         if (from >= 0 && (::fstat(from, &status) != 0 || !S_ISREG(status.st_mode))) {
             ::close(from);
@@ -227,7 +231,7 @@ ZeFolderCopy::Result ZeFolderCopy::copy(int folder, const QString &name, int des
         else if (tally->room > spare_bytes_of(target) || (inodes >= 0 && tally->entries > inodes))
             result = NoRoom;
         else
-            result = std::clamp(Walk(tally, block, true).folder(folder, bytes, destination), int(Copied), int(Stalled));
+            result = std::clamp(Walk(tally, block, true).folder(folder, bytes, destination), int(Copied), int(LeftBehind));
     }
     ::munmap(shared, sizeof(Tally));
     return Result(result);

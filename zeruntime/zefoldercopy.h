@@ -12,7 +12,7 @@ namespace zemo {
 // more than they could read themselves, whenever they move it. Folders, files and links (as
 // links) are copied, no link is followed, and the copies made with a user's rights are the
 // user's. Devices, pipes and sockets are no data and are left out, as is whatever those
-// rights cannot read. The folder is measured with the same rights before anything is copied:
+// rights cannot read and whatever is mounted in the folder, which is never entered. The folder is measured with the same rights before anything is copied:
 // it must fit into the destination's free room and a limit, and the copy then takes no more
 // than was measured, whatever the folder's owner adds meanwhile.
 //
@@ -21,13 +21,14 @@ class ZeFolderCopy
 {
 public:
     // Worse ones come later; the last two refuse the copy before it starts.
-    enum Result { Copied, PartlyCopied, Failed, Stalled, NoRoom, OverLimit };
+    enum Result { Copied, PartlyCopied, Failed, Stalled, LeftBehind, NoRoom, OverLimit };
 
     // Copies the folder of that name in the open folder into the open destination folder,
     // under the same name, which must be free there. PartlyCopied when some of it could not
     // be read, Failed when the destination could not be written or the folder grew after it
     // was measured, Stalled when a child process that read with a user's rights stopped or did
-    // not end in time (what was copied stays). NoRoom when its files, each taking whole blocks,
+    // not end in time (what was copied stays), LeftBehind when such a child did not even end
+    // when it was killed (ZeFolderRights::LeftBehind). NoRoom when its files, each taking whole blocks,
     // and a block for each folder and link do not fit into what the destination's file system
     // can spare (spare_bytes_of), or its entries into the inodes it can spare; OverLimit when
     // its files hold more than limit bytes. Sizes are apparent sizes: a sparse file is copied

@@ -4,6 +4,8 @@
 #include "zeprivilege.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
+#include <QStringList>
 
 #include <cerrno>
 
@@ -33,9 +35,12 @@ const char *const hold_variable = "ZEPILEX_TEST_RIGHTS_CHILD_HOLDS";
 
 enum class Ending { Ended, Stopped, Outlasted, Lost };
 
-// How the child ended or stopped within the wait, left unreaped: until it is reaped, its pid
-// names nothing else to kill.
-Ending watch(pid_t child, qint64 wait_msecs)
+QMutex left_behind_lock;
+QList<qint64> left_behind_children;
+
+// How the child ended, or stopped when that is watched for too, within the wait, left
+// unreaped: until it is reaped, its pid names nothing else to kill.
+Ending watch(pid_t child, qint64 wait_msecs, int watched = WEXITED | WSTOPPED)
 {
     const int end = int(::syscall(SYS_pidfd_open, child, 0));
     QElapsedTimer waited;
@@ -43,7 +48,7 @@ Ending watch(pid_t child, qint64 wait_msecs)
     Ending ending = Ending::Lost;
     for (;;) {
         siginfo_t info {};
-        if (::waitid(P_PID, id_t(child), &info, WEXITED | WSTOPPED | WNOHANG | WNOWAIT) != 0) {
+        if (::waitid(P_PID, id_t(child), &info, watched | WNOHANG | WNOWAIT) != 0) {
             if (errno == EINTR)
                 continue;
             break;
@@ -66,6 +71,15 @@ Ending watch(pid_t child, qint64 wait_msecs)
     return ending;
 }
 
+}
+
+QString ZeFolderRights::left_behind()
+{
+    const QMutexLocker locker(&left_behind_lock);
+    QStringList pids;
+    for (const qint64 pid : qAsConst(left_behind_children))
+        pids << QString::number(pid);
+    return pids.join(QStringLiteral(", "));
 }
 
 ZeFolderRights ZeFolderRights::of(int folder)
@@ -127,8 +141,16 @@ int ZeFolderRights::run(const std::function<int()> &work) const
     }
     const Ending ending = watch(child, wait_msecs);
     const bool stalled = ending == Ending::Stopped || ending == Ending::Outlasted;
-    if (stalled)
+    if (stalled) {
         ::kill(child, SIGKILL);
+        // Waiting on a file system whose server read the request and never answers, the child
+        // outlives SIGKILL until that server goes: it is left behind, never waited for.
+        if (watch(child, ZeDefine::instance()->kill_wait_msecs(), WEXITED) == Ending::Outlasted) {
+            const QMutexLocker locker(&left_behind_lock);
+            left_behind_children.append(child);
+            return LeftBehind;
+        }
+    }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)

@@ -1,6 +1,7 @@
 #ifndef ZEFOLDERRIGHTS_H
 #define ZEFOLDERRIGHTS_H
 
+#include <QString>
 #include <QVector>
 
 #include <functional>
@@ -43,6 +44,10 @@ public:
         // The child stopped, or did not end within the definitions' wait: the user whose rights
         // it has may stop it or hold it up (a file of theirs that never answers). It was killed.
         Stalled = -2,
+        // Stalled, and it did not end when it was killed either: it waits in the kernel on a
+        // file system of its user's that does not answer, which not even SIGKILL ends. It is
+        // left behind, unreaped (left_behind() names it), rather than waited for without end.
+        LeftBehind = -3,
     };
 
     // Runs the work in a child process forked from this one, which takes these rights first,
@@ -52,6 +57,9 @@ public:
     // the locks that other threads held stay taken: the work keeps to system calls and plain
     // memory (no logging, no Qt file or text functions).
     int run(const std::function<int()> &work) const;
+
+    // The process ids of the children left behind so far, for messages: "4711, 4712".
+    static QString left_behind();
 
 private:
     bool m_own = true;

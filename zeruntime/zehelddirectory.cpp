@@ -2,6 +2,7 @@
 
 #include "zefolderrights.h"
 #include "zerootdirectory.h"
+#include "zesamemount.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -107,7 +108,7 @@ int ZeHeldDirectory::open(const QString &path, const Passage &passes, bool creat
 int ZeHeldDirectory::open_entry(int parent, const QString &name)
 {
     close();
-    const int descriptor = directory_or_close(::openat(parent, QFile::encodeName(name).constData(), directory_flags));
+    const int descriptor = directory_or_close(ZeSameMount::open_entry(parent, QFile::encodeName(name).constData(), directory_flags));
     return descriptor < 0 ? last_error() : hold(descriptor, parent, name);
 }
 
@@ -194,7 +195,7 @@ bool ZeHeldDirectory::is_entry_of(int directory, const QString &name) const
 bool ZeHeldDirectory::is_entry_of(int directory, const QByteArray &name) const
 {
     struct stat status;
-    return is_open() && ::fstatat(directory, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode)
+    return is_open() && ZeSameMount::status_of(directory, name.constData(), status) && S_ISDIR(status.st_mode)
            && status.st_dev == m_device && status.st_ino == m_inode;
 }
 

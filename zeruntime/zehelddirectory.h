@@ -42,7 +42,8 @@ public:
     // missing directory is made on the way, this user's alone (0700). reached, when given,
     // names the path up to the directory the walk stopped at, or the whole path.
     int open(const QString &path, const Passage &passes = {}, bool create = false, QString *reached = nullptr);
-    // The entry of the open parent directory.
+    // The entry of the open parent directory; EXDEV when something is mounted there, which is
+    // never entered.
     int open_entry(int parent, const QString &name);
     // A new directory in the parent that only this user may enter (0700), named the prefix,
     // "-" and six random letters. What is opened is checked to be what was made, this user's

@@ -1,6 +1,7 @@
 #include "zerootdirectory.h"
 
 #include "zedefine.h"
+#include "zesamemount.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -59,7 +60,7 @@ void clear_protection_at(int parent, const char *name, const struct stat &status
 {
     if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
         return;
-    const int fd = ::openat(parent, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ZeSameMount::open_entry(parent, name, O_RDONLY | O_NONBLOCK);
     if (fd < 0)
         return;
     struct stat opened {};
@@ -126,11 +127,16 @@ bool remove_at(int parent, const QByteArray &name, const QByteArray &path, const
     if (removal.interrupted && removal.interrupted())
         return false;
     struct stat status {};
-    if (::fstatat(parent, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT;
+    if (!ZeSameMount::status_of(parent, name.constData(), status)) {
+        const int error = errno;
+        // Not even looked at: a user's file system mounted there may never answer.
+        if (error == EXDEV && removal.as_root)
+            qInfo("%s", qPrintable(ZeRootDirectory::left_mount_text(QFile::decodeName(path))));
+        return error == ENOENT;
+    }
     if (!S_ISDIR(status.st_mode))
         return unlink_entry(parent, name.constData(), status, removal);
-    const int fd = ::openat(parent, name.constData(), directory_flags);
+    const int fd = ZeSameMount::open_entry(parent, name.constData(), directory_flags);
     if (fd < 0)
         return false;
     struct stat opened {};

@@ -15,6 +15,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHash>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
@@ -370,6 +371,15 @@ QProcessEnvironment removal_environment()
 }
 
 // The task-bound forms run the very same steps; without a task nothing cuts their waits short.
+bool finish_within(QProcess &process, int msecs)
+{
+    if (process.waitForFinished(msecs) || process.state() == QProcess::NotRunning)
+        return true;
+    process.kill();
+    process.waitForFinished(ZeDefine::instance()->kill_wait_msecs());
+    return false;
+}
+
 bool force_remove_path(const QString &path)
 {
     return force_remove_path_interruptible(path, nullptr);

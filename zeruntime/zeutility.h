@@ -15,6 +15,7 @@
 class QCommandLineOption;
 class QCommandLineParser;
 class QLocalSocket;
+class QProcess;
 class QSaveFile;
 class QWidget;
 
@@ -103,6 +104,12 @@ bool is_trusted_local_peer(const QLocalSocket &socket);
 // The processor name as `uname -p` prints it; where that is "unknown" (as on Debian) the
 // machine name of `uname -m`. Empty when uname fails or cannot start.
 QString processor_architecture();
+
+// Waits for the started process to end within msecs, else kills it and gives it the
+// definitions' kill wait to end. False when it did not end within msecs: killed, or still
+// running when it outlived its kill as well, waiting in the kernel on something that does not
+// answer (a user's FUSE server).
+bool finish_within(QProcess &process, int msecs);
 
 // True when bash's builtin `command -v` finds the name. The name is handed to the shell as
 // an argument, never as script text.

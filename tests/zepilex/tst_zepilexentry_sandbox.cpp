@@ -1,3 +1,5 @@
+#include "support/zesilentfuse.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
@@ -11,6 +13,8 @@ private slots:
     void initTestCase();
     void exitRemovesOnlyTheSelfExtractorDirectory_data();
     void exitRemovesOnlyTheSelfExtractorDirectory();
+    void exitLeavesAMountThatNeverAnswers_data();
+    void exitLeavesAMountThatNeverAnswers();
 };
 
 void TestZePilexEntrySandbox::initTestCase()
@@ -68,6 +72,43 @@ void TestZePilexEntrySandbox::exitRemovesOnlyTheSelfExtractorDirectory()
         QCOMPARE(QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "payload" });
         QVERIFY2(err.contains("Warning: " + directory + " was kept in part"), qPrintable(err));
     }
+}
+
+void TestZePilexEntrySandbox::exitLeavesAMountThatNeverAnswers_data()
+{
+    QTest::addColumn<QString>("owner");
+    QTest::newRow("root's self-extractor") << "root";
+    // The user made it: their copy of the program, run by root.
+    QTest::newRow("a user's self-extractor") << "nobody";
+}
+
+// The self-extractor's directory holds a FUSE file system of the user's that never answers.
+// The program exits all the same, leaving the mount and the directory that holds it.
+void TestZePilexEntrySandbox::exitLeavesAMountThatNeverAnswers()
+{
+    QFETCH(QString, owner);
+    const QString directory = "/tmp/selfgzFuse" + owner;
+    QVERIFY(QDir().mkpath(directory + "/mnt"));
+    const QString program = directory + "/zepilex";
+    QVERIFY(QFile::copy(QStringLiteral(ZEPILEX_BINARY), program));
+    QCOMPARE(QProcess::execute("chown", { owner + ":", "--", directory, program, directory + "/mnt" }), 0);
+    ZeSilentFuse mount(directory + "/mnt", 65534, 65534);
+    QVERIFY2(mount.is_mounted(), qPrintable(mount.error()));
+
+    QProcess process;
+    process.start(program, { "--nogui", "--version" });
+    const bool ended = process.waitForFinished(120000);
+    mount.stop();
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QStringList left = QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QProcess::execute("rm", { "-rf", "--", directory });
+    QVERIFY2(ended, "held up by the mount at its exit");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(!out.isEmpty() && out.at(0).isDigit(), qPrintable(out));
+    QCOMPARE(left, QStringList { "mnt" });
+    QVERIFY2(err.contains("Warning: " + directory + " was kept in part"), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestZePilexEntrySandbox)

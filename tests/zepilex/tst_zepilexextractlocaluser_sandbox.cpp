@@ -1,5 +1,6 @@
 #include "support/zepatchbuilder.h"
 #include "support/zesandboxsystem.h"
+#include "support/zesilentfuse.h"
 #include "support/zesmalltemporarydirectory.h"
 #include "zedefine.h"
 #include "zehelddirectory.h"
@@ -91,6 +92,9 @@ private slots:
     void whatAKilledExtractionLeftGoesWithTheNextOne();
     void folderOfRootsRenamedLikeALeftoverStays_data();
     void folderOfRootsRenamedLikeALeftoverStays();
+    void mountOfTheUsersThatNeverAnswersIsNotEntered_data();
+    void mountOfTheUsersThatNeverAnswersIsNotEntered();
+    void mountInADeadRunsFolderHoldsUpNoLaterRun();
 
 private:
     // The console extraction of the patch into the save folder, stopped where it logs a line
@@ -447,6 +451,80 @@ void TestZePilexExtractLocalUserSandbox::folderOfRootsRenamedLikeALeftoverStays(
     const Run run = zesandbox::run_console({"--extract-to-package", m_patch, "--extract-savepath", save});
     QVERIFY2(run.status == 0 && run.err.startsWith("Warning: Kept " + renamed + ": "), qPrintable(run.describe()));
     QCOMPARE(entries_of(renamed), QStringList { "file" });
+}
+
+void TestZePilexExtractLocalUserSandbox::mountOfTheUsersThatNeverAnswersIsNotEntered_data()
+{
+    QTest::addColumn<QString>("mount_point");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("copied");
+    const QString config = user_home + "/patch/config";
+    QTest::newRow("on the configuration folder")
+        << config << "Error Occurred: The configuration folder " + config
+                         + " is a file system mounted there, which an extraction does not enter.\n"
+        << QStringList();
+    QTest::newRow("in the configuration folder") << config + "/mnt" << QString() << QStringList { "settings" };
+}
+
+// The user serves a FUSE file system of theirs in their patch's configuration folder that never
+// answers: whatever asked it anything would wait for good, root's children past SIGKILL. The
+// extraction ends without asking it: refused when the folder itself is mounted, the mount left
+// out when it lies below.
+void TestZePilexExtractLocalUserSandbox::mountOfTheUsersThatNeverAnswersIsNotEntered()
+{
+    QFETCH(QString, mount_point);
+    QFETCH(QString, error);
+    QFETCH(QStringList, copied);
+    const QString patch = users_patch();
+    QVERIFY(!patch.isEmpty());
+    QCOMPARE(as_nobody("mkdir -p -- \"$1\"", {mount_point}), 0);
+    ZeSilentFuse mount(mount_point, 65534, 65534);
+    QVERIFY2(mount.is_mounted(), qPrintable(mount.error()));
+    const Run run = zesandbox::run_console({"--extract-to-project", patch, "--extract-savepath", save},
+                                           {{"ZEPILEX_TEST_USER_RIGHTS_WAIT_MSECS", "2000"}, {"ZEPILEX_TEST_KILL_WAIT_MSECS", "1000"}},
+                                           120000);
+    mount.stop();
+    QVERIFY2(!run.killed, qPrintable("held up by the mount\n" + run.describe()));
+    const QString out = save + "/" + dirname("project");
+    if (error.isEmpty()) {
+        QVERIFY2(run.status == 0 && run.out.endsWith("The extract is complete, located at: " + out + "\n"), qPrintable(run.describe()));
+        QCOMPARE(entries_of(out + "/config"), copied);
+    } else {
+        QVERIFY2(run.status != 0 && run.err == error, qPrintable(run.describe()));
+        QCOMPARE(entries_of(save), QStringList());
+    }
+}
+
+// A run killed once its output was handed to the user's group leaves its staging folder, where
+// the user mounts a FUSE file system of theirs that never answers. The next extraction into the
+// folder removes what it can of the leftover with the user's rights, never entering the mount,
+// and completes.
+void TestZePilexExtractLocalUserSandbox::mountInADeadRunsFolderHoldsUpNoLaterRun()
+{
+    const QStringList arguments {"--extract-to-package", m_patch, "--extract-savepath", save};
+    const QMap<QString, QString> invoked_by_nobody {{"SUDO_USER", "nobody"}, {"SUDO_GID", "65534"},
+                                                    {"ZEPILEX_TEST_USER_RIGHTS_WAIT_MSECS", "2000"}, {"ZEPILEX_TEST_KILL_WAIT_MSECS", "1000"}};
+    QMap<QString, QString> stopping = invoked_by_nobody;
+    stopping.insert("ZEPILEX_TEST_EXTRACT_STOP_AT", "Moving the output into place.");
+    bool stopped = false;
+    const Run killed = zesandbox::run_console_alongside(arguments, stopping, [&stopped](qint64 pid) {
+        stopped = zesandbox::wait_for_stop(pid);
+        ::kill(pid_t(pid), SIGKILL);
+    });
+    QVERIFY2(stopped && killed.killed, qPrintable(killed.describe()));
+    const QStringList left = entries_of(save);
+    QVERIFY2(left.size() == 1, qPrintable(left.join(' ')));
+    const QString leftover = save + "/" + left.first();
+    QCOMPARE(as_nobody("mkdir -- \"$1/mnt\"", {leftover}), 0);
+    ZeSilentFuse mount(leftover + "/mnt", 65534, 65534);
+    QVERIFY2(mount.is_mounted(), qPrintable(mount.error()));
+
+    const Run next = zesandbox::run_console(arguments, invoked_by_nobody, 120000);
+    mount.stop();
+    QVERIFY2(!next.killed, qPrintable("held up by the mount\n" + next.describe()));
+    QVERIFY2(next.status == 0 && next.err.contains("Warning: Kept " + leftover + " in part"), qPrintable(next.describe()));
+    QCOMPARE(entries_of(leftover), QStringList { "mnt" });
+    QCOMPARE(entries_of(save + "/" + dirname("package")), (QStringList { "hello_1.0-1_all.deb", "sudoers.d", "tool_2.0_all.deb" }));
 }
 
 QTEST_GUILESS_MAIN(TestZePilexExtractLocalUserSandbox)

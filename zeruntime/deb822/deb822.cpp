@@ -919,9 +919,8 @@ QString Deb822::read_templates(const QString &path, QString *error)
     dpkg.start(ZeDefine::instance()->dpkg_program(),
                {QStringLiteral("-e"), QStringLiteral("--"), QFileInfo(path).absoluteFilePath(), directory.path()});
     const bool started = dpkg.waitForStarted(-1);
-    if (started)
-        dpkg.waitForFinished(-1);
-    if (!started || dpkg.exitStatus() != QProcess::NormalExit || dpkg.exitCode() != 0) {
+    const bool finished = started && finish_within(dpkg, ZeDefine::instance()->unattended_wait_msecs());
+    if (!finished || dpkg.exitStatus() != QProcess::NormalExit || dpkg.exitCode() != 0) {
         const QString reason = started ? QString::fromLocal8Bit(dpkg.readAllStandardError()).trimmed() : dpkg.errorString();
         set_error(error, tr("'dpkg -e' command returned an error: ") + reason);
         return QString();

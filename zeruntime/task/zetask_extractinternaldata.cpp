@@ -7,10 +7,12 @@
 #include "zearchiveextractor.h"
 #include "zedefine.h"
 #include "zefoldercopy.h"
+#include "zefolderrights.h"
 #include "zehelddirectory.h"
 #include "zepatch.h"
 #include "zeprivilege.h"
 #include "zerunmark.h"
+#include "zesamemount.h"
 #include "zeutility.h"
 
 #include <QEventLoop>
@@ -367,7 +369,12 @@ void ZeTask_ExtractInternalData::remove_leftovers()
     for (const QByteArray &name : qAsConst(names)) {
         ZeHeldDirectory leftover;
         const QString entry = QFile::decodeName(name);
-        if (!staging_name.match(entry).hasMatch() || leftover.open_entry(save, entry) != 0)
+        if (!staging_name.match(entry).hasMatch())
+            continue;
+        const int opened = leftover.open_entry(save, entry);
+        if (opened == EXDEV)
+            add_notice(tr("Kept %1: another file system is mounted there.").arg(ZeHeldDirectory::path_of(save) + QLatin1Char('/') + entry));
+        if (opened != 0)
             continue;
         // A run makes its staging directory on the save folder's file system: on a file system
         // mounted there (FUSE tells whatever its owner likes, marks too), it is no run's.
@@ -700,7 +707,15 @@ bool ZeTask_ExtractInternalData::copy_config_directory(QString &error, QString &
     // A patch without a configuration folder (a link or a file under its name included) has
     // no configuration data.
     struct stat status;
-    if (::fstatat(patch.descriptor(), QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode))
+    const QString config = root + QLatin1Char('/') + name;
+    if (!ZeSameMount::status_of(patch.descriptor(), QFile::encodeName(name).constData(), status)) {
+        if (errno != EXDEV)
+            return true;
+        error = tr("The configuration folder %1 is a file system mounted there, which an extraction does not enter.").arg(config);
+        suggestion = tr("Please copy the configuration data into the patch folder itself and try the extraction again.");
+        return false;
+    }
+    if (!S_ISDIR(status.st_mode))
         return true;
     log(ZeMetaType::Info, tr("Data is being extracted..."));
     const ZeDefine *define = ZeDefine::instance();
@@ -708,10 +723,10 @@ bool ZeTask_ExtractInternalData::copy_config_directory(QString &error, QString &
     const ZeFolderCopy::Result copied = ZeFolderCopy::copy(patch.descriptor(), name, d->staging.descriptor(), limit);
     if (finish_if_interrupted())
         return false;
-    const QString config = root + QLatin1Char('/') + name;
     switch (copied) {
     case ZeFolderCopy::PartlyCopied:
-        log(ZeMetaType::Warning, tr("Part of the configuration folder could not be read with its owner's rights and was left out: ")
+        log(ZeMetaType::Warning, tr("Part of the configuration folder could not be read with its owner's rights, or is another file "
+                                    "system mounted there, and was left out: ")
                                      + config);
         return true;
     case ZeFolderCopy::Copied:
@@ -720,6 +735,13 @@ bool ZeTask_ExtractInternalData::copy_config_directory(QString &error, QString &
         error = tr("The copy of the configuration folder was stopped or did not end in time: ") + config;
         suggestion = tr("The folder is read with its owner's rights, and its owner's processes may stop or hold up that "
                         "copy. Please make sure that nothing does and try the extraction again.");
+        return false;
+    case ZeFolderCopy::LeftBehind:
+        error = tr("The copy of the configuration folder %1 did not end, nor when it was killed: process %2 waits on a file system "
+                   "that does not answer and was left behind.")
+                    .arg(config, ZeFolderRights::left_behind());
+        suggestion = tr("The folder is read with its owner's rights, and a file system of its owner's that never answers holds "
+                        "that copy. Please unmount it (fusermount -u) and try the extraction again.");
         return false;
     case ZeFolderCopy::NoRoom:
         error = tr("%1 does not fit into the free space of %2.").arg(config, d->savepath);

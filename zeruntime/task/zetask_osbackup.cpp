@@ -519,22 +519,50 @@ bool ZeTask_OsBackup::mount_default_backup_partition(QString &message, QString &
     return false;
 }
 
+bool ZeTask_OsBackup::probe_devices_for(const QString &source, QStringList &carriers)
+{
+    const ZeDefine *define = ZeDefine::instance();
+    QFile partitions(define->proc_partitions_path());
+    const QList<QByteArray> lines = partitions.open(QIODevice::ReadOnly) ? partitions.readAll().split('\n') : QList<QByteArray>();
+    // Every device is read afresh for the tag: a user's stick may carry the partition's uuid
+    // as well, and blkid's cache or the first match would not tell. One at a time, each within
+    // its wait: a loop device over a file on a user's FUSE mount may never answer, and holds
+    // up none of the others.
+    ZeTaskProcess blkid(this);
+    blkid.set_log_output(false);
+    blkid.set_time_limit(define->device_probe_wait_msecs());
+    // Lines of "major minor blocks name" after a heading; a "/" in a name is written "!".
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        bool numbered = false;
+        fields.value(0).toUInt(&numbered);
+        if (fields.size() != 4 || !numbered)
+            continue;
+        const QString device = QStringLiteral("/dev/") + QString::fromLocal8Bit(fields.at(3)).replace(QLatin1Char('!'), QLatin1Char('/'));
+        const int status = blkid.run(define->blkid_program(),
+                                     {QStringLiteral("-c"), QStringLiteral("/dev/null"), QStringLiteral("-o"), QStringLiteral("device"),
+                                      QStringLiteral("-t"), source, QStringLiteral("--"), device},
+                                     ZeTaskProcess::english_environment());
+        if (finish_if_interrupted())
+            return false;
+        if (status == ZeTaskProcess::timed_out)
+            log(ZeMetaType::Warning, tr("%1 did not answer the probe for the backup partition within %2 seconds and was left out.")
+                                         .arg(device)
+                                         .arg(define->device_probe_wait_msecs() / 1000.0));
+        else if (status == 0)
+            carriers << QString::fromLocal8Bit(blkid.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    return true;
+}
+
 bool ZeTask_OsBackup::find_backup_partition(const QString &source, dev_t &device, QString &path, QString &message,
                                             QString &suggestion)
 {
-    // Every device is read afresh for the tag: a user's stick may carry the partition's uuid
-    // as well, and blkid's cache or the first match would not tell.
-    ZeTaskProcess blkid(this);
-    blkid.set_log_output(false);
-    const int status = blkid.run(ZeDefine::instance()->blkid_program(),
-                                 {QStringLiteral("-c"), QStringLiteral("/dev/null"), QStringLiteral("-o"), QStringLiteral("device"),
-                                  QStringLiteral("-t"), source},
-                                 ZeTaskProcess::english_environment());
-    if (finish_if_interrupted())
+    QStringList candidates;
+    if (!probe_devices_for(source, candidates))
         return false;
     suggestion = partition_suggestion();
-    const QStringList candidates = QString::fromLocal8Bit(blkid.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (status != 0 || candidates.isEmpty()) {
+    if (candidates.isEmpty()) {
         message = tr("No device carries the backup partition %1.").arg(source);
         return false;
     }

@@ -130,6 +130,9 @@ private:
     // The one device that carries the partition's tag and is root's own (device number and
     // node); false, with texts naming the tag and the reason, for none or more than one.
     bool find_backup_partition(const QString &source, dev_t &device, QString &path, QString &message, QString &suggestion);
+    // The devices whose labels match the fstab source (KEY=value), each probed within its
+    // wait; false when the task was ended meanwhile.
+    bool probe_devices_for(const QString &source, QStringList &carriers);
     // Whether the partition mounted at the backup mount point is root's own; source names it.
     static bool is_root_partition(const QString &source, QString &message, QString &suggestion);
     static QString partition_suggestion();

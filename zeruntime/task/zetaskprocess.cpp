@@ -7,6 +7,9 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QProcess>
+#include <QTimer>
+
+#include <memory>
 
 #include <locale.h>
 
@@ -27,6 +30,8 @@ struct ZeTaskProcess::Private
     QString input_file;
     bool log_output = true;
     bool merged_channels = false;
+    int time_limit_msecs = 0;
+    bool left_behind = false;
     std::function<void(const QByteArray &)> output_handler;
     std::function<void(const QString &)> line_handler;
 
@@ -100,6 +105,7 @@ int ZeTaskProcess::run(const QString &program, const QStringList &arguments, con
     d->error_text.clear();
     d->pending_output.clear();
     d->pending_error.clear();
+    d->left_behind = false;
 
     ZeTask *task = d->task;
     if (task && task->is_interruption_requested()) {
@@ -107,7 +113,10 @@ int ZeTaskProcess::run(const QString &program, const QStringList &arguments, con
         return not_started;
     }
 
-    QProcess process;
+    // Held by a pointer: a child left behind keeps its process object, which must not wait for
+    // it in its destructor.
+    std::unique_ptr<QProcess> owned(new QProcess);
+    QProcess &process = *owned;
     process.setProgram(program);
     process.setArguments(arguments);
     process.setProcessEnvironment(environment);
@@ -136,38 +145,82 @@ int ZeTaskProcess::run(const QString &program, const QStringList &arguments, con
         }
     });
 
-    // Queued into this thread, where the wait below runs an event loop: the kill then never
-    // races with the process object's own bookkeeping, and it still lands at once.
-    QMetaObject::Connection kill;
-    if (task)
-        kill = QObject::connect(task, &ZeTask::interruption_requested, &process, &QProcess::kill, Qt::QueuedConnection);
-
     process.start();
     if (!process.waitForStarted(-1)) {
-        QObject::disconnect(kill);
         d->error_text = process.errorString();
         return not_started;
     }
-    if (task) {
-        QEventLoop loop;
-        QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
-        // A request that came between the check above and the connection is honoured here.
-        if (task->is_interruption_requested())
-            process.kill();
-        if (process.state() != QProcess::NotRunning)
-            loop.exec();
-    } else {
-        process.waitForFinished(-1);
+    const bool timed_out = task ? wait_in_loop(process, task) : wait_unattended(process);
+    if (process.state() != QProcess::NotRunning) {
+        leave_behind(owned.release(), program);
+        return timed_out ? ZeTaskProcess::timed_out : crashed;
     }
-    QObject::disconnect(kill);
 
     if (log_output) {
         d->log_lines(d->pending_output, ZeMetaType::Info, true);
         d->log_lines(d->pending_error, ZeMetaType::Error, true);
     }
+    if (timed_out)
+        return ZeTaskProcess::timed_out;
     if (process.exitStatus() == QProcess::CrashExit)
         return crashed;
     return process.exitCode();
+}
+
+bool ZeTaskProcess::wait_in_loop(QProcess &process, ZeTask *task)
+{
+    QEventLoop loop;
+    QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
+    // Once killed, the child gets the kill wait to end; the loop is left then, ended or not.
+    QTimer kill_wait;
+    kill_wait.setSingleShot(true);
+    kill_wait.setInterval(ZeDefine::instance()->kill_wait_msecs());
+    QObject::connect(&kill_wait, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const auto kill = [&process, &kill_wait] {
+        if (!kill_wait.isActive()) {
+            process.kill();
+            kill_wait.start();
+        }
+    };
+    bool timed_out = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&timed_out, &kill] {
+        timed_out = true;
+        kill();
+    });
+    if (d->time_limit_msecs > 0)
+        limit.start(d->time_limit_msecs);
+    // Queued into this thread, where the loop runs: the kill then never races with the process
+    // object's own bookkeeping, and it still lands at once.
+    const QMetaObject::Connection interruption =
+        QObject::connect(task, &ZeTask::interruption_requested, &loop, kill, Qt::QueuedConnection);
+    // A request that came between the check before the start and the connection is honoured here.
+    if (task->is_interruption_requested())
+        kill();
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    QObject::disconnect(interruption);
+    return timed_out;
+}
+
+bool ZeTaskProcess::wait_unattended(QProcess &process)
+{
+    return !finish_within(process, d->time_limit_msecs > 0 ? d->time_limit_msecs : ZeDefine::instance()->unattended_wait_msecs());
+}
+
+void ZeTaskProcess::leave_behind(QProcess *process, const QString &program)
+{
+    d->left_behind = true;
+    d->error_text = tr("%1 (process %2) did not end when it was killed: it waits on something that does not answer, and was "
+                       "left behind.")
+                        .arg(program)
+                        .arg(process->processId());
+    if (d->task)
+        d->task->log(ZeMetaType::Warning, d->error_text);
+    // Nothing of this object reaches the process object any more; the process object stays
+    // with the child for as long as this program runs.
+    QObject::disconnect(process, nullptr, nullptr, nullptr);
 }
 
 QByteArray ZeTaskProcess::standard_output() const
@@ -183,6 +236,16 @@ QByteArray ZeTaskProcess::standard_error() const
 QString ZeTaskProcess::error_text() const
 {
     return d->error_text;
+}
+
+bool ZeTaskProcess::was_left_behind() const
+{
+    return d->left_behind;
+}
+
+void ZeTaskProcess::set_time_limit(int msecs)
+{
+    d->time_limit_msecs = msecs;
 }
 
 QProcessEnvironment ZeTaskProcess::inherited_environment()

@@ -2,11 +2,14 @@
 #define ZETASKPROCESS_H
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QProcessEnvironment>
 #include <QScopedPointer>
 #include <QStringList>
 
 #include <functional>
+
+class QProcess;
 
 namespace zemo {
 
@@ -27,13 +30,22 @@ class ZeTask;
 //     if (is_interruption_requested()) { finish(terminated_code, ...); return; }
 //     if (status != 0) { finish(-5, QString::fromUtf8(process.standard_error()).trimmed(), ...); return; }
 //
-// Without a task (null) the child is only run and waited for: nothing is logged or killed.
+// Without a task (null) the child is only run and waited for, within the time limit: nothing
+// is logged, and it is killed only when it outlasts that limit.
+//
+// A killed child ends at once, unless it waits in the kernel on something that never answers
+// (a user's FUSE server that read the request, a loop device over a file there): not even
+// SIGKILL ends that wait. Such a child is left behind once the definitions' kill wait is over,
+// and a task's log says so, rather than waited for without end.
 class ZeTaskProcess
 {
+    Q_DECLARE_TR_FUNCTIONS(ZeTaskProcess)
+
 public:
     // Results of run() besides the child's exit status (0 to 255).
     static constexpr int not_started = -1; // the program could not start, or the task was already interrupted
-    static constexpr int crashed = -2;     // killed (the task's interruption included) or crashed
+    static constexpr int crashed = -2;     // killed (the task's interruption included, left behind or not) or crashed
+    static constexpr int timed_out = -3;   // killed as it outlasted the time limit, left behind or not
 
     explicit ZeTaskProcess(ZeTask *task);
     ~ZeTaskProcess();
@@ -51,13 +63,18 @@ public:
     // Called in the waiting thread with each logged line of standard output, right before it is
     // logged, so that what the caller logs about the line comes first.
     void set_line_handler(const std::function<void(const QString &)> &handler);
+    // How long the child may run before it is killed; 0 (the default) for as long as it takes
+    // with a task, whose interruption ends it, and the definitions' unattended wait without.
+    void set_time_limit(int msecs);
 
     int run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment);
 
     QByteArray standard_output() const;
     QByteArray standard_error() const;
-    // Why the last run did not start, for messages.
+    // Why the last run did not start, or that it was left behind, for messages.
     QString error_text() const;
+    // Whether the last run's child was killed and did not end: it was left behind.
+    bool was_left_behind() const;
 
     // The program's own environment.
     static QProcessEnvironment inherited_environment();
@@ -77,6 +94,11 @@ public:
     static QProcessEnvironment minimal_environment();
 
 private:
+    // The waits for a started child: true when it outlasted the time limit and was killed.
+    bool wait_in_loop(QProcess &process, ZeTask *task);
+    bool wait_unattended(QProcess &process);
+    void leave_behind(QProcess *process, const QString &program);
+
     struct Private;
     QScopedPointer<Private> d;
 };

@@ -1,5 +1,6 @@
 #include "support/zefaketool.h"
 #include "support/zesandboxsystem.h"
+#include "support/zesilentfuse.h"
 #include "support/zesmalldpkgdatabase.h"
 #include "task/zebackupseal.h"
 #include "task/zetask_osbackup.h"
@@ -226,6 +227,7 @@ private slots:
     void actionOutsideTheTableOpensNothing();
     void missingDefaultPartitionEndsBeforeTheWindow();
     void defaultPartitionIsMountedFromAKeyedFstabSource();
+    void deviceThatNeverAnswersTheProbeIsLeftOut();
     void partitionOthersControlIsNotUsed_data();
     void partitionOthersControlIsNotUsed();
     void probeMeasuresWithRsyncAndTheFileSystem();
@@ -286,6 +288,9 @@ void TestZeTaskOsBackupSandbox::initTestCase()
 {
     if (qgetenv("ZE_IN_SANDBOX") != "1")
         QSKIP("mounts images and writes system paths: runs only inside tests/sandbox.sh");
+    // Read once, when the definitions are first asked; long enough for a busy machine's probes.
+    qputenv("ZEPILEX_TEST_DEVICE_PROBE_WAIT_MSECS", "10000");
+    qputenv("ZEPILEX_TEST_KILL_WAIT_MSECS", "2000");
     QVERIFY(m_work.isValid());
     const QString tools = m_work.filePath("tools");
     QVERIFY(QDir().mkpath(tools));
@@ -430,6 +435,58 @@ void TestZeTaskOsBackupSandbox::defaultPartitionIsMountedFromAKeyedFstabSource()
     zesandbox::standard_output("mount", {m_backup_device, backup_mount}, &status);
     QCOMPARE(status, 0);
     QVERIFY(unmounted);
+}
+
+// The first device the kernel lists never answers blkid (a loop device over a file on a user's
+// FUSE mount would not): its probe waits in the kernel, past SIGKILL, on a FUSE mount of the
+// user's that never answers. It is left behind and named, and the partition is found on the
+// other devices all the same.
+void TestZeTaskOsBackupSandbox::deviceThatNeverAnswersTheProbeIsLeftOut()
+{
+    const QString uuid = QString::fromLocal8Bit(zesandbox::standard_output("blkid", {"-o", "value", "-s", "UUID", m_backup_image})).trimmed();
+    const QString blkid = QStandardPaths::findExecutable("blkid");
+    QVERIFY(!uuid.isEmpty() && !blkid.isEmpty());
+    QString hung;
+    for (const QByteArray &line : file_content("/proc/partitions").split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (hung.isEmpty() && fields.size() == 4 && fields.at(0) != "major")
+            hung = "/dev/" + QString::fromLocal8Bit(fields.at(3));
+    }
+    QVERIFY(!hung.isEmpty());
+    const QString silent = m_work.filePath("silent");
+    QVERIFY(QDir().mkpath(silent));
+    ZeSilentFuse mount(silent, 65534, 65534);
+    QVERIFY2(mount.is_mounted(), qPrintable(mount.error()));
+    const QString tools = m_work.filePath("hung-tools");
+    const QString path = QString::fromLocal8Bit(qgetenv("PATH"));
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(!write_fake_tool(tools, "blkid",
+                             QStringLiteral("for a in \"$@\"; do last=$a; done\n"
+                                            "[ \"$last\" = %1 ] && exec stat -- %2/anything\n"
+                                            "exec %3 \"$@\"\n")
+                                 .arg(hung, silent, blkid))
+                 .isEmpty());
+    prepend_to_path(tools);
+    int status = 0;
+    zesandbox::standard_output("umount", {backup_mount}, &status);
+    QCOMPARE(status, 0);
+    // One device carries the partition: a loop device an earlier test attached goes.
+    detach_loops_over(m_backup_image);
+    m_backup_device = QString::fromLocal8Bit(zesandbox::standard_output("losetup", {"-f", "--show", m_backup_image})).trimmed();
+    QVERIFY(write_file("/etc/fstab", QStringLiteral("UUID=%1 /backup ext4 defaults 0 2\n").arg(uuid).toUtf8()));
+
+    Outcome outcome;
+    QVERIFY2(mount.ends_within([&outcome] { outcome = run_task(ZeMetaType::BA_MountBackupPartition, "/var/tmp/elsewhere", {}); }),
+             "the probe held the task up");
+    mount.stop();
+    qputenv("PATH", path.toLocal8Bit());
+    zemo::ZeRuntime::instance()->clean_temporary_resources();
+    zesandbox::standard_output("mount", {m_backup_device, backup_mount}, &status);
+    QCOMPARE(status, 0);
+    QVERIFY2(outcome.code == 0, qPrintable(describe(outcome)));
+    const QString logs = outcome.logs.join('\n');
+    QVERIFY2(logs.contains(hung + " did not answer the probe for the backup partition within 10 seconds and was left out."), qPrintable(logs));
+    QVERIFY2(logs.contains(QRegularExpression("blkid \\(process [0-9]+\\) did not end when it was killed")), qPrintable(logs));
 }
 
 // The backup partition named by its uuid is used only from a fixed disk of root's: here loop

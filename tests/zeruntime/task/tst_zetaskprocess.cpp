@@ -65,6 +65,8 @@ private slots:
     void quitFromAnotherThreadKillsTheChild();
     void nothingStartsOnceInterrupted();
     void runsWithoutATask();
+    void childOutlastingItsTimeLimitIsKilled_data();
+    void childOutlastingItsTimeLimitIsKilled();
 };
 
 void TestZeTaskProcess::outputIsLoggedLineByLineAndKept()
@@ -184,6 +186,42 @@ void TestZeTaskProcess::runsWithoutATask()
     ZeTaskProcess process(nullptr);
     QCOMPARE(process.run(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("echo hi; exit 4")}, ZeTaskProcess::inherited_environment()), 4);
     QCOMPARE(process.standard_output(), QByteArray("hi\n"));
+}
+
+void TestZeTaskProcess::childOutlastingItsTimeLimitIsKilled_data()
+{
+    QTest::addColumn<bool>("with_task");
+    QTest::newRow("a task's") << true;
+    QTest::newRow("without a task") << false;
+}
+
+// The child's process id goes to the marker file, so that the test sees it gone afterwards.
+void TestZeTaskProcess::childOutlastingItsTimeLimitIsKilled()
+{
+    QFETCH(bool, with_task);
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("pid"));
+    int status = 0;
+    bool left_behind = true;
+    const auto run = [&](ZeTask *task) {
+        ZeTaskProcess process(task);
+        process.set_time_limit(200);
+        status = process.run(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$0\"; exec sleep 60"), marker},
+                             ZeTaskProcess::inherited_environment());
+        left_behind = process.was_left_behind();
+    };
+    if (with_task) {
+        ScriptedTask task(QStringLiteral("Runner"), [&run](ScriptedTask &self) { run(&self); });
+        task.start();
+        QVERIFY(task.wait(30000));
+    } else {
+        run(nullptr);
+    }
+    QCOMPARE(status, ZeTaskProcess::timed_out);
+    QVERIFY(!left_behind);
+    QFile pid(marker);
+    QVERIFY(pid.open(QIODevice::ReadOnly));
+    QVERIFY2(!QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid.readAll().trimmed())), "the child still runs");
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskProcess)
