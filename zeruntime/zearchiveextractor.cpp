@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QScopedPointer>
 #include <QStringList>
 #include <QThread>
@@ -338,6 +339,9 @@ int ZeArchiveExtractor::Private::unpack(ZeArchiveReader *reader, archive *writer
     archive_entry *entry = nullptr;
     int status = ARCHIVE_OK;
     QStringList components;
+    // Where members landed, and whether as a directory. Whichever reader gives them, no member
+    // may take the place of another: only a directory named again adds nothing to replace.
+    QHash<QString, bool> placed;
     while ((status = reader->next_header(&entry)) == ARCHIVE_OK || status == ARCHIVE_WARN) {
         if (cancelled)
             return fail(Cancelled, tr("The extraction was cancelled."));
@@ -349,6 +353,12 @@ int ZeArchiveExtractor::Private::unpack(ZeArchiveReader *reader, archive *writer
 
         const char *hardlink = archive_entry_hardlink(entry);
         const mode_t type = archive_entry_filetype(entry);
+        const QString place = components.join(QLatin1Char('/'));
+        const bool directory = type == AE_IFDIR && !hardlink;
+        const auto earlier = placed.constFind(place);
+        if (earlier != placed.constEnd() && !(directory && earlier.value()))
+            return fail(ArchiveDamaged, tr("The archive %1 holds two members named %2.").arg(archive_name, place));
+        placed.insert(place, directory);
         QStringList link_components;
         if (hardlink) {
             if (!relative_components(QFile::decodeName(hardlink), link_components) || link_components.isEmpty())

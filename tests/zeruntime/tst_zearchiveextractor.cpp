@@ -331,6 +331,8 @@ private slots:
     void unpacksFilesDirectoriesAndInnerLinks();
     void refusesMembersThatLeaveTheTarget_data();
     void refusesMembersThatLeaveTheTarget();
+    void membersTakingAnothersPlaceAreRefused_data();
+    void membersTakingAnothersPlaceAreRefused();
     void reportsMissingAndUnknownArchives();
     void manifestsNamingSystemFilesAreNoArchives();
     void cancelledRunWritesNothing();
@@ -470,6 +472,39 @@ void TestZeArchiveExtractor::refusesMembersThatLeaveTheTarget()
     QVERIFY(!extractor.error_text().isEmpty());
     QCOMPARE(tree(m_dir->filePath("parent")), QStringList({ "target" }));
     QVERIFY(!QFileInfo::exists("/tmp/zeextract-evil"));
+}
+
+void TestZeArchiveExtractor::membersTakingAnothersPlaceAreRefused_data()
+{
+    QTest::addColumn<QList<Member>>("members");
+    QTest::addColumn<QStringList>("unpacked");
+    const Member config = file("etc/app.conf", "genuine\n");
+    QTest::newRow("a directory named again") << QList<Member> { node("etc/", AE_IFDIR), config, node("etc/", AE_IFDIR) }
+                                             << QStringList { "etc", "etc/app.conf" };
+    QTest::newRow("a file named again") << QList<Member> { config, file("etc/app.conf", "replaced\n") } << QStringList();
+    QTest::newRow("a file named again, spelt otherwise") << QList<Member> { config, file("./etc//app.conf", "replaced\n") }
+                                                         << QStringList();
+    QTest::newRow("a link in a file's place") << QList<Member> { config, soft_link("etc/app.conf", "other") } << QStringList();
+    QTest::newRow("a directory in a file's place") << QList<Member> { config, node("etc/app.conf/", AE_IFDIR) } << QStringList();
+}
+
+// Archives without a password (the images of legacy patches) are read by libarchive: they
+// are held to the same rule as the patches' own, that one name is one member.
+void TestZeArchiveExtractor::membersTakingAnothersPlaceAreRefused()
+{
+    QFETCH(QList<Member>, members);
+    QFETCH(QStringList, unpacked);
+    const QString archive = m_dir->filePath("twice.tar");
+    QVERIFY(write_tar(archive, members));
+    ZeArchiveExtractor extractor;
+    extractor.set_archive(archive, m_target);
+    const int code = extractor.extract();
+    if (unpacked.isEmpty())
+        QVERIFY2(code == ZeArchiveExtractor::ArchiveDamaged && extractor.error_text().contains("holds two members named etc/app.conf"),
+                 qPrintable(extractor.error_text()));
+    else
+        QVERIFY2(code == ZeArchiveExtractor::NoError, qPrintable(extractor.error_text()));
+    QCOMPARE(tree(m_target), unpacked);
 }
 
 void TestZeArchiveExtractor::reportsMissingAndUnknownArchives()
