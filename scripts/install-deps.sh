@@ -9,7 +9,7 @@ packages=(
     libqt5opengl5-dev
     libapt-pkg-dev libarchive-dev libmd4c-dev libmd4c-html0-dev
     libssl-dev zlib1g-dev libx11-dev libxcb1-dev libxlsxwriter-dev libbenchmark-dev
-    dpkg-dev debconf libtext-iconv-perl fakeroot dpkg-repack rsync squashfs-tools lsof util-linux e2fsprogs ntfs-3g
+    libarchive-tools dpkg-dev debconf libtext-iconv-perl fakeroot dpkg-repack rsync squashfs-tools lsof util-linux e2fsprogs ntfs-3g
     policykit-1 sudo dbus dbus-x11 shared-mime-info desktop-file-utils libglib2.0-bin
     xvfb xauth
     libxml2-utils poppler-utils

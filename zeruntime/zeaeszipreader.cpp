@@ -4,6 +4,7 @@
 #include "zeaeszipreader.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QtEndian>
 #include <QVector>
 
@@ -31,6 +32,7 @@ constexpr quint32 central_signature = 0x02014b50;
 constexpr quint32 end_signature = 0x06054b50;
 constexpr quint32 end64_locator_signature = 0x07064b50;
 constexpr quint32 end64_signature = 0x06064b50;
+constexpr quint32 descriptor_signature = 0x08074b50;
 constexpr int local_header_size = 30;
 constexpr int central_header_size = 46;
 constexpr int end_size = 22;
@@ -43,8 +45,11 @@ constexpr quint16 deflate_method = 8;
 constexpr quint16 zip64_extra = 0x0001;
 constexpr quint16 aes_extra = 0x9901;
 constexpr quint16 timestamp_extra = 0x5455;
+constexpr quint16 unicode_path_extra = 0x7075;
 constexpr quint16 encrypted_flag = 0x0001;
 constexpr quint16 descriptor_flag = 0x0008;
+constexpr quint16 strong_encryption_flag = 0x0040;
+constexpr quint32 dos_directory = 0x10;
 constexpr quint8 unix_system = 3;
 // WinZip's scheme: PBKDF2 with HMAC-SHA1 and 1000 rounds gives the key, the key of the
 // authentication code and a two-byte verifier; the code is HMAC-SHA1 of the encrypted data
@@ -56,6 +61,12 @@ constexpr int aes_block = 16;
 constexpr size_t chunk_size = 1 << 20;  // a multiple of the AES block
 // A link's target is read whole before its header is given.
 constexpr quint64 max_link_size = 4096;
+// The central directory is read whole, and each of its members kept: a patch's archive holds
+// its packages or a configuration tree, far below these.
+constexpr quint64 max_directory_size = 32 << 20;
+constexpr quint64 max_members = 1 << 18;
+// What an empty deflate stream is: one final block of no data.
+const QByteArray empty_deflate("\x03\x00", 2);
 
 quint16 u16(const uchar *p)
 {
@@ -235,27 +246,49 @@ struct Member
     quint8 system = 0;
     quint32 external = 0;
     AesField aes;
+    bool second_name = false;  // an Info-ZIP Unicode path beside the name
     // From the local header.
     quint64 data_offset = 0;
+    quint64 end = 0;  // past its data and their descriptor
     bool has_mtime = false;
     bool has_atime = false;
     qint64 mtime = 0;
     qint64 atime = 0;
-    QString damage;  // why the member cannot be read, found before it is reached
 
     bool encrypted() const { return method == aes_method; }
+    mode_t unix_mode() const { return system == unix_system ? mode_t(external >> 16) : 0; }
+    bool directory() const { return name.endsWith('/'); }
+    // The trailing slash makes a directory, as for libarchive; a member whose attributes (the
+    // Unix type or the DOS directory bit) say otherwise is read differently by other readers.
+    bool type_agrees() const
+    {
+        const mode_t type = unix_mode() & S_IFMT;
+        if (type != 0 && S_ISDIR(type) != directory())
+            return false;
+        // Writers may leave the bit off a directory (bsdtar does), never set it on anything else.
+        return directory() || !(external & dos_directory);
+    }
     mode_t mode() const
     {
-        const mode_t unix_mode = system == unix_system ? mode_t(external >> 16) : 0;
-        if (name.endsWith('/'))
-            return S_IFDIR | (unix_mode ? unix_mode & 07777 : 0775);
-        if (unix_mode & S_IFMT)
-            return unix_mode;
-        return S_IFREG | (unix_mode ? unix_mode & 07777 : (external & 1) ? 0444 : 0664);
+        const mode_t unix = unix_mode();
+        if (directory())
+            return S_IFDIR | (unix ? unix & 07777 : 0775);
+        if (unix & S_IFMT)
+            return unix;
+        return S_IFREG | (unix ? unix & 07777 : (external & 1) ? 0444 : 0664);
+    }
+    // The name as the extractor places it: its components without empty ones and ".".
+    QByteArray place() const
+    {
+        QList<QByteArray> parts;
+        for (const QByteArray &part : name.split('/'))
+            if (!part.isEmpty() && part != ".")
+                parts.append(part);
+        return parts.join('/');
     }
 };
 
-// A fault of a member found before its data are read, named after it.
+// A fault of a member, named after it.
 QString about(const Member &member, const QString &why)
 {
     return QString::fromLocal8Bit(member.name) + QLatin1String(": ") + why;
@@ -287,6 +320,7 @@ struct ZeAesZipReader::Private
     int next = 0;
     QString error;
     archive_entry *entry = nullptr;
+    Refusal refusal = NotRefused;
 
     // The member being read.
     const Member *member = nullptr;
@@ -320,11 +354,21 @@ struct ZeAesZipReader::Private
         error = why;
         return ARCHIVE_FATAL;
     }
+    // Declines the archive at open; always false.
+    bool decline(Refusal kind, const QString &why)
+    {
+        refusal = kind;
+        error = why;
+        return false;
+    }
     bool read_at(quint64 offset, void *into, size_t length) const;
     bool load_directory();
     bool load_central(const QByteArray &directory, quint64 count);
-    void check_locals();
-    bool claims_all();
+    bool check_members();
+    bool check_local(Member &member);
+    bool check_descriptor(Member &member, bool zip64);
+    bool check_layout();
+    bool check_names();
     void end_member();
     int begin_member();
     int next_chunk();
@@ -342,20 +386,23 @@ ZeAesZipReader::ZeAesZipReader()
 
 ZeAesZipReader::~ZeAesZipReader() = default;
 
-std::unique_ptr<ZeAesZipReader> ZeAesZipReader::open(int descriptor, qint64 size, const QByteArray &password)
+std::unique_ptr<ZeAesZipReader> ZeAesZipReader::open(int descriptor, qint64 size, const QByteArray &password, Refusal &refusal,
+                                                     QString &why)
 {
-    if (password.isEmpty() || size < end_size)
-        return nullptr;
     std::unique_ptr<ZeAesZipReader> reader(new ZeAesZipReader);
-    reader->d->descriptor = descriptor;
-    reader->d->size = size;
-    reader->d->password = password;
-    if (!reader->d->load_directory() || !reader->d->claims_all())
+    Private &d = *reader->d;
+    d.descriptor = descriptor;
+    d.size = size;
+    d.password = password;
+    const bool sound = password.isEmpty() ? d.decline(NoPatchZip, text("no password was given for it."))
+                                          : d.load_directory() && d.check_members() && d.check_layout() && d.check_names();
+    if (sound && !(d.entry = archive_entry_new()))
+        d.decline(Damaged, text("out of memory."));
+    refusal = d.refusal;
+    why = d.error;
+    if (d.refusal != NotRefused)
         return nullptr;
-    reader->d->check_locals();
-    reader->d->entry = archive_entry_new();
-    if (!reader->d->entry)
-        return nullptr;
+    d.error.clear();
     return reader;
 }
 
@@ -381,9 +428,11 @@ bool ZeAesZipReader::Private::read_at(quint64 offset, void *into, size_t length)
 bool ZeAesZipReader::Private::load_directory()
 {
     const qint64 tail_size = qMin<qint64>(size, end_size + max_comment);
+    if (tail_size < end_size)
+        return decline(NoPatchZip, text("it is no zip archive: it has no end record."));
     QByteArray tail(int(tail_size), Qt::Uninitialized);
     if (!read_at(quint64(size - tail_size), tail.data(), size_t(tail_size)))
-        return false;
+        return decline(Damaged, text("it cannot be read."));
     const auto *bytes = reinterpret_cast<const uchar *>(tail.constData());
     int end = -1;
     for (int at = int(tail_size) - end_size; at >= 0; --at) {
@@ -392,8 +441,13 @@ bool ZeAesZipReader::Private::load_directory()
             break;
         }
     }
-    if (end < 0)
-        return false;
+    if (end < 0) {
+        // A zip cut short loses its end record first.
+        uchar first[4];
+        if (read_at(0, first, sizeof first) && u32(first) == local_signature)
+            return decline(Damaged, text("it is truncated: its end record is missing."));
+        return decline(NoPatchZip, text("it is no zip archive: it has no end record."));
+    }
     const uchar *record = bytes + end;
     const quint64 end_offset = quint64(size - tail_size + end);
     quint64 count = u16(record + 10);
@@ -403,43 +457,49 @@ bool ZeAesZipReader::Private::load_directory()
     // One disk only; zip64 may mark the numbers as held in its own record.
     for (int field : { 4, 6 })
         if (u16(record + field) != 0 && u16(record + field) != 0xffff)
-            return false;
+            return decline(Damaged, text("its end record names another disk."));
     if (u16(record + 8) != count)
-        return false;
+        return decline(Damaged, text("its end record gives two different member counts."));
     // A zip64 end record, when its locator precedes the end record, holds the numbers in full
-    // (some writers add it whether or not they are needed).
+    // (some writers add it whether or not they are needed); where the end record gives a
+    // number rather than marking it, the two must agree.
     uchar locator[end64_locator_size];
     const bool zip64 = end_offset >= end64_locator_size && read_at(end_offset - end64_locator_size, locator, sizeof locator)
                        && u32(locator) == end64_locator_signature;
     if (!zip64 && (count == 0xffff || directory_size == 0xffffffffu || directory_offset == 0xffffffffu))
-        return false;
+        return decline(Damaged, text("its end record refers to a zip64 end record that is missing."));
     if (zip64) {
         uchar record64[end64_size];
         if (u32(locator + 4) != 0 || u32(locator + 16) != 1)
-            return false;
+            return decline(Damaged, text("its zip64 locator names another disk."));
         const quint64 record64_offset = u64(locator + 8);
-        if (record64_offset > end_offset - end64_locator_size || end_offset - end64_locator_size - record64_offset < end64_size
+        if (record64_offset > end_offset - end64_locator_size || end_offset - end64_locator_size - record64_offset != end64_size
             || !read_at(record64_offset, record64, sizeof record64) || u32(record64) != end64_signature
-            || u32(record64 + 16) != 0 || u32(record64 + 20) != 0 || u64(record64 + 24) != u64(record64 + 32))
-            return false;
-        count = u64(record64 + 32);
-        directory_size = u64(record64 + 40);
-        directory_offset = u64(record64 + 48);
+            || u64(record64 + 4) != end64_size - 12 || u32(record64 + 16) != 0 || u32(record64 + 20) != 0)
+            return decline(Damaged, text("its zip64 end record is missing or malformed."));
+        if (u64(record64 + 24) != u64(record64 + 32))
+            return decline(Damaged, text("its end record gives two different member counts."));
+        const quint64 full[] = { u64(record64 + 32), u64(record64 + 40), u64(record64 + 48) };
+        const quint64 marked[] = { 0xffff, 0xffffffffu, 0xffffffffu };
+        quint64 *const short_values[] = { &count, &directory_size, &directory_offset };
+        for (int at = 0; at < 3; ++at) {
+            if (*short_values[at] != marked[at] && *short_values[at] != full[at])
+                return decline(Damaged, text("its end record and its zip64 end record disagree."));
+            *short_values[at] = full[at];
+        }
         directory_limit = record64_offset;
     }
-    if (directory_offset > directory_limit || directory_size != directory_limit - directory_offset
-        || count > directory_size / central_header_size || directory_size > quint64(INT_MAX))
-        return false;
+    if (directory_offset > directory_limit || directory_size != directory_limit - directory_offset)
+        return decline(Damaged, text("its central directory does not end where its end record begins."));
+    if (directory_size > max_directory_size || count > max_members)
+        return decline(Damaged, text("its central directory is larger than any patch's archive needs."));
+    if (count > directory_size / central_header_size)
+        return decline(Damaged, text("its end record counts more members than its central directory can hold."));
     QByteArray directory(int(directory_size), Qt::Uninitialized);
     if (!read_at(directory_offset, directory.data(), size_t(directory_size)))
-        return false;
-    if (!load_central(directory, count))
-        return false;
+        return decline(Damaged, text("its central directory cannot be read."));
     directory_start = directory_offset;
-    for (const Member &member : qAsConst(members))
-        if (member.local_offset > directory_offset || directory_offset - member.local_offset < local_header_size)
-            return false;
-    return true;
+    return load_central(directory, count);
 }
 
 bool ZeAesZipReader::Private::load_central(const QByteArray &directory, quint64 count)
@@ -447,16 +507,17 @@ bool ZeAesZipReader::Private::load_central(const QByteArray &directory, quint64 
     const auto *bytes = reinterpret_cast<const uchar *>(directory.constData());
     const int limit = directory.size();
     int at = 0;
+    // Both bounded: by the directory's real size and by max_members.
     members.reserve(int(count));
     for (quint64 index = 0; index < count; ++index) {
         if (limit - at < central_header_size || u32(bytes + at) != central_signature)
-            return false;
+            return decline(Damaged, text("its central directory holds fewer members than its end record counts."));
         const uchar *header = bytes + at;
         const int name_size = u16(header + 28);
         const int extra_size = u16(header + 30);
         const int comment_size = u16(header + 32);
-        if (limit - at - central_header_size < name_size + extra_size + comment_size || u16(header + 34) != 0)
-            return false;
+        if (limit - at - central_header_size < name_size + extra_size + comment_size)
+            return decline(Damaged, text("a header of its central directory overruns it."));
         Member member;
         member.system = quint8(u16(header + 4) >> 8);
         member.flags = u16(header + 8);
@@ -472,104 +533,172 @@ bool ZeAesZipReader::Private::load_central(const QByteArray &directory, quint64 
         const uchar *extra = header + central_header_size + name_size;
         bool sound = false;
         member.aes = aes_field_of(extra, extra_size, sound);
+        walk_extra(extra, extra_size, [&member](quint16 id, const uchar *, int) { member.second_name |= id == unicode_path_extra; });
         if (!sound || !widen(extra, extra_size, &member.uncompressed, &member.compressed, &member.local_offset))
-            return false;
+            return decline(Damaged, about(member, text("its extra fields in the central directory are malformed.")));
+        if (u16(header + 34) != 0)
+            return decline(Damaged, about(member, text("it names another disk.")));
         members.append(member);
         at += central_header_size + name_size + extra_size + comment_size;
     }
-    return at == limit;
+    if (at != limit)
+        return decline(Damaged, text("its central directory holds more than its end record counts."));
+    return true;
 }
 
-// Ours when some member is encrypted with AES and no member holds bytes any other way. An
-// empty file may be in the clear, stored or as the two bytes of an empty deflate stream
-// (too few to hold anything), which it is never read for; a link may be stored in the clear,
-// as libarchive writes them: it carries no data, only a target the extractor checks.
-bool ZeAesZipReader::Private::claims_all()
+// Ours when no member holds bytes in the clear. An empty file may be in the clear, stored or
+// as an empty deflate stream, a directory without data, and a link stored as libarchive
+// writes them: it carries no data, only a target the extractor checks.
+bool ZeAesZipReader::Private::check_members()
 {
-    bool any = false;
-    for (const Member &member : qAsConst(members)) {
-        const bool empty = member.uncompressed == 0 && member.compressed <= (member.method == deflate_method ? 2u : 0u);
-        const bool stored_link = S_ISLNK(member.mode()) && member.method == stored_method
-                                 && member.compressed == member.uncompressed && member.uncompressed <= max_link_size;
+    for (Member &member : members) {
+        if (member.name.contains('\0'))
+            return decline(Damaged, about(member, text("its name holds a zero byte.")));
+        if (member.second_name)
+            return decline(Damaged, about(member, text("it carries a second name (Info-ZIP's Unicode path), which the archives "
+                                                       "of patches never do.")));
+        if (!member.type_agrees())
+            return decline(Damaged, about(member, text("its name and its attributes disagree on whether it is a directory.")));
         if (member.encrypted()) {
-            if (!member.aes.valid() || !(member.flags & encrypted_flag))
-                return false;
-            any = true;
-        } else if (!empty && !stored_link) {
-            return false;
+            if (!member.aes.valid() || !(member.flags & encrypted_flag) || (member.flags & strong_encryption_flag))
+                return decline(NoPatchZip, about(member, text("it is not encrypted with AES as the archives of patches are.")));
+            if (member.directory())
+                return decline(Damaged, about(member, text("it is a directory that carries data.")));
+        } else if (member.flags & (encrypted_flag | strong_encryption_flag)) {
+            return decline(NoPatchZip, about(member, text("it is not encrypted with AES as the archives of patches are.")));
+        } else {
+            const bool empty = member.uncompressed == 0 && member.crc == 0
+                               && (member.method == stored_method ? member.compressed == 0
+                                                                  : member.method == deflate_method && !member.directory()
+                                                                        && member.compressed == quint64(empty_deflate.size()));
+            const bool stored_link = S_ISLNK(member.mode()) && member.method == stored_method
+                                     && member.compressed == member.uncompressed && member.uncompressed <= max_link_size;
+            if (!empty && !stored_link)
+                return decline(member.directory() ? Damaged : InTheClear,
+                               about(member, member.directory() ? text("it is a directory that carries data.")
+                                                                : text("its data are not encrypted.")));
         }
+        if (!check_local(member))
+            return false;
     }
-    return any;
+    return true;
 }
 
-// Each local header must say what the central directory says, and no two members may share
-// a byte: an archive whose members overlap expands without bound from a few bytes.
-void ZeAesZipReader::Private::check_locals()
+// Each local header must say what the central directory says.
+bool ZeAesZipReader::Private::check_local(Member &member)
 {
-    struct Span
-    {
-        quint64 begin;
-        quint64 end;
-        int index;
-    };
-    QVector<Span> spans;
-    for (int index = 0; index < members.size(); ++index) {
-        Member &member = members[index];
-        uchar header[local_header_size];
-        if (!read_at(member.local_offset, header, sizeof header) || u32(header) != local_signature) {
-            member.damage = text("its local header is missing.");
-            continue;
+    if (member.local_offset > directory_start || directory_start - member.local_offset < local_header_size)
+        return decline(Damaged, about(member, text("its local header lies past the members' data.")));
+    uchar header[local_header_size];
+    if (!read_at(member.local_offset, header, sizeof header) || u32(header) != local_signature)
+        return decline(Damaged, about(member, text("its local header is missing.")));
+    const int name_size = u16(header + 26);
+    const int extra_size = u16(header + 28);
+    QByteArray tail(name_size + extra_size, Qt::Uninitialized);
+    if (!read_at(member.local_offset + local_header_size, tail.data(), size_t(tail.size())))
+        return decline(Damaged, about(member, text("its local header is truncated.")));
+    const auto *extra = reinterpret_cast<const uchar *>(tail.constData()) + name_size;
+    quint64 compressed = u32(header + 18);
+    quint64 uncompressed = u32(header + 22);
+    const quint32 crc = u32(header + 14);
+    bool sound = false;
+    const AesField aes = aes_field_of(extra, extra_size, sound);
+    bool zip64 = false;
+    bool second_name = false;
+    walk_extra(extra, extra_size, [&](quint16 id, const uchar *, int) {
+        zip64 |= id == zip64_extra;
+        second_name |= id == unicode_path_extra;
+    });
+    // The checksum and sizes that follow the data in a descriptor may be left 0 here.
+    const bool described = u16(header + 6) & descriptor_flag;
+    sound = sound && widen(extra, extra_size, &uncompressed, &compressed, nullptr);
+    const auto agrees = [described](quint64 local, quint64 central) { return local == central || (described && local == 0); };
+    if (!sound || second_name || tail.left(name_size) != member.name || u16(header + 6) != member.flags
+        || u16(header + 8) != member.method || !(aes == member.aes) || !agrees(compressed, member.compressed)
+        || !agrees(uncompressed, member.uncompressed) || !agrees(crc, member.crc))
+        return decline(Damaged, about(member, text("its local header differs from the central directory.")));
+    walk_extra(extra, extra_size, [&member](quint16 id, const uchar *data, int length) {
+        if (id != timestamp_extra || length < 1)
+            return;
+        int at = 1;
+        if ((data[0] & 1) && at + 4 <= length) {
+            member.has_mtime = true;
+            member.mtime = qint32(u32(data + at));
+            at += 4;
         }
-        const int name_size = u16(header + 26);
-        const int extra_size = u16(header + 28);
-        QByteArray tail(name_size + extra_size, Qt::Uninitialized);
-        if (!read_at(member.local_offset + local_header_size, tail.data(), size_t(tail.size()))) {
-            member.damage = text("its local header is truncated.");
-            continue;
+        if ((data[0] & 2) && at + 4 <= length) {
+            member.has_atime = true;
+            member.atime = qint32(u32(data + at));
         }
-        const auto *extra = reinterpret_cast<const uchar *>(tail.constData()) + name_size;
-        quint64 compressed = u32(header + 18);
-        quint64 uncompressed = u32(header + 22);
-        bool sound = false;
-        const AesField aes = aes_field_of(extra, extra_size, sound);
-        // Sizes that follow the data in a descriptor may be left 0 here.
-        const bool described = u16(header + 6) & descriptor_flag;
-        sound = sound && widen(extra, extra_size, &uncompressed, &compressed, nullptr);
-        const auto agrees = [described](quint64 local, quint64 central) { return local == central || (described && local == 0); };
-        if (!sound || tail.left(name_size) != member.name || u16(header + 8) != member.method || !(aes == member.aes)
-            || (u16(header + 6) & encrypted_flag) != (member.flags & encrypted_flag) || !agrees(compressed, member.compressed)
-            || !agrees(uncompressed, member.uncompressed)) {
-            member.damage = text("its local header differs from the central directory.");
-            continue;
-        }
-        walk_extra(extra, extra_size, [&member](quint16 id, const uchar *data, int length) {
-            if (id != timestamp_extra || length < 1)
-                return;
-            int at = 1;
-            if ((data[0] & 1) && at + 4 <= length) {
-                member.has_mtime = true;
-                member.mtime = qint32(u32(data + at));
-                at += 4;
-            }
-            if ((data[0] & 2) && at + 4 <= length) {
-                member.has_atime = true;
-                member.atime = qint32(u32(data + at));
-            }
-        });
-        member.data_offset = member.local_offset + local_header_size + quint64(name_size) + quint64(extra_size);
-        if (member.data_offset > directory_start || member.compressed > directory_start - member.data_offset) {
-            member.damage = text("its data reach into the central directory or past the end of the archive.");
-            continue;
-        }
-        spans.append({ member.local_offset, member.data_offset + member.compressed, index });
+    });
+    member.data_offset = member.local_offset + local_header_size + quint64(name_size) + quint64(extra_size);
+    if (member.data_offset > directory_start || member.compressed > directory_start - member.data_offset)
+        return decline(Damaged, about(member, text("its data reach into the central directory or past the end of the archive.")));
+    member.end = member.data_offset + member.compressed;
+    if (!member.encrypted() && member.method == deflate_method) {
+        QByteArray stream(empty_deflate.size(), Qt::Uninitialized);
+        if (!read_at(member.data_offset, stream.data(), size_t(stream.size())) || stream != empty_deflate)
+            return decline(Damaged, about(member, text("it announces no data but holds some.")));
     }
-    std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) { return a.begin < b.begin; });
-    for (int at = 1; at < spans.size(); ++at) {
-        if (spans[at].begin < spans[at - 1].end) {
-            members[spans[at].index].damage = text("it shares its bytes with another member.");
-            members[spans[at - 1].index].damage = members[spans[at].index].damage;
-        }
+    return !described || check_descriptor(member, zip64);
+}
+
+// The descriptor after the data repeats the checksum and the sizes, 8 bytes wide where the
+// local header has a zip64 field; its signature is optional.
+bool ZeAesZipReader::Private::check_descriptor(Member &member, bool zip64)
+{
+    const int width = zip64 ? 8 : 4;
+    uchar bytes[4 + 4 + 2 * 8];
+    const quint64 room = directory_start - member.end;
+    const int length = qMin<int>(sizeof bytes, int(qMin<quint64>(room, sizeof bytes)));
+    if (!read_at(member.end, bytes, size_t(length)))
+        return decline(Damaged, about(member, text("its data descriptor cannot be read.")));
+    const int signature = length >= 4 && u32(bytes) == descriptor_signature ? 4 : 0;
+    const int needed = signature + 4 + 2 * width;
+    const auto value = [&](int at) { return width == 8 ? u64(bytes + at) : quint64(u32(bytes + at)); };
+    if (length < needed || u32(bytes + signature) != member.crc || value(signature + 4) != member.compressed
+        || value(signature + 4 + width) != member.uncompressed)
+        return decline(Damaged, about(member, text("its data descriptor differs from the central directory.")));
+    member.end += quint64(needed);
+    return true;
+}
+
+// The members, each with its local header, data and descriptor, follow one another from the
+// archive's first byte to its central directory: no two share a byte (an archive whose members
+// overlap expands without bound from a few bytes), and no byte lies between them unaccounted.
+bool ZeAesZipReader::Private::check_layout()
+{
+    QVector<const Member *> order;
+    order.reserve(members.size());
+    for (const Member &member : qAsConst(members))
+        order.append(&member);
+    std::sort(order.begin(), order.end(), [](const Member *a, const Member *b) { return a->local_offset < b->local_offset; });
+    quint64 expected = 0;
+    for (const Member *member : qAsConst(order)) {
+        if (member->local_offset < expected)
+            return decline(Damaged, about(*member, text("it shares its bytes with another member.")));
+        if (member->local_offset > expected)
+            return decline(Damaged, about(*member, text("bytes that belong to no member lie before it.")));
+        expected = member->end;
     }
+    if (expected != directory_start)
+        return decline(Damaged, text("bytes that belong to no member lie before its central directory."));
+    return true;
+}
+
+// No two members may land on one place: a member in the clear could otherwise stand in for an
+// encrypted one of the same name, whichever of them the extractor writes last.
+bool ZeAesZipReader::Private::check_names()
+{
+    QSet<QByteArray> places;
+    places.reserve(members.size());
+    for (const Member &member : qAsConst(members)) {
+        const QByteArray place = member.place();
+        if (places.contains(place))
+            return decline(Damaged, about(member, text("the archive holds two members of this name.")));
+        places.insert(place);
+    }
+    return true;
 }
 
 void ZeAesZipReader::Private::end_member()
@@ -595,8 +724,6 @@ int ZeAesZipReader::next_header(archive_entry **entry)
     if (d->next >= d->members.size())
         return ARCHIVE_EOF;
     const Member &member = d->members.at(d->next++);
-    if (!member.damage.isEmpty())
-        return d->fail(about(member, member.damage));
     d->member = &member;
     archive_entry_clear(d->entry);
     archive_entry_copy_pathname(d->entry, member.name.constData());

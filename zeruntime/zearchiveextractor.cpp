@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QScopedPointer>
 #include <QStringList>
 #include <QThread>
@@ -16,6 +17,8 @@
 #include <archive_entry.h>
 
 #include <atomic>
+#include <exception>
+#include <new>
 #include <fcntl.h>
 #include <memory>
 #include <sched.h>
@@ -273,10 +276,20 @@ int ZeArchiveExtractor::Private::open_target(ZeHeldDirectory &target)
 
 int ZeArchiveExtractor::Private::unpack_file(QFile &archive_file, int target, int staging)
 {
-    // The archives of patches are read by a reader of their own, many times faster than
-    // libarchive, which reads all others.
-    std::unique_ptr<ZeArchiveReader> reader = ZeAesZipReader::open(archive_file.handle(), archive_file.size(), password.toUtf8());
-    if (!reader) {
+    std::unique_ptr<ZeArchiveReader> reader;
+    if (!password.isEmpty()) {
+        // An archive with a password is a patch's: read by its own reader alone, so that no
+        // more lenient one takes what it declines.
+        ZeAesZipReader::Refusal refusal = ZeAesZipReader::NotRefused;
+        QString why;
+        reader = ZeAesZipReader::open(archive_file.handle(), archive_file.size(), password.toUtf8(), refusal, why);
+        if (!reader) {
+            const int code = refusal == ZeAesZipReader::InTheClear ? NotEncrypted
+                             : refusal == ZeAesZipReader::Damaged  ? ArchiveDamaged
+                                                                   : ArchiveUnreadable;
+            return fail(code, tr("The archive %1 was refused: %2").arg(archive_name, why));
+        }
+    } else {
         auto any_format = std::make_unique<LibArchiveReader>();
         if (!any_format->open(archive_file.handle(), password))
             return fail(ArchiveUnreadable, tr("Unable to open the archive %1: %2").arg(archive_name, any_format->error_string()));
@@ -304,7 +317,15 @@ int ZeArchiveExtractor::Private::unpack_into(int staging, ZeArchiveReader *reade
         }
         archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS
                                                          | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
-        code = unpack(reader, writer.get());
+        // Nothing an archive holds may end the program from this thread: a fault the reading
+        // meets fails the run, and the staging directory goes with it.
+        try {
+            code = unpack(reader, writer.get());
+        } catch (const std::bad_alloc &) {
+            code = fail(ArchiveDamaged, tr("Unable to read the archive %1: out of memory.").arg(archive_name));
+        } catch (const std::exception &fault) {
+            code = fail(ArchiveDamaged, tr("Unable to read the archive %1: %2").arg(archive_name, QString::fromLocal8Bit(fault.what())));
+        }
         // The writer goes here, in this thread: the modes and times of directories that it sets
         // at its end it sets by names too.
     }));
@@ -318,6 +339,9 @@ int ZeArchiveExtractor::Private::unpack(ZeArchiveReader *reader, archive *writer
     archive_entry *entry = nullptr;
     int status = ARCHIVE_OK;
     QStringList components;
+    // Where members landed, and whether as a directory. Whichever reader gives them, no member
+    // may take the place of another: only a directory named again adds nothing to replace.
+    QHash<QString, bool> placed;
     while ((status = reader->next_header(&entry)) == ARCHIVE_OK || status == ARCHIVE_WARN) {
         if (cancelled)
             return fail(Cancelled, tr("The extraction was cancelled."));
@@ -329,6 +353,12 @@ int ZeArchiveExtractor::Private::unpack(ZeArchiveReader *reader, archive *writer
 
         const char *hardlink = archive_entry_hardlink(entry);
         const mode_t type = archive_entry_filetype(entry);
+        const QString place = components.join(QLatin1Char('/'));
+        const bool directory = type == AE_IFDIR && !hardlink;
+        const auto earlier = placed.constFind(place);
+        if (earlier != placed.constEnd() && !(directory && earlier.value()))
+            return fail(ArchiveDamaged, tr("The archive %1 holds two members named %2.").arg(archive_name, place));
+        placed.insert(place, directory);
         QStringList link_components;
         if (hardlink) {
             if (!relative_components(QFile::decodeName(hardlink), link_components) || link_components.isEmpty())

@@ -7,9 +7,9 @@
 
 namespace zemo {
 
-// Unpacks an archive (any format libarchive reads, password-protected zip included; the
-// AES-encrypted zips of patches through ZeAesZipReader) into a directory, waiting for it in
-// the calling thread. Nothing lands outside the directory: absolute
+// Unpacks an archive into a directory, waiting for it in the calling thread: an archive given
+// a password is a patch's, read by ZeAesZipReader alone and refused when it declines it; one
+// without (the images of legacy patches) is read by libarchive in any format it knows. Nothing lands outside the directory: absolute
 // member paths, ".." components, links leading out of the tree, device nodes, fifos and sockets
 // are refused, and set-id bits are dropped. Members are first unpacked into a private staging
 // directory inside the target and moved into place only once the whole archive has been
@@ -18,8 +18,8 @@ namespace zemo {
 // directory written to whatever happens to its name meanwhile.
 //
 // The archive itself must be a regular file (a link to one will do). An archive given a
-// password must carry every member's data encrypted: nobody who lacks the password can then
-// slip a member of their own into it. The expansion is bounded: a run stops once the archive
+// password must carry every member's data encrypted and no two members of one name: nobody
+// who lacks the password can then slip a member of their own into it. The expansion is bounded: a run stops once the archive
 // would fill its target's file system (a margin kept free) or grow past a ratio no real
 // archive reaches.
 //
@@ -39,8 +39,8 @@ public:
     enum Error {
         NoError = 0,
         ArchiveMissing,   // the archive file does not exist
-        ArchiveUnreadable,// it cannot be opened or is no archive libarchive knows
-        ArchiveDamaged,   // a member cannot be read: damaged data or a wrong or missing password
+        ArchiveUnreadable,// it cannot be opened, or is no archive its reader knows
+        ArchiveDamaged,   // its records disagree or a member cannot be read: damaged data, a wrong or missing password
         UnsafeMember,     // a member would land outside the target or is not a file, directory or link
         WriteFailed,      // the target or the staging directory cannot be written
         Cancelled,

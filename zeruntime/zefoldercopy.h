@@ -25,14 +25,14 @@ public:
 
     // Copies the folder of that name in the open folder into the open destination folder,
     // under the same name, which must be free there. PartlyCopied when some of it could not
-    // be read, Failed when the destination could not be written or the folder grew after it
-    // was measured, Stalled when a child process that read with a user's rights stopped or did
-    // not end in time (what was copied stays), LeftBehind when such a child did not even end
-    // when it was killed (ZeFolderRights::LeftBehind). NoRoom when its files, each taking whole blocks,
-    // and a block for each folder and link do not fit into what the destination's file system
-    // can spare (spare_bytes_of), or its entries into the inodes it can spare; OverLimit when
-    // its files hold more than limit bytes. Sizes are apparent sizes: a sparse file is copied
-    // whole.
+    // be read or was mounted there, Failed when the destination could not be written or the
+    // folder grew after it was measured, Stalled when a child process that read with a user's
+    // rights stopped or did not end in time (what was copied stays), LeftBehind when such a
+    // child did not end when it was killed either (ZeFolderRights::LeftBehind). NoRoom when its
+    // files, each taking whole blocks, and a block for each folder and link do not fit into
+    // what the destination's file system can spare (spare_bytes_of), or its entries into the
+    // inodes it can spare; OverLimit when its files hold more than limit bytes. Sizes are
+    // apparent sizes: a sparse file is copied whole.
     static Result copy(int folder, const QString &name, int destination, qint64 limit);
 };
 

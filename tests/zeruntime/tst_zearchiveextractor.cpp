@@ -1,3 +1,4 @@
+#include "support/zehandzip.h"
 #include "support/zepatchbuilder.h"
 #include "zeaeszipreader.h"
 #include "zearchiveextractor.h"
@@ -7,8 +8,6 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <memory>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -240,131 +239,6 @@ QList<Member> random_members(QRandomGenerator &random)
     return members;
 }
 
-// What WinZip's AES variants a zip writer can choose; libarchive's writes only AE-1 with
-// 128 or 256 bits.
-struct AesVariant
-{
-    int version;   // 1: AE-1, the checksum kept; 2: AE-2, the checksum 0
-    int strength;  // 1, 2, 3: 128, 192, 256 bits
-    bool deflate;
-};
-
-void put16(QByteArray &bytes, int value)
-{
-    bytes += char(value & 0xff);
-    bytes += char(value >> 8 & 0xff);
-}
-
-void put32(QByteArray &bytes, quint32 value)
-{
-    put16(bytes, int(value & 0xffff));
-    put16(bytes, int(value >> 16));
-}
-
-// The data of one member as the variant encrypts it: salt, verifier, AES in counter mode
-// (little-endian, from 1) over the data, and the first ten bytes of HMAC-SHA1 over that.
-QByteArray aes_encrypt(const QByteArray &plain, const QByteArray &password, int strength, QRandomGenerator &random)
-{
-    const int key_size = 8 * (strength + 1);
-    QByteArray salt(4 * (strength + 1), '\0');
-    for (char &byte : salt)
-        byte = char(random.bounded(256));
-    QByteArray keys(2 * key_size + 2, '\0');
-    PKCS5_PBKDF2_HMAC(password.constData(), password.size(), reinterpret_cast<const uchar *>(salt.constData()), salt.size(), 1000,
-                      EVP_sha1(), keys.size(), reinterpret_cast<uchar *>(keys.data()));
-    const EVP_CIPHER *ecb = strength == 1 ? EVP_aes_128_ecb() : strength == 2 ? EVP_aes_192_ecb() : EVP_aes_256_ecb();
-    EVP_CIPHER_CTX *cipher = EVP_CIPHER_CTX_new();
-    EVP_EncryptInit_ex(cipher, ecb, nullptr, reinterpret_cast<const uchar *>(keys.constData()), nullptr);
-    EVP_CIPHER_CTX_set_padding(cipher, 0);
-    QByteArray encrypted = plain;
-    for (int at = 0; at < encrypted.size(); at += 16) {
-        uchar counter[16] = {};
-        qToLittleEndian(quint64(at / 16 + 1), counter);
-        uchar stream[16];
-        int length = 0;
-        EVP_EncryptUpdate(cipher, stream, &length, counter, sizeof counter);
-        for (int index = at; index < qMin(at + 16, encrypted.size()); ++index)
-            encrypted[index] = char(encrypted.at(index) ^ stream[index - at]);
-    }
-    EVP_CIPHER_CTX_free(cipher);
-    uchar code[EVP_MAX_MD_SIZE];
-    unsigned int code_size = 0;
-    HMAC(EVP_sha1(), keys.constData() + key_size, key_size, reinterpret_cast<const uchar *>(encrypted.constData()),
-         size_t(encrypted.size()), code, &code_size);
-    return salt + keys.mid(2 * key_size) + encrypted + QByteArray(reinterpret_cast<const char *>(code), 10);
-}
-
-// A zip of regular files in the variant, written here byte by byte as the format gives it,
-// with the extended timestamp libarchive's writer adds.
-QByteArray aes_zip(const QList<Member> &members, const QByteArray &password, const AesVariant &variant, QRandomGenerator &random)
-{
-    QByteArray zip;
-    QByteArray directory;
-    for (const Member &member : members) {
-        QByteArray packed = member.data;
-        if (variant.deflate) {
-            z_stream stream {};
-            deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-            packed.resize(int(deflateBound(&stream, uLong(member.data.size()))));
-            stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(member.data.constData()));
-            stream.avail_in = uInt(member.data.size());
-            stream.next_out = reinterpret_cast<Bytef *>(packed.data());
-            stream.avail_out = uInt(packed.size());
-            deflate(&stream, Z_FINISH);
-            packed.resize(int(stream.total_out));
-            deflateEnd(&stream);
-        }
-        const QByteArray data = aes_encrypt(packed, password, variant.strength, random);
-        const QByteArray name = QFile::encodeName(member.path);
-        const quint32 crc = variant.version == 1 ? quint32(crc32_z(0, reinterpret_cast<const Bytef *>(member.data.constData()),
-                                                                     size_t(member.data.size())))
-                                                 : 0;
-        QByteArray extra;
-        put16(extra, 0x9901);
-        put16(extra, 7);
-        put16(extra, variant.version);
-        extra += "AE";
-        extra += char(variant.strength);
-        put16(extra, variant.deflate ? 8 : 0);
-        put16(extra, 0x5455);
-        put16(extra, 5);
-        extra += char(1);
-        put32(extra, quint32(member.mtime));
-        QByteArray common;  // from the version needed to the extra field's length
-        put16(common, 51);
-        put16(common, 1);
-        put16(common, 99);
-        put32(common, 0x00210000);  // 1 January 1980, the DOS time the timestamp overrides
-        put32(common, crc);
-        put32(common, quint32(data.size()));
-        put32(common, quint32(member.data.size()));
-        put16(common, name.size());
-        put16(common, extra.size());
-        const quint32 offset = quint32(zip.size());
-        put32(zip, 0x04034b50);
-        zip += common + name + extra + data;
-        put32(directory, 0x02014b50);
-        put16(directory, 3 << 8 | 63);
-        directory += common;
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put32(directory, quint32(S_IFREG | member.perm) << 16);
-        put32(directory, offset);
-        directory += name + extra;
-    }
-    const quint32 directory_offset = quint32(zip.size());
-    zip += directory;
-    put32(zip, 0x06054b50);
-    put32(zip, 0);
-    put16(zip, members.size());
-    put16(zip, members.size());
-    put32(zip, quint32(directory.size()));
-    put32(zip, directory_offset);
-    put16(zip, 0);
-    return zip;
-}
-
 // Reads the little-endian number of the given width at the offset, adds to it and writes
 // it back; a size left 0 for the descriptor after the data stays 0.
 void add_to_field(QByteArray &bytes, int offset, int width, qint64 amount)
@@ -379,6 +253,69 @@ void add_to_field(QByteArray &bytes, int offset, int width, qint64 amount)
         bytes[offset + at] = char(value & 0xff);
 }
 
+
+// An archive of a patch's configuration and a package, written by hand with the damage
+// named: members that disagree with one another or with the records that list them.
+QByteArray damaged_zip(const QString &damage, const QByteArray &password)
+{
+    using Zip = ZeHandZip;
+    Zip::Member script = Zip::file("config/run.sh", "echo from the author\n");
+    Zip::Member deb = Zip::file("hello_1.0_all.deb", QByteArray(3000, 'd'));
+    Zip::Member directory = Zip::directory("config/");
+    QList<Zip::Member> members;
+    if (damage == "empty twin in the clear")
+        members << Zip::file("config/run.sh", QByteArray(), false);
+    if (damage == "link twin in the clear")
+        members << Zip::link("config/run.sh", "../hello_1.0_all.deb");
+    if (damage == "directory twin")
+        members << Zip::directory("hello_1.0_all.deb/");
+    if (damage == "twin through a dot")
+        members << Zip::file("./config//run.sh", "echo from someone else\n");
+    if (damage == "data in the clear")
+        members << Zip::file("config/extra.sh", "echo unsigned\n", false);
+    if (damage == "zero byte in a name")
+        members << Zip::file(QByteArray("config/run.sh\0.bak", 18), "echo hidden\n");
+    if (damage == "unicode path") {
+        QByteArray field(1, char(1));
+        const quint32 crc = quint32(crc32_z(0, reinterpret_cast<const Bytef *>(script.name.constData()), size_t(script.name.size())));
+        field += QByteArray(4, '\0');
+        ZeHandZip::put(field, 1, 4, crc);
+        script.extra = Zip::extra_field(0x7075, field + "config/other.sh");
+    }
+    if (damage == "dos directory bit on a file")
+        deb.dos_attributes = 0x10;
+    if (damage == "directory with data")
+        directory.data = "x";
+    members = QList<Zip::Member> { directory, script, deb } + members;
+    Zip::Layout layout;
+    QByteArray zip = Zip::write(members, password, &layout);
+    if (damage == "local header announcing 5 bytes")
+        Zip::put(zip, layout.local.at(2) + Zip::local_uncompressed, 4, 5);
+    if (damage == "end record counts differ")
+        Zip::put(zip, layout.end + Zip::end_disk_entries, 2, quint64(members.size() - 1));
+    if (damage == "bytes between members") {
+        zip.insert(layout.local.at(2), "junk");
+        Zip::put(zip, layout.central.at(2) + 4 + Zip::central_offset, 4, quint64(layout.local.at(2) + 4));
+        Zip::put(zip, layout.end + 4 + 16, 4, Zip::get(zip, layout.end + 4 + 16, 4) + 4);
+    }
+    return zip;
+}
+
+// An archive as long as its end record says its central directory is (some 2 GiB), made
+// sparse: only the end record is written.
+bool write_huge_directory(const QString &path)
+{
+    const qint64 directory = 2147483642;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(directory) || !file.seek(directory))
+        return false;
+    QByteArray end(22, '\0');
+    ZeHandZip::put(end, 0, 4, 0x06054b50);
+    ZeHandZip::put(end, ZeHandZip::end_disk_entries, 2, 1);
+    ZeHandZip::put(end, ZeHandZip::end_entries, 2, 1);
+    ZeHandZip::put(end, 12, 4, quint64(directory));
+    return file.write(end) == end.size();
+}
 }
 
 Q_DECLARE_METATYPE(QList<Member>)
@@ -394,6 +331,8 @@ private slots:
     void unpacksFilesDirectoriesAndInnerLinks();
     void refusesMembersThatLeaveTheTarget_data();
     void refusesMembersThatLeaveTheTarget();
+    void membersTakingAnothersPlaceAreRefused_data();
+    void membersTakingAnothersPlaceAreRefused();
     void reportsMissingAndUnknownArchives();
     void manifestsNamingSystemFilesAreNoArchives();
     void cancelledRunWritesNothing();
@@ -406,6 +345,8 @@ private slots:
     void otherAesVariantsUnpackAsLibarchiveUnpacksThem();
     void damagedEncryptedZipsLeaveNothing_data();
     void damagedEncryptedZipsLeaveNothing();
+    void archivesWhoseRecordsDisagreeAreRefused_data();
+    void archivesWhoseRecordsDisagreeAreRefused();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -533,6 +474,39 @@ void TestZeArchiveExtractor::refusesMembersThatLeaveTheTarget()
     QVERIFY(!QFileInfo::exists("/tmp/zeextract-evil"));
 }
 
+void TestZeArchiveExtractor::membersTakingAnothersPlaceAreRefused_data()
+{
+    QTest::addColumn<QList<Member>>("members");
+    QTest::addColumn<QStringList>("unpacked");
+    const Member config = file("etc/app.conf", "genuine\n");
+    QTest::newRow("a directory named again") << QList<Member> { node("etc/", AE_IFDIR), config, node("etc/", AE_IFDIR) }
+                                             << QStringList { "etc", "etc/app.conf" };
+    QTest::newRow("a file named again") << QList<Member> { config, file("etc/app.conf", "replaced\n") } << QStringList();
+    QTest::newRow("a file named again, spelt otherwise") << QList<Member> { config, file("./etc//app.conf", "replaced\n") }
+                                                         << QStringList();
+    QTest::newRow("a link in a file's place") << QList<Member> { config, soft_link("etc/app.conf", "other") } << QStringList();
+    QTest::newRow("a directory in a file's place") << QList<Member> { config, node("etc/app.conf/", AE_IFDIR) } << QStringList();
+}
+
+// Archives without a password (the images of legacy patches) are read by libarchive: they
+// are held to the same rule as the patches' own, that one name is one member.
+void TestZeArchiveExtractor::membersTakingAnothersPlaceAreRefused()
+{
+    QFETCH(QList<Member>, members);
+    QFETCH(QStringList, unpacked);
+    const QString archive = m_dir->filePath("twice.tar");
+    QVERIFY(write_tar(archive, members));
+    ZeArchiveExtractor extractor;
+    extractor.set_archive(archive, m_target);
+    const int code = extractor.extract();
+    if (unpacked.isEmpty())
+        QVERIFY2(code == ZeArchiveExtractor::ArchiveDamaged && extractor.error_text().contains("holds two members named etc/app.conf"),
+                 qPrintable(extractor.error_text()));
+    else
+        QVERIFY2(code == ZeArchiveExtractor::NoError, qPrintable(extractor.error_text()));
+    QCOMPARE(tree(m_target), unpacked);
+}
+
 void TestZeArchiveExtractor::reportsMissingAndUnknownArchives()
 {
     ZeArchiveExtractor missing;
@@ -585,33 +559,43 @@ void TestZeArchiveExtractor::membersInTheClearAreRefusedWithAPassword_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QList<Member>>("members");
     QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
     const Member deb = file("hello_1.0_all.deb", "someone else's package");
-    QTest::newRow("plain tar") << "tar" << QList<Member> { deb } << int(ZeArchiveExtractor::NotEncrypted);
-    QTest::newRow("zip without encryption") << "zip" << QList<Member> { deb } << int(ZeArchiveExtractor::NotEncrypted);
+    const int unreadable = ZeArchiveExtractor::ArchiveUnreadable;
+    QTest::newRow("plain tar") << "tar" << QList<Member> { deb } << unreadable << "no zip archive";
+    QTest::newRow("zip without encryption") << "zip" << QList<Member> { deb } << int(ZeArchiveExtractor::NotEncrypted)
+                                            << "hello_1.0_all.deb: its data are not encrypted";
+    QTest::newRow("zip with the traditional encryption") << "zipcrypt" << QList<Member> { deb } << unreadable
+                                                         << "hello_1.0_all.deb: it is not encrypted with AES";
     // cpio gives the data of linked files to their last link: the first one is an empty file,
     // the second a hard link to it that carries the data.
     QTest::newRow("cpio of two links, the last carrying data")
-        << "cpio" << QList<Member> { file("empty", QByteArray()), file("hello_1.0_all.deb", "someone else's package") }
-        << int(ZeArchiveExtractor::NotEncrypted);
+        << "cpio" << QList<Member> { file("empty", QByteArray()), file("hello_1.0_all.deb", "someone else's package") } << unreadable
+        << "no zip archive";
     // The encrypted zips of patches carry directories and empty files in the clear: they
     // hold no data.
     QTest::newRow("encrypted zip with a directory and an empty file")
         << "aes" << QList<Member> { node("config/", AE_IFDIR), file("config/empty", QByteArray()), file("config/a.conf", "a=1\n") }
-        << int(ZeArchiveExtractor::NoError);
+        << int(ZeArchiveExtractor::NoError) << QString();
 }
 
 // Without the password nobody can add a member of their own to a patch's archive, as long as
-// a member in the clear counts for nothing.
+// a member in the clear counts for nothing, and no other reader takes what the patches' own
+// reader declines.
 void TestZeArchiveExtractor::membersInTheClearAreRefusedWithAPassword()
 {
     QFETCH(QString, format);
     QFETCH(QList<Member>, members);
     QFETCH(int, code);
+    QFETCH(QString, reason);
     const QString password = "pass word";
     const QString archive = m_dir->filePath("archive.zedata");
-    const char *options = format == "zip" ? "zip:compression=store" : format == "aes" ? "zip:encryption=aes256" : nullptr;
+    const char *options = format == "zip"        ? "zip:compression=store"
+                          : format == "zipcrypt" ? "zip:encryption=zipcrypt"
+                          : format == "aes"      ? "zip:encryption=aes256"
+                                                 : nullptr;
     QVERIFY(format == "cpio" ? write_linked_cpio(archive, members)
-                             : write_archive(archive, members, options, format == "aes" ? password : QString()));
+                             : write_archive(archive, members, options, format == "aes" || format == "zipcrypt" ? password : QString()));
     ZeArchiveExtractor extractor;
     extractor.set_archive(archive, m_target);
     extractor.set_password(password);
@@ -619,7 +603,7 @@ void TestZeArchiveExtractor::membersInTheClearAreRefusedWithAPassword()
     if (code == ZeArchiveExtractor::NoError) {
         QCOMPARE(tree(m_target), QStringList({ "config", "config/a.conf", "config/empty" }));
     } else {
-        QVERIFY2(extractor.error_text().contains("is not encrypted"), qPrintable(extractor.error_text()));
+        QVERIFY2(extractor.error_text().contains(reason) && extractor.error_text().contains(archive), qPrintable(extractor.error_text()));
         QCOMPARE(tree(m_target), QStringList());
     }
 }
@@ -667,7 +651,9 @@ void TestZeArchiveExtractor::encryptedZipsUnpackAsLibarchiveUnpacksThem()
 
     QFile opened(archive);
     QVERIFY(opened.open(QIODevice::ReadOnly));
-    QVERIFY2(zemo::ZeAesZipReader::open(opened.handle(), opened.size(), password.toUtf8()), "left to libarchive");
+    zemo::ZeAesZipReader::Refusal refusal;
+    QString why;
+    QVERIFY2(zemo::ZeAesZipReader::open(opened.handle(), opened.size(), password.toUtf8(), refusal, why), qPrintable(why));
     ZeArchiveExtractor extractor;
     extractor.set_archive(archive, m_target);
     extractor.set_password(password);
@@ -694,20 +680,26 @@ void TestZeArchiveExtractor::otherAesVariantsUnpackAsLibarchiveUnpacksThem()
     QFETCH(int, version);
     QFETCH(int, strength);
     QFETCH(bool, deflate);
-    QRandomGenerator random(quint32(version * 10 + strength + (deflate ? 100 : 0)));
-    QList<Member> members;
+    const quint32 seed = quint32(version * 10 + strength + (deflate ? 100 : 0));
+    QRandomGenerator random(seed);
+    QList<ZeHandZip::Member> members;
     for (const int size : { 0, 17, 70000, (1 << 20) + 5 }) {
         QByteArray data(size, '\0');
         for (int at = 0; at < size; ++at)
             data[at] = random.bounded(2) ? char(random.bounded(256)) : 'a';
-        members.append(file(QString::number(size), data, size % 2 ? 0600 : 0755));
-        members.last().mtime = 1000000000 + random.bounded(700000000);
+        ZeHandZip::Member member = ZeHandZip::file(QByteArray::number(size), data);
+        member.mode = S_IFREG | (size % 2 ? 0600 : 0755);
+        member.version = version;
+        member.strength = strength;
+        member.deflate = deflate;
+        member.mtime = 1000000000 + random.bounded(700000000);
+        members.append(member);
     }
     const QByteArray password = "pass wörd";
     const QString archive = m_dir->filePath("variant.zedata");
     QFile written(archive);
     QVERIFY(written.open(QIODevice::WriteOnly));
-    written.write(aes_zip(members, password, { version, strength, deflate }, random));
+    written.write(ZeHandZip::write(members, password, nullptr, seed));
     written.close();
     const QString reference = m_dir->filePath("reference");
     QVERIFY(QDir().mkpath(reference));
@@ -717,7 +709,9 @@ void TestZeArchiveExtractor::otherAesVariantsUnpackAsLibarchiveUnpacksThem()
 
     QFile opened(archive);
     QVERIFY(opened.open(QIODevice::ReadOnly));
-    QVERIFY2(zemo::ZeAesZipReader::open(opened.handle(), opened.size(), password), "left to libarchive");
+    zemo::ZeAesZipReader::Refusal refusal;
+    QString why;
+    QVERIFY2(zemo::ZeAesZipReader::open(opened.handle(), opened.size(), password, refusal, why), qPrintable(why));
     ZeArchiveExtractor extractor;
     extractor.set_archive(archive, m_target);
     extractor.set_password(QString::fromUtf8(password));
@@ -739,7 +733,7 @@ void TestZeArchiveExtractor::damagedEncryptedZipsLeaveNothing_data()
     QTest::newRow("byte flipped in the authentication code") << "code" << "store" << damaged << wrong_code;
     QTest::newRow("byte flipped in the salt") << "salt" << "store" << damaged << "password is incorrect";
     QTest::newRow("stored in the clear by its local header") << "method" << "store" << damaged << "local header differs";
-    QTest::newRow("truncated") << "truncated" << "store" << damaged << "hello_1.0_all.deb";
+    QTest::newRow("truncated") << "truncated" << "store" << damaged << "it is truncated";
     QTest::newRow("announces a byte more than it holds") << "longer" << "store" << damaged << "fewer data than it announces";
     QTest::newRow("announces a byte less than it holds") << "shorter" << "store" << damaged << "more data than it announces";
     QTest::newRow("deflates to a byte more than announced") << "shorter" << "deflate" << damaged << "more data than it announces";
@@ -808,6 +802,63 @@ void TestZeArchiveExtractor::damagedEncryptedZipsLeaveNothing()
     const int result = extractor.extract();
     QVERIFY2(result == code && extractor.error_text().contains(reason), qPrintable(QString("code %1: %2").arg(result).arg(extractor.error_text())));
     QVERIFY2(!extractor.error_text().contains("pass word"), qPrintable(extractor.error_text()));
+    QCOMPARE(tree(m_dir->filePath("parent")), QStringList({ "target" }));
+}
+
+void TestZeArchiveExtractor::archivesWhoseRecordsDisagreeAreRefused_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
+    const int damaged = ZeArchiveExtractor::ArchiveDamaged;
+    const QString twice = "config/run.sh: the archive holds two members of this name";
+    QTest::newRow("sound") << "none" << int(ZeArchiveExtractor::NoError) << QString();
+    QTest::newRow("an empty file of the same name in the clear") << "empty twin in the clear" << damaged << twice;
+    QTest::newRow("a link of the same name in the clear") << "link twin in the clear" << damaged << twice;
+    QTest::newRow("a directory of a file's name") << "directory twin" << damaged << "hello_1.0_all.deb/: the archive holds two";
+    QTest::newRow("the same place spelt otherwise") << "twin through a dot" << damaged << "./config//run.sh: the archive holds two";
+    QTest::newRow("data in the clear") << "data in the clear" << int(ZeArchiveExtractor::NotEncrypted)
+                                       << "config/extra.sh: its data are not encrypted";
+    QTest::newRow("a name with a zero byte") << "zero byte in a name" << damaged << "its name holds a zero byte";
+    QTest::newRow("a second name in a Unicode path field") << "unicode path" << damaged << "config/run.sh: it carries a second name";
+    QTest::newRow("the DOS directory bit on a file") << "dos directory bit on a file" << damaged
+                                                     << "hello_1.0_all.deb: its name and its attributes disagree";
+    QTest::newRow("a directory with data") << "directory with data" << damaged << "config/: it is a directory that carries data";
+    QTest::newRow("a local header announcing 5 bytes") << "local header announcing 5 bytes" << damaged
+                                                       << "hello_1.0_all.deb: its local header differs from the central directory";
+    QTest::newRow("end record counts that differ") << "end record counts differ" << damaged << "two different member counts";
+    QTest::newRow("bytes between two members") << "bytes between members" << damaged
+                                               << "hello_1.0_all.deb: bytes that belong to no member lie before it";
+    QTest::newRow("a central directory of 2 GiB") << "huge directory" << damaged << "larger than any patch's archive needs";
+}
+
+// The patches' own reader is the only one of their archives: each of these is refused whole,
+// with the archive and what is wrong named, before anything lands in the target.
+void TestZeArchiveExtractor::archivesWhoseRecordsDisagreeAreRefused()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, code);
+    QFETCH(QString, reason);
+    const QByteArray password = "pass word";
+    const QString archive = m_dir->filePath("disagreeing.zedata");
+    if (damage == "huge directory") {
+        QVERIFY(write_huge_directory(archive));
+    } else {
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray zip = damaged_zip(damage, password);
+        QCOMPARE(file.write(zip), qint64(zip.size()));
+    }
+    ZeArchiveExtractor extractor;
+    extractor.set_archive(archive, m_target);
+    extractor.set_password(QString::fromUtf8(password));
+    const int result = extractor.extract();
+    QVERIFY2(result == code && extractor.error_text().contains(reason), qPrintable(QString("code %1: %2").arg(result).arg(extractor.error_text())));
+    if (code == ZeArchiveExtractor::NoError) {
+        QCOMPARE(tree(m_target), QStringList({ "config", "config/run.sh", "hello_1.0_all.deb" }));
+        return;
+    }
+    QVERIFY2(extractor.error_text().contains(archive), qPrintable(extractor.error_text()));
     QCOMPARE(tree(m_dir->filePath("parent")), QStringList({ "target" }));
 }
 

@@ -432,6 +432,95 @@ bool read_triggers_awaited(const QByteArray &value, Record *record, QString *rea
     return true;
 }
 
+// dpkg's reading of a relationship field: terms of a package name, an architecture after a
+// colon and a version in parentheses, alternatives after "|" where the field allows them.
+bool read_relations(const QString &field, const char *p, QString *reason)
+{
+    const bool alternatives = field != QLatin1String("Conflicts") && field != QLatin1String("Breaks")
+                              && field != QLatin1String("Provides") && field != QLatin1String("Replaces");
+    const auto skip_spaces = [&p] {
+        while (is_space(*p))
+            ++p;
+    };
+    const auto fail = [reason, &field](const QString &text) {
+        *reason = QStringLiteral("'%1' field, %2").arg(field, text);
+        return false;
+    };
+    if (!*p)
+        return true;
+    for (;;) {
+        const char *start = p;
+        while (*p && !is_space(*p) && *p != ':' && *p != '(' && *p != ',' && *p != '|')
+            ++p;
+        const QByteArray name(start, int(p - start));
+        if (name.isEmpty())
+            return fail(QStringLiteral("missing package name, or garbage where package name expected"));
+        const QString illegal = illegal_package_name(name);
+        if (!illegal.isEmpty())
+            return fail(QStringLiteral("invalid package name '%1': %2").arg(QString::fromUtf8(name), illegal));
+        const QString reference = QStringLiteral("reference to '%1': ").arg(QString::fromUtf8(name));
+        if (*p == ':') {
+            start = ++p;
+            while (*p && !is_space(*p) && *p != '(' && *p != ',' && *p != '|')
+                ++p;
+            const QByteArray architecture(start, int(p - start));
+            if (architecture.isEmpty())
+                return fail(QStringLiteral("missing architecture name, or garbage where architecture name expected"));
+            const QString wrong = illegal_name(architecture, "-");
+            if (!wrong.isEmpty())
+                return fail(reference + QStringLiteral("invalid architecture name '%1': %2").arg(QString::fromUtf8(architecture), wrong));
+        }
+        skip_spaces();
+        if (*p == '(') {
+            ++p;
+            skip_spaces();
+            const char first = *p;
+            if (first == '<' || first == '>') {
+                const char second = *++p;
+                if (second == '=' || second == first)
+                    ++p;
+                else if (second == '<' || second == '>')
+                    return fail(reference + QStringLiteral("bad version relationship %1%2").arg(QChar::fromLatin1(first)).arg(QChar::fromLatin1(second)));
+            } else if (first == '=') {
+                ++p;
+            }
+            skip_spaces();
+            start = p;
+            while (*p && *p != ')' && *p != '(' && !is_space(*p))
+                ++p;
+            const QByteArray text(start, int(p - start));
+            skip_spaces();
+            if (*p == '(')
+                return fail(reference + QStringLiteral("version contains '('"));
+            if (!*p)
+                return fail(reference + QStringLiteral("version unterminated"));
+            if (*p != ')')
+                return fail(reference + QStringLiteral("version contains ' '"));
+            Version version;
+            QString why;
+            if (!read_version(text.constData(), &version, &why))
+                return fail(reference + QStringLiteral("version '%1': %2").arg(QString::fromUtf8(text), why));
+            ++p;
+            skip_spaces();
+        }
+        if (!*p)
+            return true;
+        if (*p == ',') {
+            ++p;
+            skip_spaces();
+            continue;
+        }
+        if (*p != '|')
+            return fail(QStringLiteral("syntax error after reference to package '%1'").arg(QString::fromUtf8(name)));
+        if (!alternatives) {
+            *reason = QStringLiteral("alternatives ('|') not allowed in '%1' field").arg(field);
+            return false;
+        }
+        ++p;
+        skip_spaces();
+    }
+}
+
 // One field's value read into the record by its rule; false with dpkg's reason.
 bool read_field(Known kind, const char *field_name, const QByteArray &value, Record *record, QString *reason)
 {
@@ -483,6 +572,8 @@ bool read_field(Known kind, const char *field_name, const QByteArray &value, Rec
     case Known::Revision:
         record->version.revision = value;
         return true;
+    case Known::Relation:
+        return read_relations(field, text, reason);
     case Known::Conffiles:
         return read_conffiles(value, reason);
     case Known::ArchiveDetail:

@@ -13,6 +13,8 @@
 #include <QTextStream>
 
 #include <atomic>
+#include <exception>
+#include <new>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -81,7 +83,7 @@ private:
 struct ZeTask::Private
 {
     explicit Private(ZeTask *task)
-        : thread([task] { task->run(); })
+        : thread([task] { task->run_guarded(); })
     {
     }
 
@@ -250,6 +252,27 @@ bool ZeTask::wait(unsigned long msecs)
 void ZeTask::terminate()
 {
     d->thread.terminate();
+}
+
+// The boundary of every task: an exception thrown through run() would end the program from
+// the task's thread, without a word or a report. It ends the task instead, with an error.
+// Only std::exception is caught: the unwinding that ends a cancelled thread must pass.
+void ZeTask::run_guarded()
+{
+    try {
+        run();
+    } catch (const std::bad_alloc &) {
+        finish(fault_code, tr("The task ran out of memory and was stopped."), fault_suggestion());
+    } catch (const std::exception &fault) {
+        finish(fault_code, tr("The task was stopped by an unexpected fault: %1").arg(QString::fromLocal8Bit(fault.what())),
+               fault_suggestion());
+    }
+}
+
+QString ZeTask::fault_suggestion()
+{
+    return tr("Please check the integrity of the patch file and the free memory, and try again. If the problem persists, "
+              "please report it to the development team.");
 }
 
 void ZeTask::msleep(unsigned long msecs)

@@ -38,6 +38,8 @@ class ZeTask : public QObject
 public:
     static constexpr int unfinished_code = -255;
     static constexpr int terminated_code = -254;
+    // A task that met an exception (out of memory above all) ends with this code.
+    static constexpr int fault_code = -253;
 
     explicit ZeTask(const QString &name, QObject *parent = nullptr);
     ~ZeTask() override;
@@ -112,7 +114,11 @@ protected:
     // that very moment, and then lets the run go on (SIGCONT).
     void stop_at_logged_line(const char *variable);
 
+    // What a task that met a fault suggests; for flows that catch one themselves.
+    static QString fault_suggestion();
+
 private:
+    void run_guarded();
     void relog_child_entry(const ZeTaskLog &entry);
     void on_started();
     void on_finished();

@@ -504,12 +504,13 @@ int ZeTask_ExtractInternalData::publish_output_plainly(ZeHeldDirectory &aside, b
     return 0;
 }
 
-bool ZeTask_ExtractInternalData::unpack_archive(const QString &archive, int destination)
+bool ZeTask_ExtractInternalData::unpack_archive(const QString &copy, const QString &archive, int destination, QString &refusal)
 {
     const ZePatch &patch = *d->patch;
     const QString password = patch.data().full_part.passwd + ZeDefine::instance()->digest_salt() + uuid_text(patch.uuid());
     ZeArchiveExtractor extractor;
-    extractor.set_archive(archive, destination);
+    extractor.set_archive(copy, destination);
+    extractor.set_archive_name(archive);
     extractor.set_password(password);
     const QMetaObject::Connection cancel =
         connect(this, &ZeTask::interruption_requested, &extractor, &ZeArchiveExtractor::cancel, Qt::DirectConnection);
@@ -517,8 +518,10 @@ bool ZeTask_ExtractInternalData::unpack_archive(const QString &archive, int dest
         extractor.cancel();
     const int code = extractor.extract();
     disconnect(cancel);
-    if (code != ZeArchiveExtractor::NoError && code != ZeArchiveExtractor::Cancelled)
-        log(ZeMetaType::Error, extractor.error_text());
+    if (code != ZeArchiveExtractor::NoError && code != ZeArchiveExtractor::Cancelled) {
+        refusal = extractor.error_text();
+        log(ZeMetaType::Error, refusal);
+    }
     return code == ZeArchiveExtractor::NoError;
 }
 
@@ -563,12 +566,14 @@ bool ZeTask_ExtractInternalData::unpack_patch_archive(const QString &archive, co
         suggestion = tr("Please check the disk space and directory permissions and try again.");
         return false;
     }
-    const bool unpacked = unpack_archive(copy, destination);
+    QString refusal;
+    const bool unpacked = unpack_archive(copy, archive, destination, refusal);
     QFile::remove(copy);
     if (finish_if_interrupted())
         return false;
     if (!unpacked) {
-        error = tr("Failed to decode patch metadata");
+        // The console shows the message alone: it says what is wrong with which archive.
+        error = tr("Failed to decode patch metadata") + (refusal.isEmpty() ? QString() : QStringLiteral(": ") + refusal);
         suggestion = tr("Please check the integrity of the patch file and try the extraction again.");
         return false;
     }

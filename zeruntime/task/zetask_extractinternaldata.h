@@ -79,7 +79,9 @@ private:
     // verified it when verified is set; missing when there is no archive (the caller's case).
     bool unpack_patch_archive(const QString &archive, const QString &label, bool verified, int destination, bool &missing,
                               QString &error, QString &suggestion);
-    bool unpack_archive(const QString &archive, int destination);
+    // The copy of the patch's archive, named in the texts as the archive itself; why it failed
+    // in refusal.
+    bool unpack_archive(const QString &copy, const QString &archive, int destination, QString &refusal);
     // Root's private directory of this run, made when first asked for; empty when it cannot be.
     QString scratch_directory();
     // The patch's configuration folder, when it has one, into the output.

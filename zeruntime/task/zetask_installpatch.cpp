@@ -18,6 +18,9 @@
 #include <QFileInfo>
 #include <QMetaEnum>
 
+#include <exception>
+#include <new>
+
 namespace zemo {
 
 InstallFlowTable ZeTask_InstallPatch::native_flow_table()
@@ -412,8 +415,19 @@ bool ZeTask_InstallPatch::call_flow(const InstallFlowHandler &handler, bool roll
     error = tr("Unknown Error.");
     suggestion = tr("No suggest.");
     const InstallFlowHandler::Operation operation = rollback ? handler.undo : handler.execute;
-    if (operation)
-        return (this->*operation)(error, suggestion);
+    // A flow that meets an exception has failed like any other: the flows before it are
+    // taken back, rather than the whole task ending at the boundary half done.
+    if (operation) {
+        try {
+            return (this->*operation)(error, suggestion);
+        } catch (const std::bad_alloc &) {
+            error = tr("The installation ran out of memory.");
+        } catch (const std::exception &fault) {
+            error = tr("The installation was stopped by an unexpected fault: %1").arg(QString::fromLocal8Bit(fault.what()));
+        }
+        suggestion = fault_suggestion();
+        return false;
+    }
     error = tr("Internal error: program to which the process points is missing.");
     suggestion = tr("Internal component units are missing. If the problem persists after re-attempting installation, "
                     "please report to the development team.");

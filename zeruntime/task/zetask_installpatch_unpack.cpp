@@ -59,13 +59,15 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
     }
 
     const QString password = d->patch->data().full_part.passwd + define->digest_salt() + uuid_text(d->patch->uuid());
-    auto extract = [&](const QString &archive) {
+    // The copy is read; the texts name the patch's archive.
+    auto extract = [&](const QString &copy, const QString &archive) {
         ZeArchiveExtractor extractor;
-        extractor.set_archive(archive, cache);
+        extractor.set_archive(copy, cache);
+        extractor.set_archive_name(archive);
         extractor.set_password(password);
         connect(this, &ZeTask::interruption_requested, &extractor, &ZeArchiveExtractor::cancel, Qt::DirectConnection);
         const int code = extractor.extract();
-        QFile::remove(archive);
+        QFile::remove(copy);
         if (code != ZeArchiveExtractor::NoError && code != ZeArchiveExtractor::Cancelled)
             log(ZeMetaType::Warning, extractor.error_text());
         return code == ZeArchiveExtractor::NoError || is_interruption_requested();
@@ -96,7 +98,7 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
             log(ZeMetaType::Info, tr("Decoding the configuration file..."));
             if (copied != ZePatchArchive::Copied)
                 return refuse_copy(copied, config_archive, define->config_dir_name() + define->config_suffix(), detail);
-            if (!extract(copy)) {
+            if (!extract(copy, config_archive)) {
                 error = tr("Patch profile decoding failure");
                 suggestion = tr("Please check the integrity of the patch file and try reinstalling it.");
                 return false;
@@ -138,7 +140,7 @@ bool ZeTask_InstallPatch::unpack_package_data(QString &error, QString &suggestio
         }
         if (copied != ZePatchArchive::Copied)
             return refuse_copy(copied, archive, source, detail);
-        if (!extract(copy)) {
+        if (!extract(copy, archive)) {
             error = tr("Failed to decode patch metadata");
             suggestion = tr("Please check the integrity of the patch file and try the extraction again.");
             return false;

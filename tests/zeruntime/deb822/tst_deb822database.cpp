@@ -63,7 +63,7 @@ public:
     // The database's files by their paths below its directory.
     QMap<QString, QByteArray> draw()
     {
-        m_fault = chance(45) ? int(m_random.bounded(18)) : -1;
+        m_fault = chance(45) ? int(m_random.bounded(20)) : -1;
         QMap<QString, QByteArray> files;
         QList<QByteArray> stanzas;
         for (int i = int(m_random.bounded(6)); i > 0; --i)
@@ -157,7 +157,10 @@ private:
         if (chance(70))
             field("Description", QByteArray("a package\n more of it\n .\n") + (chance(20) ? "   \n" : "") + " the end");
         if (chance(30))
-            field("Depends", pick({"libc6 (>= 2.36)", "a | b, c", "x:any"}));
+            field("Depends", put(18) ? pick({"a [amd64]", "b (>> )", "a (= 1", "a, , b", "a,", "a:", "a (>=1.0)b", "a:AMD_64"})
+                                     : pick({"libc6 (>= 2.36)", "a | b, c", "x:any", "a (1.0)", "a(=1)", "b (<1)"}));
+        if (chance(10))
+            field(pick({"Conflicts", "Breaks", "Provides"}), put(19) ? "a | b" : "a (<< 2), b");
         if (chance(10))
             field("X-Own-Field", "yes");
         if (put(3))

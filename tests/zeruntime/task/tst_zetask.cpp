@@ -9,6 +9,8 @@
 #include <QTemporaryFile>
 #include <QtTest>
 
+#include <new>
+#include <stdexcept>
 #include <type_traits>
 
 #include <unistd.h>
@@ -61,6 +63,8 @@ private slots:
     void progressIsNeverNegative();
     void failureIsSettledOnceAndFramesTheReport();
     void failureWithoutMessageLogsTheFallback();
+    void exceptionEndsTheTaskWithAnErrorAndItsReport_data();
+    void exceptionEndsTheTaskWithAnErrorAndItsReport();
     void successSetsFullProgress();
     void runWithoutFinishStaysUnfinished();
     void quitBeforeStartIsUndoneByStart();
@@ -170,6 +174,33 @@ void TestZeTask::failureWithoutMessageLogsTheFallback()
     QCOMPARE(task.code(), -7);
     QVERIFY(task.message().isEmpty());
     QCOMPARE(texts_of(task.logs()), QStringList{"Unexpectedly triggered an error and the task was not completed."});
+}
+
+void TestZeTask::exceptionEndsTheTaskWithAnErrorAndItsReport_data()
+{
+    QTest::addColumn<bool>("out_of_memory");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("out of memory") << true << "The task ran out of memory and was stopped.";
+    QTest::newRow("another exception") << false << "The task was stopped by an unexpected fault: no such entry";
+}
+
+// Thrown past run(), either would end the whole program from the task's thread.
+void TestZeTask::exceptionEndsTheTaskWithAnErrorAndItsReport()
+{
+    QFETCH(bool, out_of_memory);
+    QFETCH(QString, message);
+    ScriptedTask task(QStringLiteral("Throwing"), [out_of_memory](ScriptedTask &self) {
+        self.log(ZeMetaType::Info, QStringLiteral("before"));
+        if (out_of_memory)
+            throw std::bad_alloc();
+        throw std::out_of_range("no such entry");
+    });
+    run_to_end(task);
+    QCOMPARE(task.code(), ZeTask::fault_code);
+    QCOMPARE(task.message(), message);
+    QVERIFY(!task.suggestion().isEmpty());
+    QCOMPARE(texts_of(task.logs()), (QStringList { "before", QString::number(ZeTask::fault_code) + ":" + message }));
+    QCOMPARE(headings(task), (QStringList { "Basic", "Suggestion", "Log" }));
 }
 
 void TestZeTask::successSetsFullProgress()

@@ -499,7 +499,11 @@ void TestZeTaskExtractInternalData::damagedArchiveKeepsTheEarlierOutput()
     }
     const Outcome damaged = extract(patch, save, ZeMetaType::ExtractTargetType(target), QString());
     QCOMPARE(damaged.code, -3);
-    QCOMPARE(damaged.message, message);
+    // An archive the reader refused is named with what is wrong with it.
+    if (damage == "built")
+        QCOMPARE(damaged.message, message + ": The archive " + archive + " was refused: it is truncated: its end record is missing.");
+    else
+        QCOMPARE(damaged.message, message);
     QCOMPARE(tree(save), before);
 }
 

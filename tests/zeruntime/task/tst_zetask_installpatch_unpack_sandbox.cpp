@@ -336,7 +336,7 @@ void TestZeTaskInstallPatchUnpackSandbox::tamperedPatchChangesNothing()
     QCOMPARE(package_set(), packages_before);
     QCOMPARE(tree_state({ "/etc", "/opt" }), files_before);
     if (tampering == "clear")
-        QVERIFY2(!warnings.filter("is not encrypted").isEmpty(), qPrintable(warnings.join('\n')));
+        QVERIFY2(!warnings.filter(archive + " was refused: it is no zip archive").isEmpty(), qPrintable(warnings.join('\n')));
 }
 
 void TestZeTaskInstallPatchUnpackSandbox::expansionPastItsBoundsIsRefused_data()
