@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <linux/loop.h>
@@ -28,6 +29,12 @@ const QString system_sysfs = QStringLiteral("/sys");
 constexpr int depth_limit = 6;
 // Where the desktop's disk service mounts a user's media: one folder per user.
 const QStringList media_roots = {QStringLiteral("/media/"), QStringLiteral("/run/media/")};
+// Options of the file-system table that hand a mount point to users other than root: with
+// "user" any user mounts a device there, with "users" any user also unmounts whatever is
+// mounted there, root's running backup included; with "owner" or "group" the device's owner
+// or group does.
+const QStringList user_mount_options = {QStringLiteral("user"), QStringLiteral("users"), QStringLiteral("owner"),
+                                        QStringLiteral("group")};
 
 QString first_line(const QString &path)
 {
@@ -187,7 +194,9 @@ QString ZeBackupMedium::location_refusal(const QString &path, int depth) const
     Mount mount;
     if (!find_mount(existing, mount))
         return tr("the file system that holds %1 cannot be identified").arg(existing);
-    const QString refusal = mount_refusal(mount);
+    QString refusal = mount_refusal(mount);
+    if (refusal.isEmpty())
+        refusal = table_refusal(mount.target, table_options(mount.target));
     if (!refusal.isEmpty())
         return refusal;
     struct stat source;
@@ -218,6 +227,27 @@ QString ZeBackupMedium::mount_refusal(const Mount &mount)
     if (mount.root_owner != 0)
         return tr("the root of the file system at %1 belongs to the user %2").arg(mount.target, user_name(mount.root_owner));
     return QString();
+}
+
+QString ZeBackupMedium::table_refusal(const QString &target, const QStringList &options)
+{
+    for (const QString &option : options) {
+        if (user_mount_options.contains(option.section(QLatin1Char('='), 0, 0)))
+            return tr("the file-system table lets users other than root mount or unmount %1 (option %2)").arg(target, option);
+    }
+    return QString();
+}
+
+QStringList ZeBackupMedium::table_options(const QString &target)
+{
+    ZeTaskProcess findmnt(nullptr);
+    const int status = findmnt.run(ZeDefine::instance()->findmnt_program(),
+                                   {QStringLiteral("--fstab"), QStringLiteral("--noheadings"), QStringLiteral("--raw"),
+                                    QStringLiteral("--output"), QStringLiteral("OPTIONS"), QStringLiteral("--mountpoint"), target},
+                                   ZeTaskProcess::english_environment());
+    if (status != 0)
+        return QStringList();
+    return QString::fromLocal8Bit(findmnt.standard_output()).simplified().split(QRegularExpression(QStringLiteral("[ ,]")), Qt::SkipEmptyParts);
 }
 
 bool ZeBackupMedium::find_mount(const QString &path, Mount &mount)

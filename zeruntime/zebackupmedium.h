@@ -17,7 +17,9 @@ namespace zemo {
 // lies on such a medium, and a file system a user mounted: the desktop's mounts in /media/USER,
 // a "uhelper=" or "user=" mount, a FUSE file system another user serves, one whose root
 // belongs to a user. Each check gives an empty text when it passes, else the reason, naming
-// the device or the mount.
+// the device or the mount. The file-system table's line for a mount point counts too: its
+// user, users, owner and group options let other users mount a device of theirs there, or
+// unmount root's file system under a running backup.
 //
 //     const QString reason = ZeBackupMedium().location_refusal(path);
 //     if (!reason.isEmpty())
@@ -47,9 +49,14 @@ public:
     QString location_refusal(const QString &path) const;
     // What the mount shows of a user.
     static QString mount_refusal(const Mount &mount);
+    // What the options of the file-system table's line for the mount point let users do.
+    static QString table_refusal(const QString &target, const QStringList &options);
     // The mount that holds the path, as findmnt reads it with the mount program's own options;
     // false when it cannot be read.
     static bool find_mount(const QString &path, Mount &mount);
+    // The options of the file-system table's lines for the mount point, joined; empty when it
+    // has none.
+    static QStringList table_options(const QString &target);
 
 private:
     QString device_refusal(dev_t device, int depth) const;

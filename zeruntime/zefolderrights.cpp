@@ -97,6 +97,9 @@ ZeFolderRights ZeFolderRights::of(int folder)
             rights.m_groups.append(gid_t(group));
     } else {
         rights.m_user = overflow_user;
+        // A folder of this user's that its group alone may write to besides: its members'.
+        if (examined && (status.st_mode & (S_IWOTH | S_ISVTX)) == 0)
+            rights.m_groups.append(status.st_gid);
     }
     if (rights.m_groups.isEmpty())
         rights.m_groups.append(overflow_group);

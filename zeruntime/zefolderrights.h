@@ -29,8 +29,9 @@ public:
     // the kernel's overflow group for an owner it does not know). This process's own when the
     // folder is this user's and nobody else may write to it. When it is this user's but others
     // may write to it (/tmp, a group's folder), nobody can tell who put what there: the rights
-    // are the kernel's overflow user's and group's, which own nothing. The same for a folder
-    // that cannot be examined.
+    // are the kernel's overflow user's, which owns nothing, with the folder's group when that
+    // group alone may write to it besides this user (not sticky), else the overflow group. The
+    // same for a folder that cannot be examined.
     static ZeFolderRights of(int folder);
 
     bool is_own() const;

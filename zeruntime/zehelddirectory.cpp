@@ -1,6 +1,7 @@
 #include "zehelddirectory.h"
 
 #include "zefolderrights.h"
+#include "zeprivatemode.h"
 #include "zerootdirectory.h"
 #include "zesamemount.h"
 
@@ -128,20 +129,20 @@ int ZeHeldDirectory::hold(int descriptor, int parent, const QString &name)
     return 0;
 }
 
-int ZeHeldDirectory::make_private(int parent, const QString &prefix)
+int ZeHeldDirectory::make_private(int parent, const QString &prefix, QString *refusal)
 {
     close();
     for (int attempt = 0; attempt < name_attempts; ++attempt) {
         const QString name = prefix + QLatin1Char('-') + QString::fromLatin1(random_letters());
         if (::mkdirat(parent, QFile::encodeName(name).constData(), private_mode) == 0)
-            return take_made(parent, name);
+            return take_made(parent, name, refusal);
         if (errno != EEXIST)
             return last_error();
     }
     return EEXIST;
 }
 
-int ZeHeldDirectory::take_made(int parent, const QString &name)
+int ZeHeldDirectory::take_made(int parent, const QString &name, QString *why)
 {
     const int opened = open_entry(parent, name);
     // Only someone who may rename entries of the parent leaves anything else under the name.
@@ -154,16 +155,22 @@ int ZeHeldDirectory::take_made(int parent, const QString &name)
     int refusal = 0;
     if (::fstat(m_descriptor, &status) != 0)
         refusal = last_error();
-    else if (status.st_uid != ::geteuid())
-        refusal = EEXIST;
     else if (!names_in(m_descriptor, names))
         refusal = last_error();
     else if (!names.isEmpty())
         refusal = ESTALE; // nobody else may write into what was made: another directory took its name
     else if (::fchmod(m_descriptor, private_mode) != 0)
         refusal = last_error();
-    if (refusal == 0)
-        return 0;
+    if (refusal == 0) {
+        // A file system without Unix modes may take the mode and keep its own, and give every
+        // entry an owner of its mount options' choosing.
+        const QString kept = ZePrivateMode::refusal(m_descriptor, path_of(parent) + QLatin1Char('/') + name);
+        if (kept.isEmpty())
+            return 0;
+        refusal = EPERM;
+        if (why)
+            *why = kept;
+    }
     // Only an empty directory goes: whatever is in one is not this call's to remove.
     const QByteArray entry = entry_in_parent();
     if (!entry.isEmpty())

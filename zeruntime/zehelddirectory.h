@@ -48,10 +48,12 @@ public:
     // A new directory in the parent that only this user may enter (0700), named the prefix,
     // "-" and six random letters. What is opened is checked to be what was made, this user's
     // and empty, so that nothing else slipped in under the name meanwhile: ESTALE when the name
-    // led elsewhere by then (nowhere, to a link, or to a directory with entries); EEXIST for a
-    // directory of another owner, as some file systems give every entry. A directory opened
-    // and refused is taken away again when empty, never what is inside one.
-    int make_private(int parent, const QString &prefix);
+    // led elsewhere by then (nowhere, to a link, or to a directory with entries); EPERM when
+    // its file system does not keep it this user's alone (see ZePrivateMode): another owner,
+    // as some file systems give every entry, or group or other bits, and refusal, when given,
+    // then says why. A directory opened and refused is taken away again when empty, never what
+    // is inside one.
+    int make_private(int parent, const QString &prefix, QString *refusal = nullptr);
 
     bool is_open() const;
     int descriptor() const;
@@ -90,7 +92,7 @@ private:
     // Holds the descriptor, opened from the parent (-1: from "/") under the name.
     int hold(int descriptor, int parent, const QString &name);
     // The checks of make_private on the directory just made under the name.
-    int take_made(int parent, const QString &name);
+    int take_made(int parent, const QString &name, QString *refusal);
     // The name in the parent that is this directory now, wherever it was renamed to there;
     // empty when there is none.
     QByteArray entry_in_parent() const;

@@ -2,6 +2,7 @@
 
 #include "zedefine.h"
 #include "zesamemount.h"
+#include "zefolderrights.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -122,7 +123,40 @@ bool unlink_entry(int parent, const char *name, const struct stat &status, const
     return ::unlinkat(parent, name, flags) == 0 || errno == ENOENT;
 }
 
-bool remove_at(int parent, const QByteArray &name, const QByteArray &path, const Removal &removal, const QByteArray &last = QByteArray())
+bool remove_at(int parent, const QByteArray &name, const QByteArray &path, const Removal &removal, bool reached,
+               const QByteArray &last = QByteArray());
+
+// Whether root hands the entries of the open directory to the rights of whoever else may
+// write to it: what they could have put there (a hard link to a file of root's, which root's
+// removal would free of its protection attributes) then goes only as far as they could remove
+// it. Only where they could reach it: a directory below one that only root may enter was
+// written by root alone, whatever its mode (a backup's copy of /var/tmp).
+bool is_others_to_remove(int directory, const Removal &removal, bool reached)
+{
+    return removal.as_root && reached && !ZeFolderRights::of(directory).is_own();
+}
+
+// Removes the entries of the open directory, the one named last after all others.
+bool remove_entries(int directory, const QByteArray &path, const Removal &removal, bool reached, const QByteArray &last)
+{
+    if (is_others_to_remove(directory, removal, reached)) {
+        const Removal theirs { removal.device, {}, false };
+        return ZeFolderRights::of(directory).run([&] { return remove_entries(directory, QByteArray(), theirs, false, last) ? 0 : 1; }) == 0;
+    }
+    struct stat status {};
+    const bool passable = ::fstat(directory, &status) == 0 && (status.st_mode & (S_IXGRP | S_IXOTH)) != 0;
+    QByteArrayList names;
+    bool removed = ZeHeldDirectory::names_in(directory, names);
+    const bool has_last = !last.isEmpty() && names.removeAll(last) > 0;
+    for (const QByteArray &entry : qAsConst(names))
+        removed = remove_at(directory, entry, path + '/' + entry, removal, reached && passable) && removed;
+    // The last entry marks what is left as unfinished: it stays while anything else does.
+    if (removed && has_last)
+        removed = remove_at(directory, last, path + '/' + last, removal, reached && passable);
+    return removed;
+}
+
+bool remove_at(int parent, const QByteArray &name, const QByteArray &path, const Removal &removal, bool reached, const QByteArray &last)
 {
     if (removal.interrupted && removal.interrupted())
         return false;
@@ -143,16 +177,9 @@ bool remove_at(int parent, const QByteArray &name, const QByteArray &path, const
     bool removed = ::fstat(fd, &opened) == 0 && opened.st_dev == status.st_dev && opened.st_ino == status.st_ino
                    && !is_other_mount(parent, fd, opened, removal, path);
     if (removed) {
-        if (removal.as_root)
+        if (!is_others_to_remove(fd, removal, reached) && removal.as_root)
             clear_protection(fd);
-        QByteArrayList names;
-        ZeHeldDirectory::names_in(fd, names);
-        const bool has_last = !last.isEmpty() && names.removeAll(last) > 0;
-        for (const QByteArray &entry : qAsConst(names))
-            removed = remove_at(fd, entry, path + '/' + entry, removal) && removed;
-        // The last entry marks what is left as unfinished: it stays while anything else does.
-        if (removed && has_last)
-            removed = remove_at(fd, last, path + '/' + last, removal);
+        removed = remove_entries(fd, path, removal, reached, last);
     }
     ::close(fd);
     return removed && unlink_entry(parent, name.constData(), status, removal);
@@ -196,8 +223,14 @@ bool ZeRootDirectory::remove_entry_at(int directory, const QString &name, const 
     struct stat status {};
     if (!is_entry_name(QFile::encodeName(name)) || ::fstat(directory, &status) != 0)
         return false;
-    return remove_at(directory, QFile::encodeName(name), QFile::encodeName(path), Removal { status.st_dev, interrupted, true },
-                     QFile::encodeName(last));
+    const Removal removal { status.st_dev, interrupted, true };
+    // Who may reach the directory is not known here: whoever may write to it counts.
+    if (is_others_to_remove(directory, removal, true)) {
+        const QByteArray entry = QFile::encodeName(name);
+        const Removal theirs { status.st_dev, {}, false };
+        return ZeFolderRights::of(directory).run([&] { return remove_at(directory, entry, QByteArray(), theirs, false) ? 0 : 1; }) == 0;
+    }
+    return remove_at(directory, QFile::encodeName(name), QFile::encodeName(path), removal, true, QFile::encodeName(last));
 }
 
 bool ZeRootDirectory::remove_entry_quietly_at(int directory, const QByteArray &name)
@@ -205,7 +238,7 @@ bool ZeRootDirectory::remove_entry_quietly_at(int directory, const QByteArray &n
     struct stat status {};
     if (!is_entry_name(name) || ::fstat(directory, &status) != 0)
         return false;
-    return remove_at(directory, name, QByteArray(), Removal { status.st_dev, {}, false });
+    return remove_at(directory, name, QByteArray(), Removal { status.st_dev, {}, false }, false);
 }
 
 bool ZeRootDirectory::remove_empty_directory(const QString &name) const
@@ -213,11 +246,6 @@ bool ZeRootDirectory::remove_empty_directory(const QString &name) const
     if (!is_open() || !is_entry_name(QFile::encodeName(name)))
         return false;
     return ::unlinkat(descriptor(), QFile::encodeName(name).constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
-}
-
-bool ZeRootDirectory::set_mode(mode_t mode) const
-{
-    return is_open() && ::fchmod(descriptor(), mode) == 0;
 }
 
 bool ZeRootDirectory::sync_file_system() const

@@ -63,8 +63,6 @@ public:
     static bool remove_entry_quietly_at(int directory, const QByteArray &name);
     // Removes the entry only when it is an empty directory; true when it is gone.
     bool remove_empty_directory(const QString &name) const;
-    // Gives the directory itself the mode (0700 for one that is to be root's alone).
-    bool set_mode(mode_t mode) const;
     // Writes all that the directory's file system still holds in memory to the disk (syncfs):
     // what lies below the directory, the directory and its entries then outlast a power cut.
     // False, with errno set, when the directory is not open or the disk reports a failure.

@@ -69,21 +69,22 @@ bool ZeBackupDisk::describe(bool read_only, bool hotplug) const
     QFile file(QDir(m_work).filePath("lsblk.json"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QString entry = QStringLiteral(" {\"label\":null, \"type\":\"loop\", \"fstype\":\"ext4\", \"path\":\"%1\", "
+    const QString entry = QStringLiteral(" {\"label\":null, \"type\":\"loop\", \"fstype\":\"%5\", \"path\":\"%1\", "
                                          "\"mountpoint\":\"%2\", \"uuid\":\"0000-fake\", \"ro\":%3, \"rm\":false, \"hotplug\":%4}");
-    QStringList entries{ entry.arg(m_device, m_mount_point, read_only ? "true" : "false", hotplug ? "true" : "false") };
+    QStringList entries{ entry.arg(m_device, m_mount_point, read_only ? "true" : "false", hotplug ? "true" : "false", "ext4") };
     if (!m_other_device.isEmpty())
-        entries << entry.arg(m_other_device, m_other_mount_point, "false", "false");
+        entries << entry.arg(m_other_device, m_other_mount_point, "false", "false", m_other_fstype);
     const QByteArray text = ("{\"blockdevices\": [\n" + entries.join(",\n") + "\n]}\n").toUtf8();
     m_read_only = read_only;
     m_hotplug = hotplug;
     return file.write(text) == text.size();
 }
 
-bool ZeBackupDisk::describe_also(const QString &device, const QString &mount_point)
+bool ZeBackupDisk::describe_also(const QString &device, const QString &mount_point, const QString &fstype)
 {
     m_other_device = device;
     m_other_mount_point = mount_point;
+    m_other_fstype = fstype;
     return describe(m_read_only, m_hotplug);
 }
 

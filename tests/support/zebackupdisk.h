@@ -25,9 +25,9 @@ public:
     // Empty when the disk is mounted and described, else what went wrong.
     QString set_up();
     bool describe(bool read_only, bool hotplug) const;
-    // Describes another mounted device too, an ext4 file system like the disk (a user's stick),
-    // in place of the one described before; an empty device leaves it out again.
-    bool describe_also(const QString &device, const QString &mount_point);
+    // Describes another mounted device too, a file system of the type (a user's stick), in
+    // place of the one described before; an empty device leaves it out again.
+    bool describe_also(const QString &device, const QString &mount_point, const QString &fstype = QStringLiteral("ext4"));
     // Takes the disk off its mount point and puts it back; empty when done, else what went wrong.
     QString unmount();
     QString mount();
@@ -47,6 +47,7 @@ private:
     mutable bool m_hotplug = false;
     QString m_other_device;
     QString m_other_mount_point;
+    QString m_other_fstype;
 };
 
 #endif // ZEBACKUPDISK_H

@@ -1,5 +1,6 @@
 #include "support/zeconsolefixture.h"
 #include "support/zefaketool.h"
+#include "support/zentfsdisk.h"
 #include "support/zesandboxsystem.h"
 #include "zedefine.h"
 #include "zeinstalljournal.h"
@@ -127,9 +128,13 @@ private slots:
     void usersDeviceWithThePartitionsUuidIsNotMounted();
     void usersDeviceIsNotRestoredFrom();
     void partitionOfRootsIsMountedForTheRunAlone();
+    void partitionTheTableHandsToUsersIsRefused_data();
+    void partitionTheTableHandsToUsersIsRefused();
     void backupChangedSinceItWasMadeIsNotRestored_data();
     void backupChangedSinceItWasMadeIsNotRestored();
     void backupOnAUsersMediumIsRefused();
+    void backupOnNtfsIsRootsAloneOrRefused_data();
+    void backupOnNtfsIsRootsAloneOrRefused();
     void restoreFromAUsersMediumIsRefused();
 
 private:
@@ -137,8 +142,8 @@ private:
     QString install();
     QString run_directory() const;
     // Takes the backup disk off /backup and names the partition in the file-system table by the
-    // uuid instead, until the test's end puts both back.
-    bool partition_by_uuid(const QString &uuid);
+    // uuid instead, with the options, until the test's end puts both back.
+    bool partition_by_uuid(const QString &uuid, const QString &options = QStringLiteral("nosuid,nodev,noauto"));
     // Empty home of the user nobody's.
     void make_user_home();
 
@@ -417,7 +422,7 @@ void TestZePilexBackupSafetySandbox::restoreNeedsNoRoomOthersMayTake()
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + restore.describe()));
 }
 
-bool TestZePilexBackupSafetySandbox::partition_by_uuid(const QString &uuid)
+bool TestZePilexBackupSafetySandbox::partition_by_uuid(const QString &uuid, const QString &options)
 {
     const QByteArray fstab = zesandbox::file_content("/etc/fstab");
     m_put_partition_back = [this, fstab] {
@@ -427,7 +432,7 @@ bool TestZePilexBackupSafetySandbox::partition_by_uuid(const QString &uuid)
         m_fixture->disk().mount();
     };
     return m_fixture->disk().unmount().isEmpty()
-           && zesandbox::write_file("/etc/fstab", QStringLiteral("UUID=%1 /backup ext4 nosuid,nodev,noauto 0 2\n").arg(uuid).toUtf8());
+           && zesandbox::write_file("/etc/fstab", QStringLiteral("UUID=%1 /backup ext4 %2 0 2\n").arg(uuid, options).toUtf8());
 }
 
 void TestZePilexBackupSafetySandbox::make_user_home()
@@ -546,6 +551,39 @@ void TestZePilexBackupSafetySandbox::partitionOfRootsIsMountedForTheRunAlone()
     QVERIFY(!mounted);
 }
 
+void TestZePilexBackupSafetySandbox::partitionTheTableHandsToUsersIsRefused_data()
+{
+    QTest::addColumn<QString>("option");
+    // Any user may unmount it under root's running backup, whoever mounted it.
+    QTest::newRow("users") << "users";
+    QTest::newRow("user") << "user";
+    QTest::newRow("owner") << "owner";
+    QTest::newRow("group") << "group";
+}
+
+// The table lets users mount or unmount the backup partition: root's disk or not, it is no
+// place for root's backups, and the installation is refused before anything changes.
+void TestZePilexBackupSafetySandbox::partitionTheTableHandsToUsersIsRefused()
+{
+    QFETCH(QString, option);
+    const QString device = QString::fromLocal8Bit(zesandbox::standard_output("findmnt", {"-n", "-o", "SOURCE", "/backup"})).trimmed();
+    const QString uuid = QString::fromLocal8Bit(zesandbox::standard_output("blkid", {"-o", "value", "-s", "UUID", device})).trimmed();
+    QVERIFY(!uuid.isEmpty());
+    QVERIFY(partition_by_uuid(uuid, "nosuid,nodev,noauto," + option));
+    QVERIFY(m_fixture->disk().mount().isEmpty());
+    const State before = State::capture();
+
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch()});
+
+    QVERIFY2(install.status != 0
+                 && install.output().contains("The backup partition at /backup is refused: the file-system table lets users other "
+                                              "than root mount or unmount /backup (option " + option + ")."),
+             qPrintable(install.describe()));
+    QCOMPARE(entries_of(m_fixture->snapshots()), QStringList());
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + install.describe()));
+}
+
 // Root keeps, apart from the backup, the proof of what each backup held when it was made: a
 // backup changed since (the disk taken to another computer, say) is not restored from, whatever
 // its own record says, or that it has none any more.
@@ -622,6 +660,54 @@ void TestZePilexBackupSafetySandbox::backupOnAUsersMediumIsRefused()
              qPrintable(install.describe()));
     const QString differences = before.differences(State::capture());
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + install.describe()));
+}
+
+void TestZePilexBackupSafetySandbox::backupOnNtfsIsRootsAloneOrRefused_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("refusal");
+    const QString modeless = " keeps no Unix modes of its own, or its mount options open it to other users.";
+    // Every file and folder there anybody's to change.
+    QTest::newRow("as it comes") << QString() << "The backup folder is not root's alone: /mnt/zentfs (its file system (fuse)" + modeless;
+    // chmod succeeds there and changes nothing: the image would be anybody's to read.
+    QTest::newRow("open to read") << "umask=022" << "is not root's alone (mode 0755, owner 0): its file system (fuse)" + modeless;
+    // The installation's package store is built there too, by dpkg-deb, which wants its folders
+    // to show 0755 as they are made: of the options that keep files root's alone, only these do.
+    QTest::newRow("modes kept") << "permissions" << QString();
+}
+
+// A disk of root's formatted NTFS, mounted by root through ntfs-3g, keeps no Unix modes: what
+// its files show comes from the mount options. The image holds root's secrets (here
+// /etc/zcr-extra/secret): it is made there only where the options keep it root's alone, and
+// otherwise refused before anything changes, saying why.
+void TestZePilexBackupSafetySandbox::backupOnNtfsIsRootsAloneOrRefused()
+{
+    QFETCH(QString, options);
+    QFETCH(QString, refusal);
+    ZeNtfsDisk ntfs(m_dir.filePath("ntfs.img"), "/mnt/zentfs", options);
+    QVERIFY2(ntfs.error().isEmpty(), qPrintable(ntfs.error()));
+    // As the administrator would: only where modes are kept does this change anything.
+    ::chmod(QFile::encodeName(ntfs.mount_point()).constData(), 0755);
+    QVERIFY(m_fixture->disk().describe_also(ntfs.device(), ntfs.mount_point(), "ntfs"));
+    const auto undescribe = qScopeGuard([this] { m_fixture->disk().describe_also(QString(), QString()); });
+    QVERIFY(zesandbox::write_file(QLatin1String(ZeConsoleFixture::extra_etc) + "/secret", "root's alone\n"));
+    QCOMPARE(::chmod(QFile::encodeName(QLatin1String(ZeConsoleFixture::extra_etc) + "/secret").constData(), 0600), 0);
+    const State before = State::capture();
+
+    const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_fixture->patch(), "--backup-savepath", ntfs.mount_point()});
+
+    const QStringList images = QDir(ntfs.mount_point()).entryList({"*.zeimg"}, QDir::Files | QDir::Hidden);
+    if (!refusal.isEmpty()) {
+        QVERIFY2(install.status != 0 && install.output().contains(refusal), qPrintable(install.describe()));
+        QCOMPARE(images, QStringList());
+        const QString differences = before.differences(State::capture());
+        QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + install.describe()));
+        return;
+    }
+    QVERIFY2(install.status == 0 && images.size() == 1, qPrintable(install.describe()));
+    const QString image = ntfs.mount_point() + '/' + images.first();
+    QCOMPARE(zesandbox::mode_of(image) & 077, mode_t(0));
+    QVERIFY2(as_nobody("cat -- \"$1\" > /dev/null", {image}) != 0, "the user read root's backup image");
 }
 
 // The record of an earlier version's installation names an image on the user's stick, which the

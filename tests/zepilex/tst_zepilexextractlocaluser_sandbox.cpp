@@ -1,3 +1,4 @@
+#include "support/zentfsdisk.h"
 #include "support/zepatchbuilder.h"
 #include "support/zesandboxsystem.h"
 #include "support/zesilentfuse.h"
@@ -37,6 +38,8 @@ const QString exchange_program = QStringLiteral("import ctypes, sys\n"
                                                 "at_cwd, exchange = -100, 2\n"
                                                 "done = libc.renameat2(at_cwd, sys.argv[1].encode(), at_cwd, sys.argv[2].encode(), exchange)\n"
                                                 "sys.exit(0 if done == 0 else ctypes.get_errno())\n");
+// The key of the protected patch, which its project file holds in the clear.
+const QByteArray keyed_patch_key = "zekey-0f3c9a71";
 // Holds root's child process with a user's rights once it took them, as that user may hold it
 // up (a file of theirs that never answers).
 const QString hold_variable = QStringLiteral("ZEPILEX_TEST_RIGHTS_CHILD_HOLDS");
@@ -95,6 +98,10 @@ private slots:
     void mountOfTheUsersThatNeverAnswersIsNotEntered_data();
     void mountOfTheUsersThatNeverAnswersIsNotEntered();
     void mountInADeadRunsFolderHoldsUpNoLaterRun();
+    void whatTheInvokingGroupCouldWriteGoesWithItsRights_data();
+    void whatTheInvokingGroupCouldWriteGoesWithItsRights();
+    void projectWithTheKeyIsWrittenOnlyWhereItStaysRoots_data();
+    void projectWithTheKeyIsWrittenOnlyWhereItStaysRoots();
 
 private:
     // The console extraction of the patch into the save folder, stopped where it logs a line
@@ -108,6 +115,8 @@ private:
 
     QTemporaryDir m_dir;
     QString m_patch;
+    // The same patch, protected by keyed_patch_key.
+    QString m_keyed_patch;
 };
 
 void TestZePilexExtractLocalUserSandbox::initTestCase()
@@ -126,6 +135,9 @@ void TestZePilexExtractLocalUserSandbox::initTestCase()
     m_patch = m_dir.filePath("patch");
     QString error;
     QVERIFY2(builder.build(m_patch, &error), qPrintable(error));
+    builder.project().passwd = QString::fromLatin1(keyed_patch_key);
+    m_keyed_patch = m_dir.filePath("keyed-patch");
+    QVERIFY2(builder.build(m_keyed_patch, &error), qPrintable(error));
 }
 
 void TestZePilexExtractLocalUserSandbox::init()
@@ -525,6 +537,106 @@ void TestZePilexExtractLocalUserSandbox::mountInADeadRunsFolderHoldsUpNoLaterRun
     QVERIFY2(next.status == 0 && next.err.contains("Warning: Kept " + leftover + " in part"), qPrintable(next.describe()));
     QCOMPARE(entries_of(leftover), QStringList { "mnt" });
     QCOMPARE(entries_of(save + "/" + dirname("package")), (QStringList { "hello_1.0-1_all.deb", "sudoers.d", "tool_2.0_all.deb" }));
+}
+
+void TestZePilexExtractLocalUserSandbox::whatTheInvokingGroupCouldWriteGoesWithItsRights_data()
+{
+    QTest::addColumn<QString>("kill_at");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("earlier output") << QString() << "Warning: The earlier output was kept in part at ";
+    // Killed once the staging directory was handed to the group.
+    QTest::newRow("what a killed run left") << "Moving the output into place." << "Warning: Kept ";
+}
+
+// Root's save folder holds an output handed to the invoking user's group. A member of the group
+// puts there a hard link to a file of root's that anybody may write, which the administrator
+// then makes immutable. The next extraction removes what the group could write with the group's
+// rights: the link stays, and so does the file's protection.
+void TestZePilexExtractLocalUserSandbox::whatTheInvokingGroupCouldWriteGoesWithItsRights()
+{
+    QFETCH(QString, kill_at);
+    QFETCH(QString, kept);
+    const QString roots_save = QStringLiteral("/srv/zeextract-save");
+    const QString shared = QStringLiteral("/srv/zeextract-shared");
+    QCOMPARE(command("sh", {"-c", "chattr -i -- \"$2\" 2>/dev/null; rm -rf -- \"$1\" \"$2\" && mkdir -m 0755 -- \"$1\""
+                                  " && echo root > \"$2\" && chmod 0666 -- \"$2\"", "-", roots_save, shared}),
+             QByteArray());
+    const auto unprotect = qScopeGuard([&] { command("chattr", {"-i", "--", shared}); });
+    const QStringList arguments {"--extract-to-package", m_patch, "--extract-savepath", roots_save};
+    QMap<QString, QString> invoked_by_nobody {{"SUDO_USER", "nobody"}};
+    if (kill_at.isEmpty()) {
+        const Run first = zesandbox::run_console(arguments, invoked_by_nobody);
+        QVERIFY2(first.status == 0, qPrintable(first.describe()));
+    } else {
+        invoked_by_nobody.insert("ZEPILEX_TEST_EXTRACT_STOP_AT", kill_at);
+        bool stopped = false;
+        const Run killed = zesandbox::run_console_alongside(arguments, invoked_by_nobody, [&stopped](qint64 pid) {
+            stopped = zesandbox::wait_for_stop(pid);
+            ::kill(pid_t(pid), SIGKILL);
+        });
+        QVERIFY2(stopped && killed.killed, qPrintable(killed.describe()));
+        invoked_by_nobody.remove("ZEPILEX_TEST_EXTRACT_STOP_AT");
+    }
+    const QStringList left = entries_of(roots_save);
+    QCOMPARE(left.size(), 1);
+    const QString handed = roots_save + '/' + left.first();
+    QCOMPARE(zesandbox::mode_of(handed), mode_t(0770));
+    QCOMPARE(as_nobody("ln -- \"$1\" \"$2/link\"", {shared, handed}), 0);
+    QCOMPARE(command("chattr", {"+i", "--", shared}), QByteArray());
+
+    const Run next = zesandbox::run_console({"--extract-to-package", m_patch, "--extract-savepath", roots_save}, invoked_by_nobody);
+
+    const QByteArray attributes = command("lsattr", {"-d", "--", shared});
+    QVERIFY2(attributes.startsWith("----i"), attributes.constData());
+    QVERIFY2(as_nobody("echo user >> \"$1\"", {shared}) != 0, "the user wrote root's file");
+    QCOMPARE(zesandbox::file_content(shared), QByteArray("root\n"));
+    QVERIFY2(next.status == 0 && next.err.contains(kept), qPrintable(next.describe()));
+}
+
+void TestZePilexExtractLocalUserSandbox::projectWithTheKeyIsWrittenOnlyWhereItStaysRoots_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("kept");
+    // Every folder anybody's: root's staging directory too, whatever mode root gives it.
+    QTest::newRow("as it comes") << QString() << "0777";
+    QTest::newRow("open to read") << "umask=022" << "0755";
+    QTest::newRow("root's alone by its options") << "uid=0,gid=0,umask=077" << QString();
+}
+
+// Root extracts a protected patch's project, whose file holds the patch key in the clear, into
+// a folder of its own on an NTFS disk mounted through ntfs-3g, where modes come from the mount
+// options. Where those leave root's staging directory open to others, nothing is extracted and
+// the key never reaches the disk; where they keep it root's alone, the extraction is done and
+// other users read nothing of it.
+void TestZePilexExtractLocalUserSandbox::projectWithTheKeyIsWrittenOnlyWhereItStaysRoots()
+{
+    QFETCH(QString, options);
+    QFETCH(QString, kept);
+    ZeNtfsDisk ntfs(m_dir.filePath("ntfs.img"), "/mnt/zeextract-ntfs", options);
+    QVERIFY2(ntfs.error().isEmpty(), qPrintable(ntfs.error()));
+    const QString out = ntfs.mount_point() + "/" + dirname("project");
+
+    const Run run = zesandbox::run_console({"--extract-to-project", m_keyed_patch, "--extract-key", QString::fromLatin1(keyed_patch_key),
+                                            "--extract-savepath", ntfs.mount_point()},
+                                           {{"SUDO_USER", "nobody"}});
+
+    const bool user_read = as_nobody("cat -- \"$1\"/*", {out}) == 0;
+    const QStringList entries = entries_of(ntfs.mount_point());
+    QVERIFY(ntfs.unmount());
+    const bool key_on_disk = zesandbox::file_content(ntfs.image()).contains(keyed_patch_key);
+    QVERIFY(!user_read);
+    if (kept.isEmpty()) {
+        QVERIFY2(run.status == 0 && run.out.endsWith("The extract is complete, located at: " + out + "\n"), qPrintable(run.describe()));
+        QVERIFY(key_on_disk);
+        return;
+    }
+    QVERIFY2(run.status != 0
+                 && run.err.startsWith("Error Occurred: The save path cannot keep the output root's alone while the patch key is written "
+                                       "into it: " + ntfs.mount_point() + "/." + dirname("project") + "-")
+                 && run.err.contains(" is not root's alone (mode " + kept + ", owner 0): its file system (fuse) keeps no Unix modes"),
+             qPrintable(run.describe()));
+    QCOMPARE(entries, QStringList());
+    QVERIFY2(!key_on_disk, "the patch key was written to the disk");
 }
 
 QTEST_GUILESS_MAIN(TestZePilexExtractLocalUserSandbox)

@@ -60,6 +60,8 @@ private slots:
     void deviceIsJudgedWithAllItStandsOn();
     void mountOfAUserIsKnownByItsMarks_data();
     void mountOfAUserIsKnownByItsMarks();
+    void tableLineHandingTheMountToUsersIsRefused_data();
+    void tableLineHandingTheMountToUsersIsRefused();
 };
 
 void TestZeBackupMedium::deviceIsJudgedWithAllItStandsOn_data()
@@ -132,6 +134,27 @@ void TestZeBackupMedium::mountOfAUserIsKnownByItsMarks()
     QFETCH(ZeBackupMedium::Mount, mount);
     QFETCH(QString, refusal);
     QCOMPARE(ZeBackupMedium::mount_refusal(mount), refusal);
+}
+
+void TestZeBackupMedium::tableLineHandingTheMountToUsersIsRefused_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("option");
+    QTest::newRow("root's alone") << "nosuid,nodev,noauto,usrquota,grpid,nousers" << QString();
+    QTest::newRow("user") << "noauto,user,nosuid" << "user";
+    QTest::newRow("users") << "nosuid,nodev,noauto,users" << "users";
+    QTest::newRow("owner") << "owner,noauto" << "owner";
+    QTest::newRow("group") << "defaults,group" << "group";
+    QTest::newRow("user with a name") << "user=nobody" << "user=nobody";
+}
+
+void TestZeBackupMedium::tableLineHandingTheMountToUsersIsRefused()
+{
+    QFETCH(QString, options);
+    QFETCH(QString, option);
+    const QString refusal = ZeBackupMedium::table_refusal("/backup", options.split(','));
+    QCOMPARE(refusal, option.isEmpty() ? QString()
+                                       : "the file-system table lets users other than root mount or unmount /backup (option " + option + ")");
 }
 
 QTEST_GUILESS_MAIN(TestZeBackupMedium)

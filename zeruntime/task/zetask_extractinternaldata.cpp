@@ -10,6 +10,7 @@
 #include "zefolderrights.h"
 #include "zehelddirectory.h"
 #include "zepatch.h"
+#include "zeprivatemode.h"
 #include "zeprivilege.h"
 #include "zerunmark.h"
 #include "zesamemount.h"
@@ -342,12 +343,15 @@ bool ZeTask_ExtractInternalData::create_output_directory(QString &error, QString
     log(ZeMetaType::Info, tr("Create target directory."));
     // Root's alone until the output is complete and handed to the invoking user's group: the
     // project file is written with the key in the clear.
-    const int made = d->staging.make_private(d->save.descriptor(), QLatin1Char('.') + d->dirname);
+    QString refusal;
+    const int made = d->staging.make_private(d->save.descriptor(), QLatin1Char('.') + d->dirname, &refusal);
     // Should this run be killed, the next one tells what it left by the mark.
     if (made == 0)
         ZeRunMark::set(d->staging.descriptor());
     if (made == ESTALE)
         changed_save_path_texts(error, suggestion);
+    else if (made == EPERM)
+        not_private_texts(refusal, error, suggestion);
     else if (made != 0)
         unwritable_texts(error, suggestion);
     return made == 0;
@@ -412,6 +416,13 @@ void ZeTask_ExtractInternalData::unwritable_texts(QString &error, QString &sugge
 {
     error = tr("The save path cannot be written.");
     suggestion = tr("Need to set up a location with write access to store internal data to be exported.");
+}
+
+void ZeTask_ExtractInternalData::not_private_texts(const QString &refusal, QString &error, QString &suggestion)
+{
+    error = tr("The save path cannot keep the output root's alone while the patch key is written into it: ") + refusal;
+    suggestion = tr("Nothing was extracted. Please choose a save path on a file system that keeps the owners and permissions of "
+                    "files (ext4, for one), or one mounted so that its files are root's alone, and try again.");
 }
 
 bool ZeTask_ExtractInternalData::publish_output(QString &error, QString &suggestion)
@@ -652,10 +663,8 @@ bool ZeTask_ExtractInternalData::extract_project(QString &error, QString &sugges
     }
 
     log(ZeMetaType::Info, tr("Generate Project File."));
-    if (!write_project_file()) {
-        unwritable_texts(error, suggestion);
+    if (!write_project_file(error, suggestion))
         return false;
-    }
 
     if (!unpack_sources(container.descriptor(), error, suggestion))
         return false;
@@ -682,19 +691,30 @@ bool ZeTask_ExtractInternalData::extract_project(QString &error, QString &sugges
     return publish_output(error, suggestion);
 }
 
-bool ZeTask_ExtractInternalData::write_project_file()
+bool ZeTask_ExtractInternalData::write_project_file(QString &error, QString &suggestion)
 {
     const QSharedPointer<ZePatch> patch = d->patch;
-    const QByteArray name = QFile::encodeName(bare_file_name(patch->name() + ZeDefine::instance()->project_suffix()));
-    const int descriptor = ::openat(d->staging.descriptor(), name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const QString file_name = bare_file_name(patch->name() + ZeDefine::instance()->project_suffix());
+    const int descriptor =
+        ::openat(d->staging.descriptor(), QFile::encodeName(file_name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // The key goes in only once the file is known to be root's alone as its file system keeps it.
+    const QString refusal =
+        descriptor < 0 ? QString() : ZePrivateMode::make_private(descriptor, 0600, d->staging.current_path() + QLatin1Char('/') + file_name);
     QFile file;
-    if (descriptor < 0 || !file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    if (descriptor < 0 || !refusal.isEmpty() || !file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         if (descriptor >= 0)
             ::close(descriptor);
+        if (refusal.isEmpty())
+            unwritable_texts(error, suggestion);
+        else
+            not_private_texts(refusal, error, suggestion);
         return false;
     }
     const QByteArray text = ZeProjectData::to_json_text(patch->data().full_part);
-    return file.write(text) == text.size() && file.flush();
+    if (file.write(text) == text.size() && file.flush())
+        return true;
+    unwritable_texts(error, suggestion);
+    return false;
 }
 
 bool ZeTask_ExtractInternalData::copy_config_directory(QString &error, QString &suggestion)

@@ -56,6 +56,8 @@ private:
 
     static void changed_save_path_texts(QString &error, QString &suggestion);
     static void unwritable_texts(QString &error, QString &suggestion);
+    // The save path's file system does not keep root's work there root's alone.
+    static void not_private_texts(const QString &refusal, QString &error, QString &suggestion);
     // The output is built in a private directory beside its place and moved there at the end.
     bool create_output_directory(QString &error, QString &suggestion);
     // What extractions that were killed left in the save folder: the staging directories that
@@ -72,7 +74,7 @@ private:
     // The earlier output displaced by the new one, from aside where that holds it, else from
     // under the staging name; what stays is said in the log and the result's message.
     void remove_earlier_output(ZeHeldDirectory &aside);
-    bool write_project_file();
+    bool write_project_file(QString &error, QString &suggestion);
     // The archives go into the open destination directory.
     bool unpack_sources(int destination, QString &error, QString &suggestion);
     // Unpacks root's private copy of the archive, of a package source (label) as the loading

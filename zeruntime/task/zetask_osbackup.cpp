@@ -434,6 +434,14 @@ bool ZeTask_OsBackup::mount_default_backup_partition(QString &message, QString &
     ZeTaskProcess process(this);
     process.set_log_output(false);
     const QProcessEnvironment environment = ZeTaskProcess::inherited_environment();
+    // Mounted or not, a partition that users may mount or unmount is never root's backup disk.
+    const QString table_point = QDir::cleanPath(mount_point);
+    const QString handed = ZeBackupMedium::table_refusal(table_point, ZeBackupMedium::table_options(table_point));
+    if (!handed.isEmpty()) {
+        message = tr("The backup partition at %1 is refused: %2.").arg(table_point, handed);
+        suggestion = partition_suggestion();
+        return false;
+    }
 
     const int mounted = process.run(define->findmnt_program(),
                                     {QStringLiteral("--kernel"), QStringLiteral("--noheadings"), QStringLiteral("--output"),

@@ -237,6 +237,8 @@ private:
     static bool seal_tree(const QString &tree, QString &message, QString &suggestion);
     bool seal_image_file(const ZeRootDirectory &folder, QString &message, QString &suggestion);
     static void describe_unsealed(const QString &backup, QString &message, QString &suggestion);
+    // The texts of a backup location whose file system does not keep the backup root's alone.
+    static void describe_not_private(const QString &refusal, QString &message, QString &suggestion);
     // Writes the backup's record at its root.
     bool write_record(const osbackup::BackupRecord &record, QString &message, QString &suggestion);
     static void describe_unwritable_record(const QString &backup_root, QString &message, QString &suggestion);

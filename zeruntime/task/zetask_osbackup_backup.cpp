@@ -4,6 +4,7 @@
 #include "zebackupmedium.h"
 #include "zedefine.h"
 #include "zehistory.h"
+#include "zeprivatemode.h"
 #include "zerootdirectory.h"
 #include "zetaskprocess.h"
 #include "zeutility.h"
@@ -86,13 +87,24 @@ bool ZeTask_OsBackup::make_snapshot_directory(const QString &tree, QString &mess
         return false;
     const QString run_directory = osbackup::run_directory_of(tree);
     const ZeRootDirectory run(run_directory.isEmpty() ? tree : run_directory, osbackup::backup_location_of(tree));
-    if (!run.set_mode(0700) || !folder.set_mode(0700)) {
-        message = tr("Unable to make the backup private to root: %1").arg(tree);
-        suggestion = tr("Please choose a backup location on a file system that keeps the owners and permissions of files (ext4, "
-                        "for one), and then retry this procedure.");
+    QString refusal = run.is_open() ? ZePrivateMode::make_private(run.descriptor(), 0700, run.path())
+                                    : tr("%1 cannot be opened").arg(run.path());
+    if (refusal.isEmpty())
+        refusal = ZePrivateMode::make_private(folder.descriptor(), 0700, tree);
+    if (!refusal.isEmpty()) {
+        describe_not_private(refusal, message, suggestion);
         return false;
     }
     return true;
+}
+
+void ZeTask_OsBackup::describe_not_private(const QString &refusal, QString &message, QString &suggestion)
+{
+    // The backup holds the system's secrets (shadow file, host keys): nothing is copied where
+    // another user could read it.
+    message = tr("The backup location cannot keep the backup root's alone: %1").arg(refusal);
+    suggestion = tr("Nothing was changed. Please choose a backup location on a file system that keeps the owners and permissions "
+                    "of files (ext4, for one), or one mounted so that its files are root's alone, and then retry this procedure.");
 }
 
 bool ZeTask_OsBackup::is_root_folder(const ZeRootDirectory &folder, bool may_be_missing, QString &message, QString &suggestion)
@@ -108,7 +120,7 @@ bool ZeTask_OsBackup::is_root_folder(const ZeRootDirectory &folder, bool may_be_
     }
     // Whoever may rename, replace or add entries there may choose what root backs up into,
     // restores from or deletes.
-    message = tr("The backup folder is not root's alone: %1").arg(folder.refused_folder());
+    message = tr("The backup folder is not root's alone: %1").arg(folder.refused_folder()) + ZePrivateMode::folder_note(folder.refused_folder());
     suggestion = tr("Nothing was changed. Backups are made, restored and deleted only in folders that belong to root and that "
                     "no other user may write to, and never through a link. Please choose such a location, or give this folder "
                     "to root and take other users' write permission away, and then retry this procedure.");
@@ -599,13 +611,11 @@ bool ZeTask_OsBackup::backup_with_mksquashfs(QString &message, QString &suggesti
         suggestion = tr("Please remove the file or choose another backup location, and then retry this procedure.");
         return false;
     }
-    const bool root_only = ::fchown(fd, 0, 0) == 0 && ::fchmod(fd, 0600) == 0 && osbackup::is_root_only(image_path);
+    const QString refusal = ZePrivateMode::make_private(fd, 0600, image_path);
     ::close(fd);
-    if (!root_only) {
+    if (!refusal.isEmpty()) {
         QFile::remove(image_path);
-        message = tr("The backup location cannot keep the backup image private to root: %1").arg(image_path);
-        suggestion = tr("Please choose a backup location on a file system that keeps the owners and permissions of files (ext4, "
-                        "for one), and then retry this procedure.");
+        describe_not_private(refusal, message, suggestion);
         return false;
     }
 

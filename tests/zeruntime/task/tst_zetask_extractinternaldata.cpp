@@ -607,7 +607,8 @@ void TestZeTaskExtractInternalData::stagingNameTakenRightAfterItWasMade_data()
     QTest::newRow("a link in its place") << "link" << changed;
     QTest::newRow("removed") << "removed" << changed;
     QTest::newRow("the earlier output in its place") << "earlier" << changed;
-    QTest::newRow("another owner") << "owner" << "The save path cannot be written.";
+    QTest::newRow("another owner") << "owner"
+                                   << "The save path cannot keep the output root's alone while the patch key is written into it: ";
 }
 
 void TestZeTaskExtractInternalData::stagingNameTakenRightAfterItWasMade()
@@ -659,7 +660,11 @@ void TestZeTaskExtractInternalData::stagingNameTakenRightAfterItWasMade()
         QCOMPARE(tree(save), before);
     }
     QCOMPARE(outcome.code, -3);
-    QCOMPARE(outcome.message, message);
+    if (swap == "owner")
+        QVERIFY2(outcome.message.startsWith(message + QFile::decodeName(made) + " is not root's alone (mode 0700, owner 65534)"),
+                 qPrintable(outcome.message));
+    else
+        QCOMPARE(outcome.message, message);
 }
 
 // Right before the output moves to its place, the user renames the staging directory, or the

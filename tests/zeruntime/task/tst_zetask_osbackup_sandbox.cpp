@@ -1281,16 +1281,23 @@ void TestZeTaskOsBackupSandbox::backupInsideItsOwnSourceOutlivesAFailedRestore()
 }
 
 // A file system that keeps no owners (NTFS, exFAT: whoever mounts it owns everything) cannot
-// keep a backup root's alone: the backup fails then, rather than the rollback that would
-// refuse it.
+// keep a backup root's alone unless its mount options do: the backup fails then, rather than
+// the rollback that would refuse it, saying what the file system kept.
 void TestZeTaskOsBackupSandbox::snapshotOnAFileSystemThatIgnoresOwnersFails_data()
 {
     QTest::addColumn<QString>("options");
     QTest::addColumn<QString>("message");
-    QTest::newRow("mounted as it comes") << QString() << "The backup folder is not root's alone: /backup/zentfs";
+    const QString modeless = " keeps no Unix modes of its own, or its mount options open it to other users.";
+    QTest::newRow("mounted as it comes") << QString()
+                                         << "The backup folder is not root's alone: /backup/zentfs (its file system (fuse)" + modeless;
+    // Nobody else may write there, but anybody may read the system's secrets.
+    QTest::newRow("open to read") << "umask=022"
+                                  << "The backup location cannot keep the backup root's alone: /backup/zentfs/snap is not root's "
+                                     "alone (mode 0755, owner 0): its file system (fuse)" + modeless;
     QTest::newRow("folders private, files open to all") << "dmask=077,fmask=000"
                                                         << "Unable to write the backup's record of its contents: "
                                                            "/backup/zentfs/snap/.zemo-manifest";
+    QTest::newRow("root's alone by its options") << "uid=0,gid=0,umask=077" << QString();
 }
 
 void TestZeTaskOsBackupSandbox::snapshotOnAFileSystemThatIgnoresOwnersFails()
@@ -1311,10 +1318,15 @@ void TestZeTaskOsBackupSandbox::snapshotOnAFileSystemThatIgnoresOwnersFails()
     zesandbox::standard_output("mount", arguments << image << mount_point, &status);
     QCOMPARE(status, 0);
     const Outcome backup = run_task(ZeMetaType::BA_Backup, mount_point + "/snap", {{tree, true}});
+    const bool readable = zesandbox::as_nobody("cat \"$1\"/snap/.zemo-manifest", {mount_point}) == 0;
     zesandbox::standard_output("umount", {mount_point});
 
-    QVERIFY2(backup.code == -4, qPrintable(describe(backup)));
-    QCOMPARE(backup.message, message);
+    QVERIFY(!readable);
+    if (message.isEmpty()) {
+        QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
+        return;
+    }
+    QVERIFY2(backup.code == -4 && backup.message.startsWith(message), qPrintable(describe(backup)));
 }
 
 // The change-time pass of a restore copies back whatever changed since the copy began; the
