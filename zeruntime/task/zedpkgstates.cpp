@@ -35,13 +35,13 @@ const char *const status_words[] = {
 // that continue a field's value are not needed.
 struct Fields
 {
-    QByteArray package, status, version, architecture, multi_arch;
+    QByteArray package, status, version, architecture, multi_arch, config_version;
 
     QByteArray *take(const QByteArray &name)
     {
-        static const char *const names[] = { "package", "status", "version", "architecture", "multi-arch" };
-        QByteArray *const values[] = { &package, &status, &version, &architecture, &multi_arch };
-        for (int i = 0; i < 5; ++i) {
+        static const char *const names[] = { "package", "status", "version", "architecture", "multi-arch", "config-version" };
+        QByteArray *const values[] = { &package, &status, &version, &architecture, &multi_arch, &config_version };
+        for (int i = 0; i < 6; ++i) {
             if (qstricmp(name.constData(), names[i]) == 0)
                 return values[i];
         }
@@ -77,6 +77,7 @@ void read_records(const QByteArray &text, QMap<QString, ZeDpkgStates::State> &re
             state.error_flag = QString::fromUtf8(words.value(1));
             state.status = QString::fromUtf8(words.value(2));
             state.shown = shown_name(fields);
+            state.config_version = QString::fromUtf8(fields.config_version);
             records.insert(Deb822MultiArch::instance_name(QString::fromUtf8(fields.package), state.architecture), state);
         }
         fields = Fields();
@@ -184,7 +185,7 @@ bool ZeDpkgStates::read_with_dpkg_query(const QString &directory, QString *error
     const int status = query.run(ZeDefine::instance()->dpkg_query_program(),
                                  { QStringLiteral("--admindir=") + directory, QStringLiteral("-W"),
                                    QStringLiteral("-f=${Package}\t${binary:Package}\t${Version}\t${Architecture}\t${db:Status-Status}\t"
-                                                  "${db:Status-Eflag}\t${db:Status-Want}\n") },
+                                                  "${db:Status-Eflag}\t${db:Status-Want}\t${Config-Version}\n") },
                                  ZeTaskProcess::english_environment());
     if (status != 0) {
         // A dpkg-query that could not start says nothing itself: the start's failure tells why.
@@ -195,9 +196,9 @@ bool ZeDpkgStates::read_with_dpkg_query(const QString &directory, QString *error
     }
     for (const QString &line : QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() == 7)
+        if (fields.size() == 8)
             m_states.insert(Deb822MultiArch::instance_name(fields.at(0), fields.at(3)),
-                            { fields.at(2), fields.at(3), fields.at(4), fields.at(5), fields.at(1), fields.at(6) });
+                            { fields.at(2), fields.at(3), fields.at(4), fields.at(5), fields.at(1), fields.at(6), fields.at(7) });
     }
     return true;
 }
