@@ -16,6 +16,7 @@ set(ZE_TEST_TIMEOUT_tst_zepilexbackupsafety_sandbox 1200)          # 200 s besid
 set(ZE_TEST_TIMEOUT_tst_zepilexpackages_sandbox 1200)              # 207 s with the flows' pauses left in
 set(ZE_TEST_TIMEOUT_tst_zepilexrollbackending_sandbox 1200)        # 472 s beside three others at a load of 24
 set(ZE_TEST_TIMEOUT_tst_zepilexinstances_sandbox 1200)             # 233 s at a load of 23, 424 s beside two others
+set(ZE_TEST_TIMEOUT_tst_zepilexpaircut_sandbox 1200)             # 212 s
 set(ZE_TEST_TIMEOUT_tst_zepilexrollback_sandbox 1500)             # 510 s on two cores beside a build at a load of 30
 set(ZE_TEST_TIMEOUT_tst_zetask_installpatch_rollback_sandbox 1500) # 584 s on two cores beside a build at a load of 30
 set(ZE_TEST_TIMEOUT_tst_zepilexinterrupted_sandbox 1200)            # 279 s beside seven others, 499 s at a load of 21

@@ -87,7 +87,8 @@ bool ZeDpkgStates::read_database(const QString &directory, QString *error)
         return false;
     for (const Deb822Entry &entry : qAsConst(entries))
         m_states.insert(Deb822MultiArch::instance_name(entry.name, entry.architecture),
-                        { entry.version, entry.architecture, entry.status, entry.error_flag, shown_name(entry), entry.want });
+                        { entry.version, entry.architecture, entry.status, entry.error_flag, shown_name(entry), entry.want,
+                          QString::fromUtf8(entry.value("Config-Version")) });
     return true;
 }
 
@@ -98,7 +99,7 @@ bool ZeDpkgStates::read_with_dpkg_query(const QString &directory, QString *error
     const int status = query.run(ZeDefine::instance()->dpkg_query_program(),
                                  { QStringLiteral("--admindir=") + directory, QStringLiteral("-W"),
                                    QStringLiteral("-f=${Package}\t${binary:Package}\t${Version}\t${Architecture}\t${db:Status-Status}\t"
-                                                  "${db:Status-Eflag}\t${db:Status-Want}\n") },
+                                                  "${db:Status-Eflag}\t${db:Status-Want}\t${Config-Version}\n") },
                                  ZeTaskProcess::english_environment());
     if (status != 0) {
         // A dpkg-query that could not start says nothing itself: the start's failure tells why.
@@ -109,9 +110,9 @@ bool ZeDpkgStates::read_with_dpkg_query(const QString &directory, QString *error
     }
     for (const QString &line : QString::fromUtf8(query.standard_output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() == 7)
+        if (fields.size() == 8)
             m_states.insert(Deb822MultiArch::instance_name(fields.at(0), fields.at(3)),
-                            { fields.at(2), fields.at(3), fields.at(4), fields.at(5), fields.at(1), fields.at(6) });
+                            { fields.at(2), fields.at(3), fields.at(4), fields.at(5), fields.at(1), fields.at(6), fields.at(7) });
     }
     return true;
 }

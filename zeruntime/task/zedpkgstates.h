@@ -40,6 +40,8 @@ public:
         QString shown;
         // What is asked of the package: "install", "hold", "deinstall", "purge" or "unknown".
         QString selection;
+        // The version dpkg last finished configuring; empty when it never did.
+        QString config_version;
 
         Deb822::Presence presence() const;
         // Half installed, or marked for reinstallation: only the package's archive finishes it.

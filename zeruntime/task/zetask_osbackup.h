@@ -18,6 +18,7 @@ class QTemporaryFile;
 namespace zemo {
 
 class ZeDpkgStates;
+class ZeReinstallOrder;
 class ZeRollbackEnding;
 class ZeRootDirectory;
 class ZeTask_OsBackupPrivate;
@@ -194,8 +195,20 @@ private:
     // them (their selections among them) as the store keeps them, from before the installation.
     // What is left otherwise, and why, is kept for the ending.
     void put_back_dpkg_records(const QString &store);
-    // One dpkg run installing the store's packages (file names in the working directory).
-    bool reinstall_packages(ZeTaskProcess &dpkg, const QStringList &packages, QString &message, QString &suggestion);
+    // The store's packages (file names in the store, dpkg's working directory) unpacked, then
+    // configured.
+    bool reinstall_packages(ZeTaskProcess &dpkg, const QString &store, const QStringList &packages, QString &message,
+                            QString &suggestion);
+    ZeReinstallOrder reinstall_order(const QString &store, const QStringList &packages);
+    // Where dpkg cannot put a Multi-Arch: same package back as it left it, it finishes the
+    // configuration it began first, and the order is taken anew. False when interrupted.
+    bool finish_unrecorded_configuration(ZeTaskProcess &dpkg, const QString &store, const QStringList &packages,
+                                         ZeReinstallOrder &order);
+    // dpkg --unpack of the archives, again of those it refused while it puts back more each run;
+    // the last run's status, the archives it unpacked, and its output.
+    int unpack_packages(ZeTaskProcess &dpkg, const QStringList &archives, QStringList &unpacked, QByteArray &output);
+    // dpkg with the arguments, answered by the task's debconf front end; its output kept.
+    int run_dpkg(ZeTaskProcess &dpkg, const QStringList &arguments, QByteArray &output);
     // Names in the log, and keeps for packages_left_broken(), the packages the restore left
     // with an unmet dependency.
     void note_packages_left_broken();

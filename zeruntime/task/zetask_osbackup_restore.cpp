@@ -4,6 +4,7 @@
 #include "deb822/deb822config.h"
 #include "deb822/deb822records.h"
 #include "task/zepackagefiles.h"
+#include "task/zereinstallorder.h"
 #include "task/zerestoreroom.h"
 #include "task/zerollbackending.h"
 #include "task/zetask_deb822dependencyfittingv2.h"
@@ -761,7 +762,7 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
         return false;
     }
     d->restore_stage = RestoreStage::ReinstallingChanged;
-    if (!reinstall_packages(dpkg, packages, message, suggestion))
+    if (!reinstall_packages(dpkg, store, packages, message, suggestion))
         return false;
     // One run puts a replaced package back before the package that replaces it, when the names
     // sort so: dpkg leaves the file to the newer replacing package, whose downgrade then deletes
@@ -781,7 +782,7 @@ bool ZeTask_OsBackup::restore_package_environment(const QString &directory, QStr
             suggestion = lock_suggestion;
             return false;
         }
-        if (!reinstall_packages(dpkg, incomplete, message, suggestion))
+        if (!reinstall_packages(dpkg, store, incomplete, message, suggestion))
             return false;
     }
     d->restore_stage = RestoreStage::PackagesPutBack;
@@ -803,38 +804,42 @@ QStringList unprocessed_archives(const QByteArray &output, const QStringList &gi
     return archives;
 }
 
+const QStringList reinstall_options = {QStringLiteral("--auto-deconfigure"), QStringLiteral("--no-debsig"),
+                                       QStringLiteral("--force-configure-any"), QStringLiteral("--force-hold"),
+                                       QStringLiteral("--force-bad-verify"), QStringLiteral("--force-confdef"),
+                                       QStringLiteral("--force-confold"), QStringLiteral("--force-confmiss"),
+                                       QStringLiteral("--force-confask"), QStringLiteral("--force-depends"),
+                                       QStringLiteral("--force-depends-version"), QStringLiteral("--")};
+
 }
 
-// dpkg puts the packages back in the order given and does not look ahead: a package whose
-// version in the store conflicts with one that comes back only later in the run is refused.
-// The packages dpkg could not unpack go again, as long as each run puts back some more.
-bool ZeTask_OsBackup::reinstall_packages(ZeTaskProcess &dpkg, const QStringList &packages, QString &message, QString &suggestion)
+// What was unpacked is configured in a run of its own, in the order the instances of a
+// Multi-Arch: same package need.
+bool ZeTask_OsBackup::reinstall_packages(ZeTaskProcess &dpkg, const QString &store, const QStringList &packages, QString &message,
+                                         QString &suggestion)
 {
-    const QStringList options = {QStringLiteral("--install"),         QStringLiteral("--auto-deconfigure"),
-                                 QStringLiteral("--no-debsig"),       QStringLiteral("--force-configure-any"),
-                                 QStringLiteral("--force-hold"),      QStringLiteral("--force-bad-verify"),
-                                 QStringLiteral("--force-confdef"),   QStringLiteral("--force-confold"),
-                                 QStringLiteral("--force-confmiss"),  QStringLiteral("--force-confask"),
-                                 QStringLiteral("--force-depends"),   QStringLiteral("--force-depends-version"),
-                                 QStringLiteral("--")};
-    QStringList archives;
-    for (const QString &package : packages)
-        archives << QStringLiteral("./") + package;
-    int status = 0;
-    forever {
-        status = dpkg.run(ZeDefine::instance()->dpkg_program(), options + archives,
-                          ZeTaskProcess::dpkg_environment(d->debconf->socket_path()));
+    ZeReinstallOrder order = reinstall_order(store, packages);
+    if (finish_if_interrupted() || !finish_unrecorded_configuration(dpkg, store, packages, order))
+        return false;
+    QStringList unpacked;
+    QByteArray output;
+    int status = unpack_packages(dpkg, order.unpack_order(), unpacked, output);
+    if (finish_if_interrupted())
+        return false;
+    const QStringList instances = order.configure_order(unpacked);
+    if (status != ZeTaskProcess::not_started && !instances.isEmpty()) {
+        QByteArray configure_output;
+        const int configured = run_dpkg(dpkg, QStringList{QStringLiteral("--configure")} + reinstall_options + instances,
+                                        configure_output);
         if (finish_if_interrupted())
             return false;
-        const QStringList refused = status > 0 ? unprocessed_archives(dpkg.standard_output() + dpkg.standard_error(), archives)
-                                               : QStringList();
-        if (refused.isEmpty() || refused.size() == archives.size())
-            break;
-        log(ZeMetaType::Info, tr("Reinstalling the packages dpkg could not put back before the others: %1").arg(refused.join(QStringLiteral(", "))));
-        archives = refused;
+        if (status == 0) {
+            status = configured;
+            output = configure_output;
+        }
     }
     if (status != 0) {
-        message = dpkg_failure_text(dpkg.standard_output() + dpkg.standard_error(), &d->full_directory);
+        message = dpkg_failure_text(output, &d->full_directory);
         if (status == ZeTaskProcess::not_started)
             message += QLatin1Char(' ') + dpkg.error_text();
         suggestion = tr("Please try running the installation again. If the issue persists, you may need to check the installation "
@@ -842,6 +847,74 @@ bool ZeTask_OsBackup::reinstall_packages(ZeTaskProcess &dpkg, const QStringList 
         return false;
     }
     return true;
+}
+
+bool ZeTask_OsBackup::finish_unrecorded_configuration(ZeTaskProcess &dpkg, const QString &store, const QStringList &packages,
+                                                      ZeReinstallOrder &order)
+{
+    const QStringList unfinished = order.unfinished_configuration();
+    if (unfinished.isEmpty())
+        return true;
+    log(ZeMetaType::Info, tr("Letting dpkg finish the configuration it began of %1: it puts the instances of a Multi-Arch: same "
+                             "package back only from a configuration it recorded.")
+                              .arg(unfinished.join(QStringLiteral(", "))));
+    // What dpkg could not finish, it refuses to put back: that refusal is the one told.
+    QByteArray output;
+    run_dpkg(dpkg, QStringList{QStringLiteral("--configure")} + reinstall_options + unfinished, output);
+    if (finish_if_interrupted())
+        return false;
+    order = reinstall_order(store, packages);
+    return !finish_if_interrupted();
+}
+
+// dpkg puts the packages back in the order given and does not look ahead: a package whose
+// version in the store conflicts with one that comes back only later in the run is refused.
+// The packages dpkg could not unpack go again, as long as each run puts back some more.
+int ZeTask_OsBackup::unpack_packages(ZeTaskProcess &dpkg, const QStringList &archives, QStringList &unpacked, QByteArray &output)
+{
+    QStringList left = archives;
+    QStringList refused;
+    int status = 0;
+    forever {
+        status = run_dpkg(dpkg, QStringList{QStringLiteral("--unpack")} + reinstall_options + left, output);
+        if (is_interruption_requested())
+            break;
+        refused = status > 0 ? unprocessed_archives(output, left) : QStringList();
+        if (refused.isEmpty() || refused.size() == left.size())
+            break;
+        log(ZeMetaType::Info, tr("Reinstalling the packages dpkg could not put back before the others: %1")
+                                  .arg(refused.join(QStringLiteral(", "))));
+        left = refused;
+    }
+    unpacked = archives;
+    for (const QString &archive : qAsConst(refused))
+        unpacked.removeAll(archive);
+    return status;
+}
+
+int ZeTask_OsBackup::run_dpkg(ZeTaskProcess &dpkg, const QStringList &arguments, QByteArray &output)
+{
+    const int status = dpkg.run(ZeDefine::instance()->dpkg_program(), arguments,
+                                ZeTaskProcess::dpkg_environment(d->debconf->socket_path()));
+    output = dpkg.standard_output() + dpkg.standard_error();
+    return status;
+}
+
+ZeReinstallOrder ZeTask_OsBackup::reinstall_order(const QString &store, const QStringList &packages)
+{
+    // Each package was read whole before the first change.
+    QList<ZeReinstallOrder::Package> listed;
+    for (const QString &package : packages) {
+        Deb822Control control;
+        Deb822::read_control(QDir(store).filePath(package), &control);
+        listed << ZeReinstallOrder::Package{QStringLiteral("./") + package, control.package};
+    }
+    // Without dpkg's states the packages go in the order given.
+    ZeDpkgStates now;
+    QString error;
+    if (!now.read(&error))
+        log(ZeMetaType::Warning, tr("dpkg's states could not be read to order the packages put back: %1").arg(error));
+    return ZeReinstallOrder(listed, now);
 }
 
 bool ZeTask_OsBackup::is_removable_backup(const QString &path, QString &message, QString &suggestion) const

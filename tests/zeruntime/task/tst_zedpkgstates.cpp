@@ -56,7 +56,8 @@ void TestZeDpkgStates::readsTheDatabaseAsDpkgQueryShowsIt()
     QVERIFY(write_file(database.filePath(QStringLiteral("updates/0000")),
                        record("zs-journal", "install ok unpacked", own, "2.0") + "\n"
                            + record("zs-new", "install reinstreq half-installed", own, "1.0")));
-    QVERIFY(write_file(database.filePath(QStringLiteral("updates/0001")), record("zs-journal", "install ok half-configured", own, "2.0")));
+    QVERIFY(write_file(database.filePath(QStringLiteral("updates/0001")),
+                       record("zs-journal", "install ok half-configured", own, "2.0", "Config-Version: 1.0\n")));
     QVERIFY(write_file(database.filePath(QStringLiteral("updates/tmp.i")), "Package: zs-torn\nStatus: install ok inst"));
 
     const auto compare = [&database](const QString &case_name) {
@@ -64,7 +65,7 @@ void TestZeDpkgStates::readsTheDatabaseAsDpkgQueryShowsIt()
         query.start(QStringLiteral("dpkg-query"),
                     { QStringLiteral("--admindir=") + database.path(), QStringLiteral("-W"),
                       QStringLiteral("-f=${Package}:${Architecture} ${binary:Package} ${Version} ${db:Status-Want} "
-                                     "${db:Status-Eflag} ${db:Status-Status}\n") });
+                                     "${db:Status-Eflag} ${db:Status-Status} ${Config-Version}\n") });
         query.waitForFinished(-1);
         QStringList expected = QString::fromUtf8(query.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         expected.sort();
@@ -73,7 +74,8 @@ void TestZeDpkgStates::readsTheDatabaseAsDpkgQueryShowsIt()
         const bool read = states.read_database(database.path(), &error);
         QStringList lines;
         for (auto it = states.states().cbegin(); it != states.states().cend(); ++it)
-            lines << QStringList{ it.key(), it->shown, it->version, it->selection, it->error_flag, it->status }.join(QLatin1Char(' '));
+            lines << QStringList{ it.key(), it->shown, it->version, it->selection, it->error_flag, it->status, it->config_version }
+                         .join(QLatin1Char(' '));
         lines.sort();
         if (query.exitCode() != 0 || !read || lines != expected || expected.size() != 7)
             return QStringLiteral("%1: dpkg-query (%2):\n%3\nread (%4):\n%5")
