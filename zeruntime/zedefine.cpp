@@ -117,6 +117,7 @@ QString ZeDefine::package_store_name() const { return d->package_store_name; }
 QString ZeDefine::package_store_staging_name() const { return d->package_store_staging_name; }
 QString ZeDefine::new_package_list_name() const { return d->new_package_list_name; }
 QString ZeDefine::package_records_name() const { return d->package_records_name; }
+QString ZeDefine::package_states_name() const { return d->package_states_name; }
 QString ZeDefine::backup_manifest_name() const { return d->backup_manifest_name; }
 QString ZeDefine::data_root() const { return d->data_root; }
 QString ZeDefine::package_store_dir() const { return d->package_store_dir; }

@@ -125,6 +125,9 @@ public:
     // The store's copy of dpkg's records of the packages it holds, as they were before the
     // installation: what a restore puts back once dpkg has reinstalled them.
     QString package_records_name() const;
+    // The store's copy of dpkg's states of every package as they were when the installation
+    // started: what a restore's ending compares the packages the store does not hold with.
+    QString package_states_name() const;
     // The record a backup keeps at its root of what it copied (the restore reads it).
     QString backup_manifest_name() const;
     QString data_root() const;

@@ -119,6 +119,7 @@ ZeDefineData::ZeDefineData(QObject *parent)
     package_store_staging_name = package_store_name + QStringLiteral(".partial");
     new_package_list_name = QStringLiteral("newpackage.list");
     package_records_name = QStringLiteral("dpkg-records");
+    package_states_name = QStringLiteral("dpkg-states");
     backup_manifest_name = QStringLiteral(".zemo-manifest");
     data_root = QStringLiteral("/data/");
     package_store_dir = data_root + package_store_name + QLatin1Char('/');

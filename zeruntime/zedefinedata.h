@@ -99,6 +99,7 @@ public:
     QString package_store_staging_name;
     QString new_package_list_name;
     QString package_records_name;
+    QString package_states_name;
     QString backup_manifest_name;
     QString data_root;
     QString package_store_dir;

@@ -1368,8 +1368,8 @@
         <translation>dpkg n’a pas pu terminer son travail (code de sortie %1).</translation>
     </message>
     <message>
-        <source>These packages are not as before the installation: %1</source>
-        <translation>Ces paquets ne sont pas comme avant l’installation : %1</translation>
+        <source>These packages are not as the rollback found them, and the backup does not hold them: %1.</source>
+        <translation>Ces paquets ne sont pas tels que l’annulation les a trouvés, et la sauvegarde ne les contient pas : %1.</translation>
     </message>
     <message>
         <source>%1 (%2, needs to be reinstalled)</source>

@@ -1368,8 +1368,8 @@
         <translation>dpkg 未能完成其工作（退出状态 %1）。</translation>
     </message>
     <message>
-        <source>These packages are not as before the installation: %1</source>
-        <translation>这些软件包与安装前不同：%1</translation>
+        <source>These packages are not as the rollback found them, and the backup does not hold them: %1.</source>
+        <translation>这些软件包与回滚开始时不同，且备份中不包含它们：%1。</translation>
     </message>
     <message>
         <source>%1 (%2, needs to be reinstalled)</source>

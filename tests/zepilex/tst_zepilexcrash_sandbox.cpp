@@ -1,10 +1,12 @@
 #include "support/zeconsolefixture.h"
 #include "support/zepowercutdisk.h"
 #include "support/zesandboxsystem.h"
+#include "task/zetask_osbackup.h"
 #include "zedefine.h"
 #include "zeinstalljournal.h"
 #include "zeutility.h"
 
+#include <QDirIterator>
 #include <QtTest>
 
 using zemo::ZeDefine;
@@ -33,6 +35,16 @@ QStringList private_directories_of(qint64 pid)
     return found;
 }
 
+// The files of that name anywhere below the directory.
+QStringList files_named(const QString &directory, const QString &name)
+{
+    QStringList found;
+    QDirIterator it(directory, {name}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
 }
 
 // A console installation killed as a power loss would kill it (the whole process group, at the
@@ -49,6 +61,7 @@ private slots:
 
     void restoreAfterAKillBringsTheSystemBack_data();
     void restoreAfterAKillBringsTheSystemBack();
+    void restoreKilledInsideItsPurgeIsFinishedByTheNext_data();
     void restoreKilledInsideItsPurgeIsFinishedByTheNext();
     void restoreAfterAPowerCutBringsTheSystemBack_data();
     void restoreAfterAPowerCutBringsTheSystemBack();
@@ -131,23 +144,52 @@ void TestZePilexCrashSandbox::restoreAfterAKillBringsTheSystemBack()
     QCOMPARE(private_directories_of(install.pid()), QStringList());
 }
 
+void TestZePilexCrashSandbox::restoreKilledInsideItsPurgeIsFinishedByTheNext_data()
+{
+    // Whether the backup keeps dpkg's states from before the installation, and what the next
+    // restore says of the package it finished.
+    QTest::addColumn<bool>("statesKept");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a backup that keeps dpkg's states before the installation") << true << QString();
+    // It knows only what the killed restore left, and says so.
+    QTest::newRow("a backup of an earlier version")
+        << false
+        << "These packages are not as the rollback found them, and the backup does not hold them: zcr-watch (installed 1.0, "
+           "was half-configured 1.0).";
+}
+
 // A restore killed while dpkg runs the trigger handler its purge set off leaves the interested
 // package half configured: the next restore must finish it and say so only once it is done.
+// Finished, the package is as it was before the installation, which is no news.
 void TestZePilexCrashSandbox::restoreKilledInsideItsPurgeIsFinishedByTheNext()
 {
+    QFETCH(bool, statesKept);
+    QFETCH(QString, told);
     const State before = State::capture();
     const Run install = zesandbox::run_console({"--skip-env-check", "--install", m_patch});
     QVERIFY2(install.status == 0, qPrintable(install.describe()));
     zesandbox::UnreapedRun killed({"--restore", patch_uuid}, {{ZeConsoleFixture::trigger_variable, "kill"}});
     QVERIFY2(killed.wait_for_end() && killed.killed(), qPrintable(killed.output()));
     const QString left = QString::fromUtf8(command("dpkg-query", {"-W", "-f=${db:Status-Status}", "zcr-watch"}));
+    const QStringList kept = files_named(m_snapshots, ZeDefine::instance()->package_states_name());
+    QCOMPARE(kept.size(), 1);
+    if (!statesKept) {
+        // As an earlier version made the backup: its record and proof hold the store without them.
+        const QString tree = QFileInfo(QFileInfo(kept.first()).path()).path();
+        QString message;
+        QString suggestion;
+        QVERIFY(QFile::remove(kept.first()));
+        QVERIFY2(zemo::ZeTask_OsBackup::record_package_store(tree, message, suggestion), qPrintable(message));
+    }
 
     const Run restore = zesandbox::run_console({"--restore", patch_uuid});
-    const QString told = "--- killed restore ---\n" + killed.output() + "\n--- restore ---\n" + restore.output();
-    QVERIFY2(left == "half-configured", qPrintable(left + '\n' + told));
-    QVERIFY2(restore.status == 0 && restore.output().contains("Successful, System will reboot in 5 seconds."), qPrintable(told));
+    const QString output = "--- killed restore ---\n" + killed.output() + "\n--- restore ---\n" + restore.output();
+    QVERIFY2(left == "half-configured", qPrintable(left + '\n' + output));
+    QVERIFY2(restore.status == 0 && restore.output().contains("Successful, System will reboot in 5 seconds."), qPrintable(output));
+    QVERIFY2(told.isEmpty() ? !restore.output().contains("zcr-watch (installed") : restore.output().contains(told), qPrintable(output));
+    QVERIFY2(!restore.output().contains("before the installation"), qPrintable(output));
     const QString differences = before.differences(State::capture());
-    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + told));
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + output));
     QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
     QCOMPARE(entries_of(ZeInstallJournal().directory()), QStringList());
     QCOMPARE(entries_of(m_snapshots), QStringList());

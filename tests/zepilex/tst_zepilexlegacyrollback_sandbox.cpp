@@ -314,6 +314,8 @@ void TestZePilexLegacyRollbackSandbox::restoreKilledInsideItsTriggerRunIsFinishe
     QVERIFY2(restore.status == 0 && restore.output().contains("Successful, System will reboot in 5 seconds.")
                  && restore.output().contains(files_stay),
              qPrintable(told));
+    // Finished, the watcher is as it was before the installation: no news.
+    QVERIFY2(!restore.output().contains("zlg-watch (installed"), qPrintable(told));
     const QString differences = rolled_back_except_script(before, State::capture());
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + told));
     QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());

@@ -146,7 +146,9 @@ void TestZePilexRollbackEndingSandbox::failedTriggerPassEndsInWhatDpkgShows()
     const QString told = install.describe();
     QVERIFY2(install.status != 0, qPrintable(told));
     if (passesAgain) {
-        QVERIFY2(install.output().contains(back_before), qPrintable(told));
+        // The rollback finished what the failed handler left: as before the installation, and
+        // not named as changed from what the rollback found.
+        QVERIFY2(install.output().contains(back_before) && !install.output().contains("zcr-watch (installed"), qPrintable(told));
         const QString differences = before.differences(State::capture());
         QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + told));
         QCOMPARE(QString::fromUtf8(command("dpkg", {"--audit"})), QString());
@@ -154,10 +156,11 @@ void TestZePilexRollbackEndingSandbox::failedTriggerPassEndsInWhatDpkgShows()
         QCOMPARE(entries_of(m_snapshots), QStringList());
         return;
     }
-    // Named with its state and the way out; the record and the backup stay for it.
+    // Named with its state against the one before the installation and the way out; the
+    // record and the backup stay for it.
     QVERIFY2(!install.output().contains(back_before), qPrintable(told));
-    QVERIFY2(install.output().contains("zcr-watch (half-configured)") && install.output().contains("dpkg --configure -a")
-                 && install.output().contains("--restore " + patch_uuid),
+    QVERIFY2(install.output().contains("zcr-watch (half-configured 1.0, was installed 1.0)")
+                 && install.output().contains("dpkg --configure -a") && install.output().contains("--restore " + patch_uuid),
              qPrintable(told));
     QCOMPARE(package_state("zcr-watch"), QString("1.0 half-configured"));
     QCOMPARE(entries_of(ZeInstallJournal().directory()).size(), 1);

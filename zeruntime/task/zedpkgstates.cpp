@@ -6,10 +6,16 @@
 #include "zedefine.h"
 #include "zepackagestore.h"
 #include "zetaskprocess.h"
+#include "zeutility.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QJsonValue>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace zemo {
 
@@ -156,11 +162,43 @@ ZeDpkgStates ZeDpkgStates::from_json(const QJsonObject &object)
     ZeDpkgStates states;
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         const QStringList fields = it.value().toString().split(QLatin1Char(' '));
-        if ((fields.size() == 4 || fields.size() == 5) && !it.key().isEmpty())
+        // Names end up in the words a way out gives the administrator to run.
+        if ((fields.size() == 4 || fields.size() == 5) && Deb822::is_instance_name(it.key())
+            && Deb822::is_instance_name(fields.value(4, it.key())))
             states.insert(store_name_of(it.key(), fields.at(1)),
                           {fields.at(0), fields.at(1), fields.at(2), fields.at(3), fields.value(4, it.key()), QString()});
     }
     return states;
+}
+
+bool ZeDpkgStates::save(const QString &path, QString *error) const
+{
+    if (write_file_atomically(path, QJsonDocument(to_json()).toJson(QJsonDocument::Compact)))
+        return true;
+    *error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+}
+
+bool ZeDpkgStates::load(const QString &path, QString *error)
+{
+    m_states.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    // The file lies on the backup medium beside the packages it speaks of, and is as much to be
+    // trusted as they are: only its size is bounded, as dpkg's own database bounds it.
+    constexpr qint64 size_limit = 64 * 1024 * 1024;
+    QJsonParseError parsed;
+    const QJsonDocument document = QJsonDocument::fromJson(file.read(size_limit), &parsed);
+    if (parsed.error != QJsonParseError::NoError || !document.isObject()) {
+        *error = QStringLiteral("%1: %2").arg(path, parsed.error != QJsonParseError::NoError ? parsed.errorString()
+                                                                                            : QStringLiteral("not a record of dpkg's states"));
+        return false;
+    }
+    *this = from_json(document.object());
+    return true;
 }
 
 QString ZeDpkgStates::status_text(const QString &status)

@@ -76,6 +76,11 @@ public:
     QJsonObject to_json() const;
     // Entries that are not readable are skipped.
     static ZeDpkgStates from_json(const QJsonObject &object);
+    // The same in a file of its own, as the backup's package store keeps it: written whole or
+    // not at all. False, with the cause in error, when it cannot be written, or read as such a
+    // record; a failed reading leaves the states empty.
+    bool save(const QString &path, QString *error) const;
+    bool load(const QString &path, QString *error);
 
     // dpkg's status word in the user's words.
     static QString status_text(const QString &status);

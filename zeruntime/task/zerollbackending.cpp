@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <iterator>
 
 namespace zemo {
 
@@ -44,9 +45,10 @@ QStringList ZeRollbackEnding::added_packages(const QString &list_path, QStringLi
     return names;
 }
 
-void ZeRollbackEnding::set_before(const ZeDpkgStates &before)
+void ZeRollbackEnding::set_before(const ZeDpkgStates &before, Before kind)
 {
     m_before = before;
+    m_before_kind = kind;
     // dpkg always knows some package: nothing read is nothing known.
     m_before_known = !before.is_empty();
 }
@@ -80,13 +82,12 @@ void ZeRollbackEnding::measure(const QProcessEnvironment &dpkg_environment)
             return;
     }
     compare(listing);
-    for (QStringList *list : {&m_faults, &m_strays, &m_added, &m_unconfigured}) {
+    for (QStringList *list : {&m_faults, &m_strays, &m_added, &m_unconfigured, &m_reinstall, &m_stored}) {
         list->removeDuplicates();
         list->sort();
     }
     if (!as_before())
-        m_task->log(ZeMetaType::Warning,
-                    tr("These packages are not as before the installation: %1").arg(listed(faults())));
+        m_task->log(ZeMetaType::Warning, fault_sentences().join(QLatin1Char(' ')));
 }
 
 QStringList ZeRollbackEnding::faults() const
@@ -278,16 +279,33 @@ void ZeRollbackEnding::compare_files(const QString &name, const QString &deb, co
     m_changed.insert(name, version);
 }
 
+QStringList ZeRollbackEnding::fault_sentences() const
+{
+    // What differs beyond a backup that has done its work is no fault of the way back. Measured
+    // against what the way back found, it is told so: that is not the state before the
+    // installation, which nothing kept.
+    const bool found = m_before_kind == Before::WayBack;
+    QStringList faults = m_faults;
+    if (!found)
+        faults += m_strays;
+    faults.sort();
+    QStringList told;
+    if (!found && !m_store.isEmpty() && m_faults.isEmpty())
+        told << tr("These packages are not as they were before the installation, and the backup does not hold them: %1.")
+                    .arg(listed(faults));
+    else if (!faults.isEmpty())
+        told << tr("The system is not as it was before the installation; these packages are not: %1.").arg(listed(faults));
+    if (found && !m_strays.isEmpty())
+        told << tr("These packages are not as the rollback found them, and the backup does not hold them: %1.")
+                    .arg(listed(m_strays));
+    return told;
+}
+
 QString ZeRollbackEnding::message(const QString &uuid, bool name_rollback) const
 {
     if (as_before())
         return QString();
-    // What differs beyond a backup that has done its work is no fault of the way back.
-    const QString faults = listed(this->faults());
-    QStringList told{!m_store.isEmpty() && m_faults.isEmpty()
-                         ? tr("These packages are not as they were before the installation, and the backup does not hold them: %1.")
-                               .arg(faults)
-                         : tr("The system is not as it was before the installation; these packages are not: %1.").arg(faults)};
+    QStringList told = fault_sentences();
     if (!m_unconfigured.isEmpty())
         told << tr("dpkg could not configure %1: a package script fails, and the log tells why.")
                     .arg(m_unconfigured.join(QStringLiteral(", ")));
@@ -312,10 +330,15 @@ QString ZeRollbackEnding::listed(const QStringList &faults)
 QString ZeRollbackEnding::reinstall_message(const QString &uuid) const
 {
     // dpkg --configure -a passes over a package left half installed: only its archive finishes
-    // it, and the rollback has one only for a package the backup's store holds.
-    const QString names = m_reinstall.join(QStringLiteral(", "));
+    // it, and the rollback has one only for a package the backup's store holds. The user
+    // reinstalls the others alone.
     if (uuid.isEmpty())
-        return tr("dpkg --configure -a does not finish a package left half installed: reinstall %1.").arg(names);
+        return tr("dpkg --configure -a does not finish a package left half installed: reinstall %1.")
+            .arg(m_reinstall.join(QStringLiteral(", ")));
+    QStringList unstored;
+    std::copy_if(m_reinstall.cbegin(), m_reinstall.cend(), std::back_inserter(unstored),
+                 [this](const QString &name) { return !m_stored.contains(name); });
+    const QString names = unstored.join(QStringLiteral(", "));
     const QString command = ZeDefine::instance()->restore_command(uuid);
     const bool stored = std::all_of(m_reinstall.cbegin(), m_reinstall.cend(), [this](const QString &name) { return m_stored.contains(name); });
     if (stored)

@@ -40,9 +40,12 @@ public:
     // when the list cannot be read.
     static QStringList added_packages(const QString &list_path, QStringList *rejected, QString *error);
 
+    // What dpkg's states before stand for: its states when the installation started, or, where
+    // nothing kept those (a backup of an earlier version), only what the way back found.
+    enum class Before { Installation, WayBack };
     // dpkg's states before the change: the packages the store does not speak for are measured
     // against them.
-    void set_before(const ZeDpkgStates &before);
+    void set_before(const ZeDpkgStates &before, Before kind = Before::Installation);
 
     // The task's interruption stops it between its steps; the result then says nothing.
     void measure(const QProcessEnvironment &dpkg_environment);
@@ -61,6 +64,7 @@ public:
     // backup has still to put its packages back. A package left half installed is no work of
     // dpkg's finishing: it must be reinstalled, which the rollback again does when the backup's
     // store holds the package. A caller that names the rollback again itself leaves it out.
+    // Each package is named once in each sentence, in the order of the names.
     QString message(const QString &uuid, bool name_rollback = true) const;
     // What stays for that way out.
     static QString suggestion();
@@ -69,6 +73,8 @@ private:
     using PackageState = ZeDpkgStates::State;
     using Listing = ZeDpkgStates;
 
+    // The packages not as before, in sentences that say against what.
+    QStringList fault_sentences() const;
     bool read_states(Listing &listing);
     // The dpkg run that finishes what the listing shows left pending; empty when none is needed.
     static QStringList finishing_arguments(const Listing &listing);
@@ -91,10 +97,12 @@ private:
     QString m_store;
     ZeDpkgStates m_before;
     bool m_before_known = false;
+    Before m_before_kind = Before::Installation;
     // What a way back has still to do, and what differs beyond the backup's store.
     QStringList m_faults;
     QStringList m_strays;
-    // The packages that need their archive, and those of them the backup's store holds.
+    // The packages that need their archive, and those of them the backup's store holds, which a
+    // rollback again reinstalls.
     QStringList m_reinstall;
     QStringList m_stored;
     // The packages dpkg's finishing left unfinished: their scripts fail.

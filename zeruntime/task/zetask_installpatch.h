@@ -217,8 +217,8 @@ protected:
     void set_flow_pause(int msecs);
     int flow_pause() const;
 
-    // Reads dpkg's states before the run's first change, which the run's ending and the record of
-    // the unfinished installation keep.
+    // Reads dpkg's states before the run's first change, which the run's ending, the record of
+    // the unfinished installation and the backup's package store keep.
     void note_packages_before();
     // The closing line of a rolled-back run: what the rollback really brought back.
     void log_rollback_outcome(bool undo_failed, const QString &undo_error);
@@ -258,6 +258,9 @@ private:
                              QString &error, QString &suggestion);
     // Keeps dpkg's records of the named packages in the store directory.
     bool save_dpkg_records(const QString &store, const QStringList &names, QString &error, QString &suggestion);
+    // Keeps dpkg's states from before the run in the store directory, for the ending of a
+    // restore from it; nothing when they could not be read.
+    bool save_packages_before(const QString &store, QString &error, QString &suggestion);
     // Moves the built store into the tree, and the move onto the disk.
     bool move_into_place(const QString &staging, const QString &store, QString &error, QString &suggestion);
     static InstallFlowTable native_flow_table();

@@ -172,6 +172,8 @@ bool ZeTask_InstallPatch::restore_os_backup(QString &error, QString &suggestion)
     // The backup goes with the undo of the backup flow, once the restore is on record.
     restore->set_clean_after_restore(false);
     restore->set_way_back_uuid(uuid_text(d->patch->uuid()));
+    // What the installation changed before it failed is not what the restore is to go back to.
+    restore->set_packages_before(d->packages_before);
     const int code = run_child_task(restore.data());
     if (finish_if_interrupted())
         return false;

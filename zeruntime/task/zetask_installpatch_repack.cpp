@@ -168,7 +168,7 @@ bool ZeTask_InstallPatch::build_package_store(const QString &store, const ZeAnch
     QStringList rebuilt;
     for (const ZePackageData &instance : contents.replaced + extra_instances)
         rebuilt << ZePackageStore::store_name(instance);
-    if (!save_dpkg_records(store, rebuilt, error, suggestion))
+    if (!save_dpkg_records(store, rebuilt, error, suggestion) || !save_packages_before(store, error, suggestion))
         return false;
 
     log(ZeMetaType::Info, tr("Recording new software packages..."));
@@ -208,6 +208,22 @@ bool ZeTask_InstallPatch::save_dpkg_records(const QString &store, const QStringL
         return false;
     }
     return true;
+}
+
+bool ZeTask_InstallPatch::save_packages_before(const QString &store, QString &error, QString &suggestion)
+{
+    // A restore long after this run, or one cut short and made again, finds dpkg as the
+    // installation or the cut restore left it: only what dpkg held before the installation
+    // tells which of the packages the store does not hold are not as before.
+    if (d->packages_before.is_empty())
+        return true;
+    QString cause;
+    if (d->packages_before.save(QDir(store).filePath(ZeDefine::instance()->package_states_name()), &cause))
+        return true;
+    error = tr("Unable to keep dpkg's states of the packages in the backup: %1").arg(cause);
+    suggestion = tr("Nothing of the system was changed. Please check that the backup location is writable and has enough free "
+                    "space, then try the installation again.");
+    return false;
 }
 
 bool ZeTask_InstallPatch::record_store_as_backup(const QString &base, QString &error, QString &suggestion)

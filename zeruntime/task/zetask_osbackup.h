@@ -57,9 +57,10 @@ public:
     // (--restore UUID); blank for the generic words.
     void set_way_back_uuid(const QString &uuid);
     // dpkg's states before the installation the restore takes back (kept by the record of an
-    // unfinished installation): the restore's ending names every package not as they were. Without
-    // them it names what the backup's store speaks for, what dpkg left unfinished, and what else
-    // the restore itself changed.
+    // unfinished installation, or by the installation itself): the restore's ending names every
+    // package not as they were. Without them it takes those the backup's package store kept;
+    // a backup of an earlier version kept none, and the ending then names what the store speaks
+    // for, what dpkg left unfinished, and what else the restore itself changed.
     void set_packages_before(const ZeDpkgStates &states);
 
     // Writes the record a backup keeps of what it copied at the backup's root, for a backup that
@@ -219,8 +220,10 @@ private:
     // the way out.
     QString unchanged_text(const QString &cause, const QString &full_directory = QString()) const;
     static QString unfinished_suggestion();
-    // Reads what the restore's ending measures the packages beyond the store against.
-    void note_ending_reference();
+    // Reads what the restore's ending measures the packages beyond the store against: dpkg's
+    // states before the installation, as the caller or the package store kept them, else those
+    // before the restore.
+    void note_ending_reference(const QString &store);
     // Measures the packages after the restore, every one against what was before.
     void measure_packages(ZeRollbackEnding &ending);
     // Turns the cause of a restore that failed once it had begun into what was put back and what

@@ -45,9 +45,9 @@ public:
     // dpkg's states before the installation the restore takes back, when its record kept them.
     ZeDpkgStates packages_before;
     // What the last restore's ending measures the packages beyond the backup's store against:
-    // the states before the installation, else those before the restore; empty when dpkg's
-    // database is among the paths restored and no earlier states are known.
+    // the states before the installation, else (found_by_restore) those before the restore.
     ZeDpkgStates ending_reference;
+    bool ending_reference_found_by_restore = false;
     // What the last restore left otherwise than before beyond what its backup holds.
     QString packages_beyond_backup;
     QMap<QString, bool> extra_filepaths;

@@ -173,7 +173,7 @@ bool ZeTask_OsBackup::restore(bool skip_sensitive_files, QString &message, QStri
     QString rsync;
     if (!check_before_restore(source, store, lists, used_record, rsync, message, suggestion))
         return false;
-    note_ending_reference();
+    note_ending_reference(store);
     if (finish_if_interrupted())
         return false;
     if (!restore_package_environment(store, message, suggestion) || !restore_files(source, lists, used_record, rsync, message, suggestion)
@@ -589,12 +589,24 @@ QString ZeTask_OsBackup::unfinished_suggestion()
               "persists, contact support for assistance.");
 }
 
-void ZeTask_OsBackup::note_ending_reference()
+void ZeTask_OsBackup::note_ending_reference(const QString &store)
 {
     d->ending_reference = d->packages_before;
+    d->ending_reference_found_by_restore = false;
     if (!d->ending_reference.is_empty())
         return;
+    // What dpkg shows now is what an installation, or a restore cut short, left: where the
+    // installation kept what was before it, that is what the ending goes by.
+    const QString kept = QDir(store).filePath(ZeDefine::instance()->package_states_name());
     QString error;
+    if (QFileInfo::exists(kept)) {
+        if (d->ending_reference.load(kept, &error) && !d->ending_reference.is_empty())
+            return;
+        if (error.isEmpty())
+            error = tr("%1 names no package").arg(kept);
+        log(ZeMetaType::Warning, tr("The backup's record of dpkg's states before the installation cannot be read: %1").arg(error));
+    }
+    d->ending_reference_found_by_restore = true;
     if (!d->ending_reference.read(&error) && !is_interruption_requested())
         log(ZeMetaType::Warning, tr("dpkg's states before the restore could not be read: %1").arg(error));
 }
@@ -603,8 +615,10 @@ void ZeTask_OsBackup::measure_packages(ZeRollbackEnding &ending)
 {
     // dpkg's database brought back with the files is the backup's own: what the restore found
     // before says nothing of it.
-    if (!d->packages_before.is_empty() || !d->restored_dpkg_database)
-        ending.set_before(d->ending_reference);
+    if (!d->ending_reference_found_by_restore)
+        ending.set_before(d->ending_reference, ZeRollbackEnding::Before::Installation);
+    else if (!d->restored_dpkg_database)
+        ending.set_before(d->ending_reference, ZeRollbackEnding::Before::WayBack);
     ending.measure(ZeTaskProcess::dpkg_environment(d->debconf->socket_path()));
 }
 

@@ -71,6 +71,9 @@ private slots:
     void putBackIsRefusedWhileDpkgHasWorkUnfinished_data();
     void putBackIsRefusedWhileDpkgHasWorkUnfinished();
     void putBackRestoresTheRecordsAsRead();
+    void putBackPassesOverWhatIsNotTheRecordsPackage_data();
+    void putBackPassesOverWhatIsNotTheRecordsPackage();
+    void putBackReplacesEveryStanzaInPlace();
     void loadRefusesWhatIsNoPackagesRecord();
 };
 
@@ -153,12 +156,58 @@ void TestDeb822Records::putBackRestoresTheRecordsAsRead()
     QCOMPARE(content(database + "/info/zpc.md5sums"), QByteArray("maintainer's sums\n"));
     QCOMPARE(content(database + "/info/zpc.list"), QByteArray("/etc/zpc.conf\n/usr\n"));
 
+}
+
+void TestDeb822Records::putBackPassesOverWhatIsNotTheRecordsPackage_data()
+{
+    QTest::addColumn<QByteArray>("present");
     // dpkg holds another version now: that record is not its.
-    const QByteArray upgraded = QByteArray(zpc_rebuilt).replace("Version: 1.0", "Version: 2.0");
-    QVERIFY(write_database(database, {upgraded, other}, {}));
+    QTest::newRow("another version") << QByteArray(zpc_rebuilt).replace("Version: 1.0", "Version: 2.0");
+    // Removed, its configuration files kept: the record's files are gone, whatever its version.
+    QTest::newRow("configuration files alone, at the recorded version")
+        << QByteArray("Package: zpc\nStatus: install ok config-files\nArchitecture: all\nVersion: 1.0\n"
+                      "Conffiles:\n /etc/zpc.conf 33333333333333333333333333333333\n");
+}
+
+// What dpkg holds stays as it is: the package is named, nothing written over it.
+void TestDeb822Records::putBackPassesOverWhatIsNotTheRecordsPackage()
+{
+    QFETCH(QByteArray, present);
+    QTemporaryDir work;
+    const QList<Deb822Record> records = kept_records(work.path());
+    QCOMPARE(records.size(), 1);
+    const QString database = work.filePath("var-lib-dpkg");
+    QVERIFY(write_database(database, {present, other}, {{"info/zpc.md5sums", "rebuilt sums\n"}}));
+    const QByteArray status = content(database + "/status");
+
+    QStringList names;
+    QString error;
     QCOMPARE(Deb822Records::put_back(database, records, &names, &error), Deb822Records::Outcome::PutBack);
     QCOMPARE(names, QStringList{"zpc"});
-    QCOMPARE(content(database + "/status"), upgraded + '\n' + other);
+    QCOMPARE(content(database + "/status"), status);
+    QCOMPARE(content(database + "/info/zpc.md5sums"), QByteArray("rebuilt sums\n"));
+}
+
+// Two stanzas put back in one pass, the first growing and the second shrinking: each lands
+// where its own stanza was, whatever the other did to the length of the file.
+void TestDeb822Records::putBackReplacesEveryStanzaInPlace()
+{
+    QTemporaryDir work;
+    const QString before = work.filePath("before");
+    const QByteArray zpo_before = QByteArray(other).replace("Status: install", "Status: hold");
+    const QByteArray zpo_rebuilt = QByteArray(other) + " .\n (Repackaged on Wed, 16 Dec 2026 by dpkg-repack.)\n";
+    QList<Deb822Record> records;
+    QString error;
+    QVERIFY(write_database(before, {zpc_before, zpo_before}, {}));
+    QVERIFY2(Deb822Records::read(before, {"zpc", "zpo"}, &records, &error), qPrintable(error));
+    QCOMPARE(records.size(), 2);
+    const QString database = work.filePath("var-lib-dpkg");
+    QVERIFY(write_database(database, {zpc_rebuilt, zpo_rebuilt}, {}));
+
+    QStringList names;
+    QCOMPARE(Deb822Records::put_back(database, records, &names, &error), Deb822Records::Outcome::PutBack);
+    QCOMPARE(names, QStringList());
+    QCOMPARE(content(database + "/status"), zpc_before + '\n' + zpo_before);
 }
 
 // A backup's copy is read as it is written, and nothing else: a file beside the records that

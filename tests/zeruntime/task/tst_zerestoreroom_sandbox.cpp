@@ -19,6 +19,15 @@ const QString target = QStringLiteral("/srv/zerestoreroom");
 
 enum class Kind { None, Bytes, Inodes };
 
+enum class FileSystem {
+    // tmpfs of 1 MiB and 31 inodes.
+    Small,
+    // tmpfs of 1 MiB that counts no inodes, as btrfs counts none.
+    Uncounted,
+    // ext4 of 2 MiB that keeps half its blocks for root.
+    HalfReserved
+};
+
 // What the system holds where each backed-up file goes back.
 enum class Held {
     Nothing,
@@ -48,6 +57,7 @@ quint64 available_bytes(const QString &path)
 
 Q_DECLARE_METATYPE(Kind)
 Q_DECLARE_METATYPE(Held)
+Q_DECLARE_METATYPE(FileSystem)
 
 // The room a restore needs is measured from what it writes, on the file system it writes to:
 // a file the system already holds as backed up costs nothing, one changed since the backup
@@ -97,28 +107,37 @@ void TestZeRestoreRoomSandbox::measuresWhatTheRestoreWrites_data()
     QTest::addColumn<bool>("package");
     QTest::addColumn<int>("freeKib");
     QTest::addColumn<Kind>("shortage");
-    // A file system of 1 MiB and 31 inodes, filled up to the room given (-1: not filled).
-    QTest::newRow("a file to copy anew") << 1 << 600 << QString() << Held::Nothing << 0 << false << 200 << Kind::Bytes;
-    QTest::newRow("a file the system holds as backed up") << 1 << 600 << QString() << Held::Same << 0 << false << 200 << Kind::None;
+    QTest::addColumn<FileSystem>("fileSystem");
+    // The file system of the last column, filled up to the room given (-1: not filled).
+    QTest::newRow("a file to copy anew") << 1 << 600 << QString() << Held::Nothing << 0 << false << 200 << Kind::Bytes
+                                         << FileSystem::Small;
+    QTest::newRow("a file the system holds as backed up") << 1 << 600 << QString() << Held::Same << 0 << false << 200 << Kind::None
+                                                          << FileSystem::Small;
     QTest::newRow("a file changed since the backup began") << 1 << 600 << QString() << Held::Changed << 0 << false << 200
-                                                           << Kind::Bytes;
+                                                           << Kind::Bytes << FileSystem::Small;
     // A backed-up directory three levels below the nearest one the system still has: measured
     // where its directories would be made, not on the file system of "/".
     QTest::newRow("a directory the system no longer has")
-        << 1 << 600 << QStringLiteral("gone/deep/down") << Held::Nothing << 0 << false << 200 << Kind::Bytes;
+        << 1 << 600 << QStringLiteral("gone/deep/down") << Held::Nothing << 0 << false << 200 << Kind::Bytes << FileSystem::Small;
     // Each copy is renamed over its old file, whose room is then free for the next.
     QTest::newRow("changed files, each replaced in turn") << 2 << 300 << QString() << Held::Changed << 0 << false << 400
-                                                          << Kind::None;
+                                                          << Kind::None << FileSystem::Small;
     QTest::newRow("changed files with a second name, whose room stays taken")
-        << 2 << 300 << QString() << Held::ChangedAndLinked << 0 << false << 400 << Kind::Bytes;
+        << 2 << 300 << QString() << Held::ChangedAndLinked << 0 << false << 400 << Kind::Bytes << FileSystem::Small;
     QTest::newRow("a package's file, unpacked beside the system's") << 1 << 600 << QString() << Held::Same << 0 << true << 200
-                                                                    << Kind::Bytes;
+                                                                    << Kind::Bytes << FileSystem::Small;
     // dpkg unpacks every file beside the one it replaces before the first old one goes.
     QTest::newRow("a package's files, unpacked beside the system's all at once")
-        << 2 << 300 << QString() << Held::Changed << 0 << true << 400 << Kind::Bytes;
-    QTest::newRow("small files that fit") << 1 << 600 << QString() << Held::Nothing << 20 << false << -1 << Kind::None;
+        << 2 << 300 << QString() << Held::Changed << 0 << true << 400 << Kind::Bytes << FileSystem::Small;
+    QTest::newRow("small files that fit") << 1 << 600 << QString() << Held::Nothing << 20 << false << -1 << Kind::None
+                                          << FileSystem::Small;
     QTest::newRow("more small files than inodes are left") << 1 << 600 << QString() << Held::Nothing << 40 << false << -1
-                                                           << Kind::Inodes;
+                                                           << Kind::Inodes << FileSystem::Small;
+    // rsync and dpkg run as root, for whom the blocks the file system keeps back are free too.
+    QTest::newRow("a file that fits only in root's reserve") << 1 << 1200 << QString() << Held::Nothing << 0 << false << -1
+                                                             << Kind::None << FileSystem::HalfReserved;
+    QTest::newRow("small files where no inodes are counted") << 1 << 600 << QString() << Held::Nothing << 40 << false << -1
+                                                             << Kind::None << FileSystem::Uncounted;
 }
 
 void TestZeRestoreRoomSandbox::measuresWhatTheRestoreWrites()
@@ -131,6 +150,7 @@ void TestZeRestoreRoomSandbox::measuresWhatTheRestoreWrites()
     QFETCH(bool, package);
     QFETCH(int, freeKib);
     QFETCH(Kind, shortage);
+    QFETCH(FileSystem, fileSystem);
     const QString backup = m_dir.filePath(QString::number(++m_runs));
     const QString directory = below.isEmpty() ? target : target + '/' + below;
     QMap<QString, QByteArray> written;
@@ -143,8 +163,20 @@ void TestZeRestoreRoomSandbox::measuresWhatTheRestoreWrites()
 
     QVERIFY(QDir().mkpath(target));
     int status = -1;
-    const QByteArray mounted = zesandbox::command("mount", {"-t", "tmpfs", "-o", "size=1m,nr_inodes=32", "zerestoreroom", target}, &status);
+    QStringList mount{"-t", "tmpfs", "-o", fileSystem == FileSystem::Small ? "size=1m,nr_inodes=32" : "size=1m,nr_inodes=0",
+                      "zerestoreroom"};
+    if (fileSystem == FileSystem::HalfReserved) {
+        const QString image = m_dir.filePath(QString::number(m_runs) + ".ext4");
+        const QByteArray made = zesandbox::command(
+            "sh", {"-c", "truncate -s 2M \"$1\" && mkfs.ext4 -q -F -b 1024 -m 50 -O ^has_journal \"$1\"", "sh", image}, &status);
+        QVERIFY2(status == 0, made.constData());
+        mount = QStringList{"-o", "loop", image};
+    }
+    const QByteArray mounted = zesandbox::command("mount", mount << target, &status);
     QVERIFY2(status == 0, mounted.constData());
+    // What the row is about: the room a user has does not hold the file.
+    if (fileSystem == FileSystem::HalfReserved)
+        QVERIFY(available_bytes(target) < quint64(kib) * 1024);
     for (auto it = written.cbegin(); held != Held::Nothing && it != written.cend(); ++it) {
         QVERIFY(zesandbox::write_file(it.key(), it.value()));
         QCOMPARE(zesandbox::command("touch", {"-r", backup + it.key(), "--", it.key()}), QByteArray());

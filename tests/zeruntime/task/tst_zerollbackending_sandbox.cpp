@@ -19,6 +19,9 @@ const QString peer = QStringLiteral("zre-ending-peer");
 const QString uuid = QStringLiteral("7d0c52a4-1b61-4c3e-9f0a-2f3c8e5d6a71");
 const QString filter_config = QStringLiteral("/etc/dpkg/dpkg.cfg.d/zre-ending");
 const QString failing_marker = QStringLiteral("/var/tmp/zre-ending-fails");
+
+// Which of dpkg's states before the ending measures the packages beyond the store against.
+enum class Before { None, Installation, FoundByTheRollback };
 const QString not_as_before = QStringLiteral("The system is not as it was before the installation; these packages are not: ");
 
 // What the ending measures of the system against the store.
@@ -35,6 +38,8 @@ QStringList measured_faults(const QString &store)
 }
 
 }
+
+Q_DECLARE_METATYPE(Before)
 
 // The ending of a restore is measured against the backup's package store: a package that dpkg
 // shows in another version than the store holds is named, and versions are compared in Debian's
@@ -115,45 +120,63 @@ void TestZeRollbackEndingSandbox::packageVersionAgainstTheStore()
 
 void TestZeRollbackEndingSandbox::wayOutFitsWhatDpkgShows_data()
 {
-    // How dpkg is left, what the backup's store holds, the way back's uuid, whether the ending
-    // knows dpkg's states from before the package was installed (or reinstalled, for a package
-    // that was there), and the ending's words.
+    // How dpkg is left, what the backup's store holds, the way back's uuid, which of dpkg's
+    // states the ending knows (from before the package was installed, or reinstalled for a
+    // package that was there; or those the rollback found), and the ending's words.
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("store");
     QTest::addColumn<QString>("uuid");
-    QTest::addColumn<bool>("before");
+    QTest::addColumn<Before>("before");
     QTest::addColumn<QString>("message");
     const QString command = zemo::ZeDefine::instance()->app_binary_path() + " --nogui --restore " + uuid;
     const QString half = "zre-ending (half-installed, needs to be reinstalled)";
     const QString unfinished = ". dpkg --configure -a does not finish a package left half installed";
-    QTest::newRow("half installed, no way back") << "half-installed" << QString() << QString() << false
+    QTest::newRow("half installed, no way back") << "half-installed" << QString() << QString() << Before::None
                                                  << not_as_before + half + unfinished + ": reinstall zre-ending.";
     QTest::newRow("half installed, the backup holds it")
-        << "half-installed" << "package" << uuid << false
+        << "half-installed" << "package" << uuid << Before::None
         << not_as_before + half + unfinished + "; rolling the update back again puts the backup's package back: " + command;
     QTest::newRow("half installed, added by the installation")
-        << "half-installed" << "added" << uuid << false
+        << "half-installed" << "added" << uuid << Before::None
         << not_as_before + "zre-ending (half-installed 1.0, added by the installation); " + half + unfinished
                + ": reinstall zre-ending, then roll the update back again: " + command;
     // dpkg has nothing left to finish: the rollback again puts the backup's version back.
-    QTest::newRow("left at the patch's version") << "2.0" << "package" << uuid << false
+    QTest::newRow("left at the patch's version") << "2.0" << "package" << uuid << Before::None
                                                  << not_as_before + "zre-ending (installed 2.0, was 1.0).\nRoll the update back "
                                                                     "again: " + command;
     QTest::newRow("added, its configuration files left as dpkg leaves them on removal") << "config-files" << "added" << uuid
-                                                                                       << false << QString();
+                                                                                       << Before::None << QString();
     // dpkg's finishing failed once already: it is no way out, a removal or a fix of the cause is.
     const QString fails = ". dpkg could not configure zre-ending: a package script fails, and the log tells why.\n";
     QTest::newRow("its script fails, added without a backup")
-        << "failing" << QString() << QString() << true
+        << "failing" << QString() << QString() << Before::Installation
         << not_as_before + "zre-ending (half-configured 1.0, was not installed)" + fails
                + "Remove what the installation added: dpkg --purge zre-ending";
     QTest::newRow("its script fails in a package that was there, without a backup")
-        << "failing again" << QString() << QString() << true
+        << "failing again" << QString() << QString() << Before::Installation
         << not_as_before + "zre-ending (half-configured 1.0, was installed 1.0)" + fails
                + "Once the cause is dealt with, let dpkg configure what it could not: dpkg --configure zre-ending";
     QTest::newRow("its script fails in a package the backup holds")
-        << "failing again" << "package" << uuid << true << not_as_before + "zre-ending (half-configured)" + fails
+        << "failing again" << "package" << uuid << Before::Installation << not_as_before + "zre-ending (half-configured)" + fails
                + "Once the cause is dealt with, roll the update back again: " + command;
+    // Each package the user must reinstall is named once, in the order of the names; the one the
+    // backup holds the rollback again puts back.
+    const QString half_peer = "zre-ending-peer (half-installed, needs to be reinstalled)";
+    QTest::newRow("two half installed, no way back") << "half-installed pair" << QString() << QString() << Before::None
+                                                     << not_as_before + half + "; " + half_peer + unfinished
+                                                            + ": reinstall zre-ending, zre-ending-peer.";
+    QTest::newRow("two half installed, the backup holds one")
+        << "half-installed pair" << "package" << uuid << Before::None
+        << not_as_before + half + "; " + half_peer + unfinished + ": reinstall zre-ending-peer, then roll the update back again: "
+               + command;
+    // dpkg's finishing takes in what is pending, and ends the run's failure that was once.
+    QTest::newRow("its triggers pending") << "triggers-pending" << QString() << QString() << Before::None << QString();
+    QTest::newRow("its script failed once, against the states before the installation")
+        << "failed once" << QString() << QString() << Before::Installation << QString();
+    QTest::newRow("its script failed once, against the states the rollback found")
+        << "failed once" << QString() << QString() << Before::FoundByTheRollback
+        << "These packages are not as the rollback found them, and the backup does not hold them: zre-ending (installed 1.0, "
+           "was half-configured 1.0).";
 }
 
 void TestZeRollbackEndingSandbox::wayOutFitsWhatDpkgShows()
@@ -161,21 +184,29 @@ void TestZeRollbackEndingSandbox::wayOutFitsWhatDpkgShows()
     QFETCH(QString, left);
     QFETCH(QString, store);
     QFETCH(QString, uuid);
-    QFETCH(bool, before);
+    QFETCH(Before, before);
     QFETCH(QString, message);
     const QString run = m_dir.filePath(QString::number(++m_runs));
     // A first installation whose pre-installation script fails and whose undo fails too stays
     // half installed; a conffile outlives the package's removal; a postinst that fails leaves
-    // its package half configured, in a first installation or in a reinstallation.
+    // its package half configured, in a first installation or in a reinstallation; a package
+    // interested in the peer's files awaits its trigger once the peer is installed without
+    // trigger processing.
+    const QByteArray half_installing = "#!/bin/sh\n[ \"$1\" = abort-install ] && exit 1\nexit 0\n";
     QMap<QString, QByteArray> scripts;
-    if (left == "half-installed")
-        scripts = {{"preinst", "#!/bin/sh\nexit 1\n"}, {"postrm", "#!/bin/sh\n[ \"$1\" = abort-install ] && exit 1\nexit 0\n"}};
+    if (left.startsWith("half-installed"))
+        scripts = {{"preinst", "#!/bin/sh\nexit 1\n"}, {"postrm", half_installing}};
     else if (left == "config-files")
         scripts = {{"conffiles", "/etc/zre-ending.conf\n"}};
     else if (left == "failing")
         scripts = {{"postinst", "#!/bin/sh\nexit 1\n"}};
     else if (left == "failing again")
         scripts = {{"postinst", "#!/bin/sh\n[ -e " + failing_marker.toUtf8() + " ] && exit 1\nexit 0\n"}};
+    else if (left == "failed once")
+        scripts = {{"postinst", "#!/bin/sh\nif [ -e " + failing_marker.toUtf8() + " ]; then rm -f " + failing_marker.toUtf8()
+                                    + "; exit 1; fi\nexit 0\n"}};
+    else if (left == "triggers-pending")
+        scripts = {{"triggers", "interest-noawait /opt/" + peer.toUtf8() + "\n"}};
     const QString deb = zefixture::build_deb(run + "/left", package, {{"etc/zre-ending.conf", "x\n"}}, scripts, {},
                                              left == "2.0" ? left : "1.0");
     QVERIFY(!deb.isEmpty());
@@ -184,17 +215,26 @@ void TestZeRollbackEndingSandbox::wayOutFitsWhatDpkgShows()
     QVERIFY2(states.read(&error), qPrintable(error));
     int status = -1;
     const QByteArray output = zesandbox::command("dpkg", {"--install", "--", deb}, &status);
-    QVERIFY2((status == 0) == (left != "half-installed" && left != "failing"), output.constData());
+    QVERIFY2((status == 0) == (!left.startsWith("half-installed") && left != "failing"), output.constData());
     if (left == "config-files") {
         const QByteArray removed = zesandbox::command("dpkg", {"--remove", "--", package}, &status);
         QVERIFY2(status == 0, removed.constData());
     }
-    if (left == "failing again") {
+    if (left == "failing again" || left == "failed once") {
         QVERIFY2(states.read(&error), qPrintable(error));
         QVERIFY(zesandbox::write_file(failing_marker, ""));
-        const QByteArray unpacked = zesandbox::command("dpkg", {"--unpack", "--", deb}, &status);
-        QVERIFY2(status == 0, unpacked.constData());
+        const QByteArray again = zesandbox::command("dpkg", {left == "failed once" ? "--install" : "--unpack", "--", deb}, &status);
+        QVERIFY2((status == 0) == (left == "failing again"), again.constData());
     }
+    if (left == "half-installed pair" || left == "triggers-pending") {
+        const QString peer_deb = zefixture::build_deb(run + "/peer", peer, {{"opt/" + peer + "/file", "x\n"}},
+                                                      left == "triggers-pending" ? QMap<QString, QByteArray>() : scripts);
+        QVERIFY(!peer_deb.isEmpty());
+        const QByteArray installed = zesandbox::command("dpkg", {"--no-triggers", "--install", "--", peer_deb}, &status);
+        QVERIFY2((status == 0) == (left == "triggers-pending"), installed.constData());
+    }
+    if (before == Before::FoundByTheRollback)
+        QVERIFY2(states.read(&error), qPrintable(error));
     const QString directory = store.isEmpty() ? QString() : run + "/store";
     if (!store.isEmpty()) {
         QVERIFY(QDir().mkpath(directory));
@@ -208,8 +248,9 @@ void TestZeRollbackEndingSandbox::wayOutFitsWhatDpkgShows()
     QString told;
     ScriptedTask task(QStringLiteral("Ending"), [&](ScriptedTask &self) {
         zemo::ZeRollbackEnding ending(&self, directory);
-        if (before)
-            ending.set_before(states);
+        if (before != Before::None)
+            ending.set_before(states, before == Before::Installation ? zemo::ZeRollbackEnding::Before::Installation
+                                                                     : zemo::ZeRollbackEnding::Before::WayBack);
         ending.measure(zemo::ZeTaskProcess::english_environment());
         told = ending.message(uuid);
     });

@@ -495,6 +495,7 @@ void TestZeTaskOsBackupSandbox::partitionOthersControlIsNotUsed_data()
 {
     QTest::addColumn<QString>("medium");
     QTest::newRow("image others may read") << "readable";
+    QTest::newRow("image its group may read") << "group-readable";
     QTest::newRow("image of a user's") << "user's";
     QTest::newRow("second device with the same uuid") << "clone";
     QTest::newRow("mounted already from a user's image") << "mounted";
@@ -521,8 +522,8 @@ void TestZeTaskOsBackupSandbox::partitionOthersControlIsNotUsed()
         zesandbox::standard_output("mount", {"-o", "loop", m_backup_image, backup_mount});
         m_backup_device = QString::fromLocal8Bit(zesandbox::standard_output("findmnt", {"-n", "-o", "SOURCE", backup_mount})).trimmed();
     });
-    if (medium == "readable")
-        QCOMPARE(::chmod(QFile::encodeName(m_backup_image).constData(), 0644), 0);
+    if (medium == "readable" || medium == "group-readable")
+        QCOMPARE(::chmod(QFile::encodeName(m_backup_image).constData(), medium == "readable" ? 0644 : 0640), 0);
     if (medium == "user's" || medium == "mounted")
         QCOMPARE(::chown(QFile::encodeName(m_backup_image).constData(), 65534, 65534), 0);
     const QString clone = m_work.filePath("clone.ext4");
@@ -1099,6 +1100,9 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup_data()
     const QString changed = "The backup is not the one root wrote: it was changed after it was made: ";
     QTest::newRow("file changed, its size and time kept") << false << true << "same-size" << changed + "/backup/zemo-snapshots/trust";
     QTest::newRow("package list changed, its size kept") << false << true << "same-size-list" << changed + "/backup/zemo-snapshots/trust";
+    // rsync -a gives the file the owner the backup holds it with.
+    QTest::newRow("file given to a user, its content and time kept") << false << true << "chown-file"
+                                                                     << changed + "/backup/zemo-snapshots/trust";
     QTest::newRow("record lost from a backup that had one")
         << false << true << "lose-record"
         << "The backup has lost the record of its contents that it had when root made it: "
@@ -1156,6 +1160,8 @@ void TestZeTaskOsBackupSandbox::restoreRefusesAnUntrustedBackup()
         QVERIFY(QFile::setPermissions(damaged, QFile::permissions(damaged) | QFile::WriteGroup));
     } else if (damage == "chown") {
         QCOMPARE(::chown(QFile::encodeName(damaged).constData(), 65534, 65534), 0);
+    } else if (damage == "chown-file") {
+        QCOMPARE(::lchown(QFile::encodeName(path + tree + "/sub/.c").constData(), 65534, 65534), 0);
     } else if (damage == "incomplete") {
         record.complete = false;
         record.stamps.clear();
