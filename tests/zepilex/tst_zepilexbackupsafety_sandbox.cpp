@@ -1,6 +1,6 @@
 #include "support/zeconsolefixture.h"
 #include "support/zefaketool.h"
-#include "support/zentfsdisk.h"
+#include "support/zemodelessdisk.h"
 #include "support/zesandboxsystem.h"
 #include "zedefine.h"
 #include "zeinstalljournal.h"
@@ -684,7 +684,7 @@ void TestZePilexBackupSafetySandbox::backupOnNtfsIsRootsAloneOrRefused()
 {
     QFETCH(QString, options);
     QFETCH(QString, refusal);
-    ZeNtfsDisk ntfs(m_dir.filePath("ntfs.img"), "/mnt/zentfs", options);
+    ZeModelessDisk ntfs(m_dir.filePath("ntfs.img"), "/mnt/zentfs", options);
     QVERIFY2(ntfs.error().isEmpty(), qPrintable(ntfs.error()));
     // As the administrator would: only where modes are kept does this change anything.
     ::chmod(QFile::encodeName(ntfs.mount_point()).constData(), 0755);

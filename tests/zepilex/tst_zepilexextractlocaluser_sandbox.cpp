@@ -1,4 +1,4 @@
-#include "support/zentfsdisk.h"
+#include "support/zemodelessdisk.h"
 #include "support/zepatchbuilder.h"
 #include "support/zesandboxsystem.h"
 #include "support/zesilentfuse.h"
@@ -595,35 +595,42 @@ void TestZePilexExtractLocalUserSandbox::whatTheInvokingGroupCouldWriteGoesWithI
 
 void TestZePilexExtractLocalUserSandbox::projectWithTheKeyIsWrittenOnlyWhereItStaysRoots_data()
 {
+    QTest::addColumn<bool>("vfat");
     QTest::addColumn<QString>("options");
     QTest::addColumn<QString>("kept");
     // Every folder anybody's: root's staging directory too, whatever mode root gives it.
-    QTest::newRow("as it comes") << QString() << "0777";
-    QTest::newRow("open to read") << "umask=022" << "0755";
-    QTest::newRow("root's alone by its options") << "uid=0,gid=0,umask=077" << QString();
+    QTest::newRow("as it comes") << false << QString() << "0777";
+    QTest::newRow("open to read") << false << "umask=022" << "0755";
+    QTest::newRow("root's alone by its options") << false << "uid=0,gid=0,umask=077" << QString();
+    // vfat's modes come from the mounting process's umask unless the options say otherwise.
+    QTest::newRow("vfat as it comes") << true << QString() << "0755";
+    QTest::newRow("vfat root's alone by its options") << true << "uid=0,gid=0,fmask=077,dmask=077" << QString();
 }
 
 // Root extracts a protected patch's project, whose file holds the patch key in the clear, into
-// a folder of its own on an NTFS disk mounted through ntfs-3g, where modes come from the mount
-// options. Where those leave root's staging directory open to others, nothing is extracted and
+// a folder of its own on an NTFS disk mounted through ntfs-3g, or a vfat one, where modes come
+// from the mount options. Where those leave root's staging directory open to others, nothing is extracted and
 // the key never reaches the disk; where they keep it root's alone, the extraction is done and
 // other users read nothing of it.
 void TestZePilexExtractLocalUserSandbox::projectWithTheKeyIsWrittenOnlyWhereItStaysRoots()
 {
+    QFETCH(bool, vfat);
     QFETCH(QString, options);
     QFETCH(QString, kept);
-    ZeNtfsDisk ntfs(m_dir.filePath("ntfs.img"), "/mnt/zeextract-ntfs", options);
-    QVERIFY2(ntfs.error().isEmpty(), qPrintable(ntfs.error()));
-    const QString out = ntfs.mount_point() + "/" + dirname("project");
+    if (vfat && !ZeModelessDisk::vfat_missing().isEmpty())
+        QSKIP(qPrintable(ZeModelessDisk::vfat_missing()));
+    ZeModelessDisk disk(m_dir.filePath("disk.img"), "/mnt/zeextract-disk", options, vfat ? ZeModelessDisk::Vfat : ZeModelessDisk::Ntfs);
+    QVERIFY2(disk.error().isEmpty(), qPrintable(disk.error()));
+    const QString out = disk.mount_point() + "/" + dirname("project");
 
     const Run run = zesandbox::run_console({"--extract-to-project", m_keyed_patch, "--extract-key", QString::fromLatin1(keyed_patch_key),
-                                            "--extract-savepath", ntfs.mount_point()},
+                                            "--extract-savepath", disk.mount_point()},
                                            {{"SUDO_USER", "nobody"}});
 
-    const bool user_read = as_nobody("cat -- \"$1\"/*", {out}) == 0;
-    const QStringList entries = entries_of(ntfs.mount_point());
-    QVERIFY(ntfs.unmount());
-    const bool key_on_disk = zesandbox::file_content(ntfs.image()).contains(keyed_patch_key);
+    const bool user_read = as_nobody("find \"$1\" -maxdepth 1 -type f -exec cat -- {} + > /dev/null", {out}) == 0;
+    const QStringList entries = entries_of(disk.mount_point());
+    QVERIFY(disk.unmount());
+    const bool key_on_disk = zesandbox::file_content(disk.image()).contains(keyed_patch_key);
     QVERIFY(!user_read);
     if (kept.isEmpty()) {
         QVERIFY2(run.status == 0 && run.out.endsWith("The extract is complete, located at: " + out + "\n"), qPrintable(run.describe()));
@@ -632,8 +639,9 @@ void TestZePilexExtractLocalUserSandbox::projectWithTheKeyIsWrittenOnlyWhereItSt
     }
     QVERIFY2(run.status != 0
                  && run.err.startsWith("Error Occurred: The save path cannot keep the output root's alone while the patch key is written "
-                                       "into it: " + ntfs.mount_point() + "/." + dirname("project") + "-")
-                 && run.err.contains(" is not root's alone (mode " + kept + ", owner 0): its file system (fuse) keeps no Unix modes"),
+                                       "into it: " + disk.mount_point() + "/." + dirname("project") + "-")
+                 && run.err.contains(" is not root's alone (mode " + kept + ", owner 0): its file system (" + (vfat ? "vfat" : "fuse")
+                                     + ") keeps no Unix modes"),
              qPrintable(run.describe()));
     QCOMPARE(entries, QStringList());
     QVERIFY2(!key_on_disk, "the patch key was written to the disk");

@@ -1,17 +1,28 @@
-#include "zentfsdisk.h"
+#include "zemodelessdisk.h"
 
 #include "zesandboxsystem.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
-ZeNtfsDisk::ZeNtfsDisk(const QString &image, const QString &mount_point, const QString &options)
+QString ZeModelessDisk::vfat_missing()
+{
+    if (!zesandbox::file_content("/proc/filesystems").contains("\tvfat\n"))
+        return "this kernel has no vfat file system (/proc/filesystems)";
+    if (QStandardPaths::findExecutable("mkfs.vfat", {"/usr/sbin", "/sbin"}).isEmpty())
+        return "mkfs.vfat is missing (Debian's dosfstools)";
+    return QString();
+}
+
+ZeModelessDisk::ZeModelessDisk(const QString &image, const QString &mount_point, const QString &options, Kind kind)
     : m_image(image)
     , m_mount_point(mount_point)
 {
     int status = -1;
+    const QString format = kind == Ntfs ? "mkntfs -F -f -q \"$1\"" : "mkfs.vfat -F 32 \"$1\"";
     const QByteArray made = zesandbox::command("sh", {"-c", "rm -f -- \"$1\" && truncate -s 256M -- \"$1\" && chmod 0600 -- \"$1\""
-                                                            " && mkntfs -F -f -q \"$1\"", "-", image}, &status);
+                                                            " && " + format, "-", image}, &status);
     if (status != 0) {
         m_error = "cannot make " + image + ": " + QString::fromLocal8Bit(made);
         return;
@@ -22,7 +33,7 @@ ZeNtfsDisk::ZeNtfsDisk(const QString &image, const QString &mount_point, const Q
         m_device.clear();
         return;
     }
-    QStringList arguments{"-t", "ntfs-3g"};
+    QStringList arguments{"-t", kind == Ntfs ? "ntfs-3g" : "vfat"};
     if (!options.isEmpty())
         arguments << "-o" << options;
     const QByteArray mounted = zesandbox::command("mount", arguments << "--" << m_device << mount_point, &status);
@@ -31,7 +42,7 @@ ZeNtfsDisk::ZeNtfsDisk(const QString &image, const QString &mount_point, const Q
         m_error = "cannot mount " + m_device + ": " + QString::fromLocal8Bit(mounted);
 }
 
-bool ZeNtfsDisk::unmount()
+bool ZeModelessDisk::unmount()
 {
     int status = 0;
     if (m_mounted)
@@ -40,7 +51,7 @@ bool ZeNtfsDisk::unmount()
     return !m_mounted;
 }
 
-ZeNtfsDisk::~ZeNtfsDisk()
+ZeModelessDisk::~ZeModelessDisk()
 {
     unmount();
     if (!m_device.isEmpty())
