@@ -750,8 +750,8 @@ bool ZeTask_ExtractInternalData::copy_config_directory(QString &error, QString &
         return false;
     switch (copied) {
     case ZeFolderCopy::PartlyCopied:
-        log(ZeMetaType::Warning, tr("Part of the configuration folder could not be read with its owner's rights, or is another file "
-                                    "system mounted there, and was left out: ")
+        // A file system mounted in it is left out as well: it is no part of the patch's folder.
+        log(ZeMetaType::Warning, tr("Part of the configuration folder could not be read with its owner's rights and was left out: ")
                                      + config);
         return true;
     case ZeFolderCopy::Copied:

@@ -59,7 +59,8 @@ struct Interference
     std::function<void(const QByteArray &, const QByteArray &, unsigned int)> before_rename;
     // Before the group of an open entry is changed: its descriptor.
     std::function<void(int)> before_group_change;
-    // After an entry's status was read: its name, and the size to report instead (-1: its own).
+    // After the status of an open entry was read: its name, and the size to report instead
+    // (-1: its own).
     std::function<qint64(const char *)> reported_size;
 };
 Interference interference;
@@ -93,10 +94,17 @@ extern "C" int mkdirat(int directory, const char *path, mode_t mode)
     return made;
 }
 
-extern "C" int fstatat(int directory, const char *path, struct stat *status, int flags)
+// Entries are read through descriptors opened without crossing into another mount: the name
+// is the one the descriptor's link in /proc gives.
+extern "C" int fstat(int descriptor, struct stat *status)
 {
-    const int result = int(::syscall(SYS_newfstatat, directory, path, status, flags));
-    const qint64 size = result == 0 && interference.reported_size ? interference.reported_size(path) : -1;
+    const int result = int(::syscall(SYS_fstat, descriptor, status));
+    if (result != 0 || !interference.reported_size)
+        return result;
+    QByteArray path = full_path(descriptor, "");
+    path.chop(1);
+    const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+    const qint64 size = interference.reported_size(name.constData());
     if (size >= 0)
         status->st_size = size;
     return result;
