@@ -214,7 +214,9 @@ void TestZePilexRollbackEndingSandbox::packageLeftAtThePatchsVersionKeepsTheWayB
     QVERIFY2(install.status == 0, qPrintable(install.describe()));
     const QString tools = m_dir.filePath("idle-dpkg");
     QVERIFY(QDir().mkpath(tools));
-    QVERIFY(!write_fake_tool(tools, "dpkg", "for a in \"$@\"; do [ \"$a\" = --install ] && exit 0; done\nexec /usr/bin/dpkg \"$@\"")
+    QVERIFY(!write_fake_tool(tools, "dpkg",
+                             "for a in \"$@\"; do case \"$a\" in --install|--unpack|--configure) exit 0 ;; esac; done\n"
+                             "exec /usr/bin/dpkg \"$@\"")
                  .isEmpty());
 
     const Run restore = zesandbox::run_console({"--restore", patch_uuid}, {{"PATH", tools + ':' + qEnvironmentVariable("PATH")}});

@@ -1517,7 +1517,7 @@ void TestZeTaskOsBackupSandbox::restoreFailsWhenThePackagesCannotBeTakenBack()
         const QString tools = m_work.filePath("filling-dpkg");
         QVERIFY(QDir().mkpath(tools));
         QVERIFY(!write_fake_tool(tools, "dpkg",
-                                 QStringLiteral("case \" $* \" in *\" --install \"*) %1;; esac\nexec /usr/bin/dpkg \"$@\"")
+                                 QStringLiteral("case \" $* \" in *\" --install \"*|*\" --unpack \"*) %1;; esac\nexec /usr/bin/dpkg \"$@\"")
                                      .arg(ZeSmallDpkgDatabase::fill_command))
                      .isEmpty());
         prepend_to_path(tools);
