@@ -394,13 +394,16 @@ void TestInstallerRunSandbox::failedRunTellsWhatItsUndoLeft_data()
                          "Remove what the installation added: dpkg --purge zemo-wizard zemo-wizard-broken" }
         << QStringList { "Reboot Later", "Reboot Now" };
     // The package dpkg left half configured makes the undo no success: the backup and the way
-    // back stay.
+    // back stay. The files came back, the packages did not: both are named against the state
+    // before the installation, and the way out takes them away before the backup is tried again.
     QTest::newRow("extra paths only, no reboot needed")
         << true << false
         << "The patch rollback fails to be installed because: The files were put back. The backup holds no software packages: "
            "the packages installed or changed by this update stay as they are."
-        << QStringList { "zemo-wizard-broken (half-configured)", "dpkg could not configure zemo-wizard-broken",
-                         "Once the cause is dealt with, let dpkg configure what it could not: dpkg --configure zemo-wizard-broken" }
+        << QStringList { "zemo-wizard-broken (half-configured 1.0, was not installed)", "zemo-wizard (installed 1.0-1, was not installed)",
+                         "dpkg could not configure zemo-wizard-broken",
+                         "Remove what the installation added: dpkg --purge zemo-wizard zemo-wizard-broken",
+                         "Then roll the update back again: " }
         << QStringList { "Close" };
 }
 
