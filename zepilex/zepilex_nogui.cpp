@@ -18,6 +18,7 @@
 #include "zepilexentry.h"
 #include "zerollbackorder.h"
 #include "zeruntime.h"
+#include "zetestseam.h"
 #include "zeutility.h"
 
 #include <QCoreApplication>
@@ -46,23 +47,16 @@ const QLatin1String console_translation_locale("zh_CN");
 // The console waits this long after its notices, so that they can be read before the work (or
 // the reboot) starts.
 constexpr unsigned long notice_pause_msecs = 5000;
-// Only the tests set this, to shorten the notice pauses of the program they run.
-const char *const notice_pause_variable = "ZEPILEX_TEST_NOTICE_PAUSE_MSECS";
-
 void pause_after_notice()
 {
-    QThread::msleep(pause_msecs(notice_pause_variable, notice_pause_msecs));
+    QThread::msleep(static_cast<unsigned long>(ZeTestSeam::lowered(ZeTestSeam::NoticePause, notice_pause_msecs)));
 }
 
-// Only the tests set this: the installer's whole process group is killed at the start of the
-// flow of that number, where a power loss or the kernel's OOM killer might end it.
-const char *const kill_at_flow_variable = "ZEPILEX_TEST_KILL_AT_FLOW";
-
+// Only a test asks for it: the installer's whole process group is killed at the start of that
+// flow, where a power loss or the kernel's OOM killer might end it.
 void kill_at_test_flow(bool rollback, ZeMetaType::InstallFlow flow)
 {
-    bool ok = false;
-    const int target = qEnvironmentVariable(kill_at_flow_variable).toInt(&ok);
-    if (ok && !rollback && flow == target)
+    if (!rollback && flow == ZeTestSeam::kill_at_flow())
         ::kill(0, SIGKILL);
 }
 

@@ -145,24 +145,23 @@ public:
     QString log_time_format() const;
 
     // How long a view waits for the reboot it scheduled before it tells the user to restart
-    // the system and lets them close its box. ZEPILEX_TEST_REBOOT_WAIT_MSECS may shorten it.
+    // the system and lets them close its box. A test may shorten it.
     int reboot_wait_msecs() const;
     // How long root waits for work done with a user's rights in a child process (a copy or a
-    // removal in their folder) before it ends it as held up. ZEPILEX_TEST_USER_RIGHTS_WAIT_MSECS
-    // may shorten it.
+    // removal in their folder) before it ends it as held up. A test may shorten it.
     int user_rights_wait_msecs() const;
     // How long root waits for a child process it killed to end; one that has not ended by then
     // cannot be ended (it waits in the kernel on a file system that does not answer) and is left
-    // behind. ZEPILEX_TEST_KILL_WAIT_MSECS may shorten it.
+    // behind. A test may shorten it.
     int kill_wait_msecs() const;
     // How long root waits for one device to answer a probe of its labels before it goes on
-    // without it. ZEPILEX_TEST_DEVICE_PROBE_WAIT_MSECS may shorten it.
+    // without it. A test may shorten it.
     int device_probe_wait_msecs() const;
     // How long root waits for a child process that no task's interruption may end before it
-    // kills it. ZEPILEX_TEST_UNATTENDED_WAIT_MSECS may shorten it.
+    // kills it. A test may shorten it.
     int unattended_wait_msecs() const;
     // The most that an extraction copies of a patch's configuration folder, in bytes.
-    // ZEPILEX_TEST_CONFIG_COPY_LIMIT_BYTES may lower it.
+    // A test may lower it.
     qint64 config_copy_limit_bytes() const;
     // The extended attribute that marks a directory as one that a run of this program fills
     // (an extraction's staging directory in a save folder), naming that run.

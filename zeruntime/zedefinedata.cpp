@@ -1,6 +1,7 @@
 #include "zedefinedata.h"
 
 #include "zemetatype.h"
+#include "zetestseam.h"
 
 #include <QDir>
 
@@ -24,14 +25,6 @@ QString mime_xml(const QString &glob)
                           "</mime-type>"
                           "</mime-info>")
         .arg(glob);
-}
-
-// A wait or a limit that a test may lower through the environment, never raise.
-qint64 lowered_by_test(qint64 value, const char *variable)
-{
-    bool ok = false;
-    const qint64 lowered = qEnvironmentVariable(variable).toLongLong(&ok);
-    return ok && lowered >= 0 ? qMin(lowered, value) : value;
 }
 
 }
@@ -132,20 +125,20 @@ ZeDefineData::ZeDefineData(QObject *parent)
     file_time_format = QStringLiteral("yyyyMMddhhmmsszzz");
     log_time_format = QStringLiteral("yyyyMMdd hh:mm:ss.zzz");
 
-    reboot_wait_msecs = int(lowered_by_test(60000, "ZEPILEX_TEST_REBOOT_WAIT_MSECS"));
+    reboot_wait_msecs = int(ZeTestSeam::lowered(ZeTestSeam::RebootWait, 60000));
     // A copy or a removal in a user's folder that takes this long is held up by that user.
-    user_rights_wait_msecs = int(lowered_by_test(10 * 60 * 1000, "ZEPILEX_TEST_USER_RIGHTS_WAIT_MSECS"));
+    user_rights_wait_msecs = int(ZeTestSeam::lowered(ZeTestSeam::UserRightsWait, 10 * 60 * 1000));
     // A killed process ends at once unless it waits in the kernel on something that never
     // answers (a user's FUSE server that read the request): SIGKILL cannot end that wait.
-    kill_wait_msecs = int(lowered_by_test(10000, "ZEPILEX_TEST_KILL_WAIT_MSECS"));
+    kill_wait_msecs = int(ZeTestSeam::lowered(ZeTestSeam::KillWait, 10000));
     // Reading a label takes a disk a moment; a loop device over a file on a user's FUSE mount
     // may never give it.
-    device_probe_wait_msecs = int(lowered_by_test(60000, "ZEPILEX_TEST_DEVICE_PROBE_WAIT_MSECS"));
+    device_probe_wait_msecs = int(ZeTestSeam::lowered(ZeTestSeam::DeviceProbeWait, 60000));
     // The short queries and mounts run outside a task (dpkg-query, uname, umount, a package's
     // control member) take seconds.
-    unattended_wait_msecs = int(lowered_by_test(10 * 60 * 1000, "ZEPILEX_TEST_UNATTENDED_WAIT_MSECS"));
+    unattended_wait_msecs = int(ZeTestSeam::lowered(ZeTestSeam::UnattendedWait, 10 * 60 * 1000));
     // A configuration folder holds scripts and settings, far less than this.
-    config_copy_limit_bytes = lowered_by_test(qint64(1) << 30, "ZEPILEX_TEST_CONFIG_COPY_LIMIT_BYTES");
+    config_copy_limit_bytes = ZeTestSeam::lowered(ZeTestSeam::ConfigCopyLimit, qint64(1) << 30);
     // Only root may set an attribute of the trusted namespace.
     run_mark_attribute = QStringLiteral("trusted.zemo.run");
 

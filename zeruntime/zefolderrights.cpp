@@ -2,6 +2,7 @@
 
 #include "zedefine.h"
 #include "zeprivilege.h"
+#include "zetestseam.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -30,8 +31,6 @@ constexpr int refused_status = 255;
 // How often a child that has not ended yet is looked at for whether it stopped; its end wakes
 // the wait at once.
 constexpr qint64 stop_check_msecs = 50;
-// Lets a test hold the child once it has taken the rights, as its user may hold it up.
-const char *const hold_variable = "ZEPILEX_TEST_RIGHTS_CHILD_HOLDS";
 
 enum class Ending { Ended, Stopped, Outlasted, Lost };
 
@@ -124,7 +123,8 @@ gid_t ZeFolderRights::group() const
 int ZeFolderRights::run(const std::function<int()> &work) const
 {
     const qint64 wait_msecs = ZeDefine::instance()->user_rights_wait_msecs();
-    const bool held_by_test = qEnvironmentVariableIsSet(hold_variable);
+    // Lets a test hold the child once it has taken the rights, as its user may hold it up.
+    const bool held_by_test = ZeTestSeam::holds(ZeTestSeam::RightsChildHolds);
     const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0)

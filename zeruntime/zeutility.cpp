@@ -618,11 +618,4 @@ QStringList sorted_texts(const QSet<QString> &texts)
     return list;
 }
 
-unsigned long pause_msecs(const char *shortening_variable, unsigned long msecs)
-{
-    bool ok = false;
-    const unsigned long shortened = qEnvironmentVariable(shortening_variable).toULong(&ok);
-    return ok ? qMin(shortened, msecs) : msecs;
-}
-
 } // namespace zemo

@@ -198,11 +198,6 @@ QString bare_file_name(const QString &text);
 bool is_tree_file(const QString &path);
 // The texts in ascending order, compared code unit by code unit.
 QStringList sorted_texts(const QSet<QString> &texts);
-// A pause the program makes for the user to read or the system to settle, in milliseconds:
-// `msecs`, or less when the environment variable holds a smaller number. Only tests set such
-// a variable, so that the programs they run do not wait the pauses out.
-unsigned long pause_msecs(const char *shortening_variable, unsigned long msecs);
-
 } // namespace zemo
 
 #endif // ZEUTILITY_H

@@ -462,9 +462,9 @@ void ZeTask::report_append_list(const QString &section, ZeMetaType::MarkdownItem
         report->append_items(section, type, texts);
 }
 
-void ZeTask::stop_at_logged_line(const char *variable)
+void ZeTask::stop_at_logged_line(ZeTestSeam::Switch which)
 {
-    const QString stop_at = qEnvironmentVariable(variable);
+    const QString stop_at = ZeTestSeam::stop_at_log(which);
     if (stop_at.isEmpty())
         return;
     connect(this, &ZeTask::log_changed, this, [stop_at](const ZeTaskLog &entry) {

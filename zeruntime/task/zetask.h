@@ -3,6 +3,7 @@
 
 #include "zemetatype.h"
 #include "zetasklog.h"
+#include "zetestseam.h"
 
 #include <QDeadlineTimer>
 #include <QList>
@@ -109,10 +110,10 @@ protected:
     // the child, and its entries are re-logged here when relay_log is set. Returns its code.
     int run_child_task(ZeTask *child, bool relay_log = true);
     void write_log_entry(const ZeTaskLog &entry);
-    // Only the tests set the variable: the process then stops itself (SIGSTOP) where this task
-    // logs a line beginning with its text, so that a test can change what the task works on at
-    // that very moment, and then lets the run go on (SIGCONT).
-    void stop_at_logged_line(const char *variable);
+    // Only a test asks for it: the process then stops itself (SIGSTOP) where this task logs a
+    // line beginning with the text the test gave, so that the test can change what the task
+    // works on at that very moment, and then lets the run go on (SIGCONT).
+    void stop_at_logged_line(ZeTestSeam::Switch which);
 
     // What a task that met a fault suggests; for flows that catch one themselves.
     static QString fault_suggestion();

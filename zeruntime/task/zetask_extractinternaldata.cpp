@@ -41,8 +41,6 @@ const QString other_target_word = QStringLiteral("extract");
 // The project file holds the patch key in the clear, as the project format needs: the output
 // is for the invoking user's group only, never readable by everyone.
 const mode_t output_mode = 0770;
-// Lets a test change the save location at a chosen moment of the run.
-const char *const stop_at_log_variable = "ZEPILEX_TEST_EXTRACT_STOP_AT";
 
 // renameat2 within the save location, with the errno of its failure, 0 on success.
 int rename_entry(int from_directory, const QString &from, int to_directory, const QString &to, unsigned int flags)
@@ -152,7 +150,8 @@ ZeTask_ExtractInternalData::ZeTask_ExtractInternalData(QSharedPointer<ZePatch> p
     d->target = target;
     d->key = key;
     make_dirname();
-    stop_at_logged_line(stop_at_log_variable);
+    // Lets a test change the save location at a chosen moment of the run.
+    stop_at_logged_line(ZeTestSeam::ExtractStopAt);
 }
 
 ZeTask_ExtractInternalData::~ZeTask_ExtractInternalData() = default;

@@ -8,6 +8,7 @@
 #include "zeinstallqueue.h"
 #include "zetask_installpatch.h"
 #include "task/zedpkgstates.h"
+#include "zetestseam.h"
 #include "zeutility.h"
 
 #include <QMap>
@@ -78,7 +79,7 @@ public:
     // The installed packages dpkg removes for packages of the queue that replace them.
     QList<ZePackageData> removed_packages;
     // The user's time to follow each step; the tests that run the program shorten it.
-    int flow_pause_msecs = int(pause_msecs("ZEPILEX_TEST_FLOW_PAUSE_MSECS", 1000));
+    int flow_pause_msecs = int(ZeTestSeam::lowered(ZeTestSeam::FlowPause, 1000));
     // Where flow 4 put this run's backup (the path a restore reads); empty when it made none.
     QString backup_restore_path;
     RollbackOutcome rollback_outcome = RollbackOutcome::NotReached;

@@ -30,8 +30,6 @@ constexpr quint32 null_array_length = 0xFFFFFFFF;
 // Far beyond the free or project data of any real patch; a larger array is refused before it
 // is read, let alone parsed.
 constexpr quint32 max_array_length = 64 * 1024 * 1024;
-// Lets a test change the patch file at a chosen moment of the load.
-const char *const stop_at_log_variable = "ZEPILEX_TEST_LOAD_STOP_AT";
 
 using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
@@ -119,7 +117,8 @@ ZeTask_LoadPatch::ZeTask_LoadPatch(const QString &path, const QString &key, QObj
 {
     d->path = path;
     d->key = key;
-    stop_at_logged_line(stop_at_log_variable);
+    // Lets a test change the patch file at a chosen moment of the load.
+    stop_at_logged_line(ZeTestSeam::LoadStopAt);
 }
 
 ZeTask_LoadPatch::~ZeTask_LoadPatch() = default;
