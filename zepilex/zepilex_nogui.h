@@ -1,8 +1,8 @@
 #ifndef ZEPILEX_NOGUI_H
 #define ZEPILEX_NOGUI_H
 
-#include "zehistoryunitdata.h"
-#include "zeinstalljournal.h"
+#include "model/zehistoryunitdata.h"
+#include "task/zeinstalljournal.h"
 #include "zemetatype.h"
 
 #include <QObject>

@@ -1,13 +1,13 @@
 #include "zepilexentry.h"
 
+#include "files/zefolderrights.h"
+#include "files/zehelddirectory.h"
+#include "files/zerootdirectory.h"
 #include "zedefine.h"
-#include "zefolderrights.h"
 #include "zepilex_nogui.h"
 #include "zepilexcommandline.h"
 #include "zepilexgui.h"
-#include "zehelddirectory.h"
 #include "zeprivilege.h"
-#include "zerootdirectory.h"
 
 #include <QByteArray>
 #include <QDir>

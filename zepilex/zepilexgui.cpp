@@ -2,9 +2,9 @@
 
 #include "controls/messagebox.h"
 #include "gvfsserver.h"
+#include "task/zeleftovers.h"
 #include "views/installer.h"
 #include "zedefine.h"
-#include "zeleftovers.h"
 #include "zemetatype.h"
 #include "zepilex.h"
 #include "zepilexcommandline.h"

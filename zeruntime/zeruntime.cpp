@@ -2,16 +2,16 @@
 
 #include "appcompanylinkinfo.h"
 #include "appcomponentinfo.h"
-#include "aptrepositoryentry.h"
-#include "task/zetask.h"
-#include "task/zetaskprocess.h"
+#include "model/aptrepositoryentry.h"
+#include "model/zehistoryunitdata.h"
+#include "model/zepackagedata.h"
+#include "model/zepatch.h"
+#include "model/zepatchfreedata.h"
 #include "zedefine.h"
-#include "zehistoryunitdata.h"
-#include "zepackagedata.h"
-#include "zepatch.h"
-#include "zepatchfreedata.h"
 #include "zeplatformadaptor.h"
+#include "zetask.h"
 #include "zetasklog.h"
+#include "zetaskprocess.h"
 #include "zeutility.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "zetaskreport.h"
 
-#include "task/zetask.h"
 #include "zedefine.h"
+#include "zetask.h"
 #include "zeutility.h"
 
 #include <QBuffer>

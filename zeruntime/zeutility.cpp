@@ -1,8 +1,8 @@
 #include "zeutility.h"
 
-#include "task/zetaskprocess.h"
-#include "task/zetaskrunners.h"
+#include "files/zetaskrunners.h"
 #include "zedefine.h"
+#include "zetaskprocess.h"
 
 #include <QCommandLineOption>
 #include <QCoreApplication>

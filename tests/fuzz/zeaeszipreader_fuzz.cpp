@@ -1,7 +1,7 @@
 // libFuzzer's entry point for the reader of patches' archives: each input is an archive, read
 // with a fixed password from its first member to its end or to the first refusal. Whatever
 // the input, the reader must neither crash nor allocate past its bounds.
-#include "zeaeszipreader.h"
+#include "archive/zeaeszipreader.h"
 
 #include <QByteArray>
 #include <QString>

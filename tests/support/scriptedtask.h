@@ -1,7 +1,7 @@
 #ifndef SCRIPTEDTASK_H
 #define SCRIPTEDTASK_H
 
-#include "task/zetask.h"
+#include "zetask.h"
 
 #include <functional>
 

@@ -1,11 +1,11 @@
 #include "zeconsolefixture.h"
 
-#include "support/zedebfixture.h"
-#include "support/zefaketool.h"
-#include "support/zepatchbuilder.h"
-#include "support/zesandboxsystem.h"
+#include "task/zeinstalljournal.h"
+#include "zedebfixture.h"
 #include "zedefine.h"
-#include "zeinstalljournal.h"
+#include "zefaketool.h"
+#include "zepatchbuilder.h"
+#include "zesandboxsystem.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #ifndef ZECONSOLEFIXTURE_H
 #define ZECONSOLEFIXTURE_H
 
-#include "support/zebackupdisk.h"
+#include "zebackupdisk.h"
 
 #include <QScopedPointer>
 #include <QString>

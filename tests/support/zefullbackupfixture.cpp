@@ -1,11 +1,11 @@
 #include "zefullbackupfixture.h"
 
-#include "support/zefaketool.h"
-#include "support/zesandboxsystem.h"
-#include "support/zetestinstallation.h"
-#include "support/zewholeoutput.h"
-#include "zepatch.h"
+#include "model/zepatch.h"
+#include "zefaketool.h"
+#include "zesandboxsystem.h"
+#include "zetestinstallation.h"
 #include "zeutility.h"
+#include "zewholeoutput.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,8 +1,8 @@
 #ifndef ZEFULLBACKUPFIXTURE_H
 #define ZEFULLBACKUPFIXTURE_H
 
-#include "support/zebackupdisk.h"
-#include "support/zerollbackfixture.h"
+#include "zebackupdisk.h"
+#include "zerollbackfixture.h"
 
 #include <QScopedPointer>
 #include <QString>

@@ -1,7 +1,7 @@
 #ifndef ZEGONEINSTALLER_H
 #define ZEGONEINSTALLER_H
 
-#include "zeinstalljournal.h"
+#include "task/zeinstalljournal.h"
 
 // An entry among the unfinished installations as a killed installer leaves it: a copy of the
 // test program writes it and ends, so the installer it names no longer runs. A test program

@@ -1,11 +1,11 @@
 #include "zelegacyconsolefixture.h"
 
-#include "support/zedebfixture.h"
-#include "support/zefaketool.h"
-#include "support/zelegacypatchtree.h"
-#include "support/zesandboxsystem.h"
+#include "task/zeinstalljournal.h"
+#include "zedebfixture.h"
 #include "zedefine.h"
-#include "zeinstalljournal.h"
+#include "zefaketool.h"
+#include "zelegacypatchtree.h"
+#include "zesandboxsystem.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #ifndef ZELEGACYCONSOLEFIXTURE_H
 #define ZELEGACYCONSOLEFIXTURE_H
 
-#include "support/zebackupdisk.h"
-#include "support/zesandboxsystem.h"
+#include "zebackupdisk.h"
+#include "zesandboxsystem.h"
 
 #include <QMap>
 #include <QScopedPointer>

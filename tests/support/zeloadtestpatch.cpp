@@ -1,7 +1,7 @@
 #include "zeloadtestpatch.h"
 
-#include "task/zetask_loadpatch.h"
-#include "zepatch.h"
+#include "model/zepatch.h"
+#include "task/load/zetask_loadpatch.h"
 
 QSharedPointer<zemo::ZePatch> load_test_patch(const QString &root, const QString &key)
 {

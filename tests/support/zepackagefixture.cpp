@@ -1,8 +1,8 @@
 #include "zepackagefixture.h"
 
 #include "deb822/deb822.h"
+#include "task/authoring/zeproject.h"
 #include "zedefine.h"
-#include "zeproject.h"
 
 #include <algorithm>
 

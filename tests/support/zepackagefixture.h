@@ -1,7 +1,7 @@
 #ifndef ZEPACKAGEFIXTURE_H
 #define ZEPACKAGEFIXTURE_H
 
-#include "zepackagedata.h"
+#include "model/zepackagedata.h"
 
 #include <QList>
 #include <QSharedPointer>

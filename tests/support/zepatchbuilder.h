@@ -1,9 +1,9 @@
 #ifndef ZEPATCHBUILDER_H
 #define ZEPATCHBUILDER_H
 
-#include "zepackagedata.h"
-#include "zepatchfreedata.h"
-#include "zeprojectdata.h"
+#include "model/zepackagedata.h"
+#include "model/zepatchfreedata.h"
+#include "model/zeprojectdata.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,9 +1,9 @@
 #include "zerollbackfixture.h"
 
-#include "support/zepatchbuilder.h"
-#include "task/zetask_loadpatch.h"
-#include "zehistory.h"
-#include "zepatch.h"
+#include "model/zehistory.h"
+#include "model/zepatch.h"
+#include "task/load/zetask_loadpatch.h"
+#include "zepatchbuilder.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #ifndef ZEROLLBACKFIXTURE_H
 #define ZEROLLBACKFIXTURE_H
 
-#include "support/zesandboxsystem.h"
+#include "zesandboxsystem.h"
 #include "zemetatype.h"
 
 #include <QMap>

@@ -1,7 +1,7 @@
 #ifndef ZETESTINSTALLATION_H
 #define ZETESTINSTALLATION_H
 
-#include "task/zetask_installpatch.h"
+#include "task/install/zetask_installpatch.h"
 
 // The installation without its engine deployment (it would install the program itself, which
 // the tests do not need) and without the pause between flows.

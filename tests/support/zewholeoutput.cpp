@@ -1,7 +1,7 @@
 #include "zewholeoutput.h"
 
-#include "task/zetask.h"
 #include "zedefine.h"
+#include "zetask.h"
 
 #include <cstdio>
 

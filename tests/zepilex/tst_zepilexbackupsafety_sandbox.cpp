@@ -2,8 +2,8 @@
 #include "support/zefaketool.h"
 #include "support/zemodelessdisk.h"
 #include "support/zesandboxsystem.h"
+#include "task/zeinstalljournal.h"
 #include "zedefine.h"
-#include "zeinstalljournal.h"
 
 #include <QUuid>
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "support/zeconsolefixture.h"
 #include "support/zepowercutdisk.h"
 #include "support/zesandboxsystem.h"
-#include "task/zetask_osbackup.h"
+#include "task/backup/zetask_osbackup.h"
+#include "task/zeinstalljournal.h"
 #include "zedefine.h"
-#include "zeinstalljournal.h"
 #include "zeutility.h"
 
 #include <QDirIterator>

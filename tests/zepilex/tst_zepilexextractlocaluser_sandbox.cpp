@@ -1,11 +1,11 @@
 #include "support/zemodelessdisk.h"
+#include "files/zehelddirectory.h"
+#include "files/zerunmark.h"
 #include "support/zepatchbuilder.h"
 #include "support/zesandboxsystem.h"
 #include "support/zesilentfuse.h"
 #include "support/zesmalltemporarydirectory.h"
 #include "zedefine.h"
-#include "zehelddirectory.h"
-#include "zerunmark.h"
 
 #include <QtTest>
 

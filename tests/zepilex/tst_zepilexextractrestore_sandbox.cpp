@@ -1,10 +1,10 @@
 #include "support/zebackupdisk.h"
+#include "model/zehistory.h"
 #include "support/zefaketool.h"
 #include "support/zepatchbuilder.h"
 #include "support/zesandboxsystem.h"
-#include "task/zetask_osbackup.h"
+#include "task/backup/zetask_osbackup.h"
 #include "zedefine.h"
-#include "zehistory.h"
 
 #include <QDirIterator>
 #include <QProcess>

@@ -1,4 +1,5 @@
 #include "support/zebackupdisk.h"
+#include "model/zepatch.h"
 #include "support/zedebfixture.h"
 #include "support/zefaketool.h"
 #include "support/zeloadtestpatch.h"
@@ -6,7 +7,6 @@
 #include "support/zesandboxsystem.h"
 #include "support/zetestinstallation.h"
 #include "support/zewholeoutput.h"
-#include "zepatch.h"
 #include "zeutility.h"
 
 #include <QRandomGenerator>

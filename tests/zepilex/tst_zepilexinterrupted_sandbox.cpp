@@ -1,12 +1,12 @@
 #include "support/zeconsolefixture.h"
+#include "model/zehistory.h"
 #include "support/zefaketool.h"
 #include "support/zegoneinstaller.h"
 #include "support/zesandboxsystem.h"
-#include "task/zebackupseal.h"
-#include "task/zetask_osbackup_p.h"
+#include "task/backup/zebackupseal.h"
+#include "task/backup/zetask_osbackup_p.h"
+#include "task/zeinstalljournal.h"
 #include "zedefine.h"
-#include "zehistory.h"
-#include "zeinstalljournal.h"
 #include "zeutility.h"
 
 #include <QProcess>

@@ -1,9 +1,9 @@
 #include "support/zedebfixture.h"
+#include "model/zehistory.h"
 #include "support/zelegacyconsolefixture.h"
 #include "support/zesandboxsystem.h"
+#include "task/zeinstalljournal.h"
 #include "zedefine.h"
-#include "zehistory.h"
-#include "zeinstalljournal.h"
 #include "zeutility.h"
 
 #include <QRegularExpression>

@@ -3,8 +3,8 @@
 #include "support/zepatchbuilder.h"
 #include "support/zepowercutdisk.h"
 #include "support/zesandboxsystem.h"
+#include "task/zeinstalljournal.h"
 #include "zedefine.h"
-#include "zeinstalljournal.h"
 
 #include <QRegularExpression>
 #include <QtTest>

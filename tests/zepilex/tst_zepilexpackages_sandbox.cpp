@@ -1,12 +1,12 @@
 #include "support/zebackupdisk.h"
+#include "model/zepatch.h"
 #include "support/zedebfixture.h"
 #include "support/zefaketool.h"
 #include "support/zepatchbuilder.h"
-#include "support/zesandboxsystem.h"
 #include "support/zerollbackfixture.h"
+#include "support/zesandboxsystem.h"
 #include "support/zetestinstallation.h"
 #include "support/zewholeoutput.h"
-#include "zepatch.h"
 #include "zeutility.h"
 
 #include <QProcess>

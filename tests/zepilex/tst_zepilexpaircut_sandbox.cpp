@@ -1,8 +1,8 @@
 #include "support/zebackupdisk.h"
+#include "model/zeprojectdata.h"
 #include "support/zefaketool.h"
 #include "support/zepatchbuilder.h"
 #include "support/zesandboxsystem.h"
-#include "zeprojectdata.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 #include "support/zeconsolefixture.h"
+#include "model/zehistory.h"
 #include "support/zefaketool.h"
 #include "support/zesandboxsystem.h"
-#include "task/zebackupseal.h"
+#include "task/backup/zebackupseal.h"
+#include "task/zeinstalljournal.h"
 #include "zedefine.h"
-#include "zehistory.h"
-#include "zeinstalljournal.h"
 
 #include <QDirIterator>
 #include <QtTest>

@@ -1,13 +1,13 @@
 #include "support/zeconsolefixture.h"
+#include "model/zehistory.h"
 #include "support/zedebfixture.h"
 #include "support/zefaketool.h"
 #include "support/zelegacypatchtree.h"
 #include "support/zepatchbuilder.h"
 #include "support/zesandboxsystem.h"
 #include "support/zewholeoutput.h"
+#include "task/zeinstalljournal.h"
 #include "zedefine.h"
-#include "zehistory.h"
-#include "zeinstalljournal.h"
 
 #include <QtTest>
 

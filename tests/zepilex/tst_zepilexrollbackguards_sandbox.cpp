@@ -1,14 +1,14 @@
 #include "support/zebackupdisk.h"
+#include "model/zehistory.h"
+#include "model/zepatch.h"
 #include "support/zefaketool.h"
 #include "support/zepatchbuilder.h"
 #include "support/zerollbackfixture.h"
 #include "support/zesandboxsystem.h"
 #include "support/zetestinstallation.h"
 #include "support/zewholeoutput.h"
-#include "task/zebackupseal.h"
-#include "task/zetask_loadpatch.h"
-#include "zehistory.h"
-#include "zepatch.h"
+#include "task/backup/zebackupseal.h"
+#include "task/load/zetask_loadpatch.h"
 #include "zeutility.h"
 
 #include <QJsonArray>

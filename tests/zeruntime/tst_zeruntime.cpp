@@ -1,8 +1,8 @@
-#include "aptrepositoryentry.h"
+#include "model/aptrepositoryentry.h"
 #include "support/scriptedtask.h"
-#include "task/zetaskprocess.h"
 #include "zedefine.h"
 #include "zeruntime.h"
+#include "zetaskprocess.h"
 
 #include <QCursor>
 #include <QDeadlineTimer>

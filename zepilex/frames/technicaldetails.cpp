@@ -8,9 +8,9 @@
 #include "controls/xatomhelper.h"
 #include "dialogchrome.h"
 #include "extractinternaldata.h"
-#include "task/zetask_extractinternaldata.h"
+#include "model/zepatch.h"
+#include "task/load/zetask_extractinternaldata.h"
 #include "zedefine.h"
-#include "zepatch.h"
 #include "zeutility.h"
 
 #include <QClipboard>

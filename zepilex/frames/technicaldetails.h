@@ -1,7 +1,7 @@
 #ifndef TECHNICALDETAILS_H
 #define TECHNICALDETAILS_H
 
-#include "zeanchordata.h"
+#include "model/zeanchordata.h"
 #include "zemetatype.h"
 
 #include <QDialog>

@@ -8,9 +8,9 @@
 #include "controls/messagebox.h"
 #include "controls/radiobutton.h"
 #include "controls/textfield.h"
+#include "files/partition.h"
 #include "frames/directorychooser.h"
-#include "partition.h"
-#include "task/zetask_osbackup.h"
+#include "task/backup/zetask_osbackup.h"
 #include "zedefine.h"
 
 #include <QClipboard>

@@ -5,9 +5,9 @@
 #include "installer_p.h"
 
 #include "controls/messagebox.h"
-#include "task/zetask.h"
-#include "task/zetask_loadpatch.h"
+#include "task/load/zetask_loadpatch.h"
 #include "zepilex.h"
+#include "zetask.h"
 
 #include <QClipboard>
 #include <QEventLoop>

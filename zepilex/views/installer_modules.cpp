@@ -8,8 +8,8 @@
 #include "controls/flatelement.h"
 #include "controls/flowlayout.h"
 #include "controls/messagebox.h"
+#include "model/zegroupdata.h"
 #include "zedefine.h"
-#include "zegroupdata.h"
 #include "zeutility.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #ifndef INSTALLER_P_H
 #define INSTALLER_P_H
 
-#include "task/zetask_installpatch.h"
-#include "zeanchordata.h"
-#include "zepatch.h"
+#include "task/install/zetask_installpatch.h"
+#include "model/zeanchordata.h"
+#include "model/zepatch.h"
 
 #include <QMovie>
 #include <QPointer>

@@ -14,7 +14,7 @@
 #include "controls/radiobutton.h"
 #include "controls/textfield.h"
 #include "frames/technicaldetails.h"
-#include "task/zetask_installpppatch.h"
+#include "task/legacy/zetask_installpppatch.h"
 #include "zedefine.h"
 #include "zepilex.h"
 #include "zeruntime.h"

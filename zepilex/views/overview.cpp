@@ -8,9 +8,9 @@
 #include "controls/messagebox.h"
 #include "controls/navbar.h"
 #include "controls/raisedbutton.h"
+#include "model/zehistory.h"
+#include "task/zeinstalljournal.h"
 #include "zedefine.h"
-#include "zehistory.h"
-#include "zeinstalljournal.h"
 #include "zepilex.h"
 #include "zeutility.h"
 

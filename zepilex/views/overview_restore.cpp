@@ -3,11 +3,11 @@
 #include "rebootwatch.h"
 
 #include "controls/messagebox.h"
-#include "task/zetask_osbackup.h"
+#include "model/zehistory.h"
+#include "task/backup/zetask_osbackup.h"
+#include "task/zeinstalljournal.h"
+#include "task/zerollbackorder.h"
 #include "zedefine.h"
-#include "zehistory.h"
-#include "zeinstalljournal.h"
-#include "zerollbackorder.h"
 #include "zeruntime.h"
 
 #include <QClipboard>

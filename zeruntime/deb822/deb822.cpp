@@ -1,10 +1,10 @@
-#include "deb822/deb822.h"
+#include "deb822.h"
 
-#include "deb822/deb822database.h"
-#include "deb822/deb822feature.h"
-#include "task/zeprivatedirectory.h"
-#include "task/zetaskprocess.h"
+#include "deb822database.h"
+#include "deb822feature.h"
+#include "files/zeprivatedirectory.h"
 #include "zedefine.h"
+#include "zetaskprocess.h"
 #include "zeutility.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #define DEB822_H
 
 #include "zemetatype.h"
-#include "zepackagedata.h"
+#include "model/zepackagedata.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "deb822/deb822database.h"
+#include "deb822database.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #ifndef DEB822DATABASE_H
 #define DEB822DATABASE_H
 
-#include "deb822/deb822.h"
+#include "deb822.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "deb822/deb822databaselock.h"
+#include "deb822databaselock.h"
 
 #include "zedefine.h"
 

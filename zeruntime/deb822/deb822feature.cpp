@@ -1,6 +1,6 @@
-#include "deb822/deb822feature.h"
+#include "deb822feature.h"
 
-#include "zepackagedata.h"
+#include "model/zepackagedata.h"
 #include "zewildcard.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "deb822/deb822installer.h"
+#include "deb822installer.h"
 
 #include "zemetatype.h"
 

@@ -1,7 +1,7 @@
-#include "deb822/deb822multiarch.h"
+#include "deb822multiarch.h"
 
-#include "deb822/deb822.h"
-#include "deb822/deb822installer.h"
+#include "deb822.h"
+#include "deb822installer.h"
 #include "zedefine.h"
 
 namespace zemo {

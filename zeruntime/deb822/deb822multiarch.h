@@ -1,9 +1,9 @@
 #ifndef DEB822MULTIARCH_H
 #define DEB822MULTIARCH_H
 
-#include "zelimitdata.h"
+#include "model/zelimitdata.h"
+#include "model/zepackagedata.h"
 #include "zemetatype.h"
-#include "zepackagedata.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "deb822/deb822recordcheck.h"
+#include "deb822recordcheck.h"
 
-#include "deb822/deb822.h"
+#include "deb822.h"
 #include "zedefine.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #ifndef DEB822RECORDCHECK_H
 #define DEB822RECORDCHECK_H
 
-#include "zepackagedata.h"
+#include "model/zepackagedata.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "deb822/deb822records.h"
+#include "deb822records.h"
 
-#include "deb822/deb822.h"
-#include "deb822/deb822database.h"
-#include "deb822/deb822multiarch.h"
+#include "deb822.h"
+#include "deb822database.h"
+#include "deb822multiarch.h"
 #include "zeutility.h"
 
 #include <QDir>

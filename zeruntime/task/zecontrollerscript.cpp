@@ -1,9 +1,9 @@
 #include "zecontrollerscript.h"
 
-#include "task/zetask.h"
-#include "task/zetaskprocess.h"
+#include "model/zepatch.h"
 #include "zedefine.h"
-#include "zepatch.h"
+#include "zetask.h"
+#include "zetaskprocess.h"
 #include "zeutility.h"
 
 #include <QCoreApplication>

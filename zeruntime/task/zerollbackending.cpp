@@ -2,13 +2,13 @@
 
 #include "deb822/deb822.h"
 #include "deb822/deb822installer.h"
+#include "deb822/zepackagefiles.h"
+#include "deb822/zepackagestore.h"
+#include "files/zetaskrunners.h"
 #include "zedefine.h"
-#include "zepackagefiles.h"
-#include "zepackagestore.h"
 #include "zemetatype.h"
 #include "zetask.h"
 #include "zetaskprocess.h"
-#include "zetaskrunners.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #ifndef ZEROLLBACKENDING_H
 #define ZEROLLBACKENDING_H
 
-#include "task/zedpkgstates.h"
+#include "deb822/zedpkgstates.h"
 
 #include <QCoreApplication>
 #include <QMap>

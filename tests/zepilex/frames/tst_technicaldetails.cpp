@@ -2,12 +2,12 @@
 #include "controls/textfield.h"
 #include "frames/extractinternaldata.h"
 #include "frames/technicaldetails.h"
+#include "model/zepatch.h"
 #include "support/zeloadtestpatch.h"
 #include "support/zemodalscript.h"
 #include "support/zepatchbuilder.h"
-#include "task/zetask.h"
 #include "zedefine.h"
-#include "zepatch.h"
+#include "zetask.h"
 #include "zeutility.h"
 
 #include <QAbstractButton>

@@ -1,16 +1,16 @@
 #include "views/installer.h"
 #include "views/installer_p.h"
 
+#include "controls/flatbutton.h"
 #include "controls/messagebox.h"
 #include "controls/radiobutton.h"
 #include "controls/textfield.h"
-#include "controls/flatbutton.h"
+#include "model/zepatch.h"
 #include "support/zebackupdisk.h"
 #include "support/zefaketool.h"
 #include "support/zemodalscript.h"
 #include "support/zepatchbuilder.h"
-#include "task/zetask_osbackup.h"
-#include "zepatch.h"
+#include "task/backup/zetask_osbackup.h"
 
 #include <QClipboard>
 #include <QFileDialog>

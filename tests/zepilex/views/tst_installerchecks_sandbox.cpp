@@ -1,14 +1,14 @@
 #include "views/installer.h"
 #include "views/installer_p.h"
 
+#include "acmonitor.h"
 #include "controls/checkbox.h"
 #include "controls/flatbutton.h"
 #include "controls/messagebox.h"
 #include "controls/textfield.h"
+#include "model/zepatch.h"
 #include "support/zemodalscript.h"
 #include "support/zepatchbuilder.h"
-#include "acmonitor.h"
-#include "zepatch.h"
 
 #include <QLabel>
 #include <QStackedWidget>

@@ -5,11 +5,11 @@
 #include <QStackedWidget>
 
 #include "controls/messagebox.h"
+#include "model/zepatch.h"
 #include "support/zemodalscript.h"
 #include "support/zepatchbuilder.h"
 #include "views/installer.h"
 #include "views/installer_p.h"
-#include "zepatch.h"
 #include "zepilex.h"
 
 // Loading runs on the one wizard of the process, as the windowed start does.

@@ -1,6 +1,7 @@
 #include "controls/messagebox.h"
 #include "controls/navbar.h"
 #include "controls/raisedbutton.h"
+#include "model/zehistory.h"
 #include "support/zechildprocesses.h"
 #include "support/zecommandlayout.h"
 #include "support/zefaketool.h"
@@ -8,14 +9,13 @@
 #include "support/zemodalscript.h"
 #include "support/zepatchbuilder.h"
 #include "support/zesandboxsystem.h"
-#include "task/zetask.h"
-#include "task/zetask_osbackup_p.h"
+#include "task/backup/zetask_osbackup_p.h"
+#include "task/zeinstalljournal.h"
 #include "views/overview.h"
 #include "zedefine.h"
-#include "zehistory.h"
-#include "zeinstalljournal.h"
 #include "zepilex.h"
 #include "zeruntime.h"
+#include "zetask.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,5 +1,5 @@
 #include "deb822/deb822feature.h"
-#include "zepackagedata.h"
+#include "model/zepackagedata.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 #include "support/scriptedtask.h"
+#include "deb822/zedpkgstates.h"
 #include "support/zedebfixture.h"
 #include "support/zepatchbuilder.h"
 #include "support/zesandboxsystem.h"
-#include "task/zedpkgstates.h"
 #include "task/zerollbackending.h"
-#include "task/zetaskprocess.h"
 #include "zedefine.h"
+#include "zetaskprocess.h"
 
 #include <QDir>
 #include <QTemporaryDir>
