@@ -1,5 +1,6 @@
 #include "support/zebackupdisk.h"
 #include "support/zefaketool.h"
+#include "support/zelegacypatchtree.h"
 #include "support/zepatchbuilder.h"
 #include "support/zesandboxsystem.h"
 #include "zedefine.h"
@@ -44,6 +45,7 @@ private slots:
     void rollbackOfAFailedStepPutsThePairBack_data();
     void rollbackOfAFailedStepPutsThePairBack();
     void restoreThatDpkgRefusesNamesTheRefusalAndAWayOutThatWorks();
+    void legacyPatchCutInThePairsConfigurationIsRolledBack();
 
 private:
     // zpm of the version for the architecture. Its preinst, its postinst and its handler of
@@ -252,6 +254,37 @@ void TestZePilexPairCutSandbox::restoreThatDpkgRefusesNamesTheRefusalAndAWayOutT
     QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + again.describe()));
     QCOMPARE(zesandbox::file_content(shared_file), shared);
     QCOMPARE(QString::fromUtf8(zesandbox::command("dpkg", {"--audit"})), QString());
+}
+
+// A legacy patch gives dpkg both instances in one run, which unpacks them, then configures
+// them: killed in zpm:amd64's postinst, its way back goes by the same planning.
+void TestZePilexPairCutSandbox::legacyPatchCutInThePairsConfigurationIsRolledBack()
+{
+    QCOMPARE(install_pair_at_first_version(), QString());
+    const State before = State::capture();
+    const QByteArray shared = zesandbox::file_content(shared_file);
+    ZeLegacyPatchTree tree(m_dir.filePath("legacy-pair"));
+    QVERIFY(tree.write("info", "Pair legacy\n2.0\nUpgrades the pair.") && QDir().mkpath(tree.path("core")));
+    for (const char *architecture : {"amd64", "i386"}) {
+        const QString deb = pair_deb("2.0", architecture);
+        QVERIFY(QFile::copy(deb, tree.path("core/" + QFileInfo(deb).fileName())));
+    }
+    const QString patch = m_dir.filePath("legacy-pair.pp");
+    QString error;
+    QVERIFY2(ZeLegacyPatchTree::pack(ZeLegacyPatchTree::Squashfs, tree.root(), patch, &error), qPrintable(error));
+
+    zesandbox::UnreapedRun install({"--skip-env-check", "--install", patch, "--backup-savepath", backup_disk + "/snapshots/"},
+                                   {{cut_variable, "2.0 amd64 postinst"}});
+    QVERIFY2(install.wait_for_end() && install.killed(), qPrintable(install.output()));
+    const QString uuid = zesandbox::printed_uuid(install.output());
+    QVERIFY2(!uuid.isEmpty(), qPrintable(install.output()));
+    QCOMPARE(package_state("zpm:amd64"), QString("2.0 half-configured"));
+
+    const zesandbox::Run restore = zesandbox::run_console({"--restore", uuid});
+    const QString told = "--- restore ---\n" + restore.output().right(1500) + "\n--- installation ---\n" + install.output().right(1500);
+    QVERIFY2(restore.status == 0 && restore.output().contains("Successful"), qPrintable(told));
+    const QString otherwise = left_otherwise(before, shared);
+    QVERIFY2(otherwise.isEmpty(), qPrintable(told + '\n' + otherwise));
 }
 
 QTEST_GUILESS_MAIN(TestZePilexPairCutSandbox)
