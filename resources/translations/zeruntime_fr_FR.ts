@@ -1439,6 +1439,10 @@
         <translation>dpkg n’a pas pu configurer %1 : un script de paquet échoue, et le journal dit pourquoi.</translation>
     </message>
     <message>
+        <source>dpkg refuses to configure %1 while its instances are at different versions (%2): it configures the instances of a Multi-Arch: same package only at one version.</source>
+        <translation>dpkg refuse de configurer %1 tant que ses instances sont à des versions différentes (%2) : il ne configure les instances d’un paquet Multi-Arch: same qu’à une même version.</translation>
+    </message>
+    <message>
         <source>dpkg --configure -a does not finish a package left half installed: reinstall %1.</source>
         <translation>dpkg --configure -a ne termine pas un paquet laissé à moitié installé : réinstallez %1.</translation>
     </message>

@@ -1438,6 +1438,10 @@
         <translation>dpkg 无法配置 %1：软件包脚本执行失败，原因见日志。</translation>
     </message>
     <message>
+        <source>dpkg refuses to configure %1 while its instances are at different versions (%2): it configures the instances of a Multi-Arch: same package only at one version.</source>
+        <translation>dpkg 拒绝配置 %1，因为它的各实例版本不同（%2）：Multi-Arch: same 软件包的各实例只有在同一版本时才会被配置。</translation>
+    </message>
+    <message>
         <source>dpkg --configure -a does not finish a package left half installed: reinstall %1.</source>
         <translation>dpkg --configure -a 无法完成处于半安装状态的软件包：请重新安装 %1。</translation>
     </message>

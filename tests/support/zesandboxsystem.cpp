@@ -135,6 +135,11 @@ QStringList entries_of(const QString &directory)
     return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+QString printed_uuid(const QString &output)
+{
+    return QRegularExpression(QStringLiteral("^Uuid: (\\S+)$"), QRegularExpression::MultilineOption).match(output).captured(1);
+}
+
 mode_t mode_of(const QString &path)
 {
     struct stat status {};

@@ -39,6 +39,10 @@ mode_t mode_of(const QString &path);
 // locale-gen would; false when localedef could not build it.
 bool provide_locale(const QString &name);
 
+// The uuid a console installation printed at its start ("Uuid: ..."): the one its user has for
+// --restore; empty when it printed none.
+QString printed_uuid(const QString &output);
+
 // A console run of the built program.
 struct Run
 {

@@ -1,8 +1,10 @@
 #include "support/zebackupdisk.h"
 #include "model/zeprojectdata.h"
 #include "support/zefaketool.h"
+#include "support/zelegacypatchtree.h"
 #include "support/zepatchbuilder.h"
 #include "support/zesandboxsystem.h"
+#include "zedefine.h"
 
 #include <QtTest>
 
@@ -42,6 +44,8 @@ private slots:
     void restoreAfterACutPutsThePairBack();
     void rollbackOfAFailedStepPutsThePairBack_data();
     void rollbackOfAFailedStepPutsThePairBack();
+    void restoreThatDpkgRefusesNamesTheRefusalAndAWayOutThatWorks();
+    void legacyPatchCutInThePairsConfigurationIsRolledBack();
 
 private:
     // zpm of the version for the architecture. Its preinst, its postinst and its handler of
@@ -49,10 +53,10 @@ private:
     // runs them when cut_variable names the version, the architecture and the step ("2.0 amd64
     // postinst"), and fail when fail_variable does.
     QString pair_deb(const QString &version, const QString &architecture);
-    // Empty when the pair is installed at 1.0 alone, else what failed.
-    QString install_pair_at_first_version();
-    // zpm 2.0 for both architectures, backed up minimally.
-    QString build_patch(const QUuid &uuid);
+    // Empty when zpm 1.0 is installed for these architectures alone, else what failed.
+    QString install_pair_at_first_version(const QStringList &architectures = {"amd64", "i386"});
+    // zpm 2.0 for these architectures, backed up minimally.
+    QString build_patch(const QUuid &uuid, const QStringList &architectures = {"amd64", "i386"});
     // Empty when the system is as before with the shared file as it was, both instances at 1.0
     // and nothing left for dpkg to finish, else what differs.
     static QString left_otherwise(const State &before, const QByteArray &shared);
@@ -120,20 +124,26 @@ void TestZePilexPairCutSandbox::restoreAfterACutPutsThePairBack_data()
     }
 }
 
-QString TestZePilexPairCutSandbox::install_pair_at_first_version()
+QString TestZePilexPairCutSandbox::install_pair_at_first_version(const QStringList &architectures)
 {
     zesandbox::command("dpkg", {"--purge", "--force-all", "--", "zpm:amd64", "zpm:i386"});
     if (!QDir("/etc/zpm").removeRecursively())
         return "cannot remove /etc/zpm";
+    QStringList arguments{"-i", "--"};
+    for (const QString &architecture : architectures)
+        arguments << pair_deb("1.0", architecture);
     int status = -1;
-    const QByteArray output = zesandbox::command("dpkg", {"-i", "--", pair_deb("1.0", "amd64"), pair_deb("1.0", "i386")}, &status);
+    const QByteArray output = zesandbox::command("dpkg", arguments, &status);
     return status == 0 ? QString() : QString::fromUtf8(output);
 }
 
-QString TestZePilexPairCutSandbox::build_patch(const QUuid &uuid)
+QString TestZePilexPairCutSandbox::build_patch(const QUuid &uuid, const QStringList &architectures)
 {
-    return ZePatchBuilder::build_plain_patch(m_dir.filePath(QStringLiteral("patch-%1").arg(++m_patches)), "pair", uuid,
-                                             {pair_deb("2.0", "amd64"), pair_deb("2.0", "i386")}, [](zemo::ZeProjectData &project) {
+    QStringList debs;
+    for (const QString &architecture : architectures)
+        debs << pair_deb("2.0", architecture);
+    return ZePatchBuilder::build_plain_patch(m_dir.filePath(QStringLiteral("patch-%1").arg(++m_patches)), "pair", uuid, debs,
+                                             [](zemo::ZeProjectData &project) {
                                                  project.need_os_reboot = false;
                                                  project.need_os_backup = true;
                                                  project.rollback_support = true;
@@ -201,6 +211,80 @@ void TestZePilexPairCutSandbox::rollbackOfAFailedStepPutsThePairBack()
     QVERIFY2(install.status != 0 && !install.killed, qPrintable(install.describe()));
     const QString otherwise = left_otherwise(before, shared);
     QVERIFY2(otherwise.isEmpty(), qPrintable(install.output().right(1500) + '\n' + otherwise));
+}
+
+// zpm:amd64 alone is upgraded with a backup; the user then adds zpm:i386 at 2.0, which the
+// backup does not hold. The restore puts zpm:amd64 back at 1.0, and dpkg refuses to configure
+// the two instances at different versions: the ending names that refusal, no failing script,
+// each package once, and a way out that works from there.
+void TestZePilexPairCutSandbox::restoreThatDpkgRefusesNamesTheRefusalAndAWayOutThatWorks()
+{
+    QCOMPARE(install_pair_at_first_version({"amd64"}), QString());
+    const State before = State::capture();
+    const QByteArray shared = zesandbox::file_content(shared_file);
+    const QUuid uuid = QUuid::createUuid();
+    const QString root = build_patch(uuid, {"amd64"});
+    QVERIFY(!root.isEmpty());
+    const zesandbox::Run install = zesandbox::run_console({"--skip-env-check", "--install", root});
+    QVERIFY2(install.status == 0, qPrintable(install.describe()));
+    int status = -1;
+    const QByteArray added = zesandbox::command("dpkg", {"-i", "--", pair_deb("2.0", "i386")}, &status);
+    QVERIFY2(status == 0, added.constData());
+
+    const QString command_line = zemo::ZeDefine::instance()->restore_command(uuid.toString(QUuid::WithoutBraces));
+    const zesandbox::Run restore = zesandbox::run_console(command_line.split(' ').mid(2));
+    const QString told = restore.describe();
+    QVERIFY2(restore.status == 1 && package_state("zpm:amd64") == "1.0 unpacked", qPrintable(told));
+    QVERIFY2(restore.err.contains("dpkg refuses to configure zpm while its instances are at different versions "
+                                  "(zpm:amd64 1.0, zpm:i386 2.0)")
+                 && !restore.err.contains("script"),
+             qPrintable(told));
+    const QStringList way_out = restore.err.mid(restore.err.indexOf("\nRemove what")).split('\n', Qt::SkipEmptyParts);
+    const QStringList expected{"Remove what the installation added: dpkg --purge zpm:i386",
+                               "Once the cause is dealt with, roll the update back again: " + command_line};
+    QVERIFY2(way_out == expected, qPrintable(told));
+
+    // The way out it names works.
+    const QByteArray removed = zesandbox::command("dpkg", {"--purge", "zpm:i386"}, &status);
+    QVERIFY2(status == 0, removed.constData());
+    const zesandbox::Run again = zesandbox::run_console(command_line.split(' ').mid(2));
+    QVERIFY2(again.status == 0, qPrintable(told + '\n' + again.describe()));
+    QCOMPARE(package_state("zpm:amd64"), QString("1.0 installed"));
+    const QString differences = before.differences(State::capture());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences + '\n' + again.describe()));
+    QCOMPARE(zesandbox::file_content(shared_file), shared);
+    QCOMPARE(QString::fromUtf8(zesandbox::command("dpkg", {"--audit"})), QString());
+}
+
+// A legacy patch gives dpkg both instances in one run, which unpacks them, then configures
+// them: killed in zpm:amd64's postinst, its way back goes by the same planning.
+void TestZePilexPairCutSandbox::legacyPatchCutInThePairsConfigurationIsRolledBack()
+{
+    QCOMPARE(install_pair_at_first_version(), QString());
+    const State before = State::capture();
+    const QByteArray shared = zesandbox::file_content(shared_file);
+    ZeLegacyPatchTree tree(m_dir.filePath("legacy-pair"));
+    QVERIFY(tree.write("info", "Pair legacy\n2.0\nUpgrades the pair.") && QDir().mkpath(tree.path("core")));
+    for (const char *architecture : {"amd64", "i386"}) {
+        const QString deb = pair_deb("2.0", architecture);
+        QVERIFY(QFile::copy(deb, tree.path("core/" + QFileInfo(deb).fileName())));
+    }
+    const QString patch = m_dir.filePath("legacy-pair.pp");
+    QString error;
+    QVERIFY2(ZeLegacyPatchTree::pack(ZeLegacyPatchTree::Squashfs, tree.root(), patch, &error), qPrintable(error));
+
+    zesandbox::UnreapedRun install({"--skip-env-check", "--install", patch, "--backup-savepath", backup_disk + "/snapshots/"},
+                                   {{cut_variable, "2.0 amd64 postinst"}});
+    QVERIFY2(install.wait_for_end() && install.killed(), qPrintable(install.output()));
+    const QString uuid = zesandbox::printed_uuid(install.output());
+    QVERIFY2(!uuid.isEmpty(), qPrintable(install.output()));
+    QCOMPARE(package_state("zpm:amd64"), QString("2.0 half-configured"));
+
+    const zesandbox::Run restore = zesandbox::run_console({"--restore", uuid});
+    const QString told = "--- restore ---\n" + restore.output().right(1500) + "\n--- installation ---\n" + install.output().right(1500);
+    QVERIFY2(restore.status == 0 && restore.output().contains("Successful"), qPrintable(told));
+    const QString otherwise = left_otherwise(before, shared);
+    QVERIFY2(otherwise.isEmpty(), qPrintable(told + '\n' + otherwise));
 }
 
 QTEST_GUILESS_MAIN(TestZePilexPairCutSandbox)

@@ -60,6 +60,7 @@ void ZeRollbackEnding::measure(const QProcessEnvironment &dpkg_environment)
     m_reinstall.clear();
     m_stored.clear();
     m_unconfigured.clear();
+    m_refused.clear();
     m_in_store.clear();
     m_listed_added.clear();
     m_added.clear();
@@ -189,8 +190,11 @@ void ZeRollbackEnding::compare(const Listing &listing)
             m_faults << change_text(it->shown, &it.value(), was);
         else
             m_faults << tr("%1 (%2)").arg(it->shown, ZeDpkgStates::status_text(it->status));
+        const QString apart = versions_apart(listing, it.key());
         if (it->needs_archive())
             m_reinstall << it->shown;
+        else if (!apart.isEmpty())
+            m_refused.insert(it->shown, apart);
         else
             m_unconfigured << it->shown;
         if (m_before_known && !stored)
@@ -220,6 +224,30 @@ void ZeRollbackEnding::compare_with_before(const Listing &listing)
         m_strays << change_text(shown, now, was);
         note_way_out(shown, now, was);
     }
+}
+
+QString ZeRollbackEnding::versions_apart(const Listing &listing, const QString &instance)
+{
+    // dpkg configures the instances of a Multi-Arch: same package only while all of them it
+    // holds present are at one version: beside one at another version it refuses the
+    // configuration, whatever the package's scripts would do.
+    const QString name = package_name(instance);
+    const PackageState *own = listing.find(instance);
+    QStringList instances;
+    bool apart = false;
+    const QMap<QString, PackageState> &states = listing.states();
+    for (auto it = states.cbegin(); it != states.cend(); ++it) {
+        if (package_name(it.key()) != name || it->presence() == Deb822::Presence::Absent)
+            continue;
+        instances << QStringLiteral("%1 %2").arg(it->shown, it->version);
+        apart = apart || Deb822Installer::compare_version(it->version, own->version) != 0;
+    }
+    return apart ? instances.join(QStringLiteral(", ")) : QString();
+}
+
+QString ZeRollbackEnding::package_name(const QString &instance)
+{
+    return instance.section(QLatin1Char(':'), 0, 0);
 }
 
 bool ZeRollbackEnding::in_store(const QString &instance) const
@@ -309,6 +337,7 @@ QString ZeRollbackEnding::message(const QString &uuid, bool name_rollback) const
     if (!m_unconfigured.isEmpty())
         told << tr("dpkg could not configure %1: a package script fails, and the log tells why.")
                     .arg(m_unconfigured.join(QStringLiteral(", ")));
+    told << refusal_sentences();
     if (!m_reinstall.isEmpty())
         told << reinstall_message(uuid);
     // One sentence after another as the language writes them: Chinese puts no blank after its
@@ -319,6 +348,20 @@ QString ZeRollbackEnding::message(const QString &uuid, bool name_rollback) const
     for (const QString &sentence : way_out(uuid, name_rollback && (m_reinstall.isEmpty() || uuid.isEmpty())))
         text += QLatin1Char('\n') + sentence;
     return text;
+}
+
+QStringList ZeRollbackEnding::refusal_sentences() const
+{
+    // Each set once, whichever of its instances dpkg refused.
+    QMap<QString, QString> sets;
+    for (auto it = m_refused.cbegin(); it != m_refused.cend(); ++it)
+        sets.insert(package_name(it.key()), it.value());
+    QStringList told;
+    for (auto it = sets.cbegin(); it != sets.cend(); ++it)
+        told << tr("dpkg refuses to configure %1 while its instances are at different versions (%2): it configures the "
+                   "instances of a Multi-Arch: same package only at one version.")
+                    .arg(it.key(), it.value());
+    return told;
 }
 
 QString ZeRollbackEnding::listed(const QStringList &faults)
@@ -373,6 +416,18 @@ QStringList ZeRollbackEnding::way_out(const QString &uuid, bool name_rollback) c
         if (beyond(name) && !m_added.contains(name) && !m_changed.contains(name))
             configured << name;
     }
+    // What dpkg refused is configured only once the way out brings another instance of its
+    // package to where this one is; configuring it before fails as it did.
+    const auto in_step = [&](const QString &name) {
+        const auto same_package = [&](const QString &other) { return other != name && package_name(other) == package_name(name); };
+        const QStringList changed = m_changed.keys();
+        return std::any_of(removed.cbegin(), removed.cend(), same_package) || std::any_of(changed.cbegin(), changed.cend(), same_package);
+    };
+    for (auto it = m_refused.cbegin(); it != m_refused.cend(); ++it) {
+        if (beyond(it.key()) && !m_added.contains(it.key()) && !m_changed.contains(it.key()) && in_step(it.key()))
+            configured << it.key();
+    }
+    configured.sort();
     QStringList sentences;
     const QString dpkg = ZeDefine::instance()->dpkg_program();
     if (!removed.isEmpty())

@@ -65,6 +65,7 @@ private slots:
     void stateWordsInTheUsersLanguage();
     void eachInstanceAgainstTheStore_data();
     void eachInstanceAgainstTheStore();
+    void instancesAtDifferentVersionsAreDpkgsRefusal();
 
 private:
     QTemporaryDir m_dir;
@@ -396,6 +397,52 @@ void TestZeRollbackEndingSandbox::eachInstanceAgainstTheStore()
         QVERIFY(!build(line, store).isEmpty());
 
     QCOMPARE(measured_faults(store), faults);
+}
+
+// zre-inst:amd64 1.0 was there; both instances went to 2.0, then zre-inst:amd64 alone back to
+// 1.0. dpkg refuses to configure instances of a Multi-Arch: same package at different versions,
+// whatever their scripts: the ending names that refusal, and offers the configuration of the one
+// that was there only after the removal of the other, which works.
+void TestZeRollbackEndingSandbox::instancesAtDifferentVersionsAreDpkgsRefusal()
+{
+    const QString run = m_dir.filePath(QString::number(++m_runs));
+    const QString first = ZePatchBuilder::make_deb(run, "zre-inst", "1.0", "amd64", {"Multi-Arch: same"});
+    const QString second = ZePatchBuilder::make_deb(run, "zre-inst", "2.0", "amd64", {"Multi-Arch: same"});
+    const QString added = ZePatchBuilder::make_deb(run, "zre-inst", "2.0", "i386", {"Multi-Arch: same"});
+    QVERIFY(!first.isEmpty() && !second.isEmpty() && !added.isEmpty());
+    int status = -1;
+    QByteArray output = zesandbox::command("dpkg", {"--install", "--", first}, &status);
+    QVERIFY2(status == 0, output.constData());
+    zemo::ZeDpkgStates before;
+    QString error;
+    QVERIFY2(before.read(&error), qPrintable(error));
+    output = zesandbox::command("dpkg", {"--install", "--", second, added}, &status);
+    QVERIFY2(status == 0, output.constData());
+    output = zesandbox::command("dpkg", {"--unpack", "--auto-deconfigure", "--", first}, &status);
+    QVERIFY2(status == 0, output.constData());
+
+    QString told;
+    ScriptedTask task(QStringLiteral("Ending"), [&](ScriptedTask &self) {
+        zemo::ZeRollbackEnding ending(&self, QString());
+        ending.set_before(before);
+        ending.measure(zemo::ZeTaskProcess::english_environment());
+        told = ending.message(QString());
+    });
+    task.start();
+    QVERIFY(task.wait(120000));
+    const QString removal = "dpkg --purge zre-inst:i386";
+    const QString configuration = "dpkg --configure zre-inst:amd64";
+    QCOMPARE(told, not_as_before + "zre-inst:amd64 (unpacked 1.0, was installed 1.0); zre-inst:i386 (half-configured 2.0, was not "
+                                   "installed). dpkg refuses to configure zre-inst while its instances are at different versions "
+                                   "(zre-inst:amd64 1.0, zre-inst:i386 2.0): it configures the instances of a Multi-Arch: same "
+                                   "package only at one version.\nRemove what the installation added: " + removal
+                       + "\nOnce the cause is dealt with, let dpkg configure what it could not: " + configuration);
+
+    for (const QString &way_out : {removal, configuration}) {
+        output = zesandbox::command("dpkg", way_out.split(' ').mid(1), &status);
+        QVERIFY2(status == 0, qPrintable(way_out + '\n' + output));
+    }
+    QCOMPARE(QString::fromUtf8(zesandbox::command("dpkg", {"--audit"})), QString());
 }
 
 QTEST_GUILESS_MAIN(TestZeRollbackEndingSandbox)
