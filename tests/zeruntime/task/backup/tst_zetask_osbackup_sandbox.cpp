@@ -437,22 +437,27 @@ void TestZeTaskOsBackupSandbox::defaultPartitionIsMountedFromAKeyedFstabSource()
     QVERIFY(unmounted);
 }
 
-// The first device the kernel lists never answers blkid (a loop device over a file on a user's
-// FUSE mount would not): its probe waits in the kernel, past SIGKILL, on a FUSE mount of the
-// user's that never answers. It is left behind and named, and the partition is found on the
-// other devices all the same.
+// A device never answers blkid (a loop device over a file on a user's FUSE mount would not):
+// its probe waits in the kernel, past SIGKILL, on a FUSE mount of the user's that never
+// answers. It is left behind and named, and the partition is found on the other devices all
+// the same.
 void TestZeTaskOsBackupSandbox::deviceThatNeverAnswersTheProbeIsLeftOut()
 {
     const QString uuid = QString::fromLocal8Bit(zesandbox::standard_output("blkid", {"-o", "value", "-s", "UUID", m_backup_image})).trimmed();
     const QString blkid = QStandardPaths::findExecutable("blkid");
     QVERIFY(!uuid.isEmpty() && !blkid.isEmpty());
-    QString hung;
-    for (const QByteArray &line : file_content("/proc/partitions").split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (hung.isEmpty() && fields.size() == 4 && fields.at(0) != "major")
-            hung = "/dev/" + QString::fromLocal8Bit(fields.at(3));
-    }
-    QVERIFY(!hung.isEmpty());
+    int status = 0;
+    zesandbox::standard_output("umount", {backup_mount}, &status);
+    QCOMPARE(status, 0);
+    // One device carries the partition: a loop device an earlier test attached goes. The silent
+    // device is a spare loop device of its own, never the one that carries the partition.
+    detach_loops_over(m_backup_image);
+    m_backup_device = QString::fromLocal8Bit(zesandbox::standard_output("losetup", {"-f", "--show", m_backup_image})).trimmed();
+    const QString spare = m_work.filePath("spare.img");
+    zesandbox::standard_output("truncate", {"-s", "1M", spare}, &status);
+    QCOMPARE(status, 0);
+    const QString hung = QString::fromLocal8Bit(zesandbox::standard_output("losetup", {"-f", "--show", spare})).trimmed();
+    QVERIFY2(!hung.isEmpty() && hung != m_backup_device, qPrintable(hung + " beside " + m_backup_device));
     const QString silent = m_work.filePath("silent");
     QVERIFY(QDir().mkpath(silent));
     ZeSilentFuse mount(silent, 65534, 65534);
@@ -467,12 +472,6 @@ void TestZeTaskOsBackupSandbox::deviceThatNeverAnswersTheProbeIsLeftOut()
                                  .arg(hung, silent, blkid))
                  .isEmpty());
     prepend_to_path(tools);
-    int status = 0;
-    zesandbox::standard_output("umount", {backup_mount}, &status);
-    QCOMPARE(status, 0);
-    // One device carries the partition: a loop device an earlier test attached goes.
-    detach_loops_over(m_backup_image);
-    m_backup_device = QString::fromLocal8Bit(zesandbox::standard_output("losetup", {"-f", "--show", m_backup_image})).trimmed();
     QVERIFY(write_file("/etc/fstab", QStringLiteral("UUID=%1 /backup ext4 defaults 0 2\n").arg(uuid).toUtf8()));
 
     Outcome outcome;
@@ -480,6 +479,7 @@ void TestZeTaskOsBackupSandbox::deviceThatNeverAnswersTheProbeIsLeftOut()
              "the probe held the task up");
     mount.stop();
     qputenv("PATH", path.toLocal8Bit());
+    detach_loops_over(spare);
     zemo::ZeRuntime::instance()->clean_temporary_resources();
     zesandbox::standard_output("mount", {m_backup_device, backup_mount}, &status);
     QCOMPARE(status, 0);
