@@ -9,7 +9,6 @@ set(ZE_TEST_TIMEOUT_tst_zepilexlegacystore_sandbox 1500)            # 171 s besi
 set(ZE_TEST_TIMEOUT_tst_zepilexfullbackup_sandbox 1500)            # 179 s, 377 s beside seven others; over 900 s at a load of 21
 set(ZE_TEST_TIMEOUT_tst_zepilexfullrollback_sandbox 1200)          # 154 s, 631 s at a load of 21
 set(ZE_TEST_TIMEOUT_tst_zetask_osbackup_sandbox 1200)              # 172 s, 315 s at a load of 19
-set(ZE_TEST_TIMEOUT_tst_zetask_installpatch_unpack_sandbox 1500)   # 172 s, 524 s beside seven others; over 900 s at a load of 21
 set(ZE_TEST_TIMEOUT_tst_zepilexinstall_sandbox 900)                # 152 s
 set(ZE_TEST_TIMEOUT_tst_zetask_installpatch_packages_sandbox 900)  # 151 s
 set(ZE_TEST_TIMEOUT_tst_zepilexbackupsafety_sandbox 1200)          # 200 s beside a build

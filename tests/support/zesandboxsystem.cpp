@@ -334,17 +334,27 @@ QString UnreapedRun::output() const
     return QString::fromUtf8(file_content(m_output_path));
 }
 
+void SystemState::add_entries_below(const QString &root)
+{
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!is_own_file(path))
+            files.insert(path, kind_of(it.fileInfo()));
+    }
+}
+
 SystemState SystemState::capture()
 {
     SystemState state;
-    for (const QString &root : {QStringLiteral("/etc"), QStringLiteral("/opt"), QStringLiteral("/root")}) {
-        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (is_own_file(path) || path.startsWith(QLatin1String("/root/.")))
-                continue;
-            state.files.insert(path, kind_of(it.fileInfo()));
-        }
+    state.add_entries_below(QStringLiteral("/etc"));
+    state.add_entries_below(QStringLiteral("/opt"));
+    // Root's dot directories hold the host's tool caches, seen through the throwaway root, and
+    // nothing of a patch's: they are not walked, which keeps a capture quick on a busy machine.
+    for (const QFileInfo &entry : QDir(QStringLiteral("/root")).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        state.files.insert(entry.filePath(), kind_of(entry));
+        if (entry.isDir() && !entry.isSymLink())
+            state.add_entries_below(entry.filePath());
     }
     state.packages = QString::fromUtf8(standard_output("dpkg-query", {"-W", "-f=${Package} ${Version} ${db:Status-Abbrev}\n"}))
                          .split('\n', Qt::SkipEmptyParts);

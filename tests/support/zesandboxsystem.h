@@ -130,6 +130,9 @@ struct SystemState
     QString differences(const SystemState &after) const;
     // The same of dpkg's records alone.
     QString record_differences(const SystemState &after) const;
+
+private:
+    void add_entries_below(const QString &root);
 };
 
 // A configuration file of an installed package that the administrator edited, and their later

@@ -118,8 +118,8 @@ void TestZePilexPairCutSandbox::restoreAfterACutPutsThePairBack_data()
     // Where the installation is killed. dpkg unpacks both instances, then configures them,
     // each activating the trigger both are interested in.
     QTest::addColumn<QString>("cut");
-    for (const QString &step : {"preinst", "postinst", "triggers"}) {
-        for (const QString &architecture : {"amd64", "i386"})
+    for (const QString step : {"preinst", "postinst", "triggers"}) {
+        for (const QString architecture : {"amd64", "i386"})
             QTest::newRow(qPrintable(architecture + ' ' + step)) << architecture + ' ' + step;
     }
 }
@@ -156,7 +156,7 @@ QString TestZePilexPairCutSandbox::build_patch(const QUuid &uuid, const QStringL
 QString TestZePilexPairCutSandbox::left_otherwise(const State &before, const QByteArray &shared)
 {
     QStringList told;
-    for (const QString &instance : {"zpm:amd64", "zpm:i386"}) {
+    for (const QString instance : {"zpm:amd64", "zpm:i386"}) {
         if (package_state(instance) != "1.0 installed")
             told << instance + ": " + package_state(instance);
     }
@@ -193,7 +193,7 @@ void TestZePilexPairCutSandbox::restoreAfterACutPutsThePairBack()
 void TestZePilexPairCutSandbox::rollbackOfAFailedStepPutsThePairBack_data()
 {
     QTest::addColumn<QString>("failing");
-    for (const QString &architecture : {"amd64", "i386"})
+    for (const QString architecture : {"amd64", "i386"})
         QTest::newRow(qPrintable(architecture + " postinst")) << architecture + " postinst";
 }
 

@@ -2,10 +2,9 @@
 #include "archive/zearchiveextractor.h"
 #include "model/zepatch.h"
 #include "support/zepatchbuilder.h"
+#include "support/zesandboxsystem.h"
 #include "support/zetestinstallation.h"
 
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -35,37 +34,6 @@ QString run(const QString &program, const QStringList &arguments, int *status = 
     if (status)
         *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
-}
-
-// The package set as dpkg reports it, with each package's state.
-QString package_set()
-{
-    return run("dpkg-query", { "-W", "-f=${Package} ${Version} ${db:Status-Abbrev}\n" });
-}
-
-// Every entry below the directories with its kind and content: what a user would compare.
-QMap<QString, QByteArray> tree_state(const QStringList &roots)
-{
-    QMap<QString, QByteArray> state;
-    for (const QString &root : roots) {
-        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QFileInfo info = it.fileInfo();
-            QByteArray value;
-            if (info.isSymLink()) {
-                value = "link " + QFile::encodeName(info.symLinkTarget());
-            } else if (info.isFile()) {
-                QFile file(path);
-                value = file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex()
-                                                       : QByteArray("unreadable");
-            } else {
-                value = info.isDir() ? "directory" : "other";
-            }
-            state.insert(path, value + ' ' + QByteArray::number(int(info.permissions()), 16));
-        }
-    }
-    return state;
 }
 
 // zt-swap 1.0, with a postinst when one is given.
@@ -325,16 +293,14 @@ void TestZeTaskInstallPatchUnpackSandbox::tamperedPatchChangesNothing()
             run("umount", { "--", cache_root });
     });
 
-    const QString packages_before = package_set();
-    const QMap<QString, QByteArray> files_before = tree_state({ "/etc", "/opt" });
+    const zesandbox::AuditedState before;
     QString message;
     QStringList warnings;
     const int code = run_installation(patch, message, warnings);
     QCOMPARE(code, -(ZeMetaType::IF_UnpackingPackageData + 1));
     QCOMPARE(message, "The patch install fails to be installed because: " + QString(error).replace("ROOT", root));
     QVERIFY(!QFileInfo::exists(evil_marker));
-    QCOMPARE(package_set(), packages_before);
-    QCOMPARE(tree_state({ "/etc", "/opt" }), files_before);
+    QCOMPARE(before.changes(), QString());
     if (tampering == "clear")
         QVERIFY2(!warnings.filter(archive + " was refused: it is no zip archive").isEmpty(), qPrintable(warnings.join('\n')));
 }
