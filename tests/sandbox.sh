@@ -29,8 +29,10 @@ shift 2
 mount -t tmpfs -o mode=0700 zesandbox "$base"
 mkdir -p "$base/upper" "$base/work" "$base/root" "$base/dpkg"
 # dpkg and apt lock the database with fcntl locks, which flock(1) does not take: the copy is
-# made while holding both of their locks, front end first, as apt does. A host that keeps
-# them longer than the wait is reported rather than copied half-way.
+# made while holding both of their locks, front end first, as apt does. They are taken to read:
+# dpkg and apt, which lock to write, stay out while the copy is made, and throwaway roots made
+# at the same time copy side by side rather than wait for one another. A host that keeps them
+# longer than the wait is reported rather than copied half-way.
 /usr/bin/python3 - "$base/dpkg" <<"PYTHON"
 import fcntl, os, subprocess, sys, time
 
@@ -43,7 +45,7 @@ for name in ("lock-frontend", "lock"):
         continue
     while True:
         try:
-            fcntl.lockf(handle, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            fcntl.lockf(handle, fcntl.LOCK_SH | fcntl.LOCK_NB)
             break
         except OSError:
             if time.monotonic() > deadline:

@@ -24,4 +24,4 @@ set(ZE_TEST_TIMEOUT_tst_installerrun_sandbox 1200)                  # 317 s besi
 set(ZE_TEST_TIMEOUT_tst_deb822installer 1200)                      # 321 s beside other tests at a load of 18
 # Not a sandbox program either: it installs every generated set twice, each time in a throwaway
 # root of its own, as many at once as there are cores.
-set(ZE_TEST_TIMEOUT_tst_zepilexmatchesapt 2400)                # 357 s, 1139 s at a load of 21
+set(ZE_TEST_TIMEOUT_tst_zepilexmatchesapt 4800)                # 357 s, 1139 s at a load of 21, 2258 s beside 40 busy loops on 8 cores
