@@ -1443,6 +1443,10 @@
         <translation>dpkg refuse de configurer %1 tant que ses instances sont à des versions différentes (%2) : il ne configure les instances d’un paquet Multi-Arch: same qu’à une même version.</translation>
     </message>
     <message>
+        <source>dpkg refuses to configure %1 while %2 is left half installed: it configures an instance of a package only once the others are unpacked.</source>
+        <translation>dpkg refuse de configurer %1 tant que %2 reste à moitié installé : il ne configure une instance d’un paquet qu’une fois les autres dépaquetées.</translation>
+    </message>
+    <message>
         <source>dpkg --configure -a does not finish a package left half installed: reinstall %1.</source>
         <translation>dpkg --configure -a ne termine pas un paquet laissé à moitié installé : réinstallez %1.</translation>
     </message>

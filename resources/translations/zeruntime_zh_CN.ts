@@ -1442,6 +1442,10 @@
         <translation>dpkg 拒绝配置 %1，因为它的各实例版本不同（%2）：Multi-Arch: same 软件包的各实例只有在同一版本时才会被配置。</translation>
     </message>
     <message>
+        <source>dpkg refuses to configure %1 while %2 is left half installed: it configures an instance of a package only once the others are unpacked.</source>
+        <translation>dpkg 拒绝配置 %1，因为 %2 仍处于半安装状态：只有在软件包的其他实例都已解包后，dpkg 才会配置其中一个实例。</translation>
+    </message>
+    <message>
         <source>dpkg --configure -a does not finish a package left half installed: reinstall %1.</source>
         <translation>dpkg --configure -a 无法完成处于半安装状态的软件包：请重新安装 %1。</translation>
     </message>

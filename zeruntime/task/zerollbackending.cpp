@@ -190,11 +190,11 @@ void ZeRollbackEnding::compare(const Listing &listing)
             m_faults << change_text(it->shown, &it.value(), was);
         else
             m_faults << tr("%1 (%2)").arg(it->shown, ZeDpkgStates::status_text(it->status));
-        const QString apart = versions_apart(listing, it.key());
+        const QString refusal = configure_refusal(listing, it.key());
         if (it->needs_archive())
             m_reinstall << it->shown;
-        else if (!apart.isEmpty())
-            m_refused.insert(it->shown, apart);
+        else if (!refusal.isEmpty())
+            m_refused.insert(it->shown, refusal);
         else
             m_unconfigured << it->shown;
         if (m_before_known && !stored)
@@ -226,23 +226,35 @@ void ZeRollbackEnding::compare_with_before(const Listing &listing)
     }
 }
 
-QString ZeRollbackEnding::versions_apart(const Listing &listing, const QString &instance)
+QString ZeRollbackEnding::configure_refusal(const Listing &listing, const QString &instance)
 {
-    // dpkg configures the instances of a Multi-Arch: same package only while all of them it
-    // holds present are at one version: beside one at another version it refuses the
-    // configuration, whatever the package's scripts would do.
+    // dpkg configures an instance of a package only while every other instance it holds beyond
+    // its configuration files is unpacked at least, and at the same version (instances of a
+    // Multi-Arch: same package, the only ones of a name side by side), whatever the package's
+    // scripts would do. It asks in that order.
     const QString name = package_name(instance);
     const PackageState *own = listing.find(instance);
     QStringList instances;
+    QStringList unready;
     bool apart = false;
     const QMap<QString, PackageState> &states = listing.states();
     for (auto it = states.cbegin(); it != states.cend(); ++it) {
-        if (package_name(it.key()) != name || it->presence() == Deb822::Presence::Absent)
+        if (package_name(it.key()) != name || !Deb822::has_reached(it->status, Deb822::State::HalfInstalled))
             continue;
         instances << QStringLiteral("%1 %2").arg(it->shown, it->version);
+        if (it.key() != instance && !Deb822::has_reached(it->status, Deb822::State::Unpacked))
+            unready << it->shown;
         apart = apart || Deb822Installer::compare_version(it->version, own->version) != 0;
     }
-    return apart ? instances.join(QStringLiteral(", ")) : QString();
+    if (!unready.isEmpty())
+        return tr("dpkg refuses to configure %1 while %2 is left half installed: it configures an instance of a package only "
+                  "once the others are unpacked.")
+            .arg(own->shown, unready.join(QStringLiteral(", ")));
+    if (apart)
+        return tr("dpkg refuses to configure %1 while its instances are at different versions (%2): it configures the "
+                  "instances of a Multi-Arch: same package only at one version.")
+            .arg(name, instances.join(QStringLiteral(", ")));
+    return QString();
 }
 
 QString ZeRollbackEnding::package_name(const QString &instance)
@@ -352,15 +364,9 @@ QString ZeRollbackEnding::message(const QString &uuid, bool name_rollback) const
 
 QStringList ZeRollbackEnding::refusal_sentences() const
 {
-    // Each set once, whichever of its instances dpkg refused.
-    QMap<QString, QString> sets;
-    for (auto it = m_refused.cbegin(); it != m_refused.cend(); ++it)
-        sets.insert(package_name(it.key()), it.value());
-    QStringList told;
-    for (auto it = sets.cbegin(); it != sets.cend(); ++it)
-        told << tr("dpkg refuses to configure %1 while its instances are at different versions (%2): it configures the "
-                   "instances of a Multi-Arch: same package only at one version.")
-                    .arg(it.key(), it.value());
+    // A refusal over a package's instances is told once, whichever of them dpkg refused.
+    QStringList told = m_refused.values();
+    told.removeDuplicates();
     return told;
 }
 

@@ -63,10 +63,10 @@ public:
     // could not once the cause is dealt with, then, with a uuid, the rollback again where the
     // backup has still to put its packages back. A package left half installed is no work of
     // dpkg's finishing: it must be reinstalled, which the rollback again does when the backup's
-    // store holds the package. Instances of a Multi-Arch: same package at different versions
-    // are no script's failure but dpkg's refusal, named so; configuring them is offered only
-    // after what brings another of them to their version. A caller that names the rollback
-    // again itself leaves it out.
+    // store holds the package. Instances of a Multi-Arch: same package at different versions,
+    // or beside another left half installed, are no script's failure but dpkg's refusal, named
+    // so; configuring them is offered only after what brings another of them to their version.
+    // A caller that names the rollback again itself leaves it out.
     // Each package is named once in each sentence, in the order of the names.
     QString message(const QString &uuid, bool name_rollback = true) const;
     // What stays for that way out.
@@ -92,9 +92,10 @@ private:
     static QString listed(const QStringList &faults);
     // Notes what a package not as before needs to be as before again.
     void note_way_out(const QString &name, const PackageState *now, const PackageState *was);
-    // The instances of the package, each with its version, where dpkg refuses to configure this
-    // one for another of them stands at another version; empty where it does not.
-    static QString versions_apart(const Listing &listing, const QString &instance);
+    // Why dpkg refuses to configure the instance whatever its scripts would do, as a sentence:
+    // another instance of its package left half installed, or at another version. Empty where
+    // it does not.
+    static QString configure_refusal(const Listing &listing, const QString &instance);
     static QString package_name(const QString &instance);
     QStringList refusal_sentences() const;
     bool in_store(const QString &instance) const;
@@ -115,7 +116,7 @@ private:
     QStringList m_stored;
     // The packages dpkg's finishing left unfinished: their scripts fail.
     QStringList m_unconfigured;
-    // Those dpkg refused to configure, with the versions of their package's instances.
+    // Those dpkg refused to configure, with the sentence that tells why.
     QMap<QString, QString> m_refused;
     // The packages the store speaks for: a rollback again puts them back.
     QSet<QString> m_in_store;

@@ -66,6 +66,7 @@ private slots:
     void eachInstanceAgainstTheStore_data();
     void eachInstanceAgainstTheStore();
     void instancesAtDifferentVersionsAreDpkgsRefusal();
+    void instanceBesideAHalfInstalledOneIsDpkgsRefusal();
 
 private:
     QTemporaryDir m_dir;
@@ -443,6 +444,62 @@ void TestZeRollbackEndingSandbox::instancesAtDifferentVersionsAreDpkgsRefusal()
         QVERIFY2(status == 0, qPrintable(way_out + '\n' + output));
     }
     QCOMPARE(QString::fromUtf8(zesandbox::command("dpkg", {"--audit"})), QString());
+}
+
+// zre-inst:amd64 and zre-inst:i386 were there at 1.0; zre-inst:amd64 was unpacked at 2.0, then
+// the unpack of zre-inst:i386 2.0 failed, and its undo too: it is left half installed. dpkg
+// configures no instance while another is half installed, whatever their scripts: the ending
+// names that refusal, and the way out it gives brings both back.
+void TestZeRollbackEndingSandbox::instanceBesideAHalfInstalledOneIsDpkgsRefusal()
+{
+    const QString run = m_dir.filePath(QString::number(++m_runs));
+    const QString first_amd64 = ZePatchBuilder::make_deb(run, "zre-inst", "1.0", "amd64", {"Multi-Arch: same"});
+    const QString first_i386 = ZePatchBuilder::make_deb(run, "zre-inst", "1.0", "i386", {"Multi-Arch: same"});
+    const QString second_amd64 = ZePatchBuilder::make_deb(run, "zre-inst", "2.0", "amd64", {"Multi-Arch: same"});
+    const QByteArray control = "Package: zre-inst\nVersion: 2.0\nArchitecture: i386\nMulti-Arch: same\n"
+                               "Maintainer: Ann <ann@example.org>\nDescription: fixture\n";
+    const QString failing_i386 = zefixture::build_deb(run + "/failing", "zre-inst", {{"usr/share/doc/zre-inst/README", "2.0\n"}},
+                                                      {{"control", control},
+                                                       {"preinst", "#!/bin/sh\n[ \"$1\" = upgrade ] && exit 1\nexit 0\n"},
+                                                       {"postrm", "#!/bin/sh\n[ \"$1\" = abort-upgrade ] && exit 1\nexit 0\n"}});
+    QVERIFY(!first_amd64.isEmpty() && !first_i386.isEmpty() && !second_amd64.isEmpty() && !failing_i386.isEmpty());
+    int status = -1;
+    QByteArray output = zesandbox::command("dpkg", {"--install", "--", first_amd64, first_i386}, &status);
+    QVERIFY2(status == 0, output.constData());
+    const QStringList instances_before = zesandbox::package_instances();
+    zemo::ZeDpkgStates before;
+    QString error;
+    QVERIFY2(before.read(&error), qPrintable(error));
+    output = zesandbox::command("dpkg", {"--unpack", "--", second_amd64}, &status);
+    QVERIFY2(status == 0, output.constData());
+    output = zesandbox::command("dpkg", {"--unpack", "--", failing_i386}, &status);
+    QVERIFY2(status != 0, output.constData());
+    output = zesandbox::command("dpkg", {"--configure", "zre-inst:amd64"}, &status);
+    QVERIFY2(status != 0 && output.contains("cannot be configured because zre-inst:i386 is not ready"), output.constData());
+
+    QString told;
+    ScriptedTask task(QStringLiteral("Ending"), [&](ScriptedTask &self) {
+        zemo::ZeRollbackEnding ending(&self, QString());
+        ending.set_before(before);
+        ending.measure(zemo::ZeTaskProcess::english_environment());
+        told = ending.message(QString());
+    });
+    task.start();
+    QVERIFY(task.wait(120000));
+    const QString expected = not_as_before + "zre-inst:amd64 (unpacked 2.0, was 1.0); zre-inst:i386 (half-installed, needs to be "
+                                             "reinstalled). dpkg refuses to configure zre-inst:amd64 while zre-inst:i386 is left "
+                                             "half installed: it configures an instance of a package only once the others are "
+                                             "unpacked. dpkg --configure -a does not finish a package left half installed: "
+                                             "reinstall zre-inst:i386.\nReinstall these packages in the versions they had before: "
+                                             "zre-inst:amd64 1.0.";
+    QVERIFY2(told == expected, qPrintable(told));
+
+    // The way out in its order, in one run of dpkg: the half installed instance first, which
+    // may replace the shared files of an instance at another version, then the other one.
+    output = zesandbox::command("dpkg", {"--install", "--", first_i386, first_amd64}, &status);
+    QVERIFY2(status == 0, output.constData());
+    QCOMPARE(QString::fromUtf8(zesandbox::command("dpkg", {"--audit"})), QString());
+    QCOMPARE(zesandbox::package_instances(), instances_before);
 }
 
 QTEST_GUILESS_MAIN(TestZeRollbackEndingSandbox)
