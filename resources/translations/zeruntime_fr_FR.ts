@@ -1463,6 +1463,10 @@
         <translation>Supprimez ce que l’installation a ajouté : %1</translation>
     </message>
     <message>
+        <source>Remove what was installed since the installation began: %1</source>
+        <translation>Supprimez ce qui a été installé depuis le début de l’installation : %1</translation>
+    </message>
+    <message>
         <source>Reinstall these packages in the versions they had before: %1.</source>
         <translation>Réinstallez ces paquets dans les versions qu’ils avaient avant : %1.</translation>
     </message>

@@ -1462,6 +1462,10 @@
         <translation>删除本次安装添加的软件包：%1</translation>
     </message>
     <message>
+        <source>Remove what was installed since the installation began: %1</source>
+        <translation>删除自本次安装开始以来安装的软件包：%1</translation>
+    </message>
+    <message>
         <source>Reinstall these packages in the versions they had before: %1.</source>
         <translation>将这些软件包重新安装为之前的版本：%1。</translation>
     </message>

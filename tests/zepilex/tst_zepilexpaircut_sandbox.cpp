@@ -216,7 +216,8 @@ void TestZePilexPairCutSandbox::rollbackOfAFailedStepPutsThePairBack()
 // zpm:amd64 alone is upgraded with a backup; the user then adds zpm:i386 at 2.0, which the
 // backup does not hold. The restore puts zpm:amd64 back at 1.0, and dpkg refuses to configure
 // the two instances at different versions: the ending names that refusal, no failing script,
-// each package once, and a way out that works from there.
+// each package once, and a way out that works from there, which does not call the user's
+// zpm:i386 the installation's.
 void TestZePilexPairCutSandbox::restoreThatDpkgRefusesNamesTheRefusalAndAWayOutThatWorks()
 {
     QCOMPARE(install_pair_at_first_version({"amd64"}), QString());
@@ -240,7 +241,7 @@ void TestZePilexPairCutSandbox::restoreThatDpkgRefusesNamesTheRefusalAndAWayOutT
                  && !restore.err.contains("script"),
              qPrintable(told));
     const QStringList way_out = restore.err.mid(restore.err.indexOf("\nRemove what")).split('\n', Qt::SkipEmptyParts);
-    const QStringList expected{"Remove what the installation added: dpkg --purge zpm:i386",
+    const QStringList expected{"Remove what was installed since the installation began: dpkg --purge zpm:i386",
                                "Once the cause is dealt with, roll the update back again: " + command_line};
     QVERIFY2(way_out == expected, qPrintable(told));
 

@@ -402,8 +402,8 @@ void TestZePilexRollbackEndingSandbox::restoreAfterAKillNamesWhatTheBackupDoesNo
     const QString told = restore.describe();
     ZE_VERIFY_OUTPUT(restore.status == 0, told);
     ZE_VERIFY_OUTPUT(restore.out.contains("zpextra (installed 1.0, was not installed)"), told);
-    const QString way_out = line_after(restore.out, "Remove what the installation added: ");
-    ZE_VERIFY_OUTPUT(way_out == "dpkg --purge zpextra", told);
+    const QString way_out = line_after(restore.out, "Remove what was installed since the installation began: ");
+    ZE_VERIFY_OUTPUT(way_out == "dpkg --purge zpextra" && !restore.out.contains("Remove what the installation added"), told);
     int status = -1;
     const QByteArray removed = command("dpkg", way_out.split(' ').mid(1), &status);
     QVERIFY2(status == 0, removed.constData());

@@ -63,7 +63,9 @@ void ZeRollbackEnding::measure(const QProcessEnvironment &dpkg_environment)
     m_refused.clear();
     m_in_store.clear();
     m_listed_added.clear();
+    m_list_read = false;
     m_added.clear();
+    m_added_since.clear();
     m_changed.clear();
     Listing listing;
     if (!read_states(listing))
@@ -83,7 +85,7 @@ void ZeRollbackEnding::measure(const QProcessEnvironment &dpkg_environment)
             return;
     }
     compare(listing);
-    for (QStringList *list : {&m_faults, &m_strays, &m_added, &m_unconfigured, &m_reinstall, &m_stored}) {
+    for (QStringList *list : {&m_faults, &m_strays, &m_added, &m_added_since, &m_unconfigured, &m_reinstall, &m_stored}) {
         list->removeDuplicates();
         list->sort();
     }
@@ -132,7 +134,9 @@ void ZeRollbackEnding::compare(const Listing &listing)
         const QString list = store.filePath(ZeDefine::instance()->new_package_list_name());
         // Each instance the list names: an earlier version's list names a package alone, which
         // stands for every instance of the name.
-        m_listed_added = added_packages(list, nullptr, nullptr);
+        QString unread;
+        m_listed_added = added_packages(list, nullptr, &unread);
+        m_list_read = unread.isEmpty();
         for (const QString &name : qAsConst(m_listed_added)) {
             const QMap<QString, PackageState> &states = listing.states();
             for (auto it = states.cbegin(); it != states.cend(); ++it) {
@@ -293,8 +297,13 @@ void ZeRollbackEnding::note_way_out(const QString &name, const PackageState *now
         return;
     const bool present = now && now->presence() != Deb822::Presence::Absent;
     const bool present_before = was && was->presence() != Deb822::Presence::Absent;
-    if (present && !present_before)
+    if (present && !present_before) {
         m_added << name;
+        // What the installation's list does not name came since it began all the same: through
+        // the patch's scripts, or from someone else.
+        if (m_list_read)
+            m_added_since << name;
+    }
     // One there before in its version whose configuration fails is dpkg's to configure.
     else if (present_before && (!present || now->architecture != was->architecture
                                 || Deb822Installer::compare_version(now->version, was->version) != 0))
@@ -406,9 +415,10 @@ QStringList ZeRollbackEnding::way_out(const QString &uuid, bool name_rollback) c
     const bool again = !m_store.isEmpty() && left_undone();
     const auto beyond = [&](const QString &name) { return !again || !m_in_store.contains(name); };
     QStringList removed;
+    QStringList removed_since;
     for (const QString &name : m_added) {
         if (beyond(name))
-            removed << name;
+            (m_added_since.contains(name) ? removed_since : removed) << name;
     }
     QStringList earlier;
     for (auto it = m_changed.cbegin(); it != m_changed.cend(); ++it) {
@@ -427,7 +437,9 @@ QStringList ZeRollbackEnding::way_out(const QString &uuid, bool name_rollback) c
     const auto in_step = [&](const QString &name) {
         const auto same_package = [&](const QString &other) { return other != name && package_name(other) == package_name(name); };
         const QStringList changed = m_changed.keys();
-        return std::any_of(removed.cbegin(), removed.cend(), same_package) || std::any_of(changed.cbegin(), changed.cend(), same_package);
+        return std::any_of(removed.cbegin(), removed.cend(), same_package)
+               || std::any_of(removed_since.cbegin(), removed_since.cend(), same_package)
+               || std::any_of(changed.cbegin(), changed.cend(), same_package);
     };
     for (auto it = m_refused.cbegin(); it != m_refused.cend(); ++it) {
         if (beyond(it.key()) && !m_added.contains(it.key()) && !m_changed.contains(it.key()) && in_step(it.key()))
@@ -439,6 +451,9 @@ QStringList ZeRollbackEnding::way_out(const QString &uuid, bool name_rollback) c
     if (!removed.isEmpty())
         sentences << tr("Remove what the installation added: %1")
                          .arg(dpkg + QStringLiteral(" --purge ") + removed.join(QLatin1Char(' ')));
+    if (!removed_since.isEmpty())
+        sentences << tr("Remove what was installed since the installation began: %1")
+                         .arg(dpkg + QStringLiteral(" --purge ") + removed_since.join(QLatin1Char(' ')));
     if (!earlier.isEmpty())
         sentences << tr("Reinstall these packages in the versions they had before: %1.").arg(earlier.join(QStringLiteral(", ")));
     if (!configured.isEmpty())

@@ -120,12 +120,17 @@ private:
     QMap<QString, QString> m_refused;
     // The packages the store speaks for: a rollback again puts them back.
     QSet<QString> m_in_store;
-    // The names the store's list of added packages gives, an instance or every one of a name.
+    // The names the store's list of added packages gives, an instance or every one of a name,
+    // and whether that list could be read.
     QStringList m_listed_added;
+    bool m_list_read = false;
     // What the packages not as before need: removing those that were not installed, the
     // earlier version of those that were (name and version).
     QStringList m_added;
     QMap<QString, QString> m_changed;
+    // Those of the added that the store's list does not name: not packages of the installation's
+    // own, whether the patch's scripts or somebody else installed them.
+    QStringList m_added_since;
 };
 
 }
