@@ -37,6 +37,23 @@ QStringList measured_faults(const QString &store)
     return task.wait(120000) ? faults : QStringList{QStringLiteral("the measurement did not end")};
 }
 
+// The ending's words once it has measured the system against the store and, when given,
+// dpkg's states before.
+QString measured_message(const QString &store, const QString &uuid, const zemo::ZeDpkgStates *before = nullptr,
+                         zemo::ZeRollbackEnding::Before kind = zemo::ZeRollbackEnding::Before::Installation)
+{
+    QString told;
+    ScriptedTask task(QStringLiteral("Ending"), [&](ScriptedTask &self) {
+        zemo::ZeRollbackEnding ending(&self, store);
+        if (before)
+            ending.set_before(*before, kind);
+        ending.measure(zemo::ZeTaskProcess::english_environment());
+        told = ending.message(uuid);
+    });
+    task.start();
+    return task.wait(120000) ? told : QStringLiteral("the measurement did not end");
+}
+
 }
 
 Q_DECLARE_METATYPE(Before)
@@ -154,6 +171,12 @@ void TestZeRollbackEndingSandbox::wayOutFitsWhatDpkgShows_data()
         << "failing" << QString() << QString() << Before::Installation
         << not_as_before + "zre-ending (half-configured 1.0, was not installed)" + fails
                + "Remove what the installation added: dpkg --purge zre-ending";
+    // The backup's list does not name it: a patch's script or somebody else installed it.
+    QTest::newRow("its script fails, installed since the installation began by another")
+        << "failing" << "list" << uuid << Before::Installation
+        << not_as_before + "zre-ending (half-configured 1.0, was not installed)" + fails
+               + "Remove what was installed since the installation began: dpkg --purge zre-ending\nThen roll the update back "
+                 "again: " + command;
     QTest::newRow("its script fails in a package that was there, without a backup")
         << "failing again" << QString() << QString() << Before::Installation
         << not_as_before + "zre-ending (half-configured 1.0, was installed 1.0)" + fails
@@ -247,17 +270,9 @@ void TestZeRollbackEndingSandbox::wayOutFitsWhatDpkgShows()
         QVERIFY(!backed_up.isEmpty() && QFile::copy(backed_up, directory + "/zre-ending.deb"));
     }
 
-    QString told;
-    ScriptedTask task(QStringLiteral("Ending"), [&](ScriptedTask &self) {
-        zemo::ZeRollbackEnding ending(&self, directory);
-        if (before != Before::None)
-            ending.set_before(states, before == Before::Installation ? zemo::ZeRollbackEnding::Before::Installation
-                                                                     : zemo::ZeRollbackEnding::Before::WayBack);
-        ending.measure(zemo::ZeTaskProcess::english_environment());
-        told = ending.message(uuid);
-    });
-    task.start();
-    QVERIFY(task.wait(120000));
+    const QString told = measured_message(directory, uuid, before == Before::None ? nullptr : &states,
+                                          before == Before::Installation ? zemo::ZeRollbackEnding::Before::Installation
+                                                                         : zemo::ZeRollbackEnding::Before::WayBack);
     QCOMPARE(told, message);
 }
 
@@ -341,14 +356,7 @@ void TestZeRollbackEndingSandbox::stateWordsInTheUsersLanguage()
     QCoreApplication::installTranslator(&translator);
     const auto uninstall = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
 
-    QString told;
-    ScriptedTask task(QStringLiteral("Ending"), [&](ScriptedTask &self) {
-        zemo::ZeRollbackEnding ending(&self, QString());
-        ending.measure(zemo::ZeTaskProcess::english_environment());
-        told = ending.message(QString());
-    });
-    task.start();
-    QVERIFY(task.wait(120000));
+    const QString told = measured_message(QString(), QString());
     QVERIFY2(told.contains(state) && !told.contains("half-configured"), qPrintable(told));
     QVERIFY2(told.contains(between) && told.contains(sentences), qPrintable(told));
 }
@@ -422,15 +430,7 @@ void TestZeRollbackEndingSandbox::instancesAtDifferentVersionsAreDpkgsRefusal()
     output = zesandbox::command("dpkg", {"--unpack", "--auto-deconfigure", "--", first}, &status);
     QVERIFY2(status == 0, output.constData());
 
-    QString told;
-    ScriptedTask task(QStringLiteral("Ending"), [&](ScriptedTask &self) {
-        zemo::ZeRollbackEnding ending(&self, QString());
-        ending.set_before(before);
-        ending.measure(zemo::ZeTaskProcess::english_environment());
-        told = ending.message(QString());
-    });
-    task.start();
-    QVERIFY(task.wait(120000));
+    const QString told = measured_message(QString(), QString(), &before);
     const QString removal = "dpkg --purge zre-inst:i386";
     const QString configuration = "dpkg --configure zre-inst:amd64";
     QCOMPARE(told, not_as_before + "zre-inst:amd64 (unpacked 1.0, was installed 1.0); zre-inst:i386 (half-configured 2.0, was not "
@@ -477,15 +477,7 @@ void TestZeRollbackEndingSandbox::instanceBesideAHalfInstalledOneIsDpkgsRefusal(
     output = zesandbox::command("dpkg", {"--configure", "zre-inst:amd64"}, &status);
     QVERIFY2(status != 0 && output.contains("cannot be configured because zre-inst:i386 is not ready"), output.constData());
 
-    QString told;
-    ScriptedTask task(QStringLiteral("Ending"), [&](ScriptedTask &self) {
-        zemo::ZeRollbackEnding ending(&self, QString());
-        ending.set_before(before);
-        ending.measure(zemo::ZeTaskProcess::english_environment());
-        told = ending.message(QString());
-    });
-    task.start();
-    QVERIFY(task.wait(120000));
+    const QString told = measured_message(QString(), QString(), &before);
     const QString expected = not_as_before + "zre-inst:amd64 (unpacked 2.0, was 1.0); zre-inst:i386 (half-installed, needs to be "
                                              "reinstalled). dpkg refuses to configure zre-inst:amd64 while zre-inst:i386 is left "
                                              "half installed: it configures an instance of a package only once the others are "
