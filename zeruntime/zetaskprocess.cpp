@@ -3,6 +3,7 @@
 #include "zedefine.h"
 #include "zetask.h"
 #include "zeutility.h"
+#include "files/zeusersmounts.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <memory>
 
 #include <locale.h>
+#include <unistd.h>
 
 namespace zemo {
 
@@ -20,6 +22,27 @@ namespace {
 const QStringList locale_variables = {QStringLiteral("LANG"), QStringLiteral("LANGUAGE"), QStringLiteral("LC_CTYPE"),
                                       QStringLiteral("LC_MESSAGES"), QStringLiteral("LC_ALL")};
 const QString debconf_front_end = QStringLiteral("passthrough");
+
+// A child that leaves the users' mounts behind before its program starts, or ends with the
+// text on its standard error, prepared beforehand: the child may only make system calls.
+class ProcessWithoutUsersMounts : public QProcess
+{
+public:
+    explicit ProcessWithoutUsersMounts(const QByteArray &refusal) : m_refusal(refusal) {}
+
+protected:
+    void setupChildProcess() override
+    {
+        if (ZeUsersMounts::detach_in_own_namespace())
+            return;
+        const ssize_t written = ::write(STDERR_FILENO, m_refusal.constData(), size_t(m_refusal.size()));
+        Q_UNUSED(written)
+        ::_exit(127);
+    }
+
+private:
+    const QByteArray m_refusal;
+};
 
 }
 
@@ -30,6 +53,7 @@ struct ZeTaskProcess::Private
     QString input_file;
     bool log_output = true;
     bool merged_channels = false;
+    bool without_users_mounts = false;
     int time_limit_msecs = 0;
     bool left_behind = false;
     std::function<void(const QByteArray &)> output_handler;
@@ -115,7 +139,12 @@ int ZeTaskProcess::run(const QString &program, const QStringList &arguments, con
 
     // Held by a pointer: a child left behind keeps its process object, which must not wait for
     // it in its destructor.
-    std::unique_ptr<QProcess> owned(new QProcess);
+    std::unique_ptr<QProcess> owned(
+        d->without_users_mounts
+            ? new ProcessWithoutUsersMounts(tr("%1 was not started: the file systems users serve could not be set aside for it.\n")
+                                                .arg(program)
+                                                .toUtf8())
+            : new QProcess);
     QProcess &process = *owned;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -246,6 +275,11 @@ bool ZeTaskProcess::was_left_behind() const
 void ZeTaskProcess::set_time_limit(int msecs)
 {
     d->time_limit_msecs = msecs;
+}
+
+void ZeTaskProcess::set_without_users_mounts(bool without)
+{
+    d->without_users_mounts = without;
 }
 
 QProcessEnvironment ZeTaskProcess::inherited_environment()

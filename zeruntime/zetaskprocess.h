@@ -66,6 +66,10 @@ public:
     // How long the child may run before it is killed; 0 (the default) for as long as it takes
     // with a task, whose interruption ends it, and the definitions' unattended wait without.
     void set_time_limit(int msecs);
+    // For a child that walks the system's trees as root: it runs in a mount namespace of its own
+    // without the FUSE file systems users serve, or fails before its program starts, saying so
+    // on its standard error (see ZeUsersMounts).
+    void set_without_users_mounts(bool without);
 
     int run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment);
 

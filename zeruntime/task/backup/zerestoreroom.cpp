@@ -1,6 +1,7 @@
 #include "zerestoreroom.h"
 
 #include "deb822/zepackagefiles.h"
+#include "files/zeusersmounts.h"
 #include "zedefine.h"
 #include "zetask.h"
 #include "zetask_osbackup_p.h"
@@ -57,10 +58,10 @@ ZeRestoreRoom::Usage &ZeRestoreRoom::usage_for(const QString &path)
     const QString parent = parent_of(path);
     if (parent != m_last_parent || !m_usage.contains(m_last_device)) {
         // The directory the entry lands in, or the nearest one that is there: what the copy or
-        // dpkg makes on the way lands on the same file system.
+        // dpkg makes on the way lands on the same file system. Nothing a user mounted is asked.
         QString directory = parent;
         struct stat status {};
-        while (::stat(QFile::encodeName(directory).constData(), &status) != 0 && directory != QLatin1String("/"))
+        while (!(ZeUsersMounts::status_of(directory, status) && S_ISDIR(status.st_mode)) && directory != QLatin1String("/"))
             directory = parent_of(directory);
         m_last_parent = parent;
         m_last_device = quint64(status.st_dev);
@@ -128,7 +129,8 @@ bool ZeRestoreRoom::add_files(const QString &backup_root, const QStringList &inc
             if (excluded(target))
                 return false;
             struct stat there {};
-            const bool exists = ::lstat(QFile::encodeName(target).constData(), &there) == 0;
+            // What a user mounted there is left unasked, and counted as not there.
+            const bool exists = ZeUsersMounts::status_of(target, there);
             if (S_ISDIR(held.st_mode)) {
                 if (!exists || !S_ISDIR(there.st_mode))
                     add_new_entry(target);

@@ -212,6 +212,7 @@ bool ZeTask_OsBackup::probe_location(const QString &location, QString &message, 
         return false;
     log(ZeMetaType::Info, tr("Calculating the amount of space needed."));
     ZeTaskProcess rsync(this);
+    rsync.set_without_users_mounts(true);
     rsync.set_log_output(false);
     const int status = rsync.run(program, arguments, ZeTaskProcess::minimal_environment());
     if (finish_if_interrupted())
@@ -385,6 +386,7 @@ bool ZeTask_OsBackup::backup_with_rsync(QString &message, QString &suggestion)
     log(ZeMetaType::Info, tr("Data backup in progress..."));
 
     ZeTaskProcess rsync(this);
+    rsync.set_without_users_mounts(true);
     rsync.set_log_output(false);
     d->pending_progress.clear();
     rsync.set_output_handler([this](const QByteArray &chunk) { d->pending_progress.append(chunk); });
@@ -629,6 +631,7 @@ bool ZeTask_OsBackup::backup_with_mksquashfs(QString &message, QString &suggesti
         arguments << QStringLiteral("-e") << record.lists.excludes;
 
     ZeTaskProcess mksquashfs(this);
+    mksquashfs.set_without_users_mounts(true);
     mksquashfs.set_log_output(false);
     mksquashfs.set_output_handler([this](const QByteArray &chunk) { parse_mksquashfs_progress(chunk); });
     record.taken = QDateTime::currentSecsSinceEpoch() - 1;

@@ -2,6 +2,7 @@
 
 #include "zedefine.h"
 #include "zeutility.h"
+#include "files/zeusersmounts.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -15,7 +16,11 @@
 #include <algorithm>
 #include <cerrno>
 
-#include <fts.h>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zemo {
 
@@ -205,36 +210,62 @@ bool write_manifest(const QString &backup_root, const BackupRecord &record)
     return write_file_atomically(path, manifest_text(record), readable_by_all) && is_root_only(path);
 }
 
-bool walk_tree(const QString &path, const std::function<bool(const QString &, const struct stat &)> &visit)
+namespace {
+
+// Visits what the directory held open holds, depth first, each entry reached without asking a
+// user's FUSE server anything: a user's mount is passed over as holding nothing of root's.
+bool walk_below(int directory, const QString &path, const std::function<bool(const QString &, const struct stat &)> &visit)
 {
-    QByteArray root = QFile::encodeName(QDir::cleanPath(path));
-    char *roots[] = {root.data(), nullptr};
-    FTS *tree = ::fts_open(roots, FTS_PHYSICAL | FTS_NOCHDIR, nullptr);
-    if (!tree)
+    const int listing = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!entries) {
+        if (listing >= 0)
+            ::close(listing);
         return false;
+    }
     bool complete = true;
-    while (FTSENT *entry = ::fts_read(tree)) {
-        switch (entry->fts_info) {
-        case FTS_DP:
-            break;
-        case FTS_NS:
-            // Only the path itself may be missing: it was not there to copy.
-            if (!(entry->fts_level == FTS_ROOTLEVEL && entry->fts_errno == ENOENT))
-                complete = false;
-            break;
-        case FTS_DNR:
-        case FTS_ERR:
-            complete = false;
-            break;
-        default:
-            if (!visit(QFile::decodeName(entry->fts_path), *entry->fts_statp) && entry->fts_info == FTS_D)
-                ::fts_set(tree, entry, FTS_SKIP);
-            break;
+    errno = 0;
+    while (const struct dirent *item = ::readdir(entries)) {
+        if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0)
+            continue;
+        const int entry = ZeUsersMounts::open_entry(::dirfd(entries), item->d_name);
+        if (entry < 0) {
+            complete = complete && errno == EREMOTE;
+            errno = 0;
+            continue;
         }
+        const QString entry_path = path + QLatin1Char('/') + QFile::decodeName(item->d_name);
+        struct stat info;
+        if (::fstat(entry, &info) != 0)
+            complete = false;
+        else if (visit(entry_path, info) && S_ISDIR(info.st_mode) && !walk_below(entry, entry_path, visit))
+            complete = false;
+        ::close(entry);
+        errno = 0;
     }
     if (errno != 0)
         complete = false;
-    ::fts_close(tree);
+    ::closedir(entries);
+    return complete;
+}
+
+}
+
+bool walk_tree(const QString &path, const std::function<bool(const QString &, const struct stat &)> &visit)
+{
+    // The path itself is reached as a path is, links on the way followed: none may lead into
+    // what a user mounted, which holds nothing of root's.
+    const QString root = QDir::cleanPath(path);
+    if (ZeUsersMounts::lies_in_users_mount(root))
+        return true;
+    const int top = ::open(QFile::encodeName(root).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (top < 0)
+        return errno == ENOENT;
+    struct stat info;
+    bool complete = ::fstat(top, &info) == 0;
+    if (complete && visit(root, info) && S_ISDIR(info.st_mode))
+        complete = walk_below(top, root == QLatin1String("/") ? QString() : root, visit);
+    ::close(top);
     return complete;
 }
 

@@ -552,6 +552,7 @@ bool ZeTask_OsBackup::run_restore_transfer(const QString &program, const osbacku
     arguments << source << ZeDefine::instance()->root_dir();
 
     ZeTaskProcess rsync(this);
+    rsync.set_without_users_mounts(true);
     rsync.set_log_output(false);
     rsync.set_standard_input_file(include_file.path());
     const int status = rsync.run(program, arguments, ZeTaskProcess::english_environment());

@@ -257,6 +257,8 @@ private slots:
     void recordDatesTheCopyASecondEarly();
     void restoreWithoutAUsableRecordBringsBackAllItHolds_data();
     void restoreWithoutAUsableRecordBringsBackAllItHolds();
+    void usersMountAmongTheSourcesIsLeftAlone_data();
+    void usersMountAmongTheSourcesIsLeftAlone();
     void restoreBringsBackContentWhateverItsSizeAndTime_data();
     void restoreBringsBackContentWhateverItsSizeAndTime();
     void symlinkedSourceComesBackAsALink_data();
@@ -1677,6 +1679,50 @@ void TestZeTaskOsBackupSandbox::cutDeletionKeepsTheRecordLast()
     QCOMPARE(int(state), int(zemo::osbackup::ManifestState::Incomplete));
     QVERIFY2(restore.code != 0 && restore.message.contains("never completed"), qPrintable(describe(restore)));
     QVERIFY2(finish.code == 0 && !QFileInfo::exists(snapshot), qPrintable(describe(finish)));
+}
+
+// A user may mount a FUSE file system of theirs in a folder of theirs among the trees a backup
+// copies (below /var/tmp, say); this one never answers. The measuring, the copies and the
+// restore neither wait on it nor copy from it or into it, and it stays mounted.
+void TestZeTaskOsBackupSandbox::usersMountAmongTheSourcesIsLeftAlone_data()
+{
+    QTest::addColumn<ZeMetaType::BackupAction>("action");
+    QTest::addColumn<QString>("location");
+    const QString snapshot = QStringLiteral("/backup/zemo-snapshots/users-mount");
+    QTest::newRow("measuring") << ZeMetaType::BA_Probe << snapshot;
+    QTest::newRow("snapshot") << ZeMetaType::BA_Backup << snapshot;
+    QTest::newRow("image") << ZeMetaType::BA_CustomBackup << custom_mount + "/images/users-mount.zeimg";
+    QTest::newRow("restore") << ZeMetaType::BA_Restore << snapshot;
+}
+
+void TestZeTaskOsBackupSandbox::usersMountAmongTheSourcesIsLeftAlone()
+{
+    QFETCH(ZeMetaType::BackupAction, action);
+    QFETCH(QString, location);
+    const QString folder = tree + "/users-folder";
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    if (action == ZeMetaType::BA_Restore) {
+        // Backed up before the user mounted over it: the restore finds the mount on its way.
+        QVERIFY(write_file(folder + "/held", "held before the mount"));
+        const Outcome backup = run_task(ZeMetaType::BA_Backup, location, {{tree, true}});
+        QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
+        QVERIFY(write_file(tree + "/a", "changed since the backup"));
+    }
+    ZeSilentFuse mount(folder, 65534, 65534);
+    QVERIFY2(mount.is_mounted(), qPrintable(mount.error()));
+
+    Outcome outcome;
+    const bool ended = mount.ends_within([&] { outcome = run_task(action, location, {{tree, true}}); }, 300000);
+    const bool still_mounted = mounted_below(folder);
+    mount.stop();
+    QVERIFY2(ended, "the user's mount held the task up");
+    QVERIFY2(outcome.code == 0, qPrintable(describe(outcome)));
+    QVERIFY(still_mounted);
+    if (action == ZeMetaType::BA_Backup)
+        QCOMPARE(QDir(location + folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    if (action == ZeMetaType::BA_Restore)
+        QCOMPARE(file_content(tree + "/a"), QByteArray(1000, 'a'));
 }
 
 QTEST_GUILESS_MAIN(TestZeTaskOsBackupSandbox)
