@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <grp.h>
 #include <linux/fuse.h>
 #include <poll.h>
@@ -77,7 +78,15 @@ ZeSilentFuse::ZeSilentFuse(const QString &mount_point, uid_t user, gid_t group)
             ::close(device);
         return;
     }
-    const QByteArray options = QStringLiteral("fd=%1,rootmode=40000,user_id=%2,group_id=%3,allow_other").arg(device).arg(user).arg(group).toLatin1();
+    // Its top is of the mount point's kind: a user may mount on a file of theirs as well.
+    struct stat point {};
+    const bool on_file = ::lstat(QFile::encodeName(mount_point).constData(), &point) == 0 && S_ISREG(point.st_mode);
+    const QByteArray options = QStringLiteral("fd=%1,rootmode=%2,user_id=%3,group_id=%4,allow_other")
+                                   .arg(device)
+                                   .arg(on_file ? QStringLiteral("100000") : QStringLiteral("40000"))
+                                   .arg(user)
+                                   .arg(group)
+                                   .toLatin1();
     if (::mount("zesilent", QFile::encodeName(mount_point).constData(), "fuse", MS_NOSUID | MS_NODEV, options.constData()) != 0) {
         m_error = QStringLiteral("mount: ") + QString::fromLocal8Bit(std::strerror(errno));
     } else {

@@ -171,24 +171,37 @@ bool each_line(const Table &table, Found found)
     return false;
 }
 
-// A mount point as the table writes it, its blanks, tabs, line feeds and backslashes as three
-// octal digits behind a backslash; false when it does not fit.
-bool decode_point(const Text &point, char *path, size_t room)
+// Whether a field of the table holds a character written as three octal digits behind a
+// backslash there (blanks, tabs, line feeds and backslashes).
+bool is_escape(const char *at, const char *end)
 {
+    const auto octal = [](char digit) { return digit >= '0' && digit <= '7'; };
+    return *at == '\\' && end - at > 3 && octal(at[1]) && octal(at[2]) && octal(at[3]);
+}
+
+// The next name of a mount point as the table writes it, from at on, into name: false when the
+// point has no name left, or one longer than a name may be (errno ENAMETOOLONG).
+bool next_name(const char *&at, const char *end, char *name, size_t room)
+{
+    while (at != end && *at == '/')
+        ++at;
+    if (at == end)
+        return false;
     size_t length = 0;
-    for (const char *at = point.begin; at != point.end; ++at) {
+    for (; at != end && *at != '/'; ++at) {
         char c = *at;
-        const auto octal = [](char digit) { return digit >= '0' && digit <= '7'; };
-        if (c == '\\' && point.end - at > 3 && octal(at[1]) && octal(at[2]) && octal(at[3])) {
+        if (is_escape(at, end)) {
             c = char(((at[1] - '0') << 6) | ((at[2] - '0') << 3) | (at[3] - '0'));
             at += 3;
         }
-        if (length + 1 >= room)
+        if (length + 1 >= room) {
+            errno = ENAMETOOLONG;
             return false;
-        path[length++] = c;
+        }
+        name[length++] = c;
     }
-    path[length] = '\0';
-    return length > 0;
+    name[length] = '\0';
+    return true;
 }
 
 // "/proc/self/fd/N" and the like.
@@ -238,38 +251,45 @@ bool is_users_mount_id(const Table &table, long id)
     return id >= 0 && each_line(table, [id](const Line &line) { return line.id == id && line.is_users(); });
 }
 
-// Detaches the mount found at the first user's mount point the table lists: parents come
-// before what is mounted in them, so reaching it asks no user's server anything. Whatever
-// is mounted on top of it there is what the descriptor lands on, and it must be a user's too.
+// Reaches the first user's mount point the table lists from /, one name after the other,
+// and detaches the first user's mount met on the way: the one listed, or one laid over it or
+// over a folder above it. Whatever the way leads through is nobody's but root's, so reaching it
+// asks no user's server anything; a link on the way (a user renaming their folders meanwhile)
+// fails it, and so does a way that no longer meets a user's mount.
 bool detach_first(const Table &table)
 {
-    static char point[4096];
-    bool decoded = false;
-    each_line(table, [&decoded](const Line &line) {
-        if (!line.is_users())
-            return false;
-        decoded = decode_point(line.point, point, sizeof(point));
-        return true;
+    Text point;
+    each_line(table, [&point](const Line &line) {
+        point = line.point;
+        return line.is_users();
     });
-    if (!decoded) {
-        errno = ENAMETOOLONG;
-        return false;
-    }
-    const int top = ::open(point, O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
-    if (top < 0)
-        return false;
-    bool detached = false;
-    if (is_users_mount_id(table, mount_id_of(top))) {
+    int at = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const char *next = point.begin;
+    char name[256];
+    while (at >= 0) {
+        errno = 0;
+        if (!next_name(next, point.end, name, sizeof(name))) {
+            const int error = errno == ENAMETOOLONG ? ENAMETOOLONG : ESTALE;
+            ::close(at);
+            errno = error;
+            return false;
+        }
+        const int entry = ::openat(at, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        ::close(at);
+        errno = error;
+        at = entry;
+        if (at < 0 || !is_users_mount_id(table, mount_id_of(at)))
+            continue;
         char link[48];
-        descriptor_path(link, "/proc/self/fd/", top);
-        detached = ::umount2(link, MNT_DETACH) == 0;
-    } else {
-        errno = ESTALE;
+        descriptor_path(link, "/proc/self/fd/", at);
+        const bool detached = ::umount2(link, MNT_DETACH) == 0;
+        const int umount_error = errno;
+        ::close(at);
+        errno = umount_error;
+        return detached;
     }
-    const int error = errno;
-    ::close(top);
-    errno = error;
-    return detached;
+    return false;
 }
 
 // The mount table into memory the program takes, as large as the table is.
@@ -314,15 +334,19 @@ bool ZeUsersMounts::detach_in_own_namespace()
     return false;
 }
 
-bool ZeUsersMounts::is_users_mount(int fd)
+ZeUsersMounts::Server ZeUsersMounts::server_of(int fd)
 {
     std::string text;
-    // Unreadable, it tells nothing: taken for a user's, the mount is left alone.
-    if (!read_program_table(text))
-        return true;
-    const Table table { text.data(), text.size() };
     const long id = mount_id_of(fd);
-    return id < 0 || is_users_mount_id(table, id);
+    if (id < 0 || !read_program_table(text))
+        return Server::Unknown;
+    const Table table { text.data(), text.size() };
+    bool listed = false;
+    const bool users = each_line(table, [&](const Line &line) {
+        listed = listed || line.id == id;
+        return line.id == id && line.is_users();
+    });
+    return users ? Server::User : listed ? Server::System : Server::Unknown;
 }
 
 int ZeUsersMounts::open_entry(int directory, const char *name)
@@ -332,31 +356,37 @@ int ZeUsersMounts::open_entry(int directory, const char *name)
         // A mount's top: entering it asks its file system nothing, and it is asked nothing
         // afterwards unless nobody but root serves it.
         entry = ::openat(directory, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        if (entry >= 0 && is_users_mount(entry)) {
+        const Server server = entry >= 0 ? server_of(entry) : Server::System;
+        if (server != Server::System) {
             ::close(entry);
-            errno = EREMOTE;
+            errno = server == Server::User ? EREMOTE : EIO;
             return -1;
         }
     }
     return entry;
 }
 
-bool ZeUsersMounts::lies_in_users_mount(const QString &path)
+ZeUsersMounts::Server ZeUsersMounts::server_above(const QString &path)
 {
     std::string text;
     if (!read_program_table(text))
-        return true;
+        return Server::Unknown;
     const Table table { text.data(), text.size() };
-    const QByteArray name = QFile::encodeName(QDir::cleanPath(path));
-    char point[4096];
-    return each_line(table, [&](const Line &line) {
+    // The path as the table writes paths, compared without decoding the table's.
+    QByteArray written;
+    for (const char c : QFile::encodeName(QDir::cleanPath(path))) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\\')
+            written += '\\' + QByteArray::number(int(uchar(c)), 8).rightJustified(3, '0');
+        else
+            written += c;
+    }
+    const bool users = each_line(table, [&written](const Line &line) {
         if (!line.is_users())
             return false;
-        if (!decode_point(line.point, point, sizeof(point)))
-            return true;
-        const QByteArray top(point);
-        return name == top || name.startsWith(top.endsWith('/') ? top : top + '/');
+        const QByteArray top(line.point.begin, int(line.point.size()));
+        return written == top || written.startsWith(top.endsWith('/') ? top : top + '/');
     });
+    return users ? Server::User : Server::System;
 }
 
 bool ZeUsersMounts::status_of(const QString &path, struct stat &status)

@@ -35,22 +35,23 @@ public:
     // cannot be detached; the process must then not go on with its walk.
     static bool detach_in_own_namespace();
 
-    // For the program itself, which shares its mounts with the system: whether the descriptor,
-    // opened with O_PATH on a mount's top, lies on a FUSE file system a user serves (or one the
-    // mount table does not tell). The kernel's records of the descriptor and of the mounts
-    // tell; the file system is asked nothing.
-    static bool is_users_mount(int fd);
-    // Opens the entry of the directory (one name, never a path) with O_PATH, a link as itself:
-    // -1 with errno EREMOTE when it is the top of a user's mount, which is left unasked.
+    // Who serves a mount, as the kernel's records of the mounts tell: nobody but root (the
+    // kernel's own file systems among them), a user (FUSE), or that cannot be read.
+    enum class Server { System, User, Unknown };
+    // For the program itself, which shares its mounts with the system: the mount a descriptor
+    // lies on, opened with O_PATH on its top. The file system is asked nothing.
+    static Server server_of(int fd);
+    // Opens the entry of the directory (one name, never a path) with O_PATH, a link as itself;
+    // a mount's top only when nobody but root serves it: -1 with errno EREMOTE for a user's,
+    // EIO when that cannot be told.
     static int open_entry(int directory, const char *name);
-    // Whether the path, as the mount table writes paths, is a user's mount or lies below one
-    // (or the table cannot be read).
-    static bool lies_in_users_mount(const QString &path);
+    // User when the path, as the mount table writes paths, is a user's mount or lies below one.
+    static Server server_above(const QString &path);
     // The entry's own status (a link's, not its target's), reached from / one name after the
     // other without ever asking a user's FUSE server anything: a mount's top is entered only
     // when no user serves it, and no link on the way is followed. False with errno set:
-    // EREMOTE when the path is a user's mount or lies below one, ENOTDIR when a link or a file
-    // stands on the way.
+    // EREMOTE when the path is a user's mount or lies below one, EIO when that cannot be told,
+    // ENOTDIR when a link or a file stands on the way.
     static bool status_of(const QString &path, struct stat &status);
 };
 

@@ -4,6 +4,7 @@
 #include "zeutility.h"
 #include "files/zeusersmounts.h"
 
+#include <QByteArrayList>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -212,9 +213,9 @@ bool write_manifest(const QString &backup_root, const BackupRecord &record)
 
 namespace {
 
-// Visits what the directory held open holds, depth first, each entry reached without asking a
-// user's FUSE server anything: a user's mount is passed over as holding nothing of root's.
-bool walk_below(int directory, const QString &path, const std::function<bool(const QString &, const struct stat &)> &visit)
+// The names a directory held open lists, read whole so that the listing is closed again
+// before anything below is walked; false when it cannot be read.
+bool names_in(int directory, QByteArrayList &names)
 {
     const int listing = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR *entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
@@ -223,29 +224,36 @@ bool walk_below(int directory, const QString &path, const std::function<bool(con
             ::close(listing);
         return false;
     }
-    bool complete = true;
     errno = 0;
     while (const struct dirent *item = ::readdir(entries)) {
-        if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0)
-            continue;
-        const int entry = ZeUsersMounts::open_entry(::dirfd(entries), item->d_name);
+        if (std::strcmp(item->d_name, ".") != 0 && std::strcmp(item->d_name, "..") != 0)
+            names << QByteArray(item->d_name);
+    }
+    const bool read = errno == 0;
+    ::closedir(entries);
+    return read;
+}
+
+// Visits what the directory held open holds, depth first, each entry reached without asking a
+// user's FUSE server anything: a user's mount is passed over as holding nothing of root's.
+bool walk_below(int directory, const QString &path, const std::function<bool(const QString &, const struct stat &)> &visit)
+{
+    QByteArrayList names;
+    bool complete = names_in(directory, names);
+    for (const QByteArray &name : qAsConst(names)) {
+        const int entry = ZeUsersMounts::open_entry(directory, name.constData());
         if (entry < 0) {
             complete = complete && errno == EREMOTE;
-            errno = 0;
             continue;
         }
-        const QString entry_path = path + QLatin1Char('/') + QFile::decodeName(item->d_name);
+        const QString entry_path = path + QLatin1Char('/') + QFile::decodeName(name);
         struct stat info;
         if (::fstat(entry, &info) != 0)
             complete = false;
         else if (visit(entry_path, info) && S_ISDIR(info.st_mode) && !walk_below(entry, entry_path, visit))
             complete = false;
         ::close(entry);
-        errno = 0;
     }
-    if (errno != 0)
-        complete = false;
-    ::closedir(entries);
     return complete;
 }
 
@@ -256,8 +264,14 @@ bool walk_tree(const QString &path, const std::function<bool(const QString &, co
     // The path itself is reached as a path is, links on the way followed: none may lead into
     // what a user mounted, which holds nothing of root's.
     const QString root = QDir::cleanPath(path);
-    if (ZeUsersMounts::lies_in_users_mount(root))
+    switch (ZeUsersMounts::server_above(root)) {
+    case ZeUsersMounts::Server::User:
         return true;
+    case ZeUsersMounts::Server::Unknown:
+        return false;
+    case ZeUsersMounts::Server::System:
+        break;
+    }
     const int top = ::open(QFile::encodeName(root).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (top < 0)
         return errno == ENOENT;

@@ -21,6 +21,8 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <memory>
+
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -1681,46 +1683,67 @@ void TestZeTaskOsBackupSandbox::cutDeletionKeepsTheRecordLast()
     QVERIFY2(finish.code == 0 && !QFileInfo::exists(snapshot), qPrintable(describe(finish)));
 }
 
-// A user may mount a FUSE file system of theirs in a folder of theirs among the trees a backup
-// copies (below /var/tmp, say); this one never answers. The measuring, the copies and the
-// restore neither wait on it nor copy from it or into it, and it stays mounted.
+// A user may mount a FUSE file system of theirs on a folder or a file of theirs among the trees
+// a backup copies (below /var/tmp, say), and lay one over a folder that holds another; these
+// never answer. The measuring, the copies and the restore neither wait on them nor copy from
+// them or into them, and they stay mounted.
 void TestZeTaskOsBackupSandbox::usersMountAmongTheSourcesIsLeftAlone_data()
 {
     QTest::addColumn<ZeMetaType::BackupAction>("action");
     QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("shape");
     const QString snapshot = QStringLiteral("/backup/zemo-snapshots/users-mount");
-    QTest::newRow("measuring") << ZeMetaType::BA_Probe << snapshot;
-    QTest::newRow("snapshot") << ZeMetaType::BA_Backup << snapshot;
-    QTest::newRow("image") << ZeMetaType::BA_CustomBackup << custom_mount + "/images/users-mount.zeimg";
-    QTest::newRow("restore") << ZeMetaType::BA_Restore << snapshot;
+    QTest::newRow("measuring") << ZeMetaType::BA_Probe << snapshot << "folder";
+    QTest::newRow("snapshot") << ZeMetaType::BA_Backup << snapshot << "folder";
+    QTest::newRow("image") << ZeMetaType::BA_CustomBackup << custom_mount + "/images/users-mount.zeimg" << "folder";
+    QTest::newRow("restore") << ZeMetaType::BA_Restore << snapshot << "folder";
+    QTest::newRow("snapshot, on a file") << ZeMetaType::BA_Backup << snapshot << "file";
+    QTest::newRow("snapshot, laid over another") << ZeMetaType::BA_Backup << snapshot << "laid over";
+    QTest::newRow("restore, laid over another") << ZeMetaType::BA_Restore << snapshot << "laid over";
 }
 
 void TestZeTaskOsBackupSandbox::usersMountAmongTheSourcesIsLeftAlone()
 {
     QFETCH(ZeMetaType::BackupAction, action);
     QFETCH(QString, location);
+    QFETCH(QString, shape);
     const QString folder = tree + "/users-folder";
-    QVERIFY(QDir().mkpath(folder));
-    QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    const QString point = shape == "file" ? folder + "/file" : folder;
+    QVERIFY(QDir().mkpath(folder + "/sub"));
+    QVERIFY(write_file(folder + "/file", "the user's"));
+    for (const QString &owned : {folder, folder + "/sub", folder + "/file"})
+        QCOMPARE(::chown(QFile::encodeName(owned).constData(), 65534, 65534), 0);
     if (action == ZeMetaType::BA_Restore) {
         // Backed up before the user mounted over it: the restore finds the mount on its way.
-        QVERIFY(write_file(folder + "/held", "held before the mount"));
+        QVERIFY(write_file(folder + "/sub/held", "held before the mount"));
         const Outcome backup = run_task(ZeMetaType::BA_Backup, location, {{tree, true}});
         QVERIFY2(backup.code == 0, qPrintable(describe(backup)));
         QVERIFY(write_file(tree + "/a", "changed since the backup"));
     }
-    ZeSilentFuse mount(folder, 65534, 65534);
+    std::unique_ptr<ZeSilentFuse> below;
+    if (shape == "laid over") {
+        below = std::make_unique<ZeSilentFuse>(folder + "/sub", 65534, 65534);
+        QVERIFY2(below->is_mounted(), qPrintable(below->error()));
+    }
+    ZeSilentFuse mount(point, 65534, 65534);
     QVERIFY2(mount.is_mounted(), qPrintable(mount.error()));
 
     Outcome outcome;
     const bool ended = mount.ends_within([&] { outcome = run_task(action, location, {{tree, true}}); }, 300000);
-    const bool still_mounted = mounted_below(folder);
+    const bool still_mounted = mounted_below(point);
     mount.stop();
+    if (below)
+        below->stop();
     QVERIFY2(ended, "the user's mount held the task up");
     QVERIFY2(outcome.code == 0, qPrintable(describe(outcome)));
     QVERIFY(still_mounted);
-    if (action == ZeMetaType::BA_Backup)
-        QCOMPARE(QDir(location + folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    // The copy holds what the file system below the mounts holds.
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    if (action == ZeMetaType::BA_Backup) {
+        QCOMPARE(QDir(location + folder).entryList(all), (QStringList{"file", "sub"}));
+        QCOMPARE(QDir(location + folder + "/sub").entryList(all), QStringList());
+        QCOMPARE(file_content(location + folder + "/file"), QByteArray("the user's"));
+    }
     if (action == ZeMetaType::BA_Restore)
         QCOMPARE(file_content(tree + "/a"), QByteArray(1000, 'a'));
 }
