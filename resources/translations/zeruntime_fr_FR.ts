@@ -1467,6 +1467,10 @@
         <translation>Supprimez ce qui a été installé depuis le début de l’installation : %1</translation>
     </message>
     <message>
+        <source>Not every file could be told changed or not since the backup: the files are compared by their content.</source>
+        <translation>Impossible de savoir pour chaque fichier s’il a changé depuis la sauvegarde : les fichiers sont comparés par leur contenu.</translation>
+    </message>
+    <message>
         <source>Reinstall these packages in the versions they had before: %1.</source>
         <translation>Réinstallez ces paquets dans les versions qu’ils avaient avant : %1.</translation>
     </message>

@@ -1466,6 +1466,10 @@
         <translation>删除自本次安装开始以来安装的软件包：%1</translation>
     </message>
     <message>
+        <source>Not every file could be told changed or not since the backup: the files are compared by their content.</source>
+        <translation>无法判断每个文件自备份以来是否已更改：将按内容比较这些文件。</translation>
+    </message>
+    <message>
         <source>Reinstall these packages in the versions they had before: %1.</source>
         <translation>将这些软件包重新安装为之前的版本：%1。</translation>
     </message>

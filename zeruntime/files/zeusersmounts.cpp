@@ -30,6 +30,9 @@ struct Table
 };
 // Each pass detaches one mount; a table that never runs out of them is no system's.
 constexpr int most_passes = 4096;
+// A way that no longer leads where the table said (a folder renamed on it meanwhile) is taken
+// again from a table read afresh, that many times at most.
+constexpr int most_misses = 16;
 
 struct Text
 {
@@ -279,7 +282,16 @@ bool detach_first(const Table &table)
         ::close(at);
         errno = error;
         at = entry;
-        if (at < 0 || !is_users_mount_id(table, mount_id_of(at)))
+        if (at < 0)
+            return false;
+        // Unknown, the mount is not entered: the step fails rather than ask it anything.
+        const long id = mount_id_of(at);
+        if (id < 0) {
+            ::close(at);
+            errno = EIO;
+            return false;
+        }
+        if (!is_users_mount_id(table, id))
             continue;
         char link[48];
         descriptor_path(link, "/proc/self/fd/", at);
@@ -321,13 +333,16 @@ bool ZeUsersMounts::detach_in_own_namespace()
 {
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return false;
+    int misses = 0;
     for (int pass = 0; pass < most_passes; ++pass) {
         Table table { child_table, 0 };
         if (!read_file("/proc/self/mountinfo", child_table, table_room, table.length))
             return false;
         if (!has_users_mount(table))
             return true;
-        if (!detach_first(table))
+        if (detach_first(table))
+            continue;
+        if ((errno != ENOENT && errno != ESTALE) || ++misses > most_misses)
             return false;
     }
     errno = ELOOP;

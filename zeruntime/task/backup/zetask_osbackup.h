@@ -175,7 +175,7 @@ private:
     bool restore_files(const QString &source, const osbackup::TransferLists &lists, const osbackup::BackupRecord *record,
                        const QString &program, QString &message, QString &suggestion);
     // The files below the includes, excludes left out, whose change time is not older than taken.
-    QStringList changed_files_since(const osbackup::TransferLists &lists, qint64 taken) const;
+    QStringList changed_files_since(const osbackup::TransferLists &lists, qint64 taken, bool &complete) const;
     // One rsync run from the backup onto the system; mode holds the options that differ.
     bool run_restore_transfer(const QString &program, const osbackup::TransferLists &lists, const QStringList &mode,
                               const QString &source, QChar separator, QString &message, QString &suggestion);

@@ -262,16 +262,11 @@ bool walk_below(int directory, const QString &path, const std::function<bool(con
 bool walk_tree(const QString &path, const std::function<bool(const QString &, const struct stat &)> &visit)
 {
     // The path itself is reached as a path is, links on the way followed: none may lead into
-    // what a user mounted, which holds nothing of root's.
+    // what a user mounted.
     const QString root = QDir::cleanPath(path);
-    switch (ZeUsersMounts::server_above(root)) {
-    case ZeUsersMounts::Server::User:
-        return true;
-    case ZeUsersMounts::Server::Unknown:
+    // A tree inside one is nothing root may count on: no walk of it is complete.
+    if (ZeUsersMounts::server_above(root) != ZeUsersMounts::Server::System)
         return false;
-    case ZeUsersMounts::Server::System:
-        break;
-    }
     const int top = ::open(QFile::encodeName(root).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (top < 0)
         return errno == ENOENT;

@@ -126,7 +126,9 @@ bool is_root_only(const QString &path);
 
 // Calls visit for the path and, when it is a directory, for everything below it, links not
 // followed; visit returns false to leave a directory out. A path that does not exist is
-// visited not at all. False when something could not be read.
+// visited not at all. What a user mounted (FUSE) below the path is passed over unasked. False
+// when something could not be read, when the path lies in a user's mount, or when whose a
+// mount on the way is cannot be told.
 bool walk_tree(const QString &path, const std::function<bool(const QString &, const struct stat &)> &visit);
 // What the backup at backup_root holds below the path; false when it could not be read.
 bool stamp_path(const QString &backup_root, const QString &path, PathStamp &stamp);

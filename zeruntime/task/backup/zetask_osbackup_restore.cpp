@@ -493,15 +493,22 @@ bool ZeTask_OsBackup::restore_files(const QString &source, const osbackup::Trans
     // a change time: whatever changed since the copy began is copied back regardless. A backup
     // that does not say when it was taken is compared by content instead.
     if (record) {
-        const QStringList changed = changed_files_since(lists, record->taken);
+        bool complete = true;
+        const QStringList changed = changed_files_since(lists, record->taken, complete);
+        // What could not be read is compared by content.
+        QStringList mode{QStringLiteral("-aAHXr"), QStringLiteral("--delete")};
+        if (!complete) {
+            log(ZeMetaType::Warning, tr("Not every file could be told changed or not since the backup: the files are compared by "
+                                        "their content."));
+            mode << QStringLiteral("--checksum");
+        }
         if (!changed.isEmpty()) {
             const osbackup::TransferLists changed_lists{changed, lists.excludes};
             if (!run_restore_transfer(program, changed_lists, {QStringLiteral("-aAHX"), QStringLiteral("--ignore-times")}, source,
                                       QLatin1Char('\0'), message, suggestion))
                 return false;
         }
-        if (!run_restore_transfer(program, lists, {QStringLiteral("-aAHXr"), QStringLiteral("--delete")}, source, QLatin1Char('\n'),
-                                  message, suggestion))
+        if (!run_restore_transfer(program, lists, mode, source, QLatin1Char('\n'), message, suggestion))
             return false;
     } else if (!run_restore_transfer(program, lists, {QStringLiteral("-aAHXr"), QStringLiteral("--checksum")}, source,
                                      QLatin1Char('\n'), message, suggestion)) {
@@ -511,20 +518,21 @@ bool ZeTask_OsBackup::restore_files(const QString &source, const osbackup::Trans
     return true;
 }
 
-QStringList ZeTask_OsBackup::changed_files_since(const osbackup::TransferLists &lists, qint64 taken) const
+QStringList ZeTask_OsBackup::changed_files_since(const osbackup::TransferLists &lists, qint64 taken, bool &complete) const
 {
     const std::function<bool(const QString &)> is_excluded = exclusion_test(lists);
     // rsync names a file of the list even below an excluded directory: the list leaves such
     // files out itself.
     QStringList changed;
     for (const QString &include : lists.includes) {
-        osbackup::walk_tree(include, [&](const QString &path, const struct stat &info) {
+        const bool walked = osbackup::walk_tree(include, [&](const QString &path, const struct stat &info) {
             if (is_excluded(path))
                 return false;
             if (!S_ISDIR(info.st_mode) && info.st_ctime >= taken)
                 changed << path;
             return true;
         });
+        complete = complete && walked;
     }
     return changed;
 }
