@@ -60,6 +60,14 @@ struct Text
     }
 };
 
+// Closes the descriptor and leaves errno as the failure before it set it.
+void close_keeping_errno(int fd)
+{
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+}
+
 bool read_file(const char *path, char *buffer, size_t room, size_t &length)
 {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -76,9 +84,7 @@ bool read_file(const char *path, char *buffer, size_t room, size_t &length)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
+            close_keeping_errno(fd);
             return false;
         }
         if (got == 0)
@@ -272,15 +278,12 @@ bool detach_first(const Table &table)
     while (at >= 0) {
         errno = 0;
         if (!next_name(next, point.end, name, sizeof(name))) {
-            const int error = errno == ENAMETOOLONG ? ENAMETOOLONG : ESTALE;
-            ::close(at);
-            errno = error;
+            errno = errno == ENAMETOOLONG ? ENAMETOOLONG : ESTALE;
+            close_keeping_errno(at);
             return false;
         }
         const int entry = ::openat(at, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        const int error = errno;
-        ::close(at);
-        errno = error;
+        close_keeping_errno(at);
         at = entry;
         if (at < 0)
             return false;
@@ -296,9 +299,7 @@ bool detach_first(const Table &table)
         char link[48];
         descriptor_path(link, "/proc/self/fd/", at);
         const bool detached = ::umount2(link, MNT_DETACH) == 0;
-        const int umount_error = errno;
-        ::close(at);
-        errno = umount_error;
+        close_keeping_errno(at);
         return detached;
     }
     return false;
@@ -316,9 +317,7 @@ bool read_program_table(std::string &text)
         if (got > 0)
             text.append(block, size_t(got));
     }
-    const int error = errno;
-    ::close(fd);
-    errno = error;
+    close_keeping_errno(fd);
     return got == 0;
 }
 
@@ -418,17 +417,13 @@ bool ZeUsersMounts::status_of(const QString &path, struct stat &status)
         if (component.isEmpty())
             continue;
         const int next = open_entry(at, component.constData());
-        const int error = errno;
-        ::close(at);
-        errno = error;
+        close_keeping_errno(at);
         at = next;
     }
     if (at < 0)
         return false;
     const bool read = ::fstat(at, &status) == 0;
-    const int error = errno;
-    ::close(at);
-    errno = error;
+    close_keeping_errno(at);
     return read;
 }
 

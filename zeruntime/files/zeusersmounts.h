@@ -25,9 +25,9 @@ namespace zemo {
 // detach_in_own_namespace() makes system calls alone, on memory of its own: fit for a child
 // forked from a process with threads. The program itself, which shares its mounts with the
 // system, reaches entries through open_entry() and status_of(), which never ask a user's
-// server anything. A mount is detached through the descriptor of its own top, and only once the kernel shows it
-// is that mount: a user who renames or links folders meanwhile makes it fail, never detach
-// another one.
+// server anything. A mount is detached through the descriptor of its own top, reached from /
+// one name at a time, and only once the kernel shows it is a user's: a user who renames or
+// links folders meanwhile makes it fail, never detach another one.
 class ZeUsersMounts
 {
 public:
@@ -38,9 +38,6 @@ public:
     // Who serves a mount, as the kernel's records of the mounts tell: nobody but root (the
     // kernel's own file systems among them), a user (FUSE), or that cannot be read.
     enum class Server { System, User, Unknown };
-    // For the program itself, which shares its mounts with the system: the mount a descriptor
-    // lies on, opened with O_PATH on its top. The file system is asked nothing.
-    static Server server_of(int fd);
     // Opens the entry of the directory (one name, never a path) with O_PATH, a link as itself;
     // a mount's top only when nobody but root serves it: -1 with errno EREMOTE for a user's,
     // EIO when that cannot be told.
@@ -53,6 +50,11 @@ public:
     // EREMOTE when the path is a user's mount or lies below one, EIO when that cannot be told,
     // ENOTDIR when a link or a file stands on the way.
     static bool status_of(const QString &path, struct stat &status);
+
+private:
+    // The mount a descriptor lies on, opened with O_PATH on its top. The file system is asked
+    // nothing.
+    static Server server_of(int fd);
 };
 
 }
